@@ -1,0 +1,90 @@
+#include "dsp/BandLimitedSteps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oc {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Cutoff as a fraction of the Nyquist frequency: low enough that the kernel's
+// transition band stays below half the sample rate.
+constexpr double kCutoff = 0.90;
+
+double WindowedSinc(double x, double halfWidth)
+{
+    if (std::fabs(x) >= halfWidth)
+        return 0.0;
+    double sinc = x == 0.0 ? 1.0 : std::sin(kPi * kCutoff * x) / (kPi * kCutoff * x);
+    double w = 0.42 + 0.5 * std::cos(kPi * x / halfWidth) + 0.08 * std::cos(2.0 * kPi * x / halfWidth);
+    return sinc * w;
+}
+
+} // namespace
+
+const BandLimitedSteps::Kernel& BandLimitedSteps::SharedKernel()
+{
+    static const Kernel kernel = [] {
+        Kernel k{};
+        const double half = kTaps / 2.0;
+        for (int p = 0; p <= kPhases; ++p) {
+            double frac = static_cast<double>(p) / kPhases;
+            double sum = 0.0;
+            for (int t = 0; t < kTaps; ++t) {
+                k[p][t] = WindowedSinc(t - kLatency + 1 - frac, half);
+                sum += k[p][t];
+            }
+            // Each phase sums to one so a step settles at exactly its height.
+            for (int t = 0; t < kTaps; ++t)
+                k[p][t] /= sum;
+        }
+        return k;
+    }();
+    return kernel;
+}
+
+BandLimitedSteps::BandLimitedSteps(int maxFrames)
+    : deltas_(static_cast<size_t>(maxFrames + kTaps + 1), 0.0), maxFrames_(maxFrames)
+{
+    SharedKernel();
+}
+
+void BandLimitedSteps::AddStep(double time, float delta)
+{
+    if (delta == 0.0f)
+        return;
+    time = std::clamp(time, 0.0, static_cast<double>(maxFrames_) - 1e-9);
+    int whole = static_cast<int>(time);
+    int phase = static_cast<int>((time - whole) * kPhases + 0.5);
+    const auto& taps = SharedKernel()[phase];
+    double* d = deltas_.data() + whole;
+    for (int t = 0; t < kTaps; ++t)
+        d[t] += delta * taps[t];
+}
+
+void BandLimitedSteps::AddSmooth(int sample, float delta)
+{
+    sample = std::clamp(sample, 0, maxFrames_ - 1);
+    deltas_[static_cast<size_t>(sample + kLatency)] += delta;
+}
+
+void BandLimitedSteps::Read(float* out, int frames, int stride)
+{
+    frames = std::min(frames, maxFrames_);
+    for (int i = 0; i < frames; ++i) {
+        level_ += deltas_[static_cast<size_t>(i)];
+        out[i * stride] = static_cast<float>(level_);
+    }
+    // Carry the kernel tails that reach into the next block.
+    std::copy(deltas_.begin() + frames, deltas_.begin() + frames + kTaps, deltas_.begin());
+    std::fill(deltas_.begin() + kTaps, deltas_.end(), 0.0);
+}
+
+void BandLimitedSteps::Reset()
+{
+    std::fill(deltas_.begin(), deltas_.end(), 0.0);
+    level_ = 0.0;
+}
+
+} // namespace oc

@@ -1,0 +1,43 @@
+#pragma once
+// Band-limited step synthesis. A generator that changes its output level
+// abruptly (pulse edges, chip DAC writes) records each change as a step at a
+// fractional time; the steps are drawn with a windowed-sinc kernel and the
+// result integrated, so the output has no aliasing above the kernel's cutoff.
+// Output is delayed by kLatency samples.
+#include <array>
+#include <vector>
+
+namespace oc {
+
+class BandLimitedSteps {
+public:
+    static constexpr int kPhases = 64;
+    static constexpr int kTaps = 16;
+    static constexpr int kLatency = kTaps / 2;
+
+    // maxFrames: the longest block Read may be asked for.
+    explicit BandLimitedSteps(int maxFrames = 4096);
+
+    // A step of `delta` at `time` samples after the start of the current
+    // block; time must lie in [0, maxFrames).
+    void AddStep(double time, float delta);
+    // A change spread over one whole sample (continuous signals such as ramps
+    // need no band-limiting).
+    void AddSmooth(int sample, float delta);
+    // Writes `frames` output samples (every `stride`-th float of out) and
+    // starts the next block.
+    void Read(float* out, int frames, int stride = 1);
+    // Current output level after the last Read.
+    float Level() const { return static_cast<float>(level_); }
+    void Reset();
+
+private:
+    using Kernel = std::array<std::array<double, kTaps>, kPhases + 1>;
+    static const Kernel& SharedKernel();
+
+    std::vector<double> deltas_;
+    double level_ = 0.0;
+    int maxFrames_;
+};
+
+} // namespace oc

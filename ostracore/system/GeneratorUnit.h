@@ -1,0 +1,69 @@
+#pragma once
+// Base of every sound source a voice holds. The base keeps the parameters
+// every generator receives (frequency, gain, pan, note, blend, band-limiting);
+// a kind overrides SetFloat for its own identifiers and calls the base for the
+// rest.
+#include <cstdint>
+#include <memory>
+
+namespace oc {
+
+struct BandLimitSettings {
+    float trebleAttenuation = 0.56f; // linear gain reached at half the sample rate
+    float trebleFrequency = 14000.0f; // Hz where the treble shelf starts
+    float highPassFrequency = 16.0f;  // Hz, 0 = off
+    bool cooldown = false;            // let the high-passed DC decay instead of cutting
+};
+
+class GeneratorUnit {
+public:
+    explicit GeneratorUnit(float sampleRate) : sampleRate_(sampleRate) {}
+    virtual ~GeneratorUnit() = default;
+    GeneratorUnit(const GeneratorUnit&) = delete;
+    GeneratorUnit& operator=(const GeneratorUnit&) = delete;
+
+    // Returns true when the identifier was one this generator knows.
+    virtual bool SetFloat(uint32_t id, float value);
+    virtual bool SetString(uint32_t /*id*/, const char* /*text*/) { return false; }
+    virtual bool SetPointer(uint32_t /*id*/, const void* /*data*/) { return false; }
+    virtual bool Get(uint32_t /*id*/, float& /*out*/) const { return false; }
+
+    // Trigger restarts the sound as the modelled hardware would on key-on; it
+    // keeps frequency, gain and every other parameter. Release is key-off.
+    virtual void Trigger() {}
+    virtual void Release() {}
+    virtual bool IsDone() const { return false; }
+
+    // Overwrites `frames` interleaved stereo frames with this generator's
+    // output, gain and pan applied. Must not allocate.
+    virtual void Render(float* stereo, int frames) = 0;
+
+    float SampleRate() const { return sampleRate_; }
+    float Frequency() const { return frequency_; }
+    float Gain() const { return gain_; }
+    float Pan() const { return pan_; }
+    int MidiNote() const { return midiNote_; }
+    int BlendMode() const { return blendMode_; }
+    float BlendAlpha() const { return blendAlpha_; }
+    const BandLimitSettings& BandLimit() const { return bandLimit_; }
+
+protected:
+    float sampleRate_;
+    float frequency_ = 440.0f;
+    float gain_ = 1.0f;
+    float pan_ = 0.0f;
+    int midiNote_ = 69;
+    int blendMode_ = 0; // 0 add, 1 mix
+    float blendAlpha_ = 1.0f;
+    BandLimitSettings bandLimit_;
+};
+
+// Kinds are created through one factory per family; each returns null for a
+// type it does not make. CreateGeneratorUnit tries them in turn and falls
+// back to a silent generator, so an unknown type never fails.
+std::unique_ptr<GeneratorUnit> CreateSynthesisGenerator(uint32_t type, float sampleRate);
+std::unique_ptr<GeneratorUnit> CreateChipGenerator(uint32_t type, float sampleRate);
+std::unique_ptr<GeneratorUnit> CreateExpressionGenerator(uint32_t type, float sampleRate);
+std::unique_ptr<GeneratorUnit> CreateGeneratorUnit(uint32_t type, float sampleRate);
+
+} // namespace oc

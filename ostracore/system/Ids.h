@@ -1,0 +1,613 @@
+#pragma once
+// Identifiers of every object type and parameter the program sends: the FNV-1
+// hash of the identifier's own name. The program computes the same values from
+// the same names, so the two sides agree without a shared table.
+#include <cstdint>
+#include <string_view>
+
+namespace oc {
+
+constexpr uint32_t Fnv1(std::string_view name)
+{
+    if (name.empty())
+        return 0;
+    uint32_t h = 0x811C9DC5u;
+    for (unsigned char c : name) {
+        h *= 0x01000193u;
+        h ^= c;
+    }
+    return h;
+}
+
+namespace id {
+
+inline constexpr uint32_t PARAM_SYSTEM_HIGH_PASS_FREQ = Fnv1("PARAM_SYSTEM_HIGH_PASS_FREQ");
+inline constexpr uint32_t PARAM_SYSTEM_CLIP = Fnv1("PARAM_SYSTEM_CLIP");
+inline constexpr uint32_t PARAM_MIX_VOLUME = Fnv1("PARAM_MIX_VOLUME");
+inline constexpr uint32_t PARAM_MIX_BALANCE = Fnv1("PARAM_MIX_BALANCE");
+inline constexpr uint32_t PARAM_MIX_ENABLED = Fnv1("PARAM_MIX_ENABLED");
+inline constexpr uint32_t PARAM_MIX_METER_TIME = Fnv1("PARAM_MIX_METER_TIME");
+inline constexpr uint32_t PARAM_MIX_METER_RMS = Fnv1("PARAM_MIX_METER_RMS");
+inline constexpr uint32_t PARAM_VOICE_TRIGGER = Fnv1("PARAM_VOICE_TRIGGER");
+inline constexpr uint32_t PARAM_VOICE_RELEASE = Fnv1("PARAM_VOICE_RELEASE");
+inline constexpr uint32_t TYPE_INVALID = Fnv1("TYPE_INVALID");
+inline constexpr uint32_t TYPE_EXPRESSION = Fnv1("TYPE_EXPRESSION");
+inline constexpr uint32_t TYPE_SAW = Fnv1("TYPE_SAW");
+inline constexpr uint32_t TYPE_SQUARE = Fnv1("TYPE_SQUARE");
+inline constexpr uint32_t TYPE_SINE = Fnv1("TYPE_SINE");
+inline constexpr uint32_t TYPE_TRIANGLE = Fnv1("TYPE_TRIANGLE");
+inline constexpr uint32_t TYPE_SOUNDFONT = Fnv1("TYPE_SOUNDFONT");
+inline constexpr uint32_t TYPE_SOUNDFONT_REF = Fnv1("TYPE_SOUNDFONT_REF");
+inline constexpr uint32_t TYPE_FM = Fnv1("TYPE_FM");
+inline constexpr uint32_t TYPE_PCM = Fnv1("TYPE_PCM");
+inline constexpr uint32_t TYPE_WAVETABLE = Fnv1("TYPE_WAVETABLE");
+inline constexpr uint32_t TYPE_SAMPLE_PREVIEW = Fnv1("TYPE_SAMPLE_PREVIEW");
+inline constexpr uint32_t TYPE_YMFM_YM2413 = Fnv1("TYPE_YMFM_YM2413");
+inline constexpr uint32_t TYPE_YMFM_YM2612 = Fnv1("TYPE_YMFM_YM2612");
+inline constexpr uint32_t TYPE_YMFM_YM3812 = Fnv1("TYPE_YMFM_YM3812");
+inline constexpr uint32_t TYPE_YMFM_YMF262 = Fnv1("TYPE_YMFM_YMF262");
+inline constexpr uint32_t TYPE_YM2149 = Fnv1("TYPE_YM2149");
+inline constexpr uint32_t TYPE_YM2610_SAMPLE = Fnv1("TYPE_YM2610_SAMPLE");
+inline constexpr uint32_t TYPE_NES_SQUARE = Fnv1("TYPE_NES_SQUARE");
+inline constexpr uint32_t TYPE_NES_TRIANGLE = Fnv1("TYPE_NES_TRIANGLE");
+inline constexpr uint32_t TYPE_NES_NOISE = Fnv1("TYPE_NES_NOISE");
+inline constexpr uint32_t TYPE_NES_DPCM = Fnv1("TYPE_NES_DPCM");
+inline constexpr uint32_t TYPE_NES_PCM = Fnv1("TYPE_NES_PCM");
+inline constexpr uint32_t TYPE_NES_MMC5_SQUARE = Fnv1("TYPE_NES_MMC5_SQUARE");
+inline constexpr uint32_t TYPE_NES_MMC5_PCM = Fnv1("TYPE_NES_MMC5_PCM");
+inline constexpr uint32_t TYPE_NES_FDS = Fnv1("TYPE_NES_FDS");
+inline constexpr uint32_t TYPE_NES_VRC6_SQUARE = Fnv1("TYPE_NES_VRC6_SQUARE");
+inline constexpr uint32_t TYPE_NES_VRC6_SAW = Fnv1("TYPE_NES_VRC6_SAW");
+inline constexpr uint32_t TYPE_NES_VRC7 = Fnv1("TYPE_NES_VRC7");
+inline constexpr uint32_t TYPE_NES_S5B = Fnv1("TYPE_NES_S5B");
+inline constexpr uint32_t TYPE_NES_N163 = Fnv1("TYPE_NES_N163");
+inline constexpr uint32_t TYPE_GB_SQUARE = Fnv1("TYPE_GB_SQUARE");
+inline constexpr uint32_t TYPE_GB_NOISE = Fnv1("TYPE_GB_NOISE");
+inline constexpr uint32_t TYPE_GB_WAVE = Fnv1("TYPE_GB_WAVE");
+inline constexpr uint32_t TYPE_DELAY = Fnv1("TYPE_DELAY");
+inline constexpr uint32_t TYPE_CHORUS = Fnv1("TYPE_CHORUS");
+inline constexpr uint32_t TYPE_DATTORROVERB = Fnv1("TYPE_DATTORROVERB");
+inline constexpr uint32_t TYPE_FREEVERB = Fnv1("TYPE_FREEVERB");
+inline constexpr uint32_t TYPE_FILTER = Fnv1("TYPE_FILTER");
+inline constexpr uint32_t TYPE_EQUALIZER = Fnv1("TYPE_EQUALIZER");
+inline constexpr uint32_t TYPE_PAN = Fnv1("TYPE_PAN");
+inline constexpr uint32_t TYPE_VOLUME = Fnv1("TYPE_VOLUME");
+inline constexpr uint32_t TYPE_BITCRUSHER = Fnv1("TYPE_BITCRUSHER");
+inline constexpr uint32_t PARAM_GEN_GAIN = Fnv1("PARAM_GEN_GAIN");
+inline constexpr uint32_t PARAM_GEN_FREQUENCY = Fnv1("PARAM_GEN_FREQUENCY");
+inline constexpr uint32_t PARAM_GEN_BLEND_MODE = Fnv1("PARAM_GEN_BLEND_MODE");
+inline constexpr uint32_t PARAM_GEN_BLEND_ALPHA = Fnv1("PARAM_GEN_BLEND_ALPHA");
+inline constexpr uint32_t PARAM_GEN_MIDI_NOTE = Fnv1("PARAM_GEN_MIDI_NOTE");
+inline constexpr uint32_t PARAM_GEN_PAN = Fnv1("PARAM_GEN_PAN");
+inline constexpr uint32_t PARAM_BLIP_HIGHPASS = Fnv1("PARAM_BLIP_HIGHPASS");
+inline constexpr uint32_t PARAM_BLIP_TREB_ATT = Fnv1("PARAM_BLIP_TREB_ATT");
+inline constexpr uint32_t PARAM_BLIP_TREB_FREQ = Fnv1("PARAM_BLIP_TREB_FREQ");
+inline constexpr uint32_t PARAM_BLIP_COOLDOWN = Fnv1("PARAM_BLIP_COOLDOWN");
+inline constexpr uint32_t PARAM_EXP_EXPRESSION = Fnv1("PARAM_EXP_EXPRESSION");
+inline constexpr uint32_t PARAM_EXP_OP_PRECEDENCE = Fnv1("PARAM_EXP_OP_PRECEDENCE");
+inline constexpr uint32_t PARAM_EXP_HEX = Fnv1("PARAM_EXP_HEX");
+inline constexpr uint32_t PARAM_EXP_PERIOD_BITS = Fnv1("PARAM_EXP_PERIOD_BITS");
+inline constexpr uint32_t PARAM_EXP_VAR_X = Fnv1("PARAM_EXP_VAR_X");
+inline constexpr uint32_t PARAM_EXP_OCTAVE = Fnv1("PARAM_EXP_OCTAVE");
+inline constexpr uint32_t PARAM_OSC_INVERT = Fnv1("PARAM_OSC_INVERT");
+inline constexpr uint32_t PARAM_SAW_STEPS = Fnv1("PARAM_SAW_STEPS");
+inline constexpr uint32_t PARAM_SQ_DUTY = Fnv1("PARAM_SQ_DUTY");
+inline constexpr uint32_t PARAM_TRI_STEPS = Fnv1("PARAM_TRI_STEPS");
+inline constexpr uint32_t PARAM_SF2_VOICE_INDEX = Fnv1("PARAM_SF2_VOICE_INDEX");
+inline constexpr uint32_t PARAM_SF2_NUM_SUBVOICES = Fnv1("PARAM_SF2_NUM_SUBVOICES");
+inline constexpr uint32_t PARAM_SF2_SAMPLE_DATA = Fnv1("PARAM_SF2_SAMPLE_DATA");
+inline constexpr uint32_t PARAM_SF2_SAMPLE_RATE = Fnv1("PARAM_SF2_SAMPLE_RATE");
+inline constexpr uint32_t PARAM_SF2_SAMPLE_START = Fnv1("PARAM_SF2_SAMPLE_START");
+inline constexpr uint32_t PARAM_SF2_SAMPLE_END = Fnv1("PARAM_SF2_SAMPLE_END");
+inline constexpr uint32_t PARAM_SF2_SAMPLE_LOOP_START = Fnv1("PARAM_SF2_SAMPLE_LOOP_START");
+inline constexpr uint32_t PARAM_SF2_SAMPLE_LOOP_END = Fnv1("PARAM_SF2_SAMPLE_LOOP_END");
+inline constexpr uint32_t PARAM_SF2_SAMPLE_LOOP_MODE = Fnv1("PARAM_SF2_SAMPLE_LOOP_MODE");
+inline constexpr uint32_t PARAM_SF2_GAIN = Fnv1("PARAM_SF2_GAIN");
+inline constexpr uint32_t PARAM_SF2_DELTA_PITCH = Fnv1("PARAM_SF2_DELTA_PITCH");
+inline constexpr uint32_t PARAM_SF2_FILTER_INVQ_LINEAR = Fnv1("PARAM_SF2_FILTER_INVQ_LINEAR");
+inline constexpr uint32_t PARAM_SF2_FILTER_CUTOFF = Fnv1("PARAM_SF2_FILTER_CUTOFF");
+inline constexpr uint32_t PARAM_SF2_PAN = Fnv1("PARAM_SF2_PAN");
+inline constexpr uint32_t PARAM_SF2_REF_VOICE_INDEX = Fnv1("PARAM_SF2_REF_VOICE_INDEX");
+inline constexpr uint32_t PARAM_SF2_REF_SAMPLE_DATA = Fnv1("PARAM_SF2_REF_SAMPLE_DATA");
+inline constexpr uint32_t PARAM_SF2_REF_SAMPLE_RATE = Fnv1("PARAM_SF2_REF_SAMPLE_RATE");
+inline constexpr uint32_t PARAM_SF2_REF_SAMPLE_START = Fnv1("PARAM_SF2_REF_SAMPLE_START");
+inline constexpr uint32_t PARAM_SF2_REF_SAMPLE_END = Fnv1("PARAM_SF2_REF_SAMPLE_END");
+inline constexpr uint32_t PARAM_SF2_REF_SAMPLE_LOOP_START = Fnv1("PARAM_SF2_REF_SAMPLE_LOOP_START");
+inline constexpr uint32_t PARAM_SF2_REF_SAMPLE_LOOP_END = Fnv1("PARAM_SF2_REF_SAMPLE_LOOP_END");
+inline constexpr uint32_t PARAM_SF2_REF_SAMPLE_LOOP_MODE = Fnv1("PARAM_SF2_REF_SAMPLE_LOOP_MODE");
+inline constexpr uint32_t PARAM_SF2_REF_TUNE_COARSE = Fnv1("PARAM_SF2_REF_TUNE_COARSE");
+inline constexpr uint32_t PARAM_SF2_REF_TUNE_FINE = Fnv1("PARAM_SF2_REF_TUNE_FINE");
+inline constexpr uint32_t PARAM_SF2_REF_TUNE_SCALE = Fnv1("PARAM_SF2_REF_TUNE_SCALE");
+inline constexpr uint32_t PARAM_SF2_REF_ROOT_KEY = Fnv1("PARAM_SF2_REF_ROOT_KEY");
+inline constexpr uint32_t PARAM_SF2_REF_FILTER_Q = Fnv1("PARAM_SF2_REF_FILTER_Q");
+inline constexpr uint32_t PARAM_SF2_REF_FILTER_FREQ = Fnv1("PARAM_SF2_REF_FILTER_FREQ");
+inline constexpr uint32_t PARAM_SF2_REF_VIB_LFO_TO_PITCH = Fnv1("PARAM_SF2_REF_VIB_LFO_TO_PITCH");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_ENV_TO_PITCH = Fnv1("PARAM_SF2_REF_MOD_ENV_TO_PITCH");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_ENV_TO_FILTER_FC = Fnv1("PARAM_SF2_REF_MOD_ENV_TO_FILTER_FC");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_LFO_TO_PITCH = Fnv1("PARAM_SF2_REF_MOD_LFO_TO_PITCH");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_LFO_TO_VOLUME = Fnv1("PARAM_SF2_REF_MOD_LFO_TO_VOLUME");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_LFO_TO_FILTER_FREQ = Fnv1("PARAM_SF2_REF_MOD_LFO_TO_FILTER_FREQ");
+inline constexpr uint32_t PARAM_SF2_REF_VOL_ENV_DELAY = Fnv1("PARAM_SF2_REF_VOL_ENV_DELAY");
+inline constexpr uint32_t PARAM_SF2_REF_VOL_ENV_ATTACK = Fnv1("PARAM_SF2_REF_VOL_ENV_ATTACK");
+inline constexpr uint32_t PARAM_SF2_REF_VOL_ENV_HOLD = Fnv1("PARAM_SF2_REF_VOL_ENV_HOLD");
+inline constexpr uint32_t PARAM_SF2_REF_VOL_ENV_DECAY = Fnv1("PARAM_SF2_REF_VOL_ENV_DECAY");
+inline constexpr uint32_t PARAM_SF2_REF_VOL_ENV_SUSTAIN = Fnv1("PARAM_SF2_REF_VOL_ENV_SUSTAIN");
+inline constexpr uint32_t PARAM_SF2_REF_VOL_ENV_RELEASE = Fnv1("PARAM_SF2_REF_VOL_ENV_RELEASE");
+inline constexpr uint32_t PARAM_SF2_REF_VOL_ENV_KEYNUM_TO_HOLD = Fnv1("PARAM_SF2_REF_VOL_ENV_KEYNUM_TO_HOLD");
+inline constexpr uint32_t PARAM_SF2_REF_VOL_ENV_KEYNUM_TO_DECAY = Fnv1("PARAM_SF2_REF_VOL_ENV_KEYNUM_TO_DECAY");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_ENV_DELAY = Fnv1("PARAM_SF2_REF_MOD_ENV_DELAY");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_ENV_ATTACK = Fnv1("PARAM_SF2_REF_MOD_ENV_ATTACK");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_ENV_HOLD = Fnv1("PARAM_SF2_REF_MOD_ENV_HOLD");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_ENV_DECAY = Fnv1("PARAM_SF2_REF_MOD_ENV_DECAY");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_ENV_SUSTAIN = Fnv1("PARAM_SF2_REF_MOD_ENV_SUSTAIN");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_ENV_RELEASE = Fnv1("PARAM_SF2_REF_MOD_ENV_RELEASE");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_ENV_KEYNUM_TO_HOLD = Fnv1("PARAM_SF2_REF_MOD_ENV_KEYNUM_TO_HOLD");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_ENV_KEYNUM_TO_DECAY = Fnv1("PARAM_SF2_REF_MOD_ENV_KEYNUM_TO_DECAY");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_LFO_FREQ = Fnv1("PARAM_SF2_REF_MOD_LFO_FREQ");
+inline constexpr uint32_t PARAM_SF2_REF_MOD_LFO_DELAY = Fnv1("PARAM_SF2_REF_MOD_LFO_DELAY");
+inline constexpr uint32_t PARAM_SF2_REF_VIB_LFO_FREQ = Fnv1("PARAM_SF2_REF_VIB_LFO_FREQ");
+inline constexpr uint32_t PARAM_SF2_REF_VIB_LFO_DELAY = Fnv1("PARAM_SF2_REF_VIB_LFO_DELAY");
+inline constexpr uint32_t PARAM_SF2_REF_INITIAL_ATTENUATION = Fnv1("PARAM_SF2_REF_INITIAL_ATTENUATION");
+inline constexpr uint32_t PARAM_SF2_REF_PAN = Fnv1("PARAM_SF2_REF_PAN");
+inline constexpr uint32_t PARAM_FM_NUM_OPS = Fnv1("PARAM_FM_NUM_OPS");
+inline constexpr uint32_t PARAM_FM_LOW_PASS_FREQ = Fnv1("PARAM_FM_LOW_PASS_FREQ");
+inline constexpr uint32_t PARAM_FM_HIGH_PASS_FREQ = Fnv1("PARAM_FM_HIGH_PASS_FREQ");
+inline constexpr uint32_t PARAM_FM_LFO_FREQ = Fnv1("PARAM_FM_LFO_FREQ");
+inline constexpr uint32_t PARAM_FM_CLIP_MODE = Fnv1("PARAM_FM_CLIP_MODE");
+inline constexpr uint32_t PARAM_FM_OP_INDEX = Fnv1("PARAM_FM_OP_INDEX");
+inline constexpr uint32_t PARAM_FM_OP_OUTPUT_MASK = Fnv1("PARAM_FM_OP_OUTPUT_MASK");
+inline constexpr uint32_t PARAM_FM_OP_GAIN = Fnv1("PARAM_FM_OP_GAIN");
+inline constexpr uint32_t PARAM_FM_OP_OCTAVE = Fnv1("PARAM_FM_OP_OCTAVE");
+inline constexpr uint32_t PARAM_FM_OP_SEMI = Fnv1("PARAM_FM_OP_SEMI");
+inline constexpr uint32_t PARAM_FM_OP_CENT = Fnv1("PARAM_FM_OP_CENT");
+inline constexpr uint32_t PARAM_FM_OP_FEEDBACK = Fnv1("PARAM_FM_OP_FEEDBACK");
+inline constexpr uint32_t PARAM_FM_OP_CURVE_PRESET = Fnv1("PARAM_FM_OP_CURVE_PRESET");
+inline constexpr uint32_t PARAM_FM_OP_CUSTOM_CURVE = Fnv1("PARAM_FM_OP_CUSTOM_CURVE");
+inline constexpr uint32_t PARAM_FM_OP_VIBRATO = Fnv1("PARAM_FM_OP_VIBRATO");
+inline constexpr uint32_t PARAM_FM_OP_TREMOLO = Fnv1("PARAM_FM_OP_TREMOLO");
+inline constexpr uint32_t PARAM_PCM_DATA_L = Fnv1("PARAM_PCM_DATA_L");
+inline constexpr uint32_t PARAM_PCM_DATA_R = Fnv1("PARAM_PCM_DATA_R");
+inline constexpr uint32_t PARAM_PCM_DATA_NUM_SAMPLES = Fnv1("PARAM_PCM_DATA_NUM_SAMPLES");
+inline constexpr uint32_t PARAM_PCM_DATA_SAMPLE_RATE = Fnv1("PARAM_PCM_DATA_SAMPLE_RATE");
+inline constexpr uint32_t PARAM_PCM_ROOT_FREQUENCY = Fnv1("PARAM_PCM_ROOT_FREQUENCY");
+inline constexpr uint32_t PARAM_PCM_LOOP_START = Fnv1("PARAM_PCM_LOOP_START");
+inline constexpr uint32_t PARAM_PCM_LOOP_END = Fnv1("PARAM_PCM_LOOP_END");
+inline constexpr uint32_t PARAM_PCM_LOOP_MODE = Fnv1("PARAM_PCM_LOOP_MODE");
+inline constexpr uint32_t PARAM_PCM_FILTER_TYPE = Fnv1("PARAM_PCM_FILTER_TYPE");
+inline constexpr uint32_t PARAM_PCM_FILTER_FREQ = Fnv1("PARAM_PCM_FILTER_FREQ");
+inline constexpr uint32_t PARAM_PCM_FILTER_Q = Fnv1("PARAM_PCM_FILTER_Q");
+inline constexpr uint32_t PARAM_PCM_SAMPLE_POS = Fnv1("PARAM_PCM_SAMPLE_POS");
+inline constexpr uint32_t PARAM_WT_DATA = Fnv1("PARAM_WT_DATA");
+inline constexpr uint32_t PARAM_WT_SIZE = Fnv1("PARAM_WT_SIZE");
+inline constexpr uint32_t PARAM_WT_VALUE_MIN = Fnv1("PARAM_WT_VALUE_MIN");
+inline constexpr uint32_t PARAM_WT_VALUE_MAX = Fnv1("PARAM_WT_VALUE_MAX");
+inline constexpr uint32_t PARAM_WT_INTERP = Fnv1("PARAM_WT_INTERP");
+inline constexpr uint32_t PARAM_WT_POS = Fnv1("PARAM_WT_POS");
+inline constexpr uint32_t PARAM_PREVIEW_SAMPLE_FORMAT = Fnv1("PARAM_PREVIEW_SAMPLE_FORMAT");
+inline constexpr uint32_t PARAM_PREVIEW_SAMPLE_RATE = Fnv1("PARAM_PREVIEW_SAMPLE_RATE");
+inline constexpr uint32_t PARAM_PREVIEW_SAMPLE_COUNT = Fnv1("PARAM_PREVIEW_SAMPLE_COUNT");
+inline constexpr uint32_t PARAM_PREVIEW_SAMPLE_DATA_L = Fnv1("PARAM_PREVIEW_SAMPLE_DATA_L");
+inline constexpr uint32_t PARAM_PREVIEW_SAMPLE_DATA_R = Fnv1("PARAM_PREVIEW_SAMPLE_DATA_R");
+inline constexpr uint32_t PARAM_PREVIEW_SAMPLE_POS = Fnv1("PARAM_PREVIEW_SAMPLE_POS");
+inline constexpr uint32_t PARAM_PREVIEW_DPCM_DAC = Fnv1("PARAM_PREVIEW_DPCM_DAC");
+inline constexpr uint32_t PARAM_YMFM_FEEDBACK = Fnv1("PARAM_YMFM_FEEDBACK");
+inline constexpr uint32_t PARAM_YMFM_ALGORITHM = Fnv1("PARAM_YMFM_ALGORITHM");
+inline constexpr uint32_t PARAM_YMFM_PAN = Fnv1("PARAM_YMFM_PAN");
+inline constexpr uint32_t PARAM_YMFM_LFO = Fnv1("PARAM_YMFM_LFO");
+inline constexpr uint32_t PARAM_YMFM_AMS = Fnv1("PARAM_YMFM_AMS");
+inline constexpr uint32_t PARAM_YMFM_PMS = Fnv1("PARAM_YMFM_PMS");
+inline constexpr uint32_t PARAM_YMFM_HIGHPASS_FREQ = Fnv1("PARAM_YMFM_HIGHPASS_FREQ");
+inline constexpr uint32_t PARAM_YMFM_OP_INDEX = Fnv1("PARAM_YMFM_OP_INDEX");
+inline constexpr uint32_t PARAM_YMFM_OP_ATTACK_RATE = Fnv1("PARAM_YMFM_OP_ATTACK_RATE");
+inline constexpr uint32_t PARAM_YMFM_OP_DECAY_RATE = Fnv1("PARAM_YMFM_OP_DECAY_RATE");
+inline constexpr uint32_t PARAM_YMFM_OP_SUSTAIN_RATE = Fnv1("PARAM_YMFM_OP_SUSTAIN_RATE");
+inline constexpr uint32_t PARAM_YMFM_OP_SUSTAIN_LEVEL = Fnv1("PARAM_YMFM_OP_SUSTAIN_LEVEL");
+inline constexpr uint32_t PARAM_YMFM_OP_RELEASE_RATE = Fnv1("PARAM_YMFM_OP_RELEASE_RATE");
+inline constexpr uint32_t PARAM_YMFM_OP_LEVEL = Fnv1("PARAM_YMFM_OP_LEVEL");
+inline constexpr uint32_t PARAM_YMFM_OP_FREQ_RATIO = Fnv1("PARAM_YMFM_OP_FREQ_RATIO");
+inline constexpr uint32_t PARAM_YMFM_OP_DETUNE = Fnv1("PARAM_YMFM_OP_DETUNE");
+inline constexpr uint32_t PARAM_YMFM_OP_AM = Fnv1("PARAM_YMFM_OP_AM");
+inline constexpr uint32_t PARAM_YMFM_OP_PM = Fnv1("PARAM_YMFM_OP_PM");
+inline constexpr uint32_t PARAM_YMFM_OP_SSG_ENVELOPE = Fnv1("PARAM_YMFM_OP_SSG_ENVELOPE");
+inline constexpr uint32_t PARAM_YMFM_OP_KEY_SCALE_RATE = Fnv1("PARAM_YMFM_OP_KEY_SCALE_RATE");
+inline constexpr uint32_t PARAM_YMFM_OP_KEY_SCALE_LEVEL = Fnv1("PARAM_YMFM_OP_KEY_SCALE_LEVEL");
+inline constexpr uint32_t PARAM_YMFM_OP_RECTIFIED = Fnv1("PARAM_YMFM_OP_RECTIFIED");
+inline constexpr uint32_t PARAM_YMFM_OP_WAVEFORM = Fnv1("PARAM_YMFM_OP_WAVEFORM");
+inline constexpr uint32_t PARAM_YM2149_MIXER = Fnv1("PARAM_YM2149_MIXER");
+inline constexpr uint32_t PARAM_YM2149_NOISE_FREQUENCY = Fnv1("PARAM_YM2149_NOISE_FREQUENCY");
+inline constexpr uint32_t PARAM_YM2149_ENV_SHAPE = Fnv1("PARAM_YM2149_ENV_SHAPE");
+inline constexpr uint32_t PARAM_YM2149_ENV_AUTO_FREQUENCY = Fnv1("PARAM_YM2149_ENV_AUTO_FREQUENCY");
+inline constexpr uint32_t PARAM_YM2149_ENV_AUTO_FREQUENCY_OCTAVE = Fnv1("PARAM_YM2149_ENV_AUTO_FREQUENCY_OCTAVE");
+inline constexpr uint32_t PARAM_YM2149_ENV_MANUAL_FREQUENCY = Fnv1("PARAM_YM2149_ENV_MANUAL_FREQUENCY");
+inline constexpr uint32_t PARAM_YM2610_SAMPLE_FORMAT = Fnv1("PARAM_YM2610_SAMPLE_FORMAT");
+inline constexpr uint32_t PARAM_YM2610_SAMPLE_DATA = Fnv1("PARAM_YM2610_SAMPLE_DATA");
+inline constexpr uint32_t PARAM_YM2610_SAMPLE_SIZE = Fnv1("PARAM_YM2610_SAMPLE_SIZE");
+inline constexpr uint32_t PARAM_YM2610_SAMPLE_RATE = Fnv1("PARAM_YM2610_SAMPLE_RATE");
+inline constexpr uint32_t PARAM_YM2610_SAMPLE_POS = Fnv1("PARAM_YM2610_SAMPLE_POS");
+inline constexpr uint32_t PARAM_YM2610_ROOT_FREQUENCY = Fnv1("PARAM_YM2610_ROOT_FREQUENCY");
+inline constexpr uint32_t PARAM_YM2610_PAN = Fnv1("PARAM_YM2610_PAN");
+inline constexpr uint32_t PARAM_YM2610_REPEAT = Fnv1("PARAM_YM2610_REPEAT");
+inline constexpr uint32_t PARAM_NES_SQUARE_DUTY = Fnv1("PARAM_NES_SQUARE_DUTY");
+inline constexpr uint32_t PARAM_NES_SQUARE_PREVENT_POP = Fnv1("PARAM_NES_SQUARE_PREVENT_POP");
+inline constexpr uint32_t PARAM_NES_NOISE_MODE = Fnv1("PARAM_NES_NOISE_MODE");
+inline constexpr uint32_t PARAM_NES_DPCM_DAC = Fnv1("PARAM_NES_DPCM_DAC");
+inline constexpr uint32_t PARAM_NES_DPCM_FREQ = Fnv1("PARAM_NES_DPCM_FREQ");
+inline constexpr uint32_t PARAM_NES_DPCM_LOOP = Fnv1("PARAM_NES_DPCM_LOOP");
+inline constexpr uint32_t PARAM_NES_DPCM_SAMPLE_SIZE = Fnv1("PARAM_NES_DPCM_SAMPLE_SIZE");
+inline constexpr uint32_t PARAM_NES_DPCM_SAMPLE_DATA = Fnv1("PARAM_NES_DPCM_SAMPLE_DATA");
+inline constexpr uint32_t PARAM_NES_DPCM_SAMPLE_POS = Fnv1("PARAM_NES_DPCM_SAMPLE_POS");
+inline constexpr uint32_t PARAM_NES_PCM_ROOT_FREQUENCY = Fnv1("PARAM_NES_PCM_ROOT_FREQUENCY");
+inline constexpr uint32_t PARAM_NES_PCM_LOOP_START = Fnv1("PARAM_NES_PCM_LOOP_START");
+inline constexpr uint32_t PARAM_NES_PCM_LOOP_END = Fnv1("PARAM_NES_PCM_LOOP_END");
+inline constexpr uint32_t PARAM_NES_PCM_LOOP_MODE = Fnv1("PARAM_NES_PCM_LOOP_MODE");
+inline constexpr uint32_t PARAM_NES_PCM_SAMPLE_SIZE = Fnv1("PARAM_NES_PCM_SAMPLE_SIZE");
+inline constexpr uint32_t PARAM_NES_PCM_SAMPLE_DATA = Fnv1("PARAM_NES_PCM_SAMPLE_DATA");
+inline constexpr uint32_t PARAM_NES_PCM_SAMPLE_POS = Fnv1("PARAM_NES_PCM_SAMPLE_POS");
+inline constexpr uint32_t PARAM_NES_PCM_SAMPLE_RATE = Fnv1("PARAM_NES_PCM_SAMPLE_RATE");
+inline constexpr uint32_t PARAM_NES_VRC6_SQUARE_DUTY = Fnv1("PARAM_NES_VRC6_SQUARE_DUTY");
+inline constexpr uint32_t PARAM_NES_FDS_WAVE_DATA = Fnv1("PARAM_NES_FDS_WAVE_DATA");
+inline constexpr uint32_t PARAM_NES_FDS_WAVE_POS = Fnv1("PARAM_NES_FDS_WAVE_POS");
+inline constexpr uint32_t PARAM_NES_FDS_MOD_DEPTH = Fnv1("PARAM_NES_FDS_MOD_DEPTH");
+inline constexpr uint32_t PARAM_NES_FDS_MOD_SPEED = Fnv1("PARAM_NES_FDS_MOD_SPEED");
+inline constexpr uint32_t PARAM_NES_FDS_LOW_PASS_FREQ = Fnv1("PARAM_NES_FDS_LOW_PASS_FREQ");
+inline constexpr uint32_t PARAM_NES_FDS_AUTO_MOD_RATIO = Fnv1("PARAM_NES_FDS_AUTO_MOD_RATIO");
+inline constexpr uint32_t PARAM_NES_FDS_MOD_DATA = Fnv1("PARAM_NES_FDS_MOD_DATA");
+inline constexpr uint32_t PARAM_NES_N163_WAVE_SIZE = Fnv1("PARAM_NES_N163_WAVE_SIZE");
+inline constexpr uint32_t PARAM_NES_N163_WAVE_DATA = Fnv1("PARAM_NES_N163_WAVE_DATA");
+inline constexpr uint32_t PARAM_NES_N163_WAVE_POS = Fnv1("PARAM_NES_N163_WAVE_POS");
+inline constexpr uint32_t PARAM_NES_N163_NUM_CHANNELS = Fnv1("PARAM_NES_N163_NUM_CHANNELS");
+inline constexpr uint32_t PARAM_GB_PAN = Fnv1("PARAM_GB_PAN");
+inline constexpr uint32_t PARAM_GB_SQUARE_DUTY = Fnv1("PARAM_GB_SQUARE_DUTY");
+inline constexpr uint32_t PARAM_GB_NOISE_WIDTH = Fnv1("PARAM_GB_NOISE_WIDTH");
+inline constexpr uint32_t PARAM_GB_NOISE_OCTAVE = Fnv1("PARAM_GB_NOISE_OCTAVE");
+inline constexpr uint32_t PARAM_GB_WAVE_DATA = Fnv1("PARAM_GB_WAVE_DATA");
+inline constexpr uint32_t PARAM_GB_WAVE_POS = Fnv1("PARAM_GB_WAVE_POS");
+inline constexpr uint32_t PARAM_DREV_MIX = Fnv1("PARAM_DREV_MIX");
+inline constexpr uint32_t PARAM_DREV_PREDELAY = Fnv1("PARAM_DREV_PREDELAY");
+inline constexpr uint32_t PARAM_DREV_PREFILTER = Fnv1("PARAM_DREV_PREFILTER");
+inline constexpr uint32_t PARAM_DREV_INPUT_DIFFUSION1 = Fnv1("PARAM_DREV_INPUT_DIFFUSION1");
+inline constexpr uint32_t PARAM_DREV_INPUT_DIFFUSION2 = Fnv1("PARAM_DREV_INPUT_DIFFUSION2");
+inline constexpr uint32_t PARAM_DREV_DECAY = Fnv1("PARAM_DREV_DECAY");
+inline constexpr uint32_t PARAM_DREV_DECAY_DIFFUSION = Fnv1("PARAM_DREV_DECAY_DIFFUSION");
+inline constexpr uint32_t PARAM_DREV_DAMPING = Fnv1("PARAM_DREV_DAMPING");
+inline constexpr uint32_t PARAM_FREEVERB_MIX = Fnv1("PARAM_FREEVERB_MIX");
+inline constexpr uint32_t PARAM_FREEVERB_WET = Fnv1("PARAM_FREEVERB_WET");
+inline constexpr uint32_t PARAM_FREEVERB_ROOM_SIZE = Fnv1("PARAM_FREEVERB_ROOM_SIZE");
+inline constexpr uint32_t PARAM_FREEVERB_DRY = Fnv1("PARAM_FREEVERB_DRY");
+inline constexpr uint32_t PARAM_FREEVERB_DAMP = Fnv1("PARAM_FREEVERB_DAMP");
+inline constexpr uint32_t PARAM_FREEVERB_WIDTH = Fnv1("PARAM_FREEVERB_WIDTH");
+inline constexpr uint32_t PARAM_DEL_MIX = Fnv1("PARAM_DEL_MIX");
+inline constexpr uint32_t PARAM_DEL_DELAY = Fnv1("PARAM_DEL_DELAY");
+inline constexpr uint32_t PARAM_DEL_DELAY_L = Fnv1("PARAM_DEL_DELAY_L");
+inline constexpr uint32_t PARAM_DEL_DELAY_R = Fnv1("PARAM_DEL_DELAY_R");
+inline constexpr uint32_t PARAM_DEL_DELAY_SMOOTH = Fnv1("PARAM_DEL_DELAY_SMOOTH");
+inline constexpr uint32_t PARAM_DEL_DELAY_SMOOTH_L = Fnv1("PARAM_DEL_DELAY_SMOOTH_L");
+inline constexpr uint32_t PARAM_DEL_DELAY_SMOOTH_R = Fnv1("PARAM_DEL_DELAY_SMOOTH_R");
+inline constexpr uint32_t PARAM_DEL_FEEDBACK = Fnv1("PARAM_DEL_FEEDBACK");
+inline constexpr uint32_t PARAM_DEL_MODE = Fnv1("PARAM_DEL_MODE");
+inline constexpr uint32_t PARAM_DEL_FILTER_ON = Fnv1("PARAM_DEL_FILTER_ON");
+inline constexpr uint32_t PARAM_DEL_FILTER_FREQ = Fnv1("PARAM_DEL_FILTER_FREQ");
+inline constexpr uint32_t PARAM_DEL_FILTER_Q = Fnv1("PARAM_DEL_FILTER_Q");
+inline constexpr uint32_t PARAM_CHO_RATE = Fnv1("PARAM_CHO_RATE");
+inline constexpr uint32_t PARAM_CHO_DEPTH = Fnv1("PARAM_CHO_DEPTH");
+inline constexpr uint32_t PARAM_CHO_MIX = Fnv1("PARAM_CHO_MIX");
+inline constexpr uint32_t PARAM_CHO_FEEDBACK = Fnv1("PARAM_CHO_FEEDBACK");
+inline constexpr uint32_t PARAM_FILTER_TYPE = Fnv1("PARAM_FILTER_TYPE");
+inline constexpr uint32_t PARAM_FILTER_FREQ = Fnv1("PARAM_FILTER_FREQ");
+inline constexpr uint32_t PARAM_FILTER_Q = Fnv1("PARAM_FILTER_Q");
+inline constexpr uint32_t PARAM_FILTER_MIX = Fnv1("PARAM_FILTER_MIX");
+inline constexpr uint32_t PARAM_EQ_BASS = Fnv1("PARAM_EQ_BASS");
+inline constexpr uint32_t PARAM_EQ_BASS_FREQ = Fnv1("PARAM_EQ_BASS_FREQ");
+inline constexpr uint32_t PARAM_EQ_BASS_Q = Fnv1("PARAM_EQ_BASS_Q");
+inline constexpr uint32_t PARAM_EQ_MID = Fnv1("PARAM_EQ_MID");
+inline constexpr uint32_t PARAM_EQ_MID_FREQ = Fnv1("PARAM_EQ_MID_FREQ");
+inline constexpr uint32_t PARAM_EQ_MID_Q = Fnv1("PARAM_EQ_MID_Q");
+inline constexpr uint32_t PARAM_EQ_TREBLE = Fnv1("PARAM_EQ_TREBLE");
+inline constexpr uint32_t PARAM_EQ_TREBLE_FREQ = Fnv1("PARAM_EQ_TREBLE_FREQ");
+inline constexpr uint32_t PARAM_EQ_TREBLE_Q = Fnv1("PARAM_EQ_TREBLE_Q");
+inline constexpr uint32_t PARAM_EQ_MIX = Fnv1("PARAM_EQ_MIX");
+inline constexpr uint32_t PARAM_PAN_PAN = Fnv1("PARAM_PAN_PAN");
+inline constexpr uint32_t PARAM_PAN_MODE = Fnv1("PARAM_PAN_MODE");
+inline constexpr uint32_t PARAM_VOL_VOLUME = Fnv1("PARAM_VOL_VOLUME");
+inline constexpr uint32_t PARAM_BIT_SAMPLE_RATE = Fnv1("PARAM_BIT_SAMPLE_RATE");
+inline constexpr uint32_t PARAM_BIT_BIT_DEPTH = Fnv1("PARAM_BIT_BIT_DEPTH");
+inline constexpr uint32_t PARAM_BIT_MIX = Fnv1("PARAM_BIT_MIX");
+
+} // namespace id
+
+// Every identifier name, in the order the program lists them.
+inline constexpr std::string_view kIdentifierNames[] = {
+    "PARAM_SYSTEM_HIGH_PASS_FREQ",
+    "PARAM_SYSTEM_CLIP",
+    "PARAM_MIX_VOLUME",
+    "PARAM_MIX_BALANCE",
+    "PARAM_MIX_ENABLED",
+    "PARAM_MIX_METER_TIME",
+    "PARAM_MIX_METER_RMS",
+    "PARAM_VOICE_TRIGGER",
+    "PARAM_VOICE_RELEASE",
+    "TYPE_INVALID",
+    "TYPE_EXPRESSION",
+    "TYPE_SAW",
+    "TYPE_SQUARE",
+    "TYPE_SINE",
+    "TYPE_TRIANGLE",
+    "TYPE_SOUNDFONT",
+    "TYPE_SOUNDFONT_REF",
+    "TYPE_FM",
+    "TYPE_PCM",
+    "TYPE_WAVETABLE",
+    "TYPE_SAMPLE_PREVIEW",
+    "TYPE_YMFM_YM2413",
+    "TYPE_YMFM_YM2612",
+    "TYPE_YMFM_YM3812",
+    "TYPE_YMFM_YMF262",
+    "TYPE_YM2149",
+    "TYPE_YM2610_SAMPLE",
+    "TYPE_NES_SQUARE",
+    "TYPE_NES_TRIANGLE",
+    "TYPE_NES_NOISE",
+    "TYPE_NES_DPCM",
+    "TYPE_NES_PCM",
+    "TYPE_NES_MMC5_SQUARE",
+    "TYPE_NES_MMC5_PCM",
+    "TYPE_NES_FDS",
+    "TYPE_NES_VRC6_SQUARE",
+    "TYPE_NES_VRC6_SAW",
+    "TYPE_NES_VRC7",
+    "TYPE_NES_S5B",
+    "TYPE_NES_N163",
+    "TYPE_GB_SQUARE",
+    "TYPE_GB_NOISE",
+    "TYPE_GB_WAVE",
+    "TYPE_DELAY",
+    "TYPE_CHORUS",
+    "TYPE_DATTORROVERB",
+    "TYPE_FREEVERB",
+    "TYPE_FILTER",
+    "TYPE_EQUALIZER",
+    "TYPE_PAN",
+    "TYPE_VOLUME",
+    "TYPE_BITCRUSHER",
+    "PARAM_GEN_GAIN",
+    "PARAM_GEN_FREQUENCY",
+    "PARAM_GEN_BLEND_MODE",
+    "PARAM_GEN_BLEND_ALPHA",
+    "PARAM_GEN_MIDI_NOTE",
+    "PARAM_GEN_PAN",
+    "PARAM_BLIP_HIGHPASS",
+    "PARAM_BLIP_TREB_ATT",
+    "PARAM_BLIP_TREB_FREQ",
+    "PARAM_BLIP_COOLDOWN",
+    "PARAM_EXP_EXPRESSION",
+    "PARAM_EXP_OP_PRECEDENCE",
+    "PARAM_EXP_HEX",
+    "PARAM_EXP_PERIOD_BITS",
+    "PARAM_EXP_VAR_X",
+    "PARAM_EXP_OCTAVE",
+    "PARAM_OSC_INVERT",
+    "PARAM_SAW_STEPS",
+    "PARAM_SQ_DUTY",
+    "PARAM_TRI_STEPS",
+    "PARAM_SF2_VOICE_INDEX",
+    "PARAM_SF2_NUM_SUBVOICES",
+    "PARAM_SF2_SAMPLE_DATA",
+    "PARAM_SF2_SAMPLE_RATE",
+    "PARAM_SF2_SAMPLE_START",
+    "PARAM_SF2_SAMPLE_END",
+    "PARAM_SF2_SAMPLE_LOOP_START",
+    "PARAM_SF2_SAMPLE_LOOP_END",
+    "PARAM_SF2_SAMPLE_LOOP_MODE",
+    "PARAM_SF2_GAIN",
+    "PARAM_SF2_DELTA_PITCH",
+    "PARAM_SF2_FILTER_INVQ_LINEAR",
+    "PARAM_SF2_FILTER_CUTOFF",
+    "PARAM_SF2_PAN",
+    "PARAM_SF2_REF_VOICE_INDEX",
+    "PARAM_SF2_REF_SAMPLE_DATA",
+    "PARAM_SF2_REF_SAMPLE_RATE",
+    "PARAM_SF2_REF_SAMPLE_START",
+    "PARAM_SF2_REF_SAMPLE_END",
+    "PARAM_SF2_REF_SAMPLE_LOOP_START",
+    "PARAM_SF2_REF_SAMPLE_LOOP_END",
+    "PARAM_SF2_REF_SAMPLE_LOOP_MODE",
+    "PARAM_SF2_REF_TUNE_COARSE",
+    "PARAM_SF2_REF_TUNE_FINE",
+    "PARAM_SF2_REF_TUNE_SCALE",
+    "PARAM_SF2_REF_ROOT_KEY",
+    "PARAM_SF2_REF_FILTER_Q",
+    "PARAM_SF2_REF_FILTER_FREQ",
+    "PARAM_SF2_REF_VIB_LFO_TO_PITCH",
+    "PARAM_SF2_REF_MOD_ENV_TO_PITCH",
+    "PARAM_SF2_REF_MOD_ENV_TO_FILTER_FC",
+    "PARAM_SF2_REF_MOD_LFO_TO_PITCH",
+    "PARAM_SF2_REF_MOD_LFO_TO_VOLUME",
+    "PARAM_SF2_REF_MOD_LFO_TO_FILTER_FREQ",
+    "PARAM_SF2_REF_VOL_ENV_DELAY",
+    "PARAM_SF2_REF_VOL_ENV_ATTACK",
+    "PARAM_SF2_REF_VOL_ENV_HOLD",
+    "PARAM_SF2_REF_VOL_ENV_DECAY",
+    "PARAM_SF2_REF_VOL_ENV_SUSTAIN",
+    "PARAM_SF2_REF_VOL_ENV_RELEASE",
+    "PARAM_SF2_REF_VOL_ENV_KEYNUM_TO_HOLD",
+    "PARAM_SF2_REF_VOL_ENV_KEYNUM_TO_DECAY",
+    "PARAM_SF2_REF_MOD_ENV_DELAY",
+    "PARAM_SF2_REF_MOD_ENV_ATTACK",
+    "PARAM_SF2_REF_MOD_ENV_HOLD",
+    "PARAM_SF2_REF_MOD_ENV_DECAY",
+    "PARAM_SF2_REF_MOD_ENV_SUSTAIN",
+    "PARAM_SF2_REF_MOD_ENV_RELEASE",
+    "PARAM_SF2_REF_MOD_ENV_KEYNUM_TO_HOLD",
+    "PARAM_SF2_REF_MOD_ENV_KEYNUM_TO_DECAY",
+    "PARAM_SF2_REF_MOD_LFO_FREQ",
+    "PARAM_SF2_REF_MOD_LFO_DELAY",
+    "PARAM_SF2_REF_VIB_LFO_FREQ",
+    "PARAM_SF2_REF_VIB_LFO_DELAY",
+    "PARAM_SF2_REF_INITIAL_ATTENUATION",
+    "PARAM_SF2_REF_PAN",
+    "PARAM_FM_NUM_OPS",
+    "PARAM_FM_LOW_PASS_FREQ",
+    "PARAM_FM_HIGH_PASS_FREQ",
+    "PARAM_FM_LFO_FREQ",
+    "PARAM_FM_CLIP_MODE",
+    "PARAM_FM_OP_INDEX",
+    "PARAM_FM_OP_OUTPUT_MASK",
+    "PARAM_FM_OP_GAIN",
+    "PARAM_FM_OP_OCTAVE",
+    "PARAM_FM_OP_SEMI",
+    "PARAM_FM_OP_CENT",
+    "PARAM_FM_OP_FEEDBACK",
+    "PARAM_FM_OP_CURVE_PRESET",
+    "PARAM_FM_OP_CUSTOM_CURVE",
+    "PARAM_FM_OP_VIBRATO",
+    "PARAM_FM_OP_TREMOLO",
+    "PARAM_PCM_DATA_L",
+    "PARAM_PCM_DATA_R",
+    "PARAM_PCM_DATA_NUM_SAMPLES",
+    "PARAM_PCM_DATA_SAMPLE_RATE",
+    "PARAM_PCM_ROOT_FREQUENCY",
+    "PARAM_PCM_LOOP_START",
+    "PARAM_PCM_LOOP_END",
+    "PARAM_PCM_LOOP_MODE",
+    "PARAM_PCM_FILTER_TYPE",
+    "PARAM_PCM_FILTER_FREQ",
+    "PARAM_PCM_FILTER_Q",
+    "PARAM_PCM_SAMPLE_POS",
+    "PARAM_WT_DATA",
+    "PARAM_WT_SIZE",
+    "PARAM_WT_VALUE_MIN",
+    "PARAM_WT_VALUE_MAX",
+    "PARAM_WT_INTERP",
+    "PARAM_WT_POS",
+    "PARAM_PREVIEW_SAMPLE_FORMAT",
+    "PARAM_PREVIEW_SAMPLE_RATE",
+    "PARAM_PREVIEW_SAMPLE_COUNT",
+    "PARAM_PREVIEW_SAMPLE_DATA_L",
+    "PARAM_PREVIEW_SAMPLE_DATA_R",
+    "PARAM_PREVIEW_SAMPLE_POS",
+    "PARAM_PREVIEW_DPCM_DAC",
+    "PARAM_YMFM_FEEDBACK",
+    "PARAM_YMFM_ALGORITHM",
+    "PARAM_YMFM_PAN",
+    "PARAM_YMFM_LFO",
+    "PARAM_YMFM_AMS",
+    "PARAM_YMFM_PMS",
+    "PARAM_YMFM_HIGHPASS_FREQ",
+    "PARAM_YMFM_OP_INDEX",
+    "PARAM_YMFM_OP_ATTACK_RATE",
+    "PARAM_YMFM_OP_DECAY_RATE",
+    "PARAM_YMFM_OP_SUSTAIN_RATE",
+    "PARAM_YMFM_OP_SUSTAIN_LEVEL",
+    "PARAM_YMFM_OP_RELEASE_RATE",
+    "PARAM_YMFM_OP_LEVEL",
+    "PARAM_YMFM_OP_FREQ_RATIO",
+    "PARAM_YMFM_OP_DETUNE",
+    "PARAM_YMFM_OP_AM",
+    "PARAM_YMFM_OP_PM",
+    "PARAM_YMFM_OP_SSG_ENVELOPE",
+    "PARAM_YMFM_OP_KEY_SCALE_RATE",
+    "PARAM_YMFM_OP_KEY_SCALE_LEVEL",
+    "PARAM_YMFM_OP_RECTIFIED",
+    "PARAM_YMFM_OP_WAVEFORM",
+    "PARAM_YM2149_MIXER",
+    "PARAM_YM2149_NOISE_FREQUENCY",
+    "PARAM_YM2149_ENV_SHAPE",
+    "PARAM_YM2149_ENV_AUTO_FREQUENCY",
+    "PARAM_YM2149_ENV_AUTO_FREQUENCY_OCTAVE",
+    "PARAM_YM2149_ENV_MANUAL_FREQUENCY",
+    "PARAM_YM2610_SAMPLE_FORMAT",
+    "PARAM_YM2610_SAMPLE_DATA",
+    "PARAM_YM2610_SAMPLE_SIZE",
+    "PARAM_YM2610_SAMPLE_RATE",
+    "PARAM_YM2610_SAMPLE_POS",
+    "PARAM_YM2610_ROOT_FREQUENCY",
+    "PARAM_YM2610_PAN",
+    "PARAM_YM2610_REPEAT",
+    "PARAM_NES_SQUARE_DUTY",
+    "PARAM_NES_SQUARE_PREVENT_POP",
+    "PARAM_NES_NOISE_MODE",
+    "PARAM_NES_DPCM_DAC",
+    "PARAM_NES_DPCM_FREQ",
+    "PARAM_NES_DPCM_LOOP",
+    "PARAM_NES_DPCM_SAMPLE_SIZE",
+    "PARAM_NES_DPCM_SAMPLE_DATA",
+    "PARAM_NES_DPCM_SAMPLE_POS",
+    "PARAM_NES_PCM_ROOT_FREQUENCY",
+    "PARAM_NES_PCM_LOOP_START",
+    "PARAM_NES_PCM_LOOP_END",
+    "PARAM_NES_PCM_LOOP_MODE",
+    "PARAM_NES_PCM_SAMPLE_SIZE",
+    "PARAM_NES_PCM_SAMPLE_DATA",
+    "PARAM_NES_PCM_SAMPLE_POS",
+    "PARAM_NES_PCM_SAMPLE_RATE",
+    "PARAM_NES_VRC6_SQUARE_DUTY",
+    "PARAM_NES_FDS_WAVE_DATA",
+    "PARAM_NES_FDS_WAVE_POS",
+    "PARAM_NES_FDS_MOD_DEPTH",
+    "PARAM_NES_FDS_MOD_SPEED",
+    "PARAM_NES_FDS_LOW_PASS_FREQ",
+    "PARAM_NES_FDS_AUTO_MOD_RATIO",
+    "PARAM_NES_FDS_MOD_DATA",
+    "PARAM_NES_N163_WAVE_SIZE",
+    "PARAM_NES_N163_WAVE_DATA",
+    "PARAM_NES_N163_WAVE_POS",
+    "PARAM_NES_N163_NUM_CHANNELS",
+    "PARAM_GB_PAN",
+    "PARAM_GB_SQUARE_DUTY",
+    "PARAM_GB_NOISE_WIDTH",
+    "PARAM_GB_NOISE_OCTAVE",
+    "PARAM_GB_WAVE_DATA",
+    "PARAM_GB_WAVE_POS",
+    "PARAM_DREV_MIX",
+    "PARAM_DREV_PREDELAY",
+    "PARAM_DREV_PREFILTER",
+    "PARAM_DREV_INPUT_DIFFUSION1",
+    "PARAM_DREV_INPUT_DIFFUSION2",
+    "PARAM_DREV_DECAY",
+    "PARAM_DREV_DECAY_DIFFUSION",
+    "PARAM_DREV_DAMPING",
+    "PARAM_FREEVERB_MIX",
+    "PARAM_FREEVERB_WET",
+    "PARAM_FREEVERB_ROOM_SIZE",
+    "PARAM_FREEVERB_DRY",
+    "PARAM_FREEVERB_DAMP",
+    "PARAM_FREEVERB_WIDTH",
+    "PARAM_DEL_MIX",
+    "PARAM_DEL_DELAY",
+    "PARAM_DEL_DELAY_L",
+    "PARAM_DEL_DELAY_R",
+    "PARAM_DEL_DELAY_SMOOTH",
+    "PARAM_DEL_DELAY_SMOOTH_L",
+    "PARAM_DEL_DELAY_SMOOTH_R",
+    "PARAM_DEL_FEEDBACK",
+    "PARAM_DEL_MODE",
+    "PARAM_DEL_FILTER_ON",
+    "PARAM_DEL_FILTER_FREQ",
+    "PARAM_DEL_FILTER_Q",
+    "PARAM_CHO_RATE",
+    "PARAM_CHO_DEPTH",
+    "PARAM_CHO_MIX",
+    "PARAM_CHO_FEEDBACK",
+    "PARAM_FILTER_TYPE",
+    "PARAM_FILTER_FREQ",
+    "PARAM_FILTER_Q",
+    "PARAM_FILTER_MIX",
+    "PARAM_EQ_BASS",
+    "PARAM_EQ_BASS_FREQ",
+    "PARAM_EQ_BASS_Q",
+    "PARAM_EQ_MID",
+    "PARAM_EQ_MID_FREQ",
+    "PARAM_EQ_MID_Q",
+    "PARAM_EQ_TREBLE",
+    "PARAM_EQ_TREBLE_FREQ",
+    "PARAM_EQ_TREBLE_Q",
+    "PARAM_EQ_MIX",
+    "PARAM_PAN_PAN",
+    "PARAM_PAN_MODE",
+    "PARAM_VOL_VOLUME",
+    "PARAM_BIT_SAMPLE_RATE",
+    "PARAM_BIT_BIT_DEPTH",
+    "PARAM_BIT_MIX",
+};
+
+} // namespace oc
