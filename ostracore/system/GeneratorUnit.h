@@ -37,6 +37,12 @@ public:
     // Overwrites `frames` interleaved stereo frames with this generator's
     // output, gain and pan applied. Must not allocate.
     virtual void Render(float* stereo, int frames) = 0;
+    // Called instead of Render while the voice is inactive and this
+    // generator asked for a cooldown (BandLimit().cooldown with a bass cut):
+    // overwrites `frames` frames with the decay of its high-passed output,
+    // fed silence, and returns false once nothing audible is left. The
+    // default has nothing to decay.
+    virtual bool RenderCooldown(float* /*stereo*/, int /*frames*/) { return false; }
 
     float SampleRate() const { return sampleRate_; }
     float Frequency() const { return frequency_; }

@@ -1,0 +1,242 @@
+// How much the sound engine renders in real time on one core:
+//  - per voice type, the number of voices one core renders in real time
+//    (one second of audio for N voices in under one second);
+//  - the chain of one of each effect on a stereo signal, as a multiple of
+//    real time;
+//  - the worst time of one 32-frame render with 64 active FM voices and one
+//    chain of each effect, against the 667 µs budget of an audio frame.
+// Run by hand: build/bench/ostracore_voices
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ostracore.h"
+#include "system/EffectUnit.h"
+#include "system/Ids.h"
+
+namespace {
+
+using namespace oc;
+
+constexpr int kRate = 48000;
+constexpr int kFramesPerSecond = kRate / 32;
+constexpr int kVoicesPerRun = 64;
+constexpr double kBudgetMicroseconds = 1e6 * 32 / kRate;
+
+const uint32_t kEffectTypes[] = {id::TYPE_DELAY,  id::TYPE_CHORUS, id::TYPE_DATTORROVERB,
+                                 id::TYPE_FREEVERB, id::TYPE_FILTER, id::TYPE_EQUALIZER,
+                                 id::TYPE_PAN,    id::TYPE_VOLUME, id::TYPE_BITCRUSHER};
+
+std::map<std::string, double> summary;
+
+// Sample data that lives as long as the program: PCM is read by reference.
+const std::vector<float>& PcmData()
+{
+    static const std::vector<float> data = [] {
+        std::vector<float> d(kRate);
+        for (int i = 0; i < kRate; ++i)
+            d[i] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * i / kRate) + 0.1f * std::sin(0.37f * i);
+        return d;
+    }();
+    return data;
+}
+
+void SendTypeParameters(OcGenerator* g, uint32_t type)
+{
+    if (type == id::TYPE_FM) {
+        ocSetGeneratorParameterFloat(g, id::PARAM_FM_NUM_OPS, 4.0f);
+        // A stack: each operator modulates the next, the last is the carrier.
+        const float masks[] = {2.0f, 4.0f, 8.0f, 0.0f};
+        for (int op = 0; op < 4; ++op) {
+            ocSetGeneratorParameterFloat(g, id::PARAM_FM_OP_INDEX, static_cast<float>(op));
+            ocSetGeneratorParameterFloat(g, id::PARAM_FM_OP_OUTPUT_MASK, masks[op]);
+            ocSetGeneratorParameterFloat(g, id::PARAM_FM_OP_CURVE_PRESET, 0.0f);
+            ocSetGeneratorParameterFloat(g, id::PARAM_FM_OP_OCTAVE, static_cast<float>(op % 2));
+            ocSetGeneratorParameterFloat(g, id::PARAM_FM_OP_FEEDBACK, op == 0 ? 0.5f : 0.0f);
+            ocSetGeneratorParameterFloat(g, id::PARAM_FM_OP_VIBRATO, 0.1f);
+            ocSetGeneratorParameterFloat(g, id::PARAM_FM_OP_GAIN, 0.7f);
+        }
+    } else if (type == id::TYPE_PCM) {
+        const auto& data = PcmData();
+        ocSetGeneratorParameterPointer(g, id::PARAM_PCM_DATA_L, data.data());
+        ocSetGeneratorParameterPointer(g, id::PARAM_PCM_DATA_R, nullptr);
+        ocSetGeneratorParameterFloat(g, id::PARAM_PCM_DATA_SAMPLE_RATE, static_cast<float>(kRate));
+        ocSetGeneratorParameterFloat(g, id::PARAM_PCM_ROOT_FREQUENCY, 440.0f);
+        ocSetGeneratorParameterFloat(g, id::PARAM_PCM_LOOP_START, 0.0f);
+        ocSetGeneratorParameterFloat(g, id::PARAM_PCM_LOOP_END, static_cast<float>(data.size()));
+        ocSetGeneratorParameterFloat(g, id::PARAM_PCM_LOOP_MODE, 1.0f);
+        ocSetGeneratorParameterFloat(g, id::PARAM_PCM_DATA_NUM_SAMPLES, static_cast<float>(data.size()));
+        ocSetGeneratorParameterFloat(g, id::PARAM_PCM_FILTER_TYPE, 1.0f);
+        ocSetGeneratorParameterFloat(g, id::PARAM_PCM_FILTER_FREQ, 4000.0f);
+    } else if (type == id::TYPE_WAVETABLE) {
+        int16_t wave[32];
+        for (int i = 0; i < 32; ++i)
+            wave[i] = static_cast<int16_t>(i < 16 ? i : 31 - i);
+        ocSetGeneratorParameterFloat(g, id::PARAM_WT_VALUE_MIN, 0.0f);
+        ocSetGeneratorParameterFloat(g, id::PARAM_WT_VALUE_MAX, 15.0f);
+        ocSetGeneratorParameterFloat(g, id::PARAM_WT_SIZE, 32.0f);
+        ocSetGeneratorParameterPointer(g, id::PARAM_WT_DATA, wave);
+    } else if (type == id::TYPE_EXPRESSION) {
+        ocSetGeneratorParameterString(g, id::PARAM_EXP_EXPRESSION, "t*((t>>12|t>>8)&63&t>>4)");
+        ocSetGeneratorParameterFloat(g, id::PARAM_EXP_PERIOD_BITS, 32.0f);
+    } else if (type == id::TYPE_SQUARE) {
+        ocSetGeneratorParameterFloat(g, id::PARAM_SQ_DUTY, 0.25f);
+    }
+}
+
+// `count` voices of `type` spread over five octaves, all playing.
+void AddVoices(OcAudioSystem* system, OcEffectChain* output, uint32_t type, int count)
+{
+    OcSynth* synth = ocCreateSynth(system, output);
+    for (int i = 0; i < count; ++i) {
+        const int32_t v = ocAllocSynthVoice(synth);
+        OcGenerator* g = ocCreateGenerator(synth, v, type);
+        SendTypeParameters(g, type);
+        ocSetSynthVoiceActive(synth, v, 1);
+        ocSetSynthVoiceKillVolume(synth, v, 1.0f);
+        ocSetSynthVoiceParameter(synth, v, id::PARAM_VOICE_TRIGGER, 0.0f);
+        const float note = 36.0f + static_cast<float>((i * 7) % 60);
+        ocSetGeneratorParameterFloat(g, id::PARAM_GEN_MIDI_NOTE, note);
+        ocSetGeneratorParameterFloat(g, id::PARAM_GEN_FREQUENCY, 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f));
+        ocSetGeneratorParameterFloat(g, id::PARAM_GEN_GAIN, 1.0f / count);
+        ocSetGeneratorParameterFloat(g, id::PARAM_GEN_PAN, ((i % 5) - 2) * 0.3f);
+    }
+}
+
+void RenderSeconds(OcAudioSystem* system, int seconds)
+{
+    float block[64];
+    for (int f = 0; f < seconds * kFramesPerSecond; ++f) {
+        ocRenderAudioSystem(system, block);
+        benchmark::DoNotOptimize(block);
+    }
+}
+
+void VoicesInRealTime(benchmark::State& state, uint32_t type, const char* name)
+{
+    ocDisableDenormalsForThread();
+    OcAudioSystem* system = ocCreateAudioSystem(kRate);
+    AddVoices(system, nullptr, type, kVoicesPerRun);
+    RenderSeconds(system, 1); // warm up
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        RenderSeconds(system, 1);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    // Each iteration is one second of audio for kVoicesPerRun voices.
+    const double voices = kVoicesPerRun * static_cast<double>(state.iterations()) / seconds;
+    state.counters["voices_in_real_time"] = voices;
+    summary[std::string("voices in real time: ") + name] = voices;
+    ocDeleteAudioSystem(system);
+}
+
+void EffectChainRealTimeMultiple(benchmark::State& state)
+{
+    ocDisableDenormalsForThread();
+    std::vector<std::unique_ptr<EffectUnit>> chain;
+    for (uint32_t type : kEffectTypes)
+        if (auto fx = CreateEffectUnit(type, static_cast<float>(kRate)))
+            chain.push_back(std::move(fx));
+    for (auto& fx : chain) {
+        fx->SetParameter(id::PARAM_FILTER_TYPE, 1.0f);
+        fx->SetParameter(id::PARAM_DEL_FILTER_ON, 1.0f);
+    }
+    float block[64];
+    long frame = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < kFramesPerSecond; ++f, ++frame) {
+            for (int i = 0; i < 32; ++i) {
+                const float t = static_cast<float>(frame * 32 + i) / kRate;
+                block[2 * i] = 0.5f * std::sin(2.0f * 3.14159265f * 330.0f * t);
+                block[2 * i + 1] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * t);
+            }
+            for (auto& fx : chain)
+                fx->Process(block, 32);
+            benchmark::DoNotOptimize(block);
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double multiple = static_cast<double>(state.iterations()) / seconds;
+    state.counters["effects"] = static_cast<double>(chain.size());
+    state.counters["times_real_time"] = multiple;
+    summary["effect chain (one of each), times real time"] = multiple;
+}
+
+void WorstFrameWithFmVoicesAndEffects(benchmark::State& state)
+{
+    ocDisableDenormalsForThread();
+    OcAudioSystem* system = ocCreateAudioSystem(kRate);
+    OcEffectChain* chain = ocCreateEffectChain(system, ocGetMasterEffectChain(system));
+    for (uint32_t type : kEffectTypes)
+        ocCreateEffect(chain, type);
+    AddVoices(system, chain, id::TYPE_FM, 64);
+    RenderSeconds(system, 1); // warm up
+    float block[64];
+    double worst = 0.0, total = 0.0;
+    long frames = 0;
+    for (auto _ : state) {
+        for (int f = 0; f < kFramesPerSecond; ++f) {
+            const auto start = std::chrono::steady_clock::now();
+            ocRenderAudioSystem(system, block);
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            benchmark::DoNotOptimize(block);
+            worst = std::max(worst, us);
+            total += us;
+            ++frames;
+        }
+    }
+    state.counters["worst_us"] = worst;
+    state.counters["mean_us"] = total / frames;
+    state.counters["worst_percent_of_budget"] = 100.0 * worst / kBudgetMicroseconds;
+    summary["64 FM voices + effects: worst frame, us"] = worst;
+    summary["64 FM voices + effects: mean frame, us"] = total / frames;
+    summary["64 FM voices + effects: worst, % of 667 us"] = 100.0 * worst / kBudgetMicroseconds;
+    ocDeleteAudioSystem(system);
+}
+
+struct VoiceType {
+    uint32_t type;
+    const char* name;
+};
+const VoiceType kVoiceTypes[] = {
+    {id::TYPE_SAW, "Saw"},         {id::TYPE_SQUARE, "Square"}, {id::TYPE_TRIANGLE, "Triangle"},
+    {id::TYPE_SINE, "Sine"},       {id::TYPE_WAVETABLE, "WaveTable"}, {id::TYPE_PCM, "Pcm"},
+    {id::TYPE_FM, "Fm4Op"},        {id::TYPE_EXPRESSION, "Expression"},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ocInitialize();
+    for (const VoiceType& v : kVoiceTypes)
+        benchmark::RegisterBenchmark((std::string("VoicesInRealTime/") + v.name).c_str(),
+                                     [v](benchmark::State& s) { VoicesInRealTime(s, v.type, v.name); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    benchmark::RegisterBenchmark("EffectChainRealTimeMultiple", EffectChainRealTimeMultiple)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("WorstFrameWith64FmVoicesAndEffects", WorstFrameWithFmVoicesAndEffects)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\nSummary\n");
+    for (const auto& [name, value] : summary)
+        std::printf("  %-48s %10.1f\n", name.c_str(), value);
+    ocShutdown();
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "system/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "system/Ids.h"
+
+namespace oc {
+
+AudioSystem::AudioSystem(float sampleRate) : sampleRate_(sampleRate)
+{
+    chains_.push_back(std::make_unique<EffectChain>(*this, sampleRate_, nullptr));
+}
+
+void AudioSystem::SetParameter(uint32_t pid, float value)
+{
+    if (!std::isfinite(value))
+        return;
+    if (pid == id::PARAM_SYSTEM_CLIP)
+        clip_ = value != 0.0f;
+    else if (pid == id::PARAM_SYSTEM_HIGH_PASS_FREQ)
+        highPass_.Configure(value, sampleRate_);
+}
+
+EffectChain& AudioSystem::CreateChain(EffectChain* destination)
+{
+    if (!destination)
+        destination = &Master();
+    chains_.push_back(std::make_unique<EffectChain>(*this, sampleRate_, destination));
+    return *chains_.back();
+}
+
+Synth& AudioSystem::CreateSynth(EffectChain* output)
+{
+    if (!output)
+        output = &Master();
+    synths_.push_back(std::make_unique<Synth>(*this, sampleRate_, *output));
+    return *synths_.back();
+}
+
+bool AudioSystem::Render(float* output)
+{
+    for (auto& chain : chains_)
+        chain->ClearInput();
+    for (auto& synth : synths_)
+        synth->Render(synthBlock_.data(), voiceBlock_.data(), generatorBlock_.data());
+    for (auto it = chains_.rbegin(); it != chains_.rend(); ++it) {
+        EffectChain& chain = **it;
+        chain.Process();
+        if (chain.Destination())
+            chain.Destination()->AddToInput(chain.Output().data());
+    }
+
+    constexpr int kFloats = 2 * kBlockFrames;
+    std::copy_n(Master().Output().data(), kFloats, output);
+    highPass_.Process(output, kBlockFrames);
+    bool clipped = false;
+    for (int i = 0; i < kFloats; ++i) {
+        if (std::fabs(output[i]) > 1.0f)
+            clipped = true;
+        if (clip_)
+            output[i] = std::clamp(output[i], -1.0f, 1.0f);
+    }
+    return clipped;
+}
+
+} // namespace oc

@@ -1,0 +1,39 @@
+#pragma once
+// A chain of effects, processed in creation order on the sum of everything
+// routed into it; its output feeds its destination chain, or the system
+// output for the master chain.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "system/EffectSlot.h"
+#include "system/Renderable.h"
+
+namespace oc {
+
+class EffectChain final : public Renderable {
+public:
+    // A null destination makes this the master chain.
+    EffectChain(AudioSystem& system, float sampleRate, EffectChain* destination);
+
+    EffectChain* Destination() const { return destination_; }
+
+    // Null for a type that is not an effect.
+    EffectSlot* CreateEffect(uint32_t type);
+    void Clear() { effects_.clear(); }
+
+    // Render steps: the input is cleared, summed into, then processed.
+    void ClearInput() { input_.fill(0.0f); }
+    void AddToInput(const float* stereo);
+    // Runs the effects and the mix stage; the result stays in Output().
+    void Process();
+    const StereoBlock& Output() const { return input_; }
+
+private:
+    float sampleRate_;
+    EffectChain* destination_;
+    std::vector<std::unique_ptr<EffectSlot>> effects_;
+    StereoBlock input_{};
+};
+
+} // namespace oc

@@ -1,0 +1,58 @@
+#include "system/Meter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oc {
+
+namespace {
+constexpr float kShortestTime = 0.001f;
+constexpr float kLongestTime = 10.0f;
+} // namespace
+
+Meter::Meter(float sampleRate, int blockFrames) : sampleRate_(sampleRate), blockFrames_(blockFrames)
+{
+    SetTime(time_);
+}
+
+void Meter::SetTime(float seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    time_ = std::clamp(seconds, kShortestTime, kLongestTime);
+    int blocks = std::max(1, static_cast<int>(std::lround(time_ * sampleRate_ / blockFrames_)));
+    if (blocks == static_cast<int>(blockEnergy_.size()))
+        return;
+    blockEnergy_.assign(blocks, 0.0);
+    next_ = 0;
+    filled_ = 0;
+}
+
+void Meter::AddBlock(const float* stereo, int frames)
+{
+    double energy = 0.0;
+    for (int i = 0; i < 2 * frames; ++i)
+        energy += static_cast<double>(stereo[i]) * stereo[i];
+    blockEnergy_[next_] = energy * 0.5;
+    next_ = (next_ + 1) % static_cast<int>(blockEnergy_.size());
+    filled_ = std::min(filled_ + 1, static_cast<int>(blockEnergy_.size()));
+}
+
+void Meter::Clear()
+{
+    std::fill(blockEnergy_.begin(), blockEnergy_.end(), 0.0);
+    next_ = 0;
+    filled_ = 0;
+}
+
+float Meter::Rms() const
+{
+    if (filled_ == 0)
+        return 0.0f;
+    double sum = 0.0;
+    for (int i = 0; i < filled_; ++i)
+        sum += blockEnergy_[i];
+    return static_cast<float>(std::sqrt(sum / (static_cast<double>(filled_) * blockFrames_)));
+}
+
+} // namespace oc

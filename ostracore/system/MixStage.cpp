@@ -1,0 +1,76 @@
+#include "system/MixStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "system/Ids.h"
+
+namespace oc {
+
+MixStage::MixStage(float sampleRate, int blockFrames) : meter_(sampleRate, blockFrames) {}
+
+bool MixStage::Set(uint32_t pid, float value)
+{
+    if (!std::isfinite(value))
+        return pid == id::PARAM_MIX_VOLUME || pid == id::PARAM_MIX_BALANCE || pid == id::PARAM_MIX_ENABLED
+            || pid == id::PARAM_MIX_METER_TIME;
+    switch (pid) {
+    case id::PARAM_MIX_VOLUME: volume_ = std::max(value, 0.0f); return true;
+    case id::PARAM_MIX_BALANCE: balance_ = std::clamp(value, -1.0f, 1.0f); return true;
+    case id::PARAM_MIX_ENABLED: enabled_ = value != 0.0f; return true;
+    case id::PARAM_MIX_METER_TIME: meter_.SetTime(value); return true;
+    default: return false;
+    }
+}
+
+bool MixStage::Get(uint32_t pid, float& value) const
+{
+    switch (pid) {
+    case id::PARAM_MIX_METER_RMS: value = enabled_ ? meter_.Rms() : 0.0f; return true;
+    case id::PARAM_MIX_VOLUME: value = volume_; return true;
+    case id::PARAM_MIX_BALANCE: value = balance_; return true;
+    case id::PARAM_MIX_ENABLED: value = enabled_ ? 1.0f : 0.0f; return true;
+    case id::PARAM_MIX_METER_TIME: value = meter_.Time(); return true;
+    default: return false;
+    }
+}
+
+void MixStage::Process(float* stereo, int frames)
+{
+    const float enabled = enabled_ ? 1.0f : 0.0f;
+    if (!started_) {
+        // Values sent before the first block are where the output starts,
+        // not something to fade to.
+        appliedVolume_ = volume_;
+        appliedBalance_ = balance_;
+        appliedEnabled_ = enabled;
+        started_ = true;
+    }
+    if (appliedEnabled_ == 0.0f && enabled == 0.0f) {
+        // Muted: the voices behind keep running, only the output is dropped.
+        std::fill(stereo, stereo + 2 * frames, 0.0f);
+        meter_.Clear();
+        appliedVolume_ = volume_;
+        appliedBalance_ = balance_;
+        return;
+    }
+    const float step = 1.0f / frames;
+    for (int i = 0; i < frames; ++i) {
+        const float t = (i + 1) * step;
+        const float volume = appliedVolume_ + (volume_ - appliedVolume_) * t;
+        const float balance = appliedBalance_ + (balance_ - appliedBalance_) * t;
+        const float on = appliedEnabled_ + (enabled - appliedEnabled_) * t;
+        const float gain = volume * on;
+        stereo[2 * i] *= gain * BalanceLeft(balance);
+        stereo[2 * i + 1] *= gain * BalanceRight(balance);
+    }
+    appliedVolume_ = volume_;
+    appliedBalance_ = balance_;
+    appliedEnabled_ = enabled;
+    if (enabled_)
+        meter_.AddBlock(stereo, frames);
+    else
+        meter_.Clear();
+}
+
+} // namespace oc

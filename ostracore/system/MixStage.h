@@ -1,0 +1,35 @@
+#pragma once
+// The output stage every chain and synth shares: volume and balance (ramped
+// across the block so changes do not click), the enabled switch and the meter.
+#include <cstdint>
+
+#include "system/Meter.h"
+
+namespace oc {
+
+class MixStage {
+public:
+    MixStage(float sampleRate, int blockFrames);
+
+    // Returns true when the identifier is a mix parameter.
+    bool Set(uint32_t id, float value);
+    bool Get(uint32_t id, float& value) const;
+
+    // Applies volume, balance and the enabled switch in place, then meters.
+    void Process(float* stereo, int frames);
+
+private:
+    float volume_ = 1.0f, appliedVolume_ = 1.0f;
+    float balance_ = 0.0f, appliedBalance_ = 0.0f;
+    bool enabled_ = true;
+    float appliedEnabled_ = 1.0f;
+    bool started_ = false;
+    Meter meter_;
+};
+
+// Balance law shared by the mix stage and the generators' pan: the side
+// panned away from keeps unity, the other side falls linearly to 0.
+inline float BalanceLeft(float p) { return p > 0.0f ? 1.0f - p : 1.0f; }
+inline float BalanceRight(float p) { return p < 0.0f ? 1.0f + p : 1.0f; }
+
+} // namespace oc

@@ -1,0 +1,42 @@
+#pragma once
+// A synth: a fixed pool of voices whose sum goes through the synth's mix
+// stage into its output chain.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "system/Renderable.h"
+#include "system/Voice.h"
+
+namespace oc {
+
+class EffectChain;
+
+class Synth final : public Renderable {
+public:
+    static constexpr int kVoiceCapacity = 256;
+
+    Synth(AudioSystem& system, float sampleRate, EffectChain& output);
+
+    EffectChain& Output() const { return *output_; }
+
+    // Lowest free index, or -1 when every voice is taken.
+    int32_t AllocVoice();
+    // Null when the index is not an allocated voice.
+    Voice* FindVoice(int32_t index);
+    void FreeVoice(int32_t index);
+    float SampleRate() const { return sampleRate_; }
+
+    // Renders every active voice and adds the mixed result to the output
+    // chain's input. The scratch blocks belong to the system.
+    void Render(float* sum, float* voiceBlock, float* generatorBlock);
+
+private:
+    float sampleRate_;
+    EffectChain* output_;
+    std::unique_ptr<std::array<Voice, kVoiceCapacity>> voices_;
+    // One past the highest allocated index: the render looks no further.
+    int32_t usedVoices_ = 0;
+};
+
+} // namespace oc

@@ -1,0 +1,140 @@
+#include "system/Voice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "system/TestSeams.h"
+
+namespace oc {
+
+void Voice::Allocate()
+{
+    allocated_ = true;
+    active_ = false;
+    coolingDown_ = false;
+    pendingTrigger_ = pendingRelease_ = false;
+    killVolume_ = appliedKillVolume_ = 1.0f;
+}
+
+void Voice::Free()
+{
+    ClearGenerators();
+    allocated_ = false;
+    active_ = false;
+    coolingDown_ = false;
+    pendingTrigger_ = pendingRelease_ = false;
+}
+
+GeneratorSlot* Voice::CreateGenerator(AudioSystem& system, uint32_t type, float sampleRate)
+{
+    auto unit = testing::CreateGeneratorWithOverride(type, sampleRate);
+    generators_.push_back(std::make_unique<GeneratorSlot>(GeneratorSlot{&system, this, std::move(unit)}));
+    return generators_.back().get();
+}
+
+void Voice::ClearGenerators()
+{
+    generators_.clear();
+    coolingDown_ = false;
+}
+
+void Voice::SetActive(bool active)
+{
+    if (active_ && !active) {
+        coolingDown_ = std::any_of(generators_.begin(), generators_.end(), [](const auto& g) {
+            const BandLimitSettings& b = g->unit->BandLimit();
+            return b.cooldown && b.highPassFrequency > 0.0f;
+        });
+    } else if (active) {
+        coolingDown_ = false;
+    }
+    active_ = active;
+}
+
+void Voice::SetKillVolume(float gain)
+{
+    if (std::isfinite(gain))
+        killVolume_ = std::clamp(gain, 0.0f, 1.0f);
+}
+
+void Voice::Trigger()
+{
+    // A trigger after a release in the same frame starts a new note; the old
+    // release no longer matters.
+    pendingTrigger_ = true;
+    pendingRelease_ = false;
+}
+
+void Voice::Release()
+{
+    pendingRelease_ = true;
+}
+
+void Voice::ApplyPendingEvents()
+{
+    if (pendingTrigger_)
+        for (auto& g : generators_)
+            g->unit->Trigger();
+    if (pendingRelease_)
+        for (auto& g : generators_)
+            g->unit->Release();
+    pendingTrigger_ = pendingRelease_ = false;
+}
+
+void Voice::Render(float* out, float* scratch)
+{
+    constexpr int kFloats = 2 * kBlockFrames;
+    if (generators_.empty()) {
+        std::fill(out, out + kFloats, 0.0f);
+    }
+    bool first = true;
+    for (auto& g : generators_) {
+        GeneratorUnit& unit = *g->unit;
+        if (first) {
+            unit.Render(out, kBlockFrames);
+            first = false;
+            continue;
+        }
+        unit.Render(scratch, kBlockFrames);
+        const float alpha = unit.BlendAlpha();
+        if (unit.BlendMode() == 1) {
+            for (int i = 0; i < kFloats; ++i)
+                out[i] = (1.0f - alpha) * out[i] + alpha * scratch[i];
+        } else {
+            for (int i = 0; i < kFloats; ++i)
+                out[i] += alpha * scratch[i];
+        }
+    }
+    // The kill fade arrives in update steps; ramping each step across the
+    // block keeps it free of clicks.
+    const float start = appliedKillVolume_;
+    const float step = (killVolume_ - start) / kBlockFrames;
+    if (start != 1.0f || step != 0.0f) {
+        for (int i = 0; i < kBlockFrames; ++i) {
+            const float gain = start + step * (i + 1);
+            out[2 * i] *= gain;
+            out[2 * i + 1] *= gain;
+        }
+    }
+    appliedKillVolume_ = killVolume_;
+}
+
+void Voice::RenderCooldown(float* out, float* scratch)
+{
+    constexpr int kFloats = 2 * kBlockFrames;
+    std::fill(out, out + kFloats, 0.0f);
+    bool ringing = false;
+    for (auto& g : generators_) {
+        const BandLimitSettings& b = g->unit->BandLimit();
+        if (!b.cooldown || b.highPassFrequency <= 0.0f)
+            continue;
+        if (!g->unit->RenderCooldown(scratch, kBlockFrames))
+            continue;
+        ringing = true;
+        for (int i = 0; i < kFloats; ++i)
+            out[i] += scratch[i] * appliedKillVolume_;
+    }
+    coolingDown_ = ringing;
+}
+
+} // namespace oc

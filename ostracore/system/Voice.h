@@ -1,0 +1,60 @@
+#pragma once
+// One voice of a synth: its generators, blended in order, times the kill
+// volume. Trigger and release are latched and applied at the start of the
+// next render, because the program sends the note, the sample data and the
+// frequency after the trigger within the same frame.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "system/GeneratorSlot.h"
+#include "system/RenderBlock.h"
+
+namespace oc {
+
+class Voice {
+public:
+    Voice() = default;
+    Voice(const Voice&) = delete;
+    Voice& operator=(const Voice&) = delete;
+
+    // Allocation state, kept by the synth.
+    bool IsAllocated() const { return allocated_; }
+    void Allocate();
+    void Free();
+
+    GeneratorSlot* CreateGenerator(AudioSystem& system, uint32_t type, float sampleRate);
+    void ClearGenerators();
+
+    void SetActive(bool active);
+    bool IsActive() const { return active_; }
+    // An inactive voice whose band-limited generators still let their
+    // high-passed output decay instead of cutting it.
+    bool IsCoolingDown() const { return coolingDown_; }
+    void SetKillVolume(float gain);
+    void Trigger();
+    void Release();
+    bool HasPendingTrigger() const { return pendingTrigger_; }
+
+    // Applies latched events; the synth calls this for every allocated voice
+    // at the start of each render, active or not.
+    void ApplyPendingEvents();
+    // Writes the voice's block into `out` (overwritten). `scratch` is a
+    // block the voice may use for each generator's output.
+    void Render(float* out, float* scratch);
+    // The same for a voice that is cooling down; ends the cooldown when no
+    // generator has anything left.
+    void RenderCooldown(float* out, float* scratch);
+
+private:
+    bool allocated_ = false;
+    bool active_ = false;
+    bool coolingDown_ = false;
+    bool pendingTrigger_ = false;
+    bool pendingRelease_ = false;
+    float killVolume_ = 1.0f;
+    float appliedKillVolume_ = 1.0f;
+    std::vector<std::unique_ptr<GeneratorSlot>> generators_;
+};
+
+} // namespace oc

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "KnownSignals.h"
+
+namespace oc::test {
+namespace {
+
+using Routing = KnownSignalsTest;
+
+OcEffect* AddGain(OcEffectChain* chain, float gain)
+{
+    OcEffect* fx = ocCreateEffect(chain, TYPE_TEST_GAIN);
+    ocSetEffectParameterFloat(fx, id::PARAM_VOL_VOLUME, gain);
+    return fx;
+}
+
+OcEffect* AddOffset(OcEffectChain* chain, float offset)
+{
+    OcEffect* fx = ocCreateEffect(chain, TYPE_TEST_OFFSET);
+    ocSetEffectParameterFloat(fx, PARAM_TEST_LEVEL, offset);
+    return fx;
+}
+
+TEST_F(Routing, SynthFeedsItsChainWhichFeedsTheMaster)
+{
+    Harness h;
+    OcEffectChain* chain = ocCreateEffectChain(h.System(), h.Master());
+    AddGain(chain, 0.5f);
+    AddGain(h.Master(), 0.5f);
+    auto note = h.StartNote(TYPE_TEST_CONSTANT, chain);
+    (void)note;
+    h.Render(1);
+    EXPECT_EQ(h.samples[0], 0.25f);
+}
+
+TEST_F(Routing, ChainsOfChainsRenderSourcesBeforeDestinations)
+{
+    Harness h;
+    // master <- bus <- a, master <- b; every chain adds its own mark.
+    OcEffectChain* bus = ocCreateEffectChain(h.System(), h.Master());
+    OcEffectChain* a = ocCreateEffectChain(h.System(), bus);
+    OcEffectChain* b = ocCreateEffectChain(h.System(), h.Master());
+    AddOffset(a, 1.0f);
+    AddGain(bus, 10.0f);
+    AddOffset(b, 100.0f);
+    AddGain(h.Master(), 2.0f);
+    h.StartNote(TYPE_TEST_CONSTANT, a);
+    h.Render(1);
+    // ((1 + 1) * 10 + 100) * 2
+    EXPECT_EQ(h.samples[0], 240.0f);
+    EXPECT_EQ(h.samples[63], 240.0f);
+}
+
+TEST_F(Routing, NullDestinationAndNullOutputMeanTheMaster)
+{
+    Harness h;
+    OcEffectChain* chain = ocCreateEffectChain(h.System(), nullptr);
+    AddGain(chain, 0.5f);
+    h.StartNote(TYPE_TEST_CONSTANT, chain);
+    h.StartNote(TYPE_TEST_CONSTANT, nullptr);
+    h.Render(1);
+    EXPECT_EQ(h.samples[0], 1.5f);
+}
+
+struct OrderCase {
+    const char* name;
+    bool gainFirst;
+    float expected;
+};
+
+class EffectOrder : public KnownSignalsTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(EffectOrder, EffectsRunInCreationOrder)
+{
+    const OrderCase& c = GetParam();
+    Harness h;
+    OcEffectChain* chain = ocCreateEffectChain(h.System(), h.Master());
+    if (c.gainFirst) {
+        AddGain(chain, 0.0f);
+        AddOffset(chain, 0.5f);
+    } else {
+        AddOffset(chain, 0.5f);
+        AddGain(chain, 0.0f);
+    }
+    h.StartNote(TYPE_TEST_CONSTANT, chain);
+    h.Render(1);
+    EXPECT_EQ(h.samples[0], c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EffectOrder,
+                         ::testing::Values(OrderCase{"SilenceThenOffset", true, 0.5f},
+                                           OrderCase{"OffsetThenSilence", false, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Routing, VolumeZeroThenTwoIsSilence)
+{
+    Harness h;
+    OcEffectChain* chain = ocCreateEffectChain(h.System(), h.Master());
+    AddGain(chain, 0.0f);
+    AddGain(chain, 2.0f);
+    h.StartNote(TYPE_TEST_CONSTANT, chain);
+    h.Render(2);
+    EXPECT_EQ(MaxAbs(h.samples), 0.0f);
+}
+
+TEST_F(Routing, ClearedChainPassesTheSignalDryAndKeepsItsMixValues)
+{
+    Harness h;
+    OcEffectChain* chain = ocCreateEffectChain(h.System(), h.Master());
+    AddGain(chain, 0.0f);
+    ocSetEffectChainParameter(chain, id::PARAM_MIX_VOLUME, 0.5f);
+    h.StartNote(TYPE_TEST_CONSTANT, chain);
+    h.Render(2);
+    EXPECT_EQ(MaxAbs(h.samples), 0.0f);
+    ocClearEffectChain(chain);
+    h.Render(1);
+    EXPECT_EQ(h.samples.back(), 0.5f);
+    // New effects go on the cleared chain as usual.
+    AddGain(chain, 4.0f);
+    h.Render(1);
+    EXPECT_EQ(h.samples.back(), 2.0f);
+}
+
+TEST_F(Routing, MasterVolumeAndBalanceActOnTheSystemOutput)
+{
+    Harness h;
+    ocSetEffectChainParameter(h.Master(), id::PARAM_MIX_VOLUME, 0.5f);
+    ocSetEffectChainParameter(h.Master(), id::PARAM_MIX_BALANCE, 1.0f);
+    h.StartNote(TYPE_TEST_CONSTANT);
+    h.Render(2);
+    EXPECT_EQ(h.samples[126], 0.0f);
+    EXPECT_EQ(h.samples[127], 0.5f);
+}
+
+} // namespace
+} // namespace oc::test
