@@ -1,0 +1,65 @@
+#pragma once
+// Software FM voice of 2 to 4 phase-modulated operators. Each operator has
+// its own frequency ratio, waveform (preset or custom curve), gain, tremolo
+// and vibrato; operator 0 may feed back on itself. An operator's output mask
+// names the operators it modulates (bit k: operator k); operators with an
+// empty mask are carriers and sum into the output, which is clipped as the
+// clip mode says and then low- and high-pass filtered.
+#include <array>
+#include <memory>
+
+#include "dsp/GainRamp.h"
+#include "dsp/TwoPoleFilter.h"
+#include "generators/FmOperatorWaves.h"
+#include "generators/SynthesisVoice.h"
+
+namespace oc {
+
+class FmGenerator final : public SynthesisVoice {
+public:
+    static constexpr int kMaxOperators = 4;
+    enum class ClipMode { None = 0, EachCarrier = 1, FinalResult = 2 };
+
+    explicit FmGenerator(float sampleRate);
+    bool SetFloat(uint32_t id, float value) override;
+    bool SetPointer(uint32_t id, const void* data) override;
+    void Trigger() override { lfoPhase_ = 0.0; }
+
+private:
+    struct Operator {
+        uint32_t outputMask = 0;
+        int preset = 0;
+        const OperatorWave* wave = nullptr;
+        std::unique_ptr<OperatorWave> custom; // copy of the last custom curve
+        int octave = 0, semitones = 0;
+        float cents = 0.0f;
+        double ratio = 1.0;
+        float feedback = 0.0f, tremolo = 0.0f, vibrato = 0.0f;
+        float gain = 1.0f;
+        GainRamp gainRamp;
+        uint32_t phase = 0; // 2^32 per period
+        float output = 0.0f, previousOutput = 0.0f;
+    };
+
+    void BeginFrame(int frames) override;
+    int Synthesize(float* left, float* right, int n) override;
+    bool SetOperatorFloat(Operator& op, uint32_t id, float value);
+    void SelectWave(Operator& op);
+    void UpdateFilters();
+    float RenderSample(double increment, float lfo);
+
+    std::array<Operator, kMaxOperators> ops_;
+    int numOperators_ = 2;
+    int selected_ = 0;
+    float lfoFrequency_ = 6.0f;
+    double lfoPhase_ = 0.0;
+    ClipMode clipMode_ = ClipMode::EachCarrier;
+    float lowPassFrequency_ = 8000.0f, highPassFrequency_ = 16.0f;
+    bool filtersDirty_ = true, lowPassOn_ = true;
+    TwoPoleFilter lowPass_, highPass_;
+    // Modulation that reaches an operator from itself or a later one arrives
+    // one sample late.
+    std::array<float, kMaxOperators> lateModulation_{};
+};
+
+} // namespace oc

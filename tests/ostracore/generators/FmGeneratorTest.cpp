@@ -1,0 +1,327 @@
+// The FM voice: routing by output masks, operator waveforms (presets and
+// custom curves), modulation depth, ratios, feedback, LFO and clipping.
+#include <gtest/gtest.h>
+
+#include "generators/FmOperatorWaves.h"
+#include "PackedCurve.h"
+#include "SignalMeasure.h"
+#include "SynthesisKinds.h"
+
+namespace oc::testing {
+namespace {
+
+struct OperatorSetup {
+    float mask;
+    float gain;
+    float preset = 0.0f;
+};
+
+// A voice as the program sets one up: operator count, then per operator
+// its index, mask and waveform, then its gain; output filters opened up so
+// the measurements see the operators themselves.
+std::unique_ptr<GeneratorUnit> MakeFm(const std::vector<OperatorSetup>& ops, float frequency = 440.0f)
+{
+    auto g = CreateSynthesisGenerator(id::TYPE_FM, kRate);
+    g->SetFloat(id::PARAM_FM_NUM_OPS, static_cast<float>(ops.size()));
+    for (size_t i = 0; i < ops.size(); ++i) {
+        g->SetFloat(id::PARAM_FM_OP_INDEX, static_cast<float>(i));
+        g->SetFloat(id::PARAM_FM_OP_OUTPUT_MASK, ops[i].mask);
+        g->SetFloat(id::PARAM_FM_OP_CURVE_PRESET, ops[i].preset);
+        g->SetFloat(id::PARAM_FM_OP_GAIN, ops[i].gain);
+    }
+    g->SetFloat(id::PARAM_FM_CLIP_MODE, 0.0f);
+    g->SetFloat(id::PARAM_FM_LOW_PASS_FREQ, 24000.0f);
+    g->SetFloat(id::PARAM_FM_HIGH_PASS_FREQ, 2.0f);
+    g->SetFloat(id::PARAM_GEN_FREQUENCY, frequency);
+    g->Trigger();
+    return g;
+}
+
+std::vector<float> Steady(GeneratorUnit& g, int frames = 48000)
+{
+    return Tail(RenderLeft(g, frames + 4800), 4800);
+}
+
+double HarmonicEnergy(const std::vector<float>& x, double f)
+{
+    double e = 0.0;
+    for (int h = 2; h <= 8; ++h)
+        e += std::pow(Magnitude(x, h * f), 2);
+    return std::sqrt(e);
+}
+
+TEST(FmModulation, SidebandsGrowWithTheModulatorsGain)
+{
+    double previous = -1.0;
+    for (float gain : {0.0f, 0.005f, 0.01f, 0.02f, 0.04f}) {
+        auto g = MakeFm({{2.0f, gain}, {0.0f, 1.0f}});
+        const auto out = Steady(*g);
+        const double sidebands = HarmonicEnergy(out, 440.0);
+        if (gain == 0.0f)
+            EXPECT_LT(Decibels(sidebands / Magnitude(out, 440.0)), -60.0) << "an unmodulated carrier is a sine";
+        else
+            EXPECT_GT(sidebands, previous * 1.5) << "gain " << gain;
+        previous = sidebands;
+    }
+}
+
+// A sine modulator of gain g swings the carrier's phase by 8 pi g radians:
+// the carrier line and the sidebands follow the Bessel functions of that
+// index. The modulator sits a fifth above, so no sideband folds onto
+// another.
+TEST(FmModulation, ModulationIndexIsEightPiPerUnitGain)
+{
+    const float gain = 0.05f;
+    auto g = MakeFm({{2.0f, gain}, {0.0f, 1.0f}}, 400.0f);
+    g->SetFloat(id::PARAM_FM_OP_INDEX, 0.0f);
+    g->SetFloat(id::PARAM_FM_OP_SEMI, 5.0f);
+    const auto out = Steady(*g);
+    const double beta = 8.0 * M_PI * gain;
+    const double fm = 400.0 * std::exp2(5.0 / 12);
+    EXPECT_NEAR(Magnitude(out, 400.0), std::fabs(std::cyl_bessel_j(0.0, beta)), 0.01);
+    EXPECT_NEAR(Magnitude(out, 400.0 + fm), std::fabs(std::cyl_bessel_j(1.0, beta)), 0.01);
+    EXPECT_NEAR(Magnitude(out, 400.0 + 2 * fm), std::fabs(std::cyl_bessel_j(2.0, beta)), 0.01);
+}
+
+TEST(FmRouting, ParallelCarriersAddAndModulatorsAreNotHeard)
+{
+    // Operator 0 modulates nothing audible when its gain is zero; two
+    // carriers at gain 0.5 sum to one full-scale sine.
+    auto g = MakeFm({{0.0f, 0.5f}, {0.0f, 0.5f}});
+    EXPECT_NEAR(Rms(Steady(*g)), std::sqrt(0.5), 0.005);
+    // A modulator on its own is silent in the output.
+    auto m = MakeFm({{2.0f, 1.0f}, {0.0f, 0.0f}});
+    EXPECT_LT(Rms(Steady(*m)), 1e-6);
+}
+
+TEST(FmRouting, FourOperatorChainRendersFinite)
+{
+    auto light = MakeFm({{2.0f, 0.01f}, {4.0f, 0.01f}, {8.0f, 0.01f}, {0.0f, 1.0f}});
+    EXPECT_NEAR(ZeroCrossingFrequency(Steady(*light)), 440.0, 2.2);
+    auto heavy = MakeFm({{2.0f, 1.0f}, {4.0f, 1.0f}, {8.0f, 1.0f}, {0.0f, 1.0f}});
+    const auto out = Steady(*heavy);
+    EXPECT_TRUE(AllFinite(out));
+    EXPECT_LE(Peak(out), 1.05);
+}
+
+TEST(FmWaveforms, RectifiedSineSoundsAnOctaveUp)
+{
+    auto g = MakeFm({{2.0f, 0.0f}, {0.0f, 1.0f, 2.0f}}, 300.0f);
+    const auto out = Steady(*g);
+    EXPECT_NEAR(ZeroCrossingFrequency(out), 600.0, 3.0);
+    EXPECT_LT(Magnitude(out, 300.0), 1e-3);
+}
+
+// The preset tables, sampled against their definitions.
+struct PresetCase {
+    int preset;
+    double phase;
+    double value;
+};
+
+class FmPresets : public ::testing::TestWithParam<PresetCase> {};
+
+TEST_P(FmPresets, HaveTheirShapes)
+{
+    const auto& c = GetParam();
+    EXPECT_NEAR(LookupOperatorWave(PresetOperatorWave(c.preset), c.phase), c.value, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FmPresets, ::testing::Values(
+    PresetCase{0, 0.25, 1.0}, PresetCase{0, 0.75, -1.0}, PresetCase{0, 0.125, std::sqrt(0.5)},
+    PresetCase{1, 0.25, 1.0}, PresetCase{1, 0.75, 0.0},                       // positive half
+    PresetCase{2, 0.75, 1.0}, PresetCase{2, 0.625, std::sqrt(0.5)},           // rectified
+    PresetCase{3, 0.125, std::sqrt(0.5)}, PresetCase{3, 0.375, 0.0},          // rising quarters
+    PresetCase{3, 0.625, std::sqrt(0.5)}, PresetCase{3, 0.875, 0.0},
+    PresetCase{4, 0.125, 1.0}, PresetCase{4, 0.375, -1.0}, PresetCase{4, 0.75, 0.0},  // double speed, then 0
+    PresetCase{5, 0.375, 1.0}, PresetCase{5, 0.75, 0.0}));
+
+struct CurveCase {
+    const char* name;
+    std::vector<CurvePoint> vertices;
+    std::vector<float> powers;
+    bool smoothStep;
+    double phase;
+    double value;
+};
+
+class CustomCurves : public ::testing::TestWithParam<CurveCase> {};
+
+TEST_P(CustomCurves, DecodeLikeTheCurveEditorDrawsThem)
+{
+    const auto& c = GetParam();
+    const auto packed = PackCurve(c.vertices, c.powers, c.smoothStep);
+    EXPECT_NEAR(EvaluatePackedCurve(packed.data(), c.phase), c.value, 1e-5);
+    OperatorWave table{};
+    DecodeCustomCurve(packed.data(), table);
+    EXPECT_NEAR(LookupOperatorWave(table, c.phase), c.value, 2e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CustomCurves, ::testing::Values(
+    CurveCase{"Straight", {{0, -1}, {1, 1}}, {0}, false, 0.25, -0.5},
+    // Positive power sags below the line whether rising or falling.
+    CurveCase{"RisingPower1", {{0, 0}, {1, 1}}, {1}, false, 0.5, 0.25},
+    CurveCase{"FallingPower1", {{0, 1}, {1, 0}}, {1}, false, 0.5, 0.25},
+    CurveCase{"RisingPowerMinus1", {{0, 0}, {1, 1}}, {-1}, false, 0.5, 0.75},
+    CurveCase{"FallingPowerMinus1", {{0, 1}, {1, 0}}, {-1}, false, 0.5, 0.75},
+    CurveCase{"SmoothStep", {{0, 0}, {1, 1}}, {0}, true, 0.25, 0.15625},
+    CurveCase{"SecondSegment", {{0, 0}, {0.5f, 1}, {1, 0}}, {0, 0}, false, 0.75, 0.5},
+    CurveCase{"SquareFirstHalf", {{0, 1}, {0.5f, 1}, {0.5f, -1}, {1, -1}}, {0, 0, 0}, false, 0.25, 1.0},
+    CurveCase{"SquareSecondHalf", {{0, 1}, {0.5f, 1}, {0.5f, -1}, {1, -1}}, {0, 0, 0}, false, 0.75, -1.0},
+    CurveCase{"OutsideTheCurve", {{0.2f, 1}, {0.8f, 1}}, {0}, false, 0.1, 0.0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CustomCurves, NullOrEmptyCurveIsSilent)
+{
+    OperatorWave table{};
+    table.fill(1.0f);
+    DecodeCustomCurve(nullptr, table);
+    EXPECT_EQ(*std::max_element(table.begin(), table.end()), 0.0f);
+    std::vector<float> one = {1.0f, 0.5f, 0.5f, 0.0f, 0.0f};
+    DecodeCustomCurve(one.data(), table);
+    EXPECT_EQ(*std::max_element(table.begin(), table.end()), 0.0f);
+}
+
+TEST(FmWaveforms, CustomSquareCurvePlaysASquare)
+{
+    auto g = MakeFm({{2.0f, 0.0f}, {0.0f, 1.0f}}, 100.0f);
+    const auto square = PackedSquare50();
+    g->SetFloat(id::PARAM_FM_OP_INDEX, 1.0f);
+    g->SetPointer(id::PARAM_FM_OP_CUSTOM_CURVE, square.data());
+    g->SetFloat(id::PARAM_FM_OP_CURVE_PRESET, 6.0f);
+    g->SetFloat(id::PARAM_FM_HIGH_PASS_FREQ, 2.0f);
+    const auto out = Tail(RenderLeft(*g, 48000), 24000);
+    EXPECT_NEAR(ZeroCrossingFrequency(out), 100.0, 0.5);
+    // Half the time near +1, half near -1 (a 2 Hz high-pass barely tilts it).
+    const auto near = [&](float level) {
+        return static_cast<double>(std::count_if(out.begin(), out.end(), [&](float v) { return std::fabs(v - level) < 0.1f; })) /
+               static_cast<double>(out.size());
+    };
+    EXPECT_NEAR(near(1.0f), 0.5, 0.02);
+    EXPECT_NEAR(near(-1.0f), 0.5, 0.02);
+}
+
+struct RatioCase {
+    float octave, semitones, cents;
+    double ratio;
+};
+
+class FmRatios : public ::testing::TestWithParam<RatioCase> {};
+
+TEST_P(FmRatios, CarrierFrequencyFollowsOctaveSemitoneAndCent)
+{
+    auto g = MakeFm({{2.0f, 0.0f}, {0.0f, 1.0f}}, 220.0f);
+    g->SetFloat(id::PARAM_FM_OP_INDEX, 1.0f);
+    g->SetFloat(id::PARAM_FM_OP_OCTAVE, GetParam().octave);
+    g->SetFloat(id::PARAM_FM_OP_SEMI, GetParam().semitones);
+    g->SetFloat(id::PARAM_FM_OP_CENT, GetParam().cents);
+    const double f = 220.0 * GetParam().ratio;
+    EXPECT_NEAR(ZeroCrossingFrequency(Steady(*g)), f, f * 0.002);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FmRatios, ::testing::Values(
+    RatioCase{1, 0, 0, 2.0}, RatioCase{-2, 0, 0, 0.25}, RatioCase{0, 5, 0, std::exp2(5.0 / 12)},
+    RatioCase{0, -6, 0, std::exp2(-0.5)}, RatioCase{0, 0, 0.5f, std::exp2(0.5 / 12)},
+    // Envelope-driven values arrive unrounded: 1.6 octaves plays 2.
+    RatioCase{1.6f, 0, 0, 4.0}, RatioCase{9, 0, 0, 16.0}, RatioCase{0, 9, 0, std::exp2(0.5)}));
+
+// Feedback acts on the operator's output after its gain, as in the default
+// presets (level 0.09, feedback 4): the sine turns saw-like, harmonics
+// falling with their number.
+TEST(FmFeedback, AddsHarmonicsToOperatorZero)
+{
+    auto plain = MakeFm({{0.0f, 0.1f}, {0.0f, 0.0f}});
+    auto fed = MakeFm({{0.0f, 0.1f}, {0.0f, 0.0f}});
+    fed->SetFloat(id::PARAM_FM_OP_INDEX, 0.0f);
+    fed->SetFloat(id::PARAM_FM_OP_FEEDBACK, 4.0f);
+    const auto a = Steady(*plain), b = Steady(*fed);
+    EXPECT_LT(HarmonicEnergy(a, 440.0) / Magnitude(a, 440.0), 1e-3);
+    const double h2 = Magnitude(b, 880.0) / Magnitude(b, 440.0), h3 = Magnitude(b, 1320.0) / Magnitude(b, 440.0);
+    EXPECT_GT(h2, 0.1);
+    EXPECT_GT(h2, h3);
+    EXPECT_NEAR(ZeroCrossingFrequency(b), 440.0, 2.2);
+}
+
+TEST(FmFeedback, FullFeedbackStaysBounded)
+{
+    auto g = MakeFm({{0.0f, 1.0f}, {0.0f, 0.0f}});
+    g->SetFloat(id::PARAM_FM_OP_INDEX, 0.0f);
+    g->SetFloat(id::PARAM_FM_OP_FEEDBACK, 4.0f);
+    const auto out = Steady(*g);
+    EXPECT_TRUE(AllFinite(out));
+    EXPECT_LE(Peak(out), 1.2); // a noisy sine, lightly ringing through the high-pass
+}
+
+TEST(FmLfo, TremoloDipsTheGainAndVibratoBendsThePitch)
+{
+    auto tremolo = MakeFm({{2.0f, 0.0f}, {0.0f, 1.0f}});
+    tremolo->SetFloat(id::PARAM_FM_OP_INDEX, 1.0f);
+    tremolo->SetFloat(id::PARAM_FM_OP_TREMOLO, 1.0f);
+    tremolo->SetFloat(id::PARAM_FM_LFO_FREQ, 2.0f);
+    const auto t = Steady(*tremolo, 48000);
+    // Gain moves between 1 and 0 along the triangle: peaks reach 1, and a
+    // quarter of the time the level stays under a quarter.
+    EXPECT_NEAR(Peak(t), 1.0, 0.01);
+    EXPECT_NEAR(Rms(t), std::sqrt(0.5 / 3.0), 0.02);
+
+    auto vibrato = MakeFm({{2.0f, 0.0f}, {0.0f, 1.0f}});
+    vibrato->SetFloat(id::PARAM_FM_OP_INDEX, 1.0f);
+    vibrato->SetFloat(id::PARAM_FM_OP_VIBRATO, 1.0f);
+    vibrato->SetFloat(id::PARAM_FM_LFO_FREQ, 1.0f);
+    auto out = RenderLeft(*vibrato, 48000);
+    // Around the LFO's top (a quarter period in) the pitch is a semitone up.
+    // The LFO starts at its centre, so the note starts at its own pitch.
+    const std::vector<float> top(out.begin() + 11000, out.begin() + 13000);
+    EXPECT_NEAR(ZeroCrossingFrequency(top), 440.0 * std::exp2(1.0 / 12), 5.0);
+    // Averaged over whole LFO periods it is centred on the note.
+    EXPECT_NEAR(ZeroCrossingFrequency(out), 440.0, 2.0);
+}
+
+TEST(FmClip, ModesLimitCarriersOrTheSum)
+{
+    struct ClipCase {
+        float mode;
+        double peak;
+    };
+    for (const ClipCase c : {ClipCase{0.0f, 3.0}, ClipCase{1.0f, 2.0}, ClipCase{2.0f, 1.0}}) {
+        auto g = MakeFm({{0.0f, 1.5f}, {0.0f, 1.5f}}, 100.0f);
+        g->SetFloat(id::PARAM_FM_CLIP_MODE, c.mode);
+        // The clipped flat tops tilt a little through the 2 Hz high-pass.
+        const double peak = Peak(Steady(*g));
+        EXPECT_GE(peak, c.peak * 0.99) << "mode " << c.mode;
+        EXPECT_LE(peak, c.peak * 1.06) << "mode " << c.mode;
+    }
+}
+
+TEST(FmFilters, LowPassTamesTheBrightWaveform)
+{
+    auto open = MakeFm({{2.0f, 0.0f}, {0.0f, 1.0f}}, 1000.0f);
+    auto closed = MakeFm({{2.0f, 0.0f}, {0.0f, 1.0f}}, 1000.0f);
+    const auto square = PackedSquare50();
+    for (auto* g : {open.get(), closed.get()}) {
+        g->SetFloat(id::PARAM_FM_OP_INDEX, 1.0f);
+        g->SetPointer(id::PARAM_FM_OP_CUSTOM_CURVE, square.data());
+        g->SetFloat(id::PARAM_FM_OP_CURVE_PRESET, 6.0f);
+    }
+    closed->SetFloat(id::PARAM_FM_LOW_PASS_FREQ, 2000.0f);
+    const auto a = Steady(*open), b = Steady(*closed);
+    // The fifth harmonic at 5 kHz, 1.3 octaves above a 2-pole 2 kHz cutoff.
+    EXPECT_LT(Decibels(Magnitude(b, 5000.0) / Magnitude(a, 5000.0)), -14.0);
+    EXPECT_NEAR(Magnitude(b, 1000.0) / Magnitude(a, 1000.0), 1.0, 0.1);
+}
+
+TEST(FmFilters, DefaultsKeepAPlainSineClean)
+{
+    // Default output filters: 8 kHz low-pass, 16 Hz high-pass.
+    auto g = CreateSynthesisGenerator(id::TYPE_FM, kRate);
+    g->SetFloat(id::PARAM_GEN_FREQUENCY, 440.0f);
+    g->SetFloat(id::PARAM_FM_NUM_OPS, 2.0f);
+    g->SetFloat(id::PARAM_FM_OP_INDEX, 0.0f);
+    g->SetFloat(id::PARAM_FM_OP_GAIN, 0.0f);
+    const auto out = Steady(*g);
+    EXPECT_NEAR(Rms(out), std::sqrt(0.5), 0.01);
+    EXPECT_NEAR(ZeroCrossingFrequency(out), 440.0, 2.2);
+}
+
+} // namespace
+} // namespace oc::testing
