@@ -1,5 +1,6 @@
 #include "platform/AlphaNumericComparer.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ostra {
@@ -38,10 +39,27 @@ int CompareDigitRuns(std::string_view a, std::string_view b)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+char FoldCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Letters in dictionary order ("apple" before "Banana"); case only breaks
+// ties, lower case first, as people expect from a file list.
 int CompareText(std::string_view a, std::string_view b)
 {
-    int order = a.compare(b);
-    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        char x = FoldCase(a[i]), y = FoldCase(b[i]);
+        if (x != y)
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return a[i] > b[i] ? -1 : 1; // 'a' (0x61) before 'A' (0x41)
+    return 0;
 }
 
 } // namespace

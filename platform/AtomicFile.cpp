@@ -42,10 +42,11 @@ bool AtomicFile::Write(const std::string& path, std::span<const char> bytes)
     if (fd < 0)
         return false;
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    // Keep the permissions an ordinary new file would get.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    // The temporary file is private (0600); give the result the permissions
+    // of the file it replaces, or the usual ones for a new file.
+    struct stat existing {};
+    mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = std::rename(name.data(), path.c_str()) == 0;

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/AtomicFile.h"
-#include "platform/Resources.h"
+#include "platform/Utils.h"
 
 namespace ostra {
 
@@ -71,7 +71,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 std::optional<int32_t> ParseIniInt(std::string_view text)
 {
     text = Trim(text);
-    if (!text.empty() && text[0] == '+')
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
         text.remove_prefix(1);
     int32_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -96,7 +96,7 @@ std::optional<float> ParseIniFloat(std::string_view text)
         cleaned.push_back(c);
     }
     std::string_view s = cleaned;
-    if (!s.empty() && s[0] == '+')
+    if (s.size() > 1 && s[0] == '+' && s[1] != '-')
         s.remove_prefix(1);
     if (s.empty())
         return std::nullopt;
@@ -135,12 +135,11 @@ bool IniFile::LoadFromResource(const std::string& resourceName, bool binary)
 {
     if (binary)
         return false;
-    auto bytes = Resources::Find(resourceName);
-    if (!bytes)
+    if (!Utils::ResourceExists(resourceName))
         return false;
-    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    const std::string text = Utils::ReadEmbeddedResourceString(resourceName);
     std::vector<std::string_view> pieces;
-    for (std::string_view line : SplitLines(SkipByteOrderMark(text)))
+    for (std::string_view line : SplitLines(text))
         if (!line.empty())
             pieces.push_back(line);
     return ParseLines(pieces, true);

@@ -39,14 +39,24 @@ bool Rational::operator==(const Rational& other) const
     return Simplify().Equals(other.Simplify());
 }
 
+namespace {
+
+// 32-bit two's complement product, wrapping like the rest of the integer maths.
+int32_t WrappingMultiply(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+} // namespace
+
 Rational Rational::operator*(int32_t factor) const
 {
-    return Rational(Numerator * factor, Denominator).Simplify();
+    return Rational(WrappingMultiply(Numerator, factor), Denominator).Simplify();
 }
 
 Rational Rational::operator/(int32_t divisor) const
 {
-    return Rational(Numerator, Denominator * divisor).Simplify();
+    return Rational(Numerator, WrappingMultiply(Denominator, divisor)).Simplify();
 }
 
 } // namespace ostra

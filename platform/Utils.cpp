@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -97,10 +98,11 @@ std::string Utils::SplitVersionNumber(const std::string& version, int& last)
     size_t dot = version.rfind('.');
     if (dot == std::string::npos)
         throw std::invalid_argument("version without '.': " + version);
-    std::string tail = version.substr(dot + 1);
-    size_t used = 0;
-    last = std::stoi(tail, &used);
-    if (used != tail.size())
+    std::string_view tail = Trim(std::string_view(version).substr(dot + 1));
+    if (!tail.empty() && tail.front() == '+')
+        tail.remove_prefix(1);
+    auto [end, ec] = std::from_chars(tail.data(), tail.data() + tail.size(), last);
+    if (tail.empty() || ec != std::errc() || end != tail.data() + tail.size())
         throw std::invalid_argument("malformed version number: " + version);
     return version.substr(0, dot);
 }
@@ -351,12 +353,16 @@ void Utils::ReverseBits(std::vector<uint8_t>& bytes)
 
 int Utils::GCD(int a, int b)
 {
-    while (b > 0) {
-        int t = a % b;
-        a = b;
-        b = t;
+    // Euclid on the magnitudes; on signed values a negative operand ends the
+    // loop early with a divisor that reduces -2/4 to 0/1.
+    uint32_t x = static_cast<uint32_t>(a < 0 ? -static_cast<int64_t>(a) : a);
+    uint32_t y = static_cast<uint32_t>(b < 0 ? -static_cast<int64_t>(b) : b);
+    while (y > 0) {
+        uint32_t t = x % y;
+        x = y;
+        y = t;
     }
-    return a;
+    return static_cast<int>(x);
 }
 
 void Utils::SimplifyFraction(int& numerator, int& denominator)

@@ -2,9 +2,12 @@
 // Small shared helpers: numbers, text, embedded resources, lists, hashing.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +115,7 @@ public:
     static uint8_t ReverseBits(uint8_t b) { return static_cast<uint8_t>((BitLookups[b & 15] << 4) | BitLookups[b >> 4]); }
     static void ReverseBits(std::vector<uint8_t>& bytes);
     static int ColorMultiply(int a, int b) { return std::min(a * b / 255, 255); }
+    // Of the magnitudes, so a negative numerator simplifies like a positive one.
     static int GCD(int a, int b);
     static void SimplifyFraction(int& numerator, int& denominator);
     static std::vector<int> GetFactors(int n, int maximum);
@@ -170,6 +174,17 @@ public:
     static bool CompareArrays(const std::vector<T>& a, const std::vector<T>& b)
     {
         return a == b;
+    }
+    // Optionally empties target, then adds every pair of source; a key already
+    // in target is an error.
+    template <class Map>
+    static void CopyDictionary(Map& target, const Map& source, bool clearFirst)
+    {
+        if (clearFirst)
+            target.clear();
+        for (const auto& [key, value] : source)
+            if (!target.emplace(key, value).second)
+                throw std::invalid_argument("CopyDictionary: key already present");
     }
     template <class T>
     static void DisposeAndNullify(T& reference)

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <csignal>
+#include <cstdint>
 #include <sys/resource.h>
 
 #include "platform/IniFile.h"
@@ -97,6 +98,45 @@ TEST(IniFile, TypedGettersFallBackToDefaults)
     EXPECT_EQ(ini.GetInt("S", "bad", 7), 7);
     EXPECT_EQ(ini.GetInt("S", "big", 7), 7);
     EXPECT_EQ(ini.GetInt("Nope", "n", 3), 3);
+}
+
+TEST(IniFile, NumberTexts)
+{
+    struct IntCase {
+        const char* text;
+        int32_t expected; // 99 is the default
+    };
+    const IntCase ints[] = {
+        {"+5", 5}, {"-2147483648", INT32_MIN}, {"2147483648", 99}, {"+-5", 99}, {"1,000", 99},
+        {"", 99},  {"0x10", 99},               {"\t42 ", 42},
+    };
+    for (const IntCase& c : ints)
+        EXPECT_EQ(ostra::ParseIniInt(c.text).value_or(99), c.expected) << c.text;
+
+    struct FloatCase {
+        const char* text;
+        float expected; // 99 is the default
+    };
+    const FloatCase floats[] = {
+        {".5", 0.5f}, {"-1.5e2", -150.0f}, {"+2", 2.0f}, {"1,000,000", 1e6f}, {"1.5,0", 99.0f},
+        {"0,5", 5.0f}, // ',' is a thousands separator, never a decimal point
+        {"inf", 99.0f}, {"1e50", 99.0f}, {"abc", 99.0f}, {"", 99.0f},
+    };
+    for (const FloatCase& c : floats)
+        EXPECT_EQ(ostra::ParseIniFloat(c.text).value_or(99.0f), c.expected) << c.text;
+}
+
+TEST(IniFile, LoadAddsToWhatIsAlreadyHeld)
+{
+    IniFile ini;
+    ini.SetString("Mine", "k", "v");
+    EXPECT_TRUE(ini.LoadFromText("[Other]\nk=1\n", true));
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"Mine", "Other"}));
+    EXPECT_FALSE(ini.LoadFromText("[Mine]\nk=2\n", true));
+    EXPECT_EQ(ini.GetString("Mine", "k", ""), "v");
+    ASSERT_NE(ini.GetSectionContent("Other"), nullptr);
+    EXPECT_EQ(ini.GetSectionContent("Other")->Size(), 1u);
+    EXPECT_EQ(ini.GetSectionContent("Nope"), nullptr);
 }
 
 TEST(IniFile, FloatsAreWrittenShortestAndReadBack)

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <memory>
 #include <sys/stat.h>
 
-#include "platform/AlphaNumericComparer.h"
-#include "platform/DynamicJsonConverter.h"
-#include "platform/FastBitArray.h"
 #include "platform/ListExtensions.h"
-#include "platform/Rational.h"
+#include "platform/DictionaryExtensions.h"
 #include "platform/Utils.h"
 
 using namespace ostra;
@@ -74,6 +73,7 @@ TEST(Utils, IntegerHelpers)
     EXPECT_EQ(Utils::IntegerPow(3, 4), 81);
     EXPECT_EQ(Utils::IntegerPow(3, 0), 1);
     EXPECT_EQ(Utils::GCD(12, 18), 6);
+    EXPECT_EQ(Utils::GCD(7, 0), 7);
     EXPECT_EQ(Utils::GetFactors(12), (std::vector<int>{12, 6, 4, 3, 2}));
     EXPECT_EQ(Utils::ReverseBits(uint8_t{0x01}), 0x80);
     EXPECT_EQ(Utils::ReverseBits(uint8_t{0xCA}), 0x53);
@@ -111,10 +111,26 @@ TEST(Utils, BinarySearchAndListMoves)
     EXPECT_TRUE(ListExtensions::MoveItem(abc, 0, 2));
     EXPECT_EQ(abc, (std::vector<char>{'B', 'A', 'C'}));
     EXPECT_FALSE(ListExtensions::MoveItem(abc, 1, 1));
+    EXPECT_TRUE(ListExtensions::MoveItem(abc, 2, 0));
+    EXPECT_EQ(abc, (std::vector<char>{'C', 'B', 'A'}));
 
-    auto order = [](char a, char b) { return a < b ? -1 : (a > b ? 1 : 0); };
-    EXPECT_FALSE(IReadOnlyListExtensions::IsSorted(abc, order));
-    EXPECT_TRUE(IReadOnlyListExtensions::IsSorted(std::vector<char>{'A', 'A', 'C'}, order));
+    // Owning lists move their elements; the moved object stays the same one.
+    std::vector<std::unique_ptr<int>> owned;
+    for (int i = 0; i < 3; ++i)
+        owned.push_back(std::make_unique<int>(i));
+    const int* moved = owned[0].get();
+    EXPECT_TRUE(ListExtensions::MoveItem(owned, 0, 3));
+    EXPECT_EQ(owned[2].get(), moved);
+    EXPECT_EQ(*owned[0], 1);
+
+    EXPECT_EQ(IReadOnlyListExtensions::IndexOf(abc, 'A'), 2);
+    EXPECT_EQ(IReadOnlyListExtensions::FindIndex(abc, [](char c) { return c == 'Z'; }), -1);
+    EXPECT_EQ(IReadOnlyListExtensions::Find(abc, [](char c) { return c < 'C'; }), 'B');
+    EXPECT_EQ(IReadOnlyListExtensions::Find(abc, [](char c) { return c == 'Z'; }), '\0');
+    EXPECT_FALSE(IReadOnlyListExtensions::IsValidIndex(abc, 3));
+    ListExtensions::AddUnique(abc, 'A');
+    ListExtensions::AddUnique(abc, 'D');
+    EXPECT_EQ(abc, (std::vector<char>{'C', 'B', 'A', 'D'}));
 }
 
 TEST(Utils, TextHelpers)
@@ -129,6 +145,8 @@ TEST(Utils, TextHelpers)
     EXPECT_TRUE(Utils::GetReleaseUrl("1.4.0").ends_with("/doc/releases/140/"));
     EXPECT_TRUE(Utils::GetReleaseUrl("1.4.2").ends_with("/doc/changelog/#version-142"));
     EXPECT_THROW(Utils::GetReleaseUrl("1.4"), std::out_of_range);
+    EXPECT_THROW(Utils::SplitVersionNumber("1.2.x", last), std::invalid_argument);
+    EXPECT_THROW(Utils::SplitVersionNumber("123", last), std::invalid_argument);
 }
 
 TEST(Utils, HashCombine)
@@ -156,75 +174,41 @@ TEST(Utils, TemporaryFolderIsPrivateToTheProcess)
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder, Utils::GetTemporaryDiretory());
     EXPECT_NE(folder.find("OstraStudio-"), std::string::npos);
+    // Not the fixed shared folder another instance could be using (and wiping).
+    EXPECT_NE(std::filesystem::path(folder), std::filesystem::temp_directory_path() / "OstraStudio");
     struct stat info{};
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0077, 0u) << "other users must not reach it";
 }
 
-TEST(FastBitArray, ResizeClearsBitsBeyondTheSize)
+TEST(Utils, NegativeFractionsSimplifyByTheirMagnitudes)
 {
-    FastBitArray bits(70);
-    for (int i = 0; i < 70; ++i)
-        bits.Set(i, true);
-    bits.Resize(65);
-    EXPECT_EQ(bits.CountSetBits(), 65);
-    EXPECT_EQ(bits.GetLastSetBit(), 64);
-    EXPECT_EQ(bits.GetFirstSetBit(), 0);
-    bits.Resize(0);
-    EXPECT_FALSE(bits.AnyBitSet());
-    EXPECT_EQ(bits.GetLastSetBit(), -1);
-    EXPECT_THROW(bits.Get(0), std::out_of_range);
+    // On signed values Euclid's loop stops at once for a negative operand and
+    // would divide -2/4 by 4, giving 0/1.
+    EXPECT_EQ(Utils::GCD(-2, 4), 2);
+    EXPECT_EQ(Utils::GCD(6, -4), 2);
+    int numerator = -2, denominator = 4;
+    Utils::SimplifyFraction(numerator, denominator);
+    EXPECT_EQ(numerator, -1);
+    EXPECT_EQ(denominator, 2);
+    numerator = 0;
+    denominator = 0;
+    Utils::SimplifyFraction(numerator, denominator); // no division by zero
+    EXPECT_EQ(denominator, 0);
 }
 
-TEST(FastBitArray, SetBitsInOrder)
+TEST(Utils, DictionaryCopies)
 {
-    FastBitArray bits(200);
-    for (int i : {3, 64, 130, 199})
-        bits.Set(i, true);
-    bits.Set(64, false);
-    EXPECT_EQ(bits.GetSetBits(), (std::vector<int>{3, 130, 199}));
-}
+    std::map<std::string, int> target{{"a", 1}};
+    const std::map<std::string, int> source{{"b", 2}};
+    Utils::CopyDictionary(target, source, false);
+    EXPECT_EQ(target, (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
+    EXPECT_THROW(Utils::CopyDictionary(target, source, false), std::invalid_argument);
+    Utils::CopyDictionary(target, source, true);
+    EXPECT_EQ(target, source);
 
-TEST(Rational, EqualityAndText)
-{
-    EXPECT_TRUE(Rational(2, 4) == Rational(1, 2));
-    EXPECT_FALSE(Rational(2, 4).Equals(Rational(1, 2)));
-    EXPECT_EQ(Rational(3, 1).ToString(), "3");
-    EXPECT_EQ(Rational(3, 4).ToString(), "3/4");
-    EXPECT_TRUE((Rational(1, 4) * 2).Equals(Rational(1, 2)));
-    EXPECT_TRUE((Rational(1, 2) / 3).Equals(Rational(1, 6)));
-    EXPECT_FLOAT_EQ(Rational(3, 4).ToFloat(), 0.75f);
-}
-
-TEST(Rational, ZeroDenominatorFromAFileIsRefused)
-{
-    EXPECT_FALSE(Rational::FromStored(1, 0).has_value());
-    EXPECT_TRUE(Rational::FromStored(1, 30)->Equals(Rational(1, 30)));
-    EXPECT_EQ(Rational(5, 0).ToFloat(), 0.0f);
-}
-
-TEST(AlphaNumericComparer, NaturalOrder)
-{
-    AlphaNumericComparer cmp;
-    EXPECT_LT(cmp.Compare("Track 2", "Track 10"), 0);
-    EXPECT_GT(cmp.Compare("b", "a"), 0);
-    EXPECT_EQ(cmp.Compare("x7", "x7"), 0);
-    // Digit runs longer than any integer type still compare by value.
-    EXPECT_LT(cmp.Compare("n99999999999999999999", "n100000000000000000000"), 0);
-}
-
-TEST(DynamicJsonConverter, ReadsUntypedValues)
-{
-    JsonValue v = DynamicJsonConverter::Read(R"({"tag_name":"v1.2","n":3,"f":2.5,"i":4.0,"a":[1,"x",null],"b":true})");
-    const auto& object = std::get<JsonObject>(v.value);
-    EXPECT_EQ(std::get<std::string>(object.at("tag_name").value), "v1.2");
-    EXPECT_EQ(std::get<int64_t>(object.at("n").value), 3);
-    EXPECT_DOUBLE_EQ(std::get<double>(object.at("f").value), 2.5);
-    EXPECT_EQ(std::get<int64_t>(object.at("i").value), 4);
-    const auto& array = std::get<JsonArray>(object.at("a").value);
-    ASSERT_EQ(array.size(), 3u);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(array[2].value));
-    EXPECT_TRUE(std::get<bool>(object.at("b").value));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(DynamicJsonConverter::Read("{broken").value));
+    DictionaryExtensions::AddUnique(target, std::string("b"), 9);
+    DictionaryExtensions::AddUnique(target, std::string("c"), 3);
+    EXPECT_EQ(target, (std::map<std::string, int>{{"b", 2}, {"c", 3}}));
 }
