@@ -17,21 +17,6 @@ void BandLimitFilter::Configure(const BandLimitSettings& s, float sampleRate)
         bassCoef_ = std::exp(-kTwoPi * s.highPassFrequency / sampleRate);
 }
 
-float BandLimitFilter::Process(float x)
-{
-    if (trebleOn_) {
-        lowState_ += trebleCoef_ * (x - lowState_);
-        x = lowState_ + trebleGain_ * (x - lowState_);
-    }
-    if (bassOn_) {
-        float y = x - prevIn_ + bassCoef_ * prevOut_;
-        prevIn_ = x;
-        prevOut_ = std::fabs(y) < 1e-20f ? 0.0f : y;
-        x = prevOut_;
-    }
-    return x;
-}
-
 bool BandLimitFilter::IsRinging() const
 {
     return std::fabs(prevOut_) >= 1e-5f;

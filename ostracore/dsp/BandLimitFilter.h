@@ -9,7 +9,21 @@ namespace oc {
 class BandLimitFilter {
 public:
     void Configure(const BandLimitSettings& settings, float sampleRate);
-    float Process(float x);
+    float Process(float x)
+    {
+        if (trebleOn_) {
+            lowState_ += trebleCoef_ * (x - lowState_);
+            x = lowState_ + trebleGain_ * (x - lowState_);
+        }
+        if (bassOn_) {
+            float y = x - prevIn_ + bassCoef_ * prevOut_;
+            prevIn_ = x;
+            // Flushing tiny values keeps silence from decaying into denormals.
+            prevOut_ = (y < 1e-20f && y > -1e-20f) ? 0.0f : y;
+            x = prevOut_;
+        }
+        return x;
+    }
     // True while the high-passed output has not yet decayed to silence.
     bool IsRinging() const;
     void Reset();

@@ -45,22 +45,8 @@ const BandLimitedSteps::Kernel& BandLimitedSteps::SharedKernel()
 }
 
 BandLimitedSteps::BandLimitedSteps(int maxFrames)
-    : deltas_(static_cast<size_t>(maxFrames + kTaps + 1), 0.0), maxFrames_(maxFrames)
+    : kernel_(&SharedKernel()), deltas_(static_cast<size_t>(maxFrames + kTaps + 1), 0.0), maxFrames_(maxFrames)
 {
-    SharedKernel();
-}
-
-void BandLimitedSteps::AddStep(double time, float delta)
-{
-    if (delta == 0.0f)
-        return;
-    time = std::clamp(time, 0.0, static_cast<double>(maxFrames_) - 1e-9);
-    int whole = static_cast<int>(time);
-    int phase = static_cast<int>((time - whole) * kPhases + 0.5);
-    const auto& taps = SharedKernel()[phase];
-    double* d = deltas_.data() + whole;
-    for (int t = 0; t < kTaps; ++t)
-        d[t] += delta * taps[t];
 }
 
 void BandLimitedSteps::AddSmooth(int sample, float delta)

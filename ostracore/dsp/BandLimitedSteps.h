@@ -5,6 +5,7 @@
 // result integrated, so the output has no aliasing above the kernel's cutoff.
 // Output is delayed by kLatency samples.
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace oc {
@@ -20,7 +21,21 @@ public:
 
     // A step of `delta` at `time` samples after the start of the current
     // block; time must lie in [0, maxFrames).
-    void AddStep(double time, float delta);
+    void AddStep(double time, float delta)
+    {
+        if (delta == 0.0f)
+            return;
+        if (time < 0.0)
+            time = 0.0;
+        if (time >= maxFrames_)
+            time = maxFrames_ - 1e-9;
+        int whole = static_cast<int>(time);
+        int phase = static_cast<int>((time - whole) * kPhases + 0.5);
+        const double* taps = (*kernel_)[static_cast<std::size_t>(phase)].data();
+        double* d = deltas_.data() + whole;
+        for (int t = 0; t < kTaps; ++t)
+            d[t] += delta * taps[t];
+    }
     // A change spread over one whole sample (continuous signals such as ramps
     // need no band-limiting).
     void AddSmooth(int sample, float delta);
@@ -35,6 +50,7 @@ private:
     using Kernel = std::array<std::array<double, kTaps>, kPhases + 1>;
     static const Kernel& SharedKernel();
 
+    const Kernel* kernel_;
     std::vector<double> deltas_;
     double level_ = 0.0;
     int maxFrames_;

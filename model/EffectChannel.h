@@ -1,0 +1,14 @@
+#pragma once
+#include "model/Channel.h"
+
+namespace ostra {
+
+// A channel that only processes what other channels send into it.
+class EffectChannel : public Channel {
+public:
+    using Channel::Channel;
+    static constexpr HashName Type{"EffectChain"};
+    HashName TypeName() const override { return Type; }
+};
+
+} // namespace ostra

@@ -1,0 +1,28 @@
+#pragma once
+// The kind tables of the audio export settings, in menu order.
+#include <array>
+#include <string>
+
+#include "model/HashName.h"
+
+namespace ostra {
+
+struct AudioExportFormat {
+    static constexpr HashName WavFloat{"WavFloat"};
+    static constexpr HashName Vorbis{"Vorbis"};
+    static constexpr std::array<HashName, 2> Names{WavFloat, Vorbis};
+    static constexpr std::array<const char*, 2> Extensions{"wav", "ogg"};
+
+    static int GetIndexForName(HashName name);
+    static std::string GetExtensionForName(HashName name) { return Extensions.at(size_t(GetIndexForName(name))); }
+};
+
+struct ExportLoopMode {
+    static constexpr HashName Loop{"Loop"};
+    static constexpr HashName Duration{"Duration"};
+    static constexpr std::array<HashName, 2> Names{Loop, Duration};
+
+    static int GetIndexForName(HashName name);
+};
+
+} // namespace ostra

@@ -1,0 +1,19 @@
+#pragma once
+// Minimal so far: only the id by which references find it.
+#include <cstdint>
+
+namespace ostra {
+
+class WaveTableSet {
+public:
+    WaveTableSet() = default;
+    explicit WaveTableSet(int32_t id) : id_(id) {}
+    virtual ~WaveTableSet() = default;
+
+    int32_t Id() const { return id_; }
+
+private:
+    int32_t id_ = -1;
+};
+
+} // namespace ostra
