@@ -1,4 +1,33 @@
-int main()
+#include <string>
+#include <vector>
+
+#include "app/OstraStudio.h"
+#include "platform/Init.h"
+#include "platform/Program.h"
+#include "platform/localization/Localization.h"
+#include "platform/settings/Settings.h"
+
+namespace {
+
+// The base systems that start after the platform layer and the sound engine.
+void InstallBaseSystemSteps()
 {
-    return 0;
+    using ostra::Init;
+    Init::SetStartStep(Init::StartStep::Localization, std::function<void()>(ostra::Localization::Initialize));
+    Init::SetStartStep(Init::StartStep::EditorSettings,
+                       std::function<void()>([] { ostra::Settings::InitEditorSettings(); }));
+    Init::SetStartStep(Init::StartStep::Shortcuts, std::function<void()>(ostra::Settings::InitShortcuts));
+    Init::SetStartStep(Init::StartStep::SettingsFile, std::function<void()>(ostra::Settings::Load));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    InstallBaseSystemSteps();
+    return ostra::Program::Main(arguments, [](const std::vector<std::string>& args) {
+        ostra::OstraStudio application;
+        return application.Run(args);
+    });
 }
