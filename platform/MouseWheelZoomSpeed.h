@@ -3,18 +3,32 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/localization/LocalizedTexts.h"
+
 namespace ostra {
 
 struct MouseWheelZoomSpeed {
-    static constexpr std::array<float, 5> Factors = {1.0f / 16, 1.0f / 8, 1.0f / 4, 1.0f / 2, 1.0f};
-    static constexpr int DefaultIndex = 2;
+    static constexpr int VerySlow = 0;
+    static constexpr int Slow = 1;
+    static constexpr int Medium = 2;
+    static constexpr int Fast = 3;
+    static constexpr int VeryFast = 4;
+    static constexpr int Count = 5;
+    static constexpr int DefaultIndex = Medium;
 
-    static float Factor(int index)
-    {
-        if (index < 0 || index >= static_cast<int>(Factors.size()))
-            index = DefaultIndex;
-        return Factors[static_cast<std::size_t>(index)];
-    }
+    static constexpr std::array<float, Count> Factors = {1.0f / 16, 1.0f / 8, 1.0f / 4, 1.0f / 2, 1.0f};
+    // 2 raised to each factor: the zoom ratio of one wheel step.
+    static const std::array<float, Count> FactorsLog2;
+
+    static LocalizedString LocalizedNames[Count];
+    static const LocalizedTexts Texts;
+
+    // An out-of-range index (a hand-edited settings file) reads as the default.
+    static float Factor(int index) { return Factors[static_cast<std::size_t>(Valid(index))]; }
+    static float FactorLog2(int index) { return FactorsLog2[static_cast<std::size_t>(Valid(index))]; }
+
+private:
+    static constexpr int Valid(int index) { return index < 0 || index >= Count ? DefaultIndex : index; }
 };
 
 } // namespace ostra

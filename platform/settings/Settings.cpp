@@ -319,6 +319,6 @@ void Settings::AddSoundFontUri(const std::string& path)
 float Settings::MouseWheelSpeedFactor() { return MouseWheelZoomSpeed::Factor(MouseWheelSpeed); }
 
 // The zoom ratio of one wheel step: two raised to the step's exponent.
-float Settings::MouseWheelSpeedFactorLog2() { return std::pow(2.0f, MouseWheelSpeedFactor()); }
+float Settings::MouseWheelSpeedFactorLog2() { return MouseWheelZoomSpeed::FactorLog2(MouseWheelSpeed); }
 
 } // namespace ostra
