@@ -1,10 +1,15 @@
 #include "expression/ExpressionValidation.h"
 
+#include "expression/ExpressionCompiler.h"
+
 namespace oc {
 
-int32_t ValidateExpressionText(const char* expression, int32_t, int32_t)
+int32_t ValidateExpressionText(const char* expression, int32_t operatorPrecedence, int32_t hexLiterals)
 {
-    return expression && *expression ? 1 : 0;
+    if (!expression)
+        return 0;
+    auto precedence = operatorPrecedence != 0 ? OperatorPrecedence::Caustic : OperatorPrecedence::Cpp;
+    return CompileExpression(expression, precedence, hexLiterals != 0) ? 1 : 0;
 }
 
 } // namespace oc

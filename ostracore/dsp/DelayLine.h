@@ -1,0 +1,52 @@
+#pragma once
+// A circular buffer of past samples read back at a whole or fractional delay.
+// The storage is sized once, at creation, for the longest delay wanted, so
+// processing never allocates.
+#include <cstddef>
+#include <vector>
+
+namespace oc {
+
+class DelayLine {
+public:
+    explicit DelayLine(int maxDelaySamples = 1);
+
+    int MaxDelay() const { return maxDelay_; }
+    void Write(float x)
+    {
+        write_ = (write_ + 1) & mask_;
+        buffer_[write_] = x;
+    }
+    // The sample written `delay` writes ago (0 = the last one); delay is
+    // clamped to 0..MaxDelay().
+    float Read(int delay) const { return At(delay < 0 ? 0 : delay > maxDelay_ ? maxDelay_ : delay); }
+    // Four-point Hermite interpolation between whole delays.
+    float ReadFractional(float delay) const
+    {
+        delay = delay < 0.0f ? 0.0f : delay > static_cast<float>(maxDelay_) ? static_cast<float>(maxDelay_) : delay;
+        int whole = static_cast<int>(delay);
+        float frac = delay - static_cast<float>(whole);
+        float y0 = At(whole);
+        if (frac == 0.0f)
+            return y0;
+        // The newer neighbour of the newest sample does not exist yet.
+        float ym1 = whole > 0 ? At(whole - 1) : y0;
+        float y1 = At(whole + 1);
+        float y2 = At(whole + 2);
+        float c1 = 0.5f * (y1 - ym1);
+        float c2 = ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2;
+        float c3 = 0.5f * (y2 - ym1) + 1.5f * (y0 - y1);
+        return ((c3 * frac + c2) * frac + c1) * frac + y0;
+    }
+    void Clear();
+
+private:
+    float At(int delay) const { return buffer_[(write_ - delay) & mask_]; }
+
+    std::vector<float> buffer_;
+    int mask_ = 0;
+    int write_ = 0;
+    int maxDelay_ = 1;
+};
+
+} // namespace oc

@@ -1,0 +1,202 @@
+// Echo with feedback. Echo k (k = 1, 2, ...) arrives k delays late at a level
+// of feedback^(k-1) inside the wet path; dry and wet are mixed at equal power.
+// Normal: each side echoes itself. Cross: each side's echoes come out on the
+// other side. Ping-pong: the mono sum bounces left, right, left...
+#include <algorithm>
+#include <cmath>
+
+#include "dsp/DelayLine.h"
+#include "dsp/FeedbackSafety.h"
+#include "dsp/LinearRamp.h"
+#include "effects/EffectCoefficients.h"
+#include "effects/EffectKinds.h"
+#include "effects/EffectParameterValue.h"
+#include "system/Ids.h"
+
+namespace oc {
+
+namespace {
+
+enum class DelayMode { Normal = 0, Cross = 1, PingPong = 2 };
+
+constexpr float kLongestDelaySeconds = 1.0f;
+// How fast the read position follows a new delay time: a short glide instead
+// of a jump, so changing the time bends the echoes rather than clicking.
+constexpr float kDelayGlideSeconds = 0.05f;
+
+class DelayEffect final : public EffectUnit {
+public:
+    explicit DelayEffect(float sampleRate)
+        : EffectUnit(sampleRate),
+          lines_{DelayLine(MaxDelaySamples(sampleRate)), DelayLine(MaxDelaySamples(sampleRate))},
+          dry_(0.0f), wet_(0.0f), feedback_(0.5f)
+    {
+        glide_ = 1.0f - std::exp(-1.0f / (kDelayGlideSeconds * sampleRate));
+        delaySamples_ = targetDelaySamples_ = DelaySamples(0.15f);
+        SetMix(1.0f / 3.0f);
+        UpdateFilter();
+    }
+
+    bool SetParameter(uint32_t pid, float value) override
+    {
+        bool usable = std::isfinite(value);
+        switch (pid) {
+        case id::PARAM_DEL_MODE:
+            if (usable)
+                mode_ = static_cast<DelayMode>(RoundedIndex(value, 0, 2));
+            return true;
+        case id::PARAM_DEL_MIX:
+            if (usable)
+                SetMix(Clamped(value, 0.0f, 1.0f));
+            return true;
+        case id::PARAM_DEL_DELAY:
+            if (usable) {
+                targetDelaySamples_ = DelaySamples(value);
+                // Values sent before the first sound are taken at once.
+                if (!started_)
+                    delaySamples_ = targetDelaySamples_;
+            }
+            return true;
+        case id::PARAM_DEL_FEEDBACK:
+            if (usable)
+                feedback_.SetTarget(Clamped(value, 0.0f, 1.0f));
+            return true;
+        case id::PARAM_DEL_FILTER_ON:
+            if (usable) {
+                bool on = value != 0.0f;
+                // A filter switched back on starts from rest, not from old echoes.
+                if (on && !filterOn_)
+                    for (auto& f : loopFilters_)
+                        f.Reset();
+                filterOn_ = on;
+            }
+            return true;
+        case id::PARAM_DEL_FILTER_FREQ:
+            if (usable)
+                filter_.frequency = value;
+            UpdateFilter();
+            return true;
+        case id::PARAM_DEL_FILTER_Q:
+            if (usable)
+                filter_.q = value;
+            UpdateFilter();
+            return true;
+        default: return false;
+        }
+    }
+
+    void Process(float* stereo, int frames) override
+    {
+        dry_.BeginBlock(frames);
+        wet_.BeginBlock(frames);
+        feedback_.BeginBlock(frames);
+        started_ = true;
+        for (int i = 0; i < frames; ++i) {
+            Glide();
+            float inL = stereo[2 * i], inR = stereo[2 * i + 1];
+            float echoL = Echo(0), echoR = Echo(1);
+            float fb = feedback_.Next();
+            float outEchoL = echoL, outEchoR = echoR;
+            switch (mode_) {
+            case DelayMode::Normal:
+                Feed(inL + fb * echoL, inR + fb * echoR);
+                break;
+            case DelayMode::Cross:
+                Feed(inL + fb * echoL, inR + fb * echoR);
+                outEchoL = echoR;
+                outEchoR = echoL;
+                break;
+            case DelayMode::PingPong:
+                Feed(0.5f * (inL + inR) + fb * echoR, fb * echoL);
+                break;
+            }
+            float d = dry_.Next(), w = wet_.Next();
+            stereo[2 * i] = d * inL + w * outEchoL;
+            stereo[2 * i + 1] = d * inR + w * outEchoR;
+        }
+    }
+
+private:
+    static int MaxDelaySamples(float sampleRate)
+    {
+        return static_cast<int>(std::ceil(kLongestDelaySeconds * sampleRate)) + 2;
+    }
+
+    // Whole samples, at least one, so that feedback always has a loop to run
+    // around and a settled delay reads without interpolation.
+    float DelaySamples(float seconds) const
+    {
+        return std::max(1.0f, std::round(Clamped(seconds, 0.0f, kLongestDelaySeconds) * sampleRate_));
+    }
+
+    void Glide()
+    {
+        if (delaySamples_ == targetDelaySamples_)
+            return;
+        delaySamples_ += glide_ * (targetDelaySamples_ - delaySamples_);
+        if (std::fabs(targetDelaySamples_ - delaySamples_) < 1e-3f)
+            delaySamples_ = targetDelaySamples_;
+    }
+
+    void SetMix(float mix)
+    {
+        dry_.SetTarget(std::sqrt(1.0f - mix));
+        wet_.SetTarget(std::sqrt(mix));
+    }
+
+    void UpdateFilter()
+    {
+        auto c = FilterCoefficients({static_cast<int>(FilterKind::Lowpass), filter_.frequency, filter_.q}, sampleRate_);
+        for (auto& f : loopFilters_)
+            f.SetCoefficients(c);
+        loopFilterGain_ = 1.0f / ResonancePeak(filter_.q);
+    }
+
+    // Peak gain of the resonant low-pass. The loop divides it out so that a
+    // resonance never lifts the loop gain above the feedback amount: the echoes
+    // take the filter's colour but cannot start to howl.
+    static float ResonancePeak(float q)
+    {
+        q = std::isfinite(q) ? Clamped(q, 0.25f, 8.0f) : 1.0f;
+        if (q <= 0.70710678f)
+            return 1.0f;
+        return q / std::sqrt(1.0f - 1.0f / (4.0f * q * q));
+    }
+
+    // The echo leaving the line now; with the filter on, every pass through
+    // the loop is low-passed once more, so later echoes grow darker.
+    float Echo(int side)
+    {
+        float echo = lines_[side].ReadFractional(delaySamples_ - 1.0f);
+        if (filterOn_)
+            echo = loopFilters_[side].Process(echo) * loopFilterGain_;
+        return echo;
+    }
+
+    void Feed(float left, float right)
+    {
+        lines_[0].Write(LimitFeedback(left));
+        lines_[1].Write(LimitFeedback(right));
+    }
+
+    DelayLine lines_[2];
+    Biquad loopFilters_[2];
+    FilterSettings filter_{static_cast<int>(FilterKind::Lowpass), 2000.0f, 1.0f};
+    bool filterOn_ = false;
+    float loopFilterGain_ = 1.0f;
+    DelayMode mode_ = DelayMode::Normal;
+    LinearRamp dry_, wet_, feedback_;
+    float glide_;
+    float delaySamples_;
+    float targetDelaySamples_;
+    bool started_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<EffectUnit> CreateDelayEffect(float sampleRate)
+{
+    return std::make_unique<DelayEffect>(sampleRate);
+}
+
+} // namespace oc

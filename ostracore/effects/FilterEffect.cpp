@@ -1,0 +1,106 @@
+// One resonant filter (low-pass, high-pass, band-pass, notch) with a dry/wet mix.
+#include <algorithm>
+#include <cmath>
+
+#include "dsp/LinearRamp.h"
+#include "effects/EffectCoefficients.h"
+#include "effects/EffectKinds.h"
+#include "effects/EffectParameterValue.h"
+#include "system/Ids.h"
+
+namespace oc {
+
+namespace {
+
+constexpr float kTypeFadeSeconds = 0.01f;
+
+class FilterEffect final : public EffectUnit {
+public:
+    explicit FilterEffect(float sampleRate)
+        : EffectUnit(sampleRate), mix_(1.0f),
+          fadeLength_(std::max(1, static_cast<int>(kTypeFadeSeconds * sampleRate)))
+    {
+        Update();
+    }
+
+    bool SetParameter(uint32_t pid, float value) override
+    {
+        bool usable = std::isfinite(value);
+        if (pid == id::PARAM_FILTER_TYPE) {
+            if (usable)
+                ChangeType(RoundedIndex(value, 0, 4));
+        } else if (pid == id::PARAM_FILTER_FREQ) {
+            if (usable)
+                settings_.frequency = value;
+        } else if (pid == id::PARAM_FILTER_Q) {
+            if (usable)
+                settings_.q = value;
+        } else if (pid == id::PARAM_FILTER_MIX) {
+            if (usable)
+                mix_.SetTarget(Clamped(value, 0.0f, 1.0f));
+            return true;
+        } else {
+            return false;
+        }
+        Update();
+        return true;
+    }
+
+    void Process(float* stereo, int frames) override
+    {
+        mix_.BeginBlock(frames);
+        for (int i = 0; i < frames; ++i) {
+            float m = mix_.Next();
+            float fade = fadeRemaining_ > 0 ? static_cast<float>(fadeRemaining_--) / fadeLength_ : 0.0f;
+            for (int c = 0; c < 2; ++c) {
+                float dry = stereo[2 * i + c];
+                float wet = filters_[c].Process(dry);
+                if (fade > 0.0f)
+                    wet += fade * (outgoing_[c].Process(dry) - wet);
+                stereo[2 * i + c] = (1.0f - m) * dry + m * wet;
+            }
+        }
+        started_ = true;
+    }
+
+private:
+    // A new filter shape starts from rest; the old one keeps running and is
+    // faded out meanwhile, so switching shapes does not click.
+    void ChangeType(int type)
+    {
+        if (type == settings_.type)
+            return;
+        settings_.type = type;
+        if (!started_)
+            return;
+        for (int c = 0; c < 2; ++c) {
+            outgoing_[c] = filters_[c];
+            filters_[c].Reset();
+        }
+        fadeRemaining_ = fadeLength_;
+    }
+
+    void Update()
+    {
+        auto c = FilterCoefficients(settings_, sampleRate_);
+        for (auto& f : filters_)
+            f.SetCoefficients(c);
+    }
+
+    FilterSettings settings_;
+    LinearRamp mix_;
+    Biquad filters_[2];
+    Biquad outgoing_[2];
+    int fadeLength_;
+    int fadeRemaining_ = 0;
+    bool started_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<EffectUnit> CreateFilterEffect(float sampleRate)
+{
+    return std::make_unique<FilterEffect>(sampleRate);
+}
+
+} // namespace oc

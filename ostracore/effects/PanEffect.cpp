@@ -1,0 +1,72 @@
+// Balance (attenuate the far side) or pan (place the mono sum).
+#include <cmath>
+
+#include "dsp/LinearRamp.h"
+#include "dsp/PanLaw.h"
+#include "effects/EffectKinds.h"
+#include "effects/EffectParameterValue.h"
+#include "system/Ids.h"
+
+namespace oc {
+
+namespace {
+
+enum class PanMode { Balance = 0, Pan = 1 };
+
+// Constant power, scaled so that the centre passes the mono sum at unity.
+StereoGains PanGains(float pan)
+{
+    constexpr double kQuarterPi = 0.78539816339744831;
+    double angle = (static_cast<double>(pan) + 1.0) * kQuarterPi;
+    return {static_cast<float>(std::sqrt(2.0) * std::cos(angle)), static_cast<float>(std::sqrt(2.0) * std::sin(angle))};
+}
+
+class PanEffect final : public EffectUnit {
+public:
+    explicit PanEffect(float sampleRate) : EffectUnit(sampleRate), left_(1.0f), right_(1.0f) {}
+
+    bool SetParameter(uint32_t pid, float value) override
+    {
+        if (pid == id::PARAM_PAN_PAN) {
+            if (std::isfinite(value))
+                pan_ = Clamped(value, -1.0f, 1.0f);
+        } else if (pid == id::PARAM_PAN_MODE) {
+            if (std::isfinite(value))
+                mode_ = static_cast<PanMode>(RoundedIndex(value, 0, 1));
+        } else {
+            return false;
+        }
+        StereoGains g = mode_ == PanMode::Pan ? PanGains(pan_) : BalanceGains(pan_);
+        left_.SetTarget(g.left);
+        right_.SetTarget(g.right);
+        return true;
+    }
+
+    void Process(float* stereo, int frames) override
+    {
+        left_.BeginBlock(frames);
+        right_.BeginBlock(frames);
+        bool mono = mode_ == PanMode::Pan;
+        for (int i = 0; i < frames; ++i) {
+            float l = stereo[2 * i], r = stereo[2 * i + 1];
+            if (mono)
+                l = r = 0.5f * (l + r);
+            stereo[2 * i] = l * left_.Next();
+            stereo[2 * i + 1] = r * right_.Next();
+        }
+    }
+
+private:
+    float pan_ = 0.0f;
+    PanMode mode_ = PanMode::Balance;
+    LinearRamp left_, right_;
+};
+
+} // namespace
+
+std::unique_ptr<EffectUnit> CreatePanEffect(float sampleRate)
+{
+    return std::make_unique<PanEffect>(sampleRate);
+}
+
+} // namespace oc

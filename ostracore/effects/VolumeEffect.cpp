@@ -1,0 +1,45 @@
+// Plain gain, 0..2 linear.
+#include "dsp/LinearRamp.h"
+#include "effects/EffectKinds.h"
+#include "effects/EffectParameterValue.h"
+#include "system/Ids.h"
+
+namespace oc {
+
+namespace {
+
+class VolumeEffect final : public EffectUnit {
+public:
+    explicit VolumeEffect(float sampleRate) : EffectUnit(sampleRate), gain_(1.0f) {}
+
+    bool SetParameter(uint32_t pid, float value) override
+    {
+        if (pid != id::PARAM_VOL_VOLUME)
+            return false;
+        if (std::isfinite(value))
+            gain_.SetTarget(Clamped(value, 0.0f, 2.0f));
+        return true;
+    }
+
+    void Process(float* stereo, int frames) override
+    {
+        gain_.BeginBlock(frames);
+        for (int i = 0; i < frames; ++i) {
+            float g = gain_.Next();
+            stereo[2 * i] *= g;
+            stereo[2 * i + 1] *= g;
+        }
+    }
+
+private:
+    LinearRamp gain_;
+};
+
+} // namespace
+
+std::unique_ptr<EffectUnit> CreateVolumeEffect(float sampleRate)
+{
+    return std::make_unique<VolumeEffect>(sampleRate);
+}
+
+} // namespace oc

@@ -1,0 +1,173 @@
+#include "expression/ExpressionGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "dsp/PanLaw.h"
+#include "system/Ids.h"
+
+namespace oc {
+
+namespace {
+
+// Counter steps in one period of the played frequency.
+constexpr double kStepsPerPeriod = 256.0;
+// At high pitches t passes many values per output sample; the formula is
+// evaluated at most this many times per sample, evenly spread, always
+// including the last value reached.
+constexpr int64_t kMaxEvaluationsPerSample = 8;
+
+int RoundedInt(float value, int lowest, int highest)
+{
+    return static_cast<int>(std::clamp(std::round(value), static_cast<float>(lowest), static_cast<float>(highest)));
+}
+
+int32_t SaturatedInt(float value)
+{
+    double v = std::clamp(std::round(static_cast<double>(value)), static_cast<double>(INT32_MIN),
+                          static_cast<double>(INT32_MAX));
+    return static_cast<int32_t>(v);
+}
+
+} // namespace
+
+ExpressionGenerator::ExpressionGenerator(float sampleRate)
+    : GeneratorUnit(sampleRate), steps_(kBlockFrames + 1), panLeft_(1.0f), panRight_(1.0f),
+      mono_(kBlockFrames, 0.0f)
+{
+    Compile();
+}
+
+bool ExpressionGenerator::SetFloat(uint32_t pid, float value)
+{
+    if (!std::isfinite(value))
+        return GeneratorUnit::SetFloat(pid, value);
+    switch (pid) {
+    case id::PARAM_EXP_OP_PRECEDENCE: {
+        auto precedence = value != 0.0f ? OperatorPrecedence::Caustic : OperatorPrecedence::Cpp;
+        if (precedence != precedence_) {
+            precedence_ = precedence;
+            Compile();
+        }
+        return true;
+    }
+    case id::PARAM_EXP_HEX:
+        if ((value != 0.0f) != hexLiterals_) {
+            hexLiterals_ = value != 0.0f;
+            Compile();
+        }
+        return true;
+    case id::PARAM_EXP_PERIOD_BITS: periodBits_ = RoundedInt(value, 1, 32); return true;
+    case id::PARAM_EXP_OCTAVE: octave_ = RoundedInt(value, -4, 4); return true;
+    case id::PARAM_EXP_VAR_X: variableX_ = SaturatedInt(value); return true;
+    default: return GeneratorUnit::SetFloat(pid, value);
+    }
+}
+
+bool ExpressionGenerator::SetString(uint32_t pid, const char* text)
+{
+    if (pid != id::PARAM_EXP_EXPRESSION)
+        return false;
+    // The same text comes again with every re-sent group; only a change compiles.
+    const char* newText = text ? text : "";
+    if (text_ != newText) {
+        text_ = newText;
+        Compile();
+    }
+    return true;
+}
+
+void ExpressionGenerator::Compile()
+{
+    program_ = CompileExpression(text_, precedence_, hexLiterals_);
+}
+
+void ExpressionGenerator::Trigger()
+{
+    counter_ = 0.0;
+}
+
+float ExpressionGenerator::LevelAt(uint64_t counter) const
+{
+    if (!program_)
+        return 0.0f;
+    auto t = static_cast<int32_t>(static_cast<uint32_t>(counter & ((1ull << periodBits_) - 1)));
+    uint32_t low = static_cast<uint32_t>(program_->Evaluate(t, variableX_)) & 0xFFu;
+    return (static_cast<float>(low) - 128.0f) / 128.0f;
+}
+
+double ExpressionGenerator::CounterStep() const
+{
+    return kStepsPerPeriod * frequency_ * std::ldexp(1.0, octave_) / sampleRate_;
+}
+
+void ExpressionGenerator::AddLevel(double time, float level)
+{
+    if (level != level_) {
+        steps_.AddStep(time, (level - level_) * drawnGain_);
+        level_ = level;
+    }
+}
+
+void ExpressionGenerator::RenderBlock(float* stereo, int frames)
+{
+    // Gain works like a volume register: a change is a band-limited step at
+    // the start of the block, and at zero gain the bass cut lets the last
+    // level decay instead of cutting it.
+    if (gain_ != drawnGain_) {
+        steps_.AddStep(0.0, level_ * (gain_ - drawnGain_));
+        drawnGain_ = gain_;
+    }
+    const double period = std::ldexp(1.0, periodBits_);
+    const double step = CounterStep();
+    const double inverseStep = step > 0.0 ? 1.0 / step : 0.0;
+    // The formula, t or x may have changed since the last block.
+    AddLevel(0.0, LevelAt(static_cast<uint64_t>(counter_)));
+    for (int i = 0; i < frames; ++i) {
+        double next = counter_ + step;
+        // The counter is never negative, so truncation is the floor.
+        auto first = static_cast<int64_t>(counter_);
+        int64_t crossings = static_cast<int64_t>(next) - first;
+        if (crossings > 0) {
+            int64_t evaluations = std::min(crossings, kMaxEvaluationsPerSample);
+            for (int64_t e = 1; e <= evaluations; ++e) {
+                int64_t k = crossings == evaluations ? first + e : first + (crossings * e + evaluations - 1) / evaluations;
+                double time = i + (static_cast<double>(k) - counter_) * inverseStep;
+                AddLevel(std::min(time, static_cast<double>(i) + 0.999999), LevelAt(static_cast<uint64_t>(k)));
+            }
+        }
+        counter_ = next >= period ? std::fmod(next, period) : next;
+    }
+    steps_.Read(mono_.data(), frames);
+    filter_.Configure(bandLimit_, sampleRate_);
+    for (int i = 0; i < frames; ++i)
+        mono_[static_cast<size_t>(i)] = filter_.Process(mono_[static_cast<size_t>(i)]);
+    ApplyPan(stereo, frames);
+}
+
+void ExpressionGenerator::ApplyPan(float* stereo, int frames)
+{
+    StereoGains gains = BalanceGains(pan_);
+    panLeft_.SetTarget(gains.left);
+    panRight_.SetTarget(gains.right);
+    panLeft_.BeginBlock(frames);
+    panRight_.BeginBlock(frames);
+    for (int i = 0; i < frames; ++i) {
+        float s = mono_[static_cast<size_t>(i)];
+        stereo[2 * i] = s * panLeft_.Next();
+        stereo[2 * i + 1] = s * panRight_.Next();
+    }
+}
+
+void ExpressionGenerator::Render(float* stereo, int frames)
+{
+    while (frames > 0) {
+        int block = std::min(frames, kBlockFrames);
+        RenderBlock(stereo, block);
+        stereo += 2 * block;
+        frames -= block;
+    }
+}
+
+} // namespace oc
