@@ -1,0 +1,92 @@
+#include "generators/chips/ChipVoice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace oc {
+
+ChipVoice::ChipVoice(float sampleRate, double clockRate)
+    : GeneratorUnit(sampleRate), clockRate_(clockRate), clocksPerSample_(clockRate / sampleRate),
+      samplesPerClock_(sampleRate / clockRate)
+{
+    bandLimit_.cooldown = true;
+}
+
+void ChipVoice::SetDac(double clockTime, float level)
+{
+    if (level == dac_)
+        return;
+    steps_.AddStep(clockTime * samplesPerClock_, level - dac_);
+    dac_ = level;
+}
+
+void ChipVoice::SetDacSmooth(int sample, float level)
+{
+    if (level == dac_)
+        return;
+    steps_.AddSmooth(sample, level - dac_);
+    dac_ = level;
+}
+
+void ChipVoice::ConfigureFilterIfChanged()
+{
+    const BandLimitSettings& s = bandLimit_;
+    if (filterConfigured_ && s.trebleAttenuation == configured_.trebleAttenuation
+        && s.trebleFrequency == configured_.trebleFrequency
+        && s.highPassFrequency == configured_.highPassFrequency)
+        return;
+    filter_.Configure(s, sampleRate_);
+    configured_ = s;
+    filterConfigured_ = true;
+}
+
+void ChipVoice::Render(float* stereo, int frames)
+{
+    ConfigureFilterIfChanged();
+    if (triggerPending_) {
+        triggerPending_ = false;
+        KeyOn();
+    }
+    if (releasePending_) {
+        releasePending_ = false;
+        KeyOff();
+    }
+    WriteRegisters();
+
+    float left = std::min(1.0f, 1.0f - pan_);
+    float right = std::min(1.0f, 1.0f + pan_);
+    if (hardPan_ < 0)
+        right = 0.0f;
+    else if (hardPan_ > 0)
+        left = 0.0f;
+
+    float mono[kBlock];
+    for (int done = 0; done < frames;) {
+        int n = std::min(kBlock, frames - done);
+        RunClocks(n * clocksPerSample_);
+        steps_.Read(mono, n);
+        ShapeOutput(mono, n);
+        float* out = stereo + 2 * done;
+        for (int i = 0; i < n; ++i) {
+            float x = filter_.Process(mono[i]);
+            out[2 * i] = x * left;
+            out[2 * i + 1] = x * right;
+        }
+        done += n;
+    }
+}
+
+int VolumeRegister(float gain, int steps)
+{
+    return RegisterValue(gain * static_cast<float>(steps), 0, steps);
+}
+
+int RegisterValue(float value, int lo, int hi)
+{
+    if (!std::isfinite(value))
+        return lo;
+    double clamped = std::clamp(static_cast<double>(value), static_cast<double>(lo), static_cast<double>(hi));
+    return static_cast<int>(std::lround(clamped));
+}
+
+} // namespace oc

@@ -1,0 +1,135 @@
+#pragma once
+// Common frame of every sound-chip voice. A chip runs in its own clock: each
+// render converts the block length into chip clocks, the chip advances its
+// timers through them and reports every change of its DAC output at the
+// clock it happens; the changes are drawn as band-limited steps, filtered
+// with the kind's treble and bass settings and panned.
+//
+// Register writes (period from frequency, volume from gain) happen once at
+// the start of each render, as a driver would write them once per frame.
+#include <algorithm>
+#include <cstdint>
+
+#include "dsp/BandLimitFilter.h"
+#include "dsp/BandLimitedSteps.h"
+#include "system/GeneratorUnit.h"
+
+namespace oc {
+
+// A down-counter that fires every `period` clocks; `remaining` carries the
+// distance to the next tick across runs.
+struct ChipTimer {
+    // Guards against a zero period; chips tick at most once per clock, and
+    // sample players a few times per output sample.
+    static constexpr double kMinimumPeriod = 1.0 / 64.0;
+    double remaining = 0.0;
+
+    template <class OnTick>
+    void Run(double clocks, double period, OnTick&& onTick)
+    {
+        period = std::max(period, kMinimumPeriod);
+        double t = remaining;
+        while (t < clocks) {
+            onTick(t);
+            t += period;
+        }
+        remaining = t - clocks;
+    }
+};
+
+class ChipVoice : public GeneratorUnit {
+public:
+    ChipVoice(float sampleRate, double clockRate);
+
+    void Trigger() override
+    {
+        triggerPending_ = true;
+        releasePending_ = false;
+    }
+    void Release() override { releasePending_ = true; }
+    void Render(float* stereo, int frames) override;
+
+    double ClockRate() const { return clockRate_; }
+
+protected:
+    // Key-on: restart the chip's sequencers as the hardware does. Runs at the
+    // start of the first render after a trigger, so that data and frequency
+    // sent after the trigger in the same frame are already in place.
+    virtual void KeyOn() {}
+    // Key-off, latched the same way so that a note released in the frame it
+    // started still sounds its key-on first.
+    virtual void KeyOff() {}
+    // Turn frequency, gain and the kind's parameters into register values.
+    virtual void WriteRegisters() {}
+    // Advance the chip by `clocks` of its clock, reporting output changes
+    // with SetDac (times relative to the start of this run).
+    virtual void RunClocks(double clocks) = 0;
+    // Processing of the mono output before the band-limit filter (an analog
+    // stage of the chip, for example).
+    virtual void ShapeOutput(float* /*mono*/, int /*frames*/) {}
+
+    void SetDac(double clockTime, float level);
+
+    // For generators that change their output many times per output sample
+    // (noise at its top rates): the output is the mean level over each
+    // sample, exact in area, at one update per sample instead of one
+    // band-limited step per change. `level` reads the current output;
+    // `tick` advances the generator by one timer period.
+    template <class Level, class Tick>
+    void RunDense(double clocks, ChipTimer& timer, double period, Level&& level, Tick&& tick);
+    double ClocksPerSample() const { return clocksPerSample_; }
+    bool TriggerPending() const { return triggerPending_; }
+
+    // Hard pan of chips with per-channel output enables: -1 left only,
+    // 0 both, 1 right only. Applied before the generator pan.
+    int hardPan_ = 0;
+
+private:
+    void SetDacSmooth(int sample, float level);
+
+    static constexpr int kBlock = 64; // audio frames are 32 samples; longer renders go in pieces
+
+    void ConfigureFilterIfChanged();
+
+    double clockRate_;
+    double clocksPerSample_;
+    double samplesPerClock_;
+    BandLimitedSteps steps_{kBlock};
+    BandLimitFilter filter_;
+    BandLimitSettings configured_{};
+    bool filterConfigured_ = false;
+    float dac_ = 0.0f;
+    bool triggerPending_ = false;
+    bool releasePending_ = false;
+};
+
+
+template <class Level, class Tick>
+void ChipVoice::RunDense(double clocks, ChipTimer& timer, double period, Level&& level, Tick&& tick)
+{
+    period = std::max(period, ChipTimer::kMinimumPeriod);
+    const int samples = static_cast<int>(clocks * samplesPerClock_ + 0.5);
+    double t = 0.0, next = timer.remaining;
+    for (int i = 0; i < samples; ++i) {
+        const double end = std::min(clocks, (i + 1) * clocksPerSample_);
+        double area = 0.0;
+        while (next < end) {
+            area += level() * (next - t);
+            t = next;
+            tick();
+            next += period;
+        }
+        area += level() * (end - t);
+        t = end;
+        SetDacSmooth(i, static_cast<float>(area / clocksPerSample_));
+    }
+    timer.remaining = next - clocks;
+}
+
+// A 0..1 gain as a volume register of `steps` steps (rounded half away
+// from zero, since envelope values arrive unrounded).
+int VolumeRegister(float gain, int steps);
+// A float parameter as a register value in lo..hi.
+int RegisterValue(float value, int lo, int hi);
+
+} // namespace oc

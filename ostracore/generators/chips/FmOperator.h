@@ -1,0 +1,131 @@
+#pragma once
+// The operator shared by the Yamaha FM chips: a phase generator reading a
+// 1024-step waveform, and the four-phase envelope generator whose rates
+// follow the chips' common rate table. Attenuation is counted in the
+// 10-bit envelope unit of 0.09375 dB (1023 = silence).
+#include <cstdint>
+
+namespace oc {
+
+namespace fm {
+inline constexpr int kMaxAttenuation = 0x3FF;
+inline constexpr int kPhaseBits = 20;          // phase accumulator width
+inline constexpr int kWaveBits = 10;           // waveform index width
+inline constexpr double kUnitDb = 0.09375;     // one attenuation unit
+// Attenuation units of a level in decibels.
+constexpr int DbToUnits(double db) { return static_cast<int>(db / kUnitDb + 0.5); }
+inline constexpr int kGainTableSize = 4096;
+// Tables shared by every operator, built once.
+const float* GainTable();  // kGainTableSize entries
+const float* SineTable();  // 1 << kWaveBits entries
+// Linear gain of an attenuation (any non-negative number of units).
+inline float AttenuationGain(int units)
+{
+    return units >= kGainTableSize ? 0.0f : GainTable()[units < 0 ? 0 : units];
+}
+// 2^(cents/1200) for the few cents of an LFO's vibrato, without a call
+// into the maths library per sample.
+inline double CentsFactor(double cents)
+{
+    const double x = cents * (0.69314718055994531 / 1200.0);
+    return 1.0 + x * (1.0 + x * (0.5 + x * (1.0 / 6.0)));
+}
+// Self-feedback of the first operator: the mean of its last two outputs
+// shifts its phase by pi/16 at setting 1, doubling per step up to 4 pi at 7.
+// Returns the factor on the sum of the two outputs, as modulation.
+inline float FeedbackScale(int setting) { return setting <= 0 ? 0.0f : static_cast<float>(1 << setting) / 512.0f; }
+// Operator modulation input in 1024-per-cycle units.
+inline int32_t ModulationUnits(float modulation) { return static_cast<int32_t>(modulation * 4096.0f); }
+// Waveform w (0 sine, 1 half-sine, 2 absolute sine, 3 quarter pulses,
+// 4 alternating sine, 5 alternating absolute sine, 6 square, 7 derived
+// square) at a 10-bit phase index.
+float Waveform(int waveform, uint32_t index);
+} // namespace fm
+
+enum class EnvelopePhase : uint8_t { kAttack, kDecay, kSustain, kRelease, kOff };
+
+// SSG envelope modes of the OPN family: register value 8..15, 0 = off.
+struct SsgEnvelope {
+    int mode = 0;
+    bool Enabled() const { return mode & 8; }
+    bool Hold() const { return mode & 1; }
+    bool Alternate() const { return mode & 2; }
+    bool Attack() const { return mode & 4; }
+};
+
+class FmOperator {
+public:
+    // Effective rates 0..63 of each phase, after key scaling.
+    struct Rates {
+        int attack = 0, decay = 0, sustain = 0, release = 0;
+    };
+
+    void KeyOn();
+    void KeyOff();
+    // One envelope clock; `counter` is the chip's global envelope counter.
+    void ClockEnvelope(uint32_t counter);
+    // Output -1..1 at the current phase plus `modulation` (1024 = one
+    // cycle), with `extraAttenuation` (total level, key scaling, AM).
+    float Compute(int32_t modulation, int extraAttenuation) const
+    {
+        const int envelope = Attenuation();
+        if (envelope >= fm::kMaxAttenuation)
+            return 0.0f;
+        const uint32_t index = (phase_ >> (fm::kPhaseBits - fm::kWaveBits)) + static_cast<uint32_t>(modulation);
+        const float wave = waveform_ == 0 ? sine_[index & 1023] : fm::Waveform(waveform_, index);
+        const int total = envelope + (extraAttenuation > 0 ? extraAttenuation : 0);
+        return total >= fm::kGainTableSize ? 0.0f : wave * gain_[total];
+    }
+    void AdvancePhase(uint32_t increment) { phase_ = (phase_ + increment) & ((1u << fm::kPhaseBits) - 1); }
+
+    void SetRates(const Rates& r) { rates_ = r; }
+    void SetSustainLevel(int units) { sustainLevel_ = units; }
+    void SetWaveform(int w) { waveform_ = w; }
+    void SetSsg(SsgEnvelope ssg)
+    {
+        ssg_ = ssg;
+        ssgInverted_ = ssgInverted_ && ssg.Enabled();
+    }
+    // Chips whose envelope counts in coarser steps (the OPL family's 9-bit
+    // attenuation) move several units per increment.
+    void SetIncrementScale(int s) { incrementScale_ = s; }
+
+    EnvelopePhase Phase() const { return envelopePhase_; }
+    // The attenuation heard: an inverted SSG envelope mirrors its level.
+    int Attenuation() const
+    {
+        if (envelopePhase_ == EnvelopePhase::kOff)
+            return fm::kMaxAttenuation;
+        if (ssgInverted_ && envelopePhase_ != EnvelopePhase::kRelease)
+            return (kSsgBoundary - attenuation_) & fm::kMaxAttenuation;
+        return attenuation_;
+    }
+    // Released and fallen to silence.
+    bool Silent() const
+    {
+        return envelopePhase_ == EnvelopePhase::kOff
+            || (envelopePhase_ == EnvelopePhase::kRelease && Attenuation() >= fm::kMaxAttenuation);
+    }
+
+private:
+    static constexpr int kSsgBoundary = 0x200;
+    int CurrentRate() const;
+    static int Increment(int rate, uint32_t counter);
+    // SSG envelopes repeat, alternate or hold when the attenuation passes
+    // the half-way point.
+    void ApplySsgBoundary();
+
+    const float* sine_ = fm::SineTable();
+    const float* gain_ = fm::GainTable();
+    uint32_t phase_ = 0;
+    int attenuation_ = fm::kMaxAttenuation;
+    EnvelopePhase envelopePhase_ = EnvelopePhase::kOff;
+    Rates rates_;
+    int sustainLevel_ = 0;
+    int waveform_ = 0;
+    int incrementScale_ = 1;
+    SsgEnvelope ssg_;
+    bool ssgInverted_ = false;
+};
+
+} // namespace oc

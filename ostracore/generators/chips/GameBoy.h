@@ -1,0 +1,96 @@
+#pragma once
+// The handheld console's sound generators: two pulse channels, the 4-bit
+// wave channel and the noise channel, on the 4194304 Hz system clock. Each
+// channel's DAC is unipolar 0..15; output enables give the hard pan.
+#include <array>
+#include <cstdint>
+
+#include "generators/chips/ChipVoice.h"
+
+namespace oc {
+
+namespace gb {
+inline constexpr double kClock = 4194304.0;
+} // namespace gb
+
+class GameBoyVoice : public ChipVoice {
+public:
+    explicit GameBoyVoice(float sampleRate) : ChipVoice(sampleRate, gb::kClock) {}
+    bool SetFloat(uint32_t id, float value) override;
+};
+
+class GameBoySquareVoice final : public GameBoyVoice {
+public:
+    using GameBoyVoice::GameBoyVoice;
+    bool SetFloat(uint32_t id, float value) override;
+    // The 11-bit frequency register for a pitch: f = 131072 / (2048 - x).
+    static int FrequencyRegister(float frequency);
+
+protected:
+    void KeyOn() override;
+    void WriteRegisters() override;
+    void RunClocks(double clocks) override;
+
+private:
+    float duty_ = 2.0f;
+    int x_ = 0;
+    int volume_ = 0;
+    int step_ = 0;
+    ChipTimer timer_;
+};
+
+class GameBoyWaveVoice final : public GameBoyVoice {
+public:
+    static constexpr int kWaveSize = 32;
+    using GameBoyVoice::GameBoyVoice;
+    bool SetPointer(uint32_t id, const void* data) override;
+    bool Get(uint32_t id, float& out) const override;
+    // f = 65536 / (2048 - x).
+    static int FrequencyRegister(float frequency);
+
+protected:
+    void KeyOn() override;
+    void WriteRegisters() override;
+    void RunClocks(double clocks) override;
+
+private:
+    // The output level code: 0 mute, then 25 %, 50 % and 100 % as right
+    // shifts of the 4-bit sample.
+    int Shift() const;
+    std::array<uint8_t, kWaveSize> wave_{};
+    int x_ = 0;
+    int level_ = 0;
+    int position_ = 0;
+    ChipTimer timer_;
+};
+
+class GameBoyNoiseVoice final : public GameBoyVoice {
+public:
+    using GameBoyVoice::GameBoyVoice;
+    bool SetFloat(uint32_t id, float value) override;
+
+    struct Divider {
+        int r; // divisor code 0..7, where 0 divides by 0.5
+        int s; // shift 0..13
+    };
+    // The divisor and shift whose shift clock lies nearest to `target` Hz.
+    static Divider NearestDivider(double target);
+    // LFSR clock in Hz of a divisor and shift.
+    static double ShiftClock(Divider d);
+
+protected:
+    void KeyOn() override;
+    void WriteRegisters() override;
+    void RunClocks(double clocks) override;
+
+private:
+    bool narrow_ = false;
+    int octave_ = 0;
+    Divider divider_{0, 0};
+    double dividerTarget_ = -1.0;
+    int volume_ = 0;
+    uint16_t lfsr_ = 0x7FFF;
+    ChipTimer timer_;
+};
+
+} // namespace oc

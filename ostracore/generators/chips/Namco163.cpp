@@ -1,0 +1,85 @@
+#include "generators/chips/Namco163.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "generators/chips/Nes2A03.h"
+#include "system/Ids.h"
+
+namespace oc {
+
+Namco163Voice::Namco163Voice(float sampleRate) : ChipVoice(sampleRate, nes::kCpuClock) {}
+
+bool Namco163Voice::SetFloat(uint32_t pid, float value)
+{
+    switch (pid) {
+    case id::PARAM_NES_N163_NUM_CHANNELS: channels_ = RegisterValue(value, 1, 8); return true;
+    case id::PARAM_NES_N163_WAVE_SIZE: {
+        int size = RegisterValue(value, 4, kMaxWave);
+        pendingSize_ = std::max(4, size / 4 * 4);
+        return true;
+    }
+    default: return ChipVoice::SetFloat(pid, value);
+    }
+}
+
+bool Namco163Voice::SetPointer(uint32_t pid, const void* data)
+{
+    if (pid != id::PARAM_NES_N163_WAVE_DATA)
+        return false;
+    waveSize_ = pendingSize_;
+    if (data == nullptr) {
+        wave_.fill(0);
+    } else {
+        const int16_t* values = static_cast<const int16_t*>(data);
+        for (int i = 0; i < waveSize_; ++i)
+            wave_[i] = static_cast<uint8_t>(std::clamp<int>(values[i], 0, 15));
+    }
+    phase_ %= static_cast<uint32_t>(waveSize_) << 16;
+    return true;
+}
+
+bool Namco163Voice::Get(uint32_t pid, float& out) const
+{
+    if (pid != id::PARAM_NES_N163_WAVE_POS)
+        return false;
+    out = static_cast<float>(phase_ >> 16);
+    return true;
+}
+
+int Namco163Voice::FrequencyRegister(float frequency, int channels, int waveSize)
+{
+    double f = static_cast<double>(frequency) * 15.0 * 65536.0 * channels * waveSize / nes::kCpuClock;
+    return static_cast<int>(std::clamp(std::round(f), 0.0, 262143.0));
+}
+
+void Namco163Voice::KeyOn()
+{
+    phase_ = 0;
+    timer_.remaining = 0.0;
+}
+
+void Namco163Voice::WriteRegisters()
+{
+    frequencyRegister_ = FrequencyRegister(frequency_, channels_, waveSize_);
+    volume_ = VolumeRegister(gain_, 15);
+}
+
+float Namco163Voice::Level() const
+{
+    // Samples are centred on 8; a full-volume channel alone peaks near 1.
+    int sample = wave_[phase_ >> 16] - 8;
+    return static_cast<float>(sample * volume_) / (120.0f * channels_);
+}
+
+void Namco163Voice::RunClocks(double clocks)
+{
+    const uint32_t wrap = static_cast<uint32_t>(waveSize_) << 16;
+    SetDac(0.0, Level());
+    timer_.Run(clocks, 15.0 * channels_, [&](double t) {
+        phase_ = (phase_ + static_cast<uint32_t>(frequencyRegister_)) % wrap;
+        SetDac(t, Level());
+    });
+}
+
+} // namespace oc

@@ -1,0 +1,65 @@
+#pragma once
+// One channel of the YM2612 (OPN2): four operators in one of eight
+// connection algorithms, with detune, key scaling, SSG envelopes and the
+// chip's low-frequency oscillator. The chip produces one sample every 144
+// master clocks.
+#include <array>
+#include <cstdint>
+
+#include "generators/chips/ChipVoice.h"
+#include "generators/chips/FmOperator.h"
+
+namespace oc {
+
+class Ym2612Voice final : public ChipVoice {
+public:
+    static constexpr double kClock = 7670454.0;
+    static constexpr int kClocksPerSample = 144;
+    explicit Ym2612Voice(float sampleRate);
+    bool SetFloat(uint32_t id, float value) override;
+    bool IsDone() const override;
+
+    struct FrequencyRegisters {
+        int fnumber; // 11 bits
+        int block;   // 3 bits
+    };
+    static FrequencyRegisters FrequencyFor(double hz);
+    // The 5-bit key code of a frequency setting, which key scaling and
+    // detune are indexed by.
+    static int KeyCode(FrequencyRegisters f);
+
+protected:
+    void KeyOn() override;
+    void KeyOff() override;
+    void WriteRegisters() override;
+    void RunClocks(double clocks) override;
+
+private:
+    struct OperatorSettings {
+        int attack = 31, decay = 0, sustainRate = 0, sustainLevel = 0, release = 15;
+        int level = 0, multiple = 1, detune = 0, keyScale = 0, ssg = 0;
+        bool am = false;
+    };
+    float ComputeSample();
+    float Operator(int op, float modulation);
+
+    std::array<OperatorSettings, 4> settings_{};
+    std::array<FmOperator, 4> operators_{};
+    std::array<uint32_t, 4> increments_{};
+    std::array<int, 4> levels_{}; // total level in attenuation units
+    int currentOp_ = 0;
+    int algorithm_ = 7;
+    int feedback_ = 0;
+    int ams_ = 0;
+    int pms_ = 0;
+    int lfo_ = -1;
+    int amUnits_ = 0; // tremolo attenuation of this sample
+    bool keyed_ = false;
+    float feedbackHistory_[2] = {0.0f, 0.0f};
+    double lfoPhase_ = 0.0;
+    uint32_t envelopeCounter_ = 0;
+    int envelopeDivider_ = 0;
+    ChipTimer sampleTimer_;
+};
+
+} // namespace oc

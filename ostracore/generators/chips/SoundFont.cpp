@@ -1,0 +1,218 @@
+#include "generators/chips/SoundFont.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "system/Ids.h"
+
+namespace oc {
+
+namespace {
+
+constexpr float kHalfPi = 1.57079632679f;
+
+int64_t SampleIndex(float value)
+{
+    if (!std::isfinite(value) || value <= 0.0f)
+        return 0;
+    return static_cast<int64_t>(std::min(value, 2.0e9f));
+}
+
+} // namespace
+
+SoundFontVoice::SoundFontVoice(float sampleRate) : GeneratorUnit(sampleRate) {}
+
+// ---- sub-voice ---------------------------------------------------------
+
+bool SoundFontVoice::SubVoice::Looping() const
+{
+    if (loopEnd - loopStart < 1 || loopStart < start || loopEnd > end)
+        return false;
+    return loopMode == kLoop || (loopMode == kLoopUntilRelease && !released);
+}
+
+void SoundFontVoice::SubVoice::Restart()
+{
+    position = static_cast<double>(start);
+    released = false;
+    ended = data == nullptr || end <= start;
+    filterL.Reset();
+    filterR.Reset();
+}
+
+float SoundFontVoice::SubVoice::SampleAt(int64_t index) const
+{
+    // Reads past the loop end wrap into the loop while it loops; past the
+    // sample end they read silence.
+    if (Looping() && index >= loopEnd)
+        index = loopStart + (index - loopStart) % (loopEnd - loopStart);
+    if (index < start || index >= end)
+        return 0.0f;
+    return data[index];
+}
+
+float SoundFontVoice::SubVoice::Interpolated() const
+{
+    // Four-point cubic (Catmull-Rom) between the two nearest samples.
+    const int64_t i = static_cast<int64_t>(position);
+    const float t = static_cast<float>(position - static_cast<double>(i));
+    float y0, y1, y2, y3;
+    const int64_t limit = Looping() ? loopEnd : end;
+    if (i - 1 >= start && i + 2 < limit) {
+        const float* p = data + i;
+        y0 = p[-1], y1 = p[0], y2 = p[1], y3 = p[2];
+    } else {
+        y0 = SampleAt(i - 1), y1 = SampleAt(i), y2 = SampleAt(i + 1), y3 = SampleAt(i + 2);
+    }
+    const float c1 = 0.5f * (y2 - y0);
+    const float c2 = y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3;
+    const float c3 = 0.5f * (y3 - y0) + 1.5f * (y1 - y2);
+    return ((c3 * t + c2) * t + c1) * t + y1;
+}
+
+void SoundFontVoice::SubVoice::Advance(double step)
+{
+    position += step;
+    if (Looping()) {
+        const double length = static_cast<double>(loopEnd - loopStart);
+        if (position >= static_cast<double>(loopEnd))
+            position -= length * std::floor((position - static_cast<double>(loopStart)) / length);
+    } else if (position >= static_cast<double>(end)) {
+        ended = true;
+    }
+}
+
+// ---- voice -------------------------------------------------------------
+
+SoundFontVoice::SubVoice* SoundFontVoice::Current()
+{
+    if (current_ < 0 || current_ >= kMaxSubVoices)
+        return nullptr;
+    if (current_ >= static_cast<int>(subVoices_.size()))
+        subVoices_.resize(static_cast<size_t>(current_) + 1);
+    return &subVoices_[static_cast<size_t>(current_)];
+}
+
+bool SoundFontVoice::SetFloat(uint32_t pid, float value)
+{
+    if (pid == id::PARAM_SF2_VOICE_INDEX) {
+        current_ = std::isfinite(value) ? static_cast<int>(std::clamp(value, -1.0f, 1.0e6f)) : -1;
+        return true;
+    }
+    if (pid == id::PARAM_SF2_NUM_SUBVOICES) {
+        active_ = std::isfinite(value) ? static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(kMaxSubVoices))) : 0;
+        return true;
+    }
+    if (pid == id::PARAM_GEN_FREQUENCY || pid == id::PARAM_GEN_GAIN) {
+        // The pitch arrives per sub-voice in cents and the gain already
+        // holds the volume; taking these too would apply them twice.
+        return true;
+    }
+    SubVoice* v = nullptr;
+    switch (pid) {
+    case id::PARAM_SF2_SAMPLE_RATE:
+    case id::PARAM_SF2_SAMPLE_START:
+    case id::PARAM_SF2_SAMPLE_END:
+    case id::PARAM_SF2_SAMPLE_LOOP_START:
+    case id::PARAM_SF2_SAMPLE_LOOP_END:
+    case id::PARAM_SF2_SAMPLE_LOOP_MODE:
+    case id::PARAM_SF2_PAN:
+    case id::PARAM_SF2_FILTER_INVQ_LINEAR:
+    case id::PARAM_SF2_GAIN:
+    case id::PARAM_SF2_DELTA_PITCH:
+    case id::PARAM_SF2_FILTER_CUTOFF:
+        v = Current();
+        if (v == nullptr || !std::isfinite(value))
+            return true;
+        break;
+    default: return GeneratorUnit::SetFloat(pid, value);
+    }
+    switch (pid) {
+    case id::PARAM_SF2_SAMPLE_RATE: v->sampleRate = value; break;
+    case id::PARAM_SF2_SAMPLE_START: v->start = SampleIndex(value); break;
+    case id::PARAM_SF2_SAMPLE_END: v->end = SampleIndex(value); break;
+    case id::PARAM_SF2_SAMPLE_LOOP_START: v->loopStart = SampleIndex(value); break;
+    case id::PARAM_SF2_SAMPLE_LOOP_END: v->loopEnd = SampleIndex(value); break;
+    case id::PARAM_SF2_SAMPLE_LOOP_MODE: v->loopMode = static_cast<int>(std::lround(value)); break;
+    case id::PARAM_SF2_PAN: v->pan = std::clamp(value, -1.0f, 1.0f); break;
+    case id::PARAM_SF2_FILTER_INVQ_LINEAR: v->invQ = std::max(value, 1e-3f); break;
+    case id::PARAM_SF2_GAIN: v->gain = std::max(value, 0.0f); break;
+    case id::PARAM_SF2_DELTA_PITCH: v->deltaPitch = std::clamp(value, -12000.0f, 12000.0f); break;
+    case id::PARAM_SF2_FILTER_CUTOFF: v->cutoff = std::max(value, 0.0f); break;
+    default: break;
+    }
+    return true;
+}
+
+bool SoundFontVoice::SetPointer(uint32_t pid, const void* data)
+{
+    if (pid != id::PARAM_SF2_SAMPLE_DATA)
+        return false;
+    SubVoice* v = Current();
+    if (v == nullptr || v->data == data)
+        return true; // the same sample again keeps playing
+    v->data = static_cast<const float*>(data);
+    v->Restart();
+    return true;
+}
+
+void SoundFontVoice::Release()
+{
+    for (SubVoice& v : subVoices_)
+        v.released = true; // loop mode 3 plays on to the sample's end
+}
+
+bool SoundFontVoice::IsDone() const
+{
+    const int n = std::min(active_, static_cast<int>(subVoices_.size()));
+    for (int i = 0; i < n; ++i) {
+        const SubVoice& v = subVoices_[static_cast<size_t>(i)];
+        if (v.data != nullptr && (triggerPending_ || !v.ended))
+            return false;
+    }
+    return true;
+}
+
+void SoundFontVoice::RenderSubVoice(SubVoice& v, float* stereo, int frames)
+{
+    if (v.cutoff != v.configuredCutoff || v.invQ != v.configuredInvQ) {
+        auto c = BiquadCoefficients::ForFilterType(1, v.cutoff, 1.0f / v.invQ, sampleRate_);
+        v.filterL.SetCoefficients(c);
+        v.filterR.SetCoefficients(c);
+        v.configuredCutoff = v.cutoff;
+        v.configuredInvQ = v.invQ;
+    }
+    // The sub-voice's constant-power pan, then the generator balance.
+    const float angle = (v.pan + 1.0f) * 0.5f * kHalfPi;
+    const float left = std::cos(angle) * std::min(1.0f, 1.0f - pan_);
+    const float right = std::sin(angle) * std::min(1.0f, 1.0f + pan_);
+    const double step = std::exp2(static_cast<double>(v.deltaPitch) / 1200.0);
+    // The gain ramps across the block so that updates do not click.
+    const float from = v.renderedGain < 0.0f ? v.gain : v.renderedGain;
+    const float slope = (v.gain - from) / static_cast<float>(frames);
+    for (int i = 0; i < frames && !v.ended; ++i) {
+        const float x = v.Interpolated() * (from + slope * static_cast<float>(i + 1));
+        stereo[2 * i] += v.filterL.Process(x * left);
+        stereo[2 * i + 1] += v.filterR.Process(x * right);
+        v.Advance(step);
+    }
+    v.renderedGain = v.gain;
+}
+
+void SoundFontVoice::Render(float* stereo, int frames)
+{
+    std::fill(stereo, stereo + 2 * frames, 0.0f);
+    const int n = std::min(active_, static_cast<int>(subVoices_.size()));
+    if (triggerPending_) {
+        triggerPending_ = false;
+        for (int i = 0; i < n; ++i)
+            subVoices_[static_cast<size_t>(i)].Restart();
+    }
+    for (int i = 0; i < n; ++i) {
+        SubVoice& v = subVoices_[static_cast<size_t>(i)];
+        if (v.Playing())
+            RenderSubVoice(v, stereo, frames);
+    }
+}
+
+} // namespace oc

@@ -1,0 +1,344 @@
+// The handheld's voices and the cartridge expansion chips: duty patterns,
+// volume steps, wave positions, the saw accumulator, channel multiplexing,
+// frequency modulation and the programmable sound generator's envelope.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "ChipHarness.h"
+
+namespace oc::test {
+namespace {
+
+std::vector<int16_t> Ramp(int size, int top)
+{
+    std::vector<int16_t> w(size);
+    for (int i = 0; i < size; ++i)
+        w[i] = static_cast<int16_t>(i * (top + 1) / size);
+    return w;
+}
+
+TEST(GameBoySquare, DutyPatternsGiveTheirHighFractions)
+{
+    struct Case {
+        int duty;
+        double high;
+    } cases[] = {{0, 0.125}, {1, 0.25}, {2, 0.5}, {3, 0.75}};
+    for (const Case& c : cases) {
+        ChipHarness h(id::TYPE_GB_SQUARE);
+        h.Raw().Set(id::PARAM_GEN_FREQUENCY, 110.0f).Set(id::PARAM_GB_SQUARE_DUTY, c.duty).Trigger();
+        EXPECT_NEAR(HighFraction(h.RenderSeconds(0.5)), c.high, 0.01) << c.duty;
+    }
+}
+
+TEST(GameBoy, HardPanSilencesOneSide)
+{
+    struct Case {
+        int pan;
+        bool left, right;
+    } cases[] = {{-1, true, false}, {0, true, true}, {1, false, true}};
+    for (const Case& c : cases) {
+        ChipHarness h(id::TYPE_GB_SQUARE);
+        h.Set(id::PARAM_GEN_FREQUENCY, 440.0f).Set(id::PARAM_GB_PAN, c.pan).Trigger();
+        auto left = h.Render(4800);
+        EXPECT_EQ(Rms(left, 480) > 0.05, c.left) << c.pan;
+        EXPECT_EQ(Rms(h.RightChannel(), 480) > 0.05, c.right) << c.pan;
+    }
+}
+
+TEST(GameBoyWave, VolumeCodesShiftTheFourBitSamples)
+{
+    const auto wave = Ramp(32, 15);
+    struct Case {
+        float gain;
+        int topLevel; // 15 >> shift, or 0 when muted
+    } cases[] = {{1.0f, 15}, {0.6f, 7}, {0.3f, 3}, {0.1f, 0}};
+    for (const Case& c : cases) {
+        ChipHarness h(id::TYPE_GB_WAVE);
+        h.Raw().Set(id::PARAM_GEN_FREQUENCY, 55.0f).Set(id::PARAM_GEN_GAIN, c.gain);
+        h.SetPointer(id::PARAM_GB_WAVE_DATA, wave.data()).Trigger();
+        auto out = h.RenderSeconds(0.2);
+        auto [lo, hi] = Range(out, 100);
+        if (c.topLevel == 0) {
+            EXPECT_EQ(hi, 0.0f);
+            EXPECT_EQ(lo, 0.0f);
+        }
+        // Take the most common top plateau: ringing peaks are rare.
+        std::set<int> levels;
+        for (size_t i = 100; i < out.size(); ++i) {
+            float k = out[i] * 15.0f;
+            if (std::fabs(k - std::round(k)) < 0.01f)
+                levels.insert(static_cast<int>(std::lround(k)));
+        }
+        EXPECT_EQ(*levels.rbegin(), c.topLevel) << c.gain;
+    }
+}
+
+TEST(GameBoyWave, PositionStaysInsideTheWaveAndTheWaveIsCopied)
+{
+    auto wave = Ramp(32, 15);
+    ChipHarness h(id::TYPE_GB_WAVE), reference(id::TYPE_GB_WAVE);
+    for (ChipHarness* v : {&h, &reference})
+        v->Set(id::PARAM_GEN_FREQUENCY, 1000.0f).SetPointer(id::PARAM_GB_WAVE_DATA, wave.data()).Trigger();
+    std::fill(wave.begin(), wave.end(), 0); // overwriting after the call changes nothing
+    auto again = Ramp(32, 15);
+    reference.SetPointer(id::PARAM_GB_WAVE_DATA, again.data());
+    for (int r = 0; r < 50; ++r) {
+        auto a = h.Render(kBlock), b = reference.Render(kBlock);
+        ASSERT_EQ(a, b);
+        float pos = h.Get(id::PARAM_GB_WAVE_POS);
+        ASSERT_GE(pos, 0.0f);
+        ASSERT_LT(pos, 32.0f);
+    }
+}
+
+// The shift clock the voice picks: 524288 / (r * 2^(s + 1)) with r = 0
+// counting as 0.5, nearest to 64 * f * 2^octave.
+double GameBoyShiftClock(double f, int octave)
+{
+    const double target = 64.0 * f * std::exp2(octave);
+    double best = 0.0;
+    for (int s = 0; s <= 13; ++s)
+        for (int r = 0; r <= 7; ++r) {
+            double clock = 524288.0 / ((r == 0 ? 0.5 : r) * std::exp2(s + 1));
+            if (best == 0.0 || std::fabs(std::log(clock / target)) < std::fabs(std::log(best / target)) - 1e-12)
+                best = clock;
+        }
+    return best;
+}
+
+// Waves are copied at the call: overwriting the caller's buffer afterwards
+// changes nothing.
+TEST(WaveChips, WaveBuffersAreCopied)
+{
+    struct Case {
+        uint32_t type;
+        uint32_t waveId;
+        int size, top;
+    } cases[] = {{id::TYPE_NES_N163, id::PARAM_NES_N163_WAVE_DATA, 32, 15},
+                 {id::TYPE_NES_FDS, id::PARAM_NES_FDS_WAVE_DATA, 64, 63}};
+    for (const Case& c : cases) {
+        auto wave = Ramp(c.size, c.top);
+        auto kept = wave;
+        ChipHarness h(c.type), reference(c.type);
+        h.Set(id::PARAM_NES_N163_WAVE_SIZE, c.size).SetPointer(c.waveId, wave.data());
+        reference.Set(id::PARAM_NES_N163_WAVE_SIZE, c.size).SetPointer(c.waveId, kept.data());
+        std::fill(wave.begin(), wave.end(), 0);
+        for (ChipHarness* v : {&h, &reference})
+            v->Set(id::PARAM_GEN_FREQUENCY, 440.0f).Trigger();
+        EXPECT_EQ(h.Render(4800), reference.Render(4800)) << c.type;
+        EXPECT_GT(Rms(h.Render(4800)), 0.05);
+    }
+}
+
+TEST(GameBoyNoise, NarrowWidthRepeatsAfter127ShiftsAtTheChosenClock)
+{
+    struct Case {
+        float frequency;
+        int octave;
+    } cases[] = {{440.0f, 0}, {110.0f, 0}, {110.0f, 1}, {110.0f, 2}};
+    for (const Case& c : cases) {
+        const double lag = 127.0 / GameBoyShiftClock(c.frequency, c.octave) * kRate;
+        ChipHarness h(id::TYPE_GB_NOISE);
+        h.Raw().Set(id::PARAM_GEN_FREQUENCY, c.frequency).Set(id::PARAM_GB_NOISE_OCTAVE, c.octave);
+        h.Set(id::PARAM_GB_NOISE_WIDTH, 1).Trigger();
+        auto out = h.RenderSeconds(1.0);
+        EXPECT_GT(Autocorrelation(out, static_cast<int>(std::lround(lag)), 1000, 8000), 0.85) << c.frequency << " " << c.octave;
+        ChipHarness wide(id::TYPE_GB_NOISE);
+        wide.Raw().Set(id::PARAM_GEN_FREQUENCY, c.frequency).Set(id::PARAM_GB_NOISE_OCTAVE, c.octave).Trigger();
+        EXPECT_LT(Autocorrelation(wide.RenderSeconds(1.0), static_cast<int>(std::lround(lag)), 1000, 8000), 0.3);
+    }
+}
+
+TEST(Vrc6Square, DutyIsEightSixteenthSteps)
+{
+    for (int d = 0; d < 8; ++d) {
+        ChipHarness h(id::TYPE_NES_VRC6_SQUARE);
+        h.Raw().Set(id::PARAM_GEN_FREQUENCY, 110.0f).Set(id::PARAM_NES_VRC6_SQUARE_DUTY, d).Trigger();
+        EXPECT_NEAR(HighFraction(h.RenderSeconds(0.5)), (d + 1) / 16.0, 0.01) << d;
+    }
+}
+
+TEST(Vrc6Saw, AccumulatorRateFollowsGainAndSevenLevelsPlay)
+{
+    struct Case {
+        float gain;
+        int rate; // round(gain * 42)
+    } cases[] = {{1.0f, 42}, {0.5f, 21}, {0.25f, 11}};
+    for (const Case& c : cases) {
+        ChipHarness h(id::TYPE_NES_VRC6_SAW);
+        h.Raw().Set(id::PARAM_GEN_FREQUENCY, 55.0f).Set(id::PARAM_GEN_GAIN, c.gain).Trigger();
+        auto out = h.RenderSeconds(0.3);
+        // Levels the output rests on (band-limited edges pass others briefly).
+        std::map<int, int> counts;
+        for (size_t i = 500; i < out.size(); ++i) {
+            float k = out[i] * 31.0f;
+            if (std::fabs(k - std::round(k)) < 0.005f)
+                ++counts[static_cast<int>(std::lround(k))];
+        }
+        std::set<int> seen;
+        for (auto [level, n] : counts)
+            if (n > 200)
+                seen.insert(level);
+        std::set<int> expected;
+        for (int step = 0; step < 7; ++step)
+            expected.insert((step * c.rate) >> 3);
+        EXPECT_EQ(seen, expected) << c.gain;
+    }
+}
+
+TEST(Namco163, MoreChannelsShareTheDacAndLowerEachOnesLevel)
+{
+    const auto wave = Ramp(16, 15);
+    auto rmsWith = [&](int channels) {
+        ChipHarness h(id::TYPE_NES_N163);
+        h.Set(id::PARAM_NES_N163_NUM_CHANNELS, channels)
+            .Set(id::PARAM_NES_N163_WAVE_SIZE, 16)
+            .SetPointer(id::PARAM_NES_N163_WAVE_DATA, wave.data())
+            .Set(id::PARAM_GEN_FREQUENCY, 220.0f)
+            .Trigger();
+        return Rms(h.RenderSeconds(0.5), 4800);
+    };
+    const double one = rmsWith(1);
+    EXPECT_NEAR(rmsWith(2) / one, 0.5, 0.02);
+    EXPECT_NEAR(rmsWith(8) / one, 0.125, 0.01);
+}
+
+TEST(Namco163, WavePositionIndexesTheCurrentWave)
+{
+    const auto wave = Ramp(32, 15);
+    ChipHarness h(id::TYPE_NES_N163);
+    h.Set(id::PARAM_NES_N163_WAVE_SIZE, 32).SetPointer(id::PARAM_NES_N163_WAVE_DATA, wave.data());
+    h.Set(id::PARAM_GEN_FREQUENCY, 311.0f).Trigger();
+    std::set<int> positions;
+    for (int r = 0; r < 200; ++r) {
+        h.Render(kBlock);
+        float pos = h.Get(id::PARAM_NES_N163_WAVE_POS);
+        ASSERT_GE(pos, 0.0f);
+        ASSERT_LT(pos, 32.0f);
+        positions.insert(static_cast<int>(pos));
+    }
+    EXPECT_GT(positions.size(), 16u);
+}
+
+class Fds : public ::testing::Test {
+protected:
+    std::vector<float> Render(const uint8_t (&codes)[32], int depth, float ratio)
+    {
+        const auto wave = Ramp(64, 63);
+        ChipHarness h(id::TYPE_NES_FDS);
+        h.SetPointer(id::PARAM_NES_FDS_WAVE_DATA, wave.data())
+            .SetPointer(id::PARAM_NES_FDS_MOD_DATA, codes)
+            .Set(id::PARAM_NES_FDS_MOD_DEPTH, depth)
+            .Set(id::PARAM_NES_FDS_AUTO_MOD_RATIO, ratio)
+            .Set(id::PARAM_NES_FDS_LOW_PASS_FREQ, 20000.0f)
+            .Set(id::PARAM_GEN_FREQUENCY, 220.0f)
+            .Trigger();
+        return h.RenderSeconds(1.0);
+    }
+};
+
+TEST_F(Fds, ResetCodesLeaveThePitchAndRisingCodesBendIt)
+{
+    const uint8_t resets[32] = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
+                                4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+    uint8_t rising[32];
+    std::fill(std::begin(rising), std::end(rising), 1);
+    const double pitch = std::round(220.0 * 4194304 / 1789773.0) * 1789773.0 / 4194304;
+    EXPECT_NEAR(MeasurePitch(Render(resets, 63, 1.0f)), pitch, pitch * 0.001);
+    auto unmodulated = Render(resets, 0, 0.0f);
+    auto bent = Render(rising, 40, 0.5f);
+    double difference = 0.0;
+    for (size_t i = 0; i < bent.size(); ++i)
+        difference += std::fabs(bent[i] - unmodulated[i]);
+    EXPECT_GT(difference / bent.size(), 0.05);
+    EXPECT_TRUE(AllFinite(bent));
+}
+
+TEST_F(Fds, VolumeHasThirtyTwoSteps)
+{
+    const auto wave = Ramp(64, 63);
+    auto rmsAt = [&](float gain) {
+        ChipHarness h(id::TYPE_NES_FDS);
+        h.SetPointer(id::PARAM_NES_FDS_WAVE_DATA, wave.data()).Set(id::PARAM_GEN_GAIN, gain);
+        h.Set(id::PARAM_GEN_FREQUENCY, 220.0f).Trigger();
+        return Rms(h.RenderSeconds(0.5), 4800);
+    };
+    const double full = rmsAt(1.0f);
+    EXPECT_NEAR(rmsAt(0.5f) / full, 16.0 / 32.0, 0.01);
+    EXPECT_NEAR(rmsAt(0.2f) / full, 6.0 / 32.0, 0.01);
+}
+
+TEST(Ym2149, FixedVolumeStepsAreLogarithmic)
+{
+    auto peakAt = [](float gain) {
+        ChipHarness h(id::TYPE_YM2149);
+        h.Raw().Set(id::PARAM_GEN_FREQUENCY, 110.0f).Set(id::PARAM_GEN_GAIN, gain).Trigger();
+        auto out = h.RenderSeconds(0.2);
+        // The plateau of the high half of the square.
+        std::vector<float> sorted(out.begin() + 1000, out.end());
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() * 3 / 4];
+    };
+    const double full = peakAt(1.0f);
+    EXPECT_NEAR(full, 1.0, 1e-3);
+    // Volume v plays the 32-step DAC at 2v + 1, 1.5 dB per step.
+    EXPECT_NEAR(20 * std::log10(peakAt(14.0f / 15.0f) / full), -3.0, 0.05);
+    EXPECT_NEAR(20 * std::log10(peakAt(8.0f / 15.0f) / full), -21.0, 0.05);
+}
+
+TEST(Ym2149, BuzzerEnvelopeWithMixerOffFollowsTheAutomaticPeriod)
+{
+    struct Case {
+        uint32_t type;
+        double divider; // clock / (divider * period) is the envelope cycle
+        int octave;
+    } cases[] = {{id::TYPE_YM2149, 256, 0}, {id::TYPE_YM2149, 256, 1}, {id::TYPE_NES_S5B, 512, -1}};
+    for (const Case& c : cases) {
+        ChipHarness h(c.type);
+        h.Set(id::PARAM_YM2149_MIXER, 0)
+            .Set(id::PARAM_YM2149_ENV_SHAPE, 1) // repeating decay: a sawtooth
+            .Set(id::PARAM_YM2149_ENV_AUTO_FREQUENCY, 1)
+            .Set(id::PARAM_YM2149_ENV_AUTO_FREQUENCY_OCTAVE, c.octave)
+            .Set(id::PARAM_GEN_FREQUENCY, 220.0f)
+            .Trigger();
+        const double f = 220.0 * std::exp2(c.octave);
+        const double period = std::round(1789773.0 / (c.divider * f));
+        const double expected = 1789773.0 / (c.divider * period);
+        EXPECT_NEAR(MeasurePitch(h.RenderSeconds(1.1)), expected, expected * 0.001) << c.octave;
+    }
+}
+
+TEST(Ym2149, HoldingShapesSettle)
+{
+    struct Case {
+        int shape;
+        bool endsHigh;
+    } cases[] = {{2, false}, {4, true}, {6, true}, {8, false}};
+    for (const Case& c : cases) {
+        ChipHarness h(id::TYPE_YM2149);
+        h.Raw()
+            .Set(id::PARAM_YM2149_MIXER, 0)
+            .Set(id::PARAM_YM2149_ENV_SHAPE, c.shape)
+            .Set(id::PARAM_YM2149_ENV_MANUAL_FREQUENCY, 100)
+            .Trigger();
+        auto out = h.RenderSeconds(0.2);
+        EXPECT_NEAR(out.back(), c.endsHigh ? 1.0f : 0.0f, 1e-3) << c.shape;
+    }
+}
+
+TEST(Ym2149, NoiseOnlyMixerIsNotPeriodicAtTheTonePitch)
+{
+    ChipHarness h(id::TYPE_YM2149);
+    h.Raw().Set(id::PARAM_YM2149_MIXER, 1).Set(id::PARAM_YM2149_NOISE_FREQUENCY, 4).Set(id::PARAM_GEN_FREQUENCY, 440.0f);
+    h.Trigger();
+    auto out = h.RenderSeconds(0.5);
+    EXPECT_GT(Rms(out, 1000), 0.2);
+    EXPECT_LT(Autocorrelation(out, static_cast<int>(std::lround(kRate / 440.0)), 1000, 8000), 0.3);
+}
+
+} // namespace
+} // namespace oc::test

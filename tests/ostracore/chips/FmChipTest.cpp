@@ -1,0 +1,266 @@
+// The FM chip voices: pitch from their frequency registers, operator
+// frequency multiples, total-level and volume steps in decibels, envelopes
+// and the done rule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "ChipHarness.h"
+
+namespace oc::test {
+namespace {
+
+constexpr double kOpnRate = 7670454.0 / 144.0;
+constexpr double kOplRate = 3579545.0 / 72.0;
+constexpr double kOpl3Rate = 14318180.0 / 288.0;
+
+// The frequency an n-bit F-number register plays, with the block chosen as
+// the lowest that holds the F-number.
+double QuantisedFm(double hz, double rate, int bits, int blockOffset)
+{
+    for (int block = 0; block < 8; ++block) {
+        double scale = rate * std::ldexp(1.0, block + blockOffset) / std::ldexp(1.0, bits + 10);
+        double fnum = std::round(hz / scale);
+        if (fnum < (1 << bits))
+            return fnum * scale;
+    }
+    return 0.0;
+}
+
+void OpnOperator(ChipHarness& h, int op, int level, int multiple = 1)
+{
+    h.Set(id::PARAM_YMFM_OP_INDEX, op)
+        .Set(id::PARAM_YMFM_OP_ATTACK_RATE, 31)
+        .Set(id::PARAM_YMFM_OP_DECAY_RATE, 0)
+        .Set(id::PARAM_YMFM_OP_SUSTAIN_RATE, 0)
+        .Set(id::PARAM_YMFM_OP_SUSTAIN_LEVEL, 0)
+        .Set(id::PARAM_YMFM_OP_RELEASE_RATE, 15)
+        .Set(id::PARAM_YMFM_OP_LEVEL, level)
+        .Set(id::PARAM_YMFM_OP_FREQ_RATIO, multiple);
+}
+
+// A single audible sine carrier, the other operators silent.
+void OpnSine(ChipHarness& h, int multiple = 1, int level = 0)
+{
+    h.Set(id::PARAM_YMFM_ALGORITHM, 7).Set(id::PARAM_YMFM_FEEDBACK, 0);
+    OpnOperator(h, 0, level, multiple);
+    for (int op = 1; op < 4; ++op)
+        OpnOperator(h, op, 127);
+}
+
+void OplOperator(ChipHarness& h, int op, int level, int multiple = 1)
+{
+    h.Set(id::PARAM_YMFM_OP_INDEX, op)
+        .Set(id::PARAM_YMFM_OP_ATTACK_RATE, 15)
+        .Set(id::PARAM_YMFM_OP_DECAY_RATE, 0)
+        .Set(id::PARAM_YMFM_OP_SUSTAIN_RATE, 1)
+        .Set(id::PARAM_YMFM_OP_SUSTAIN_LEVEL, 0)
+        .Set(id::PARAM_YMFM_OP_RELEASE_RATE, 15)
+        .Set(id::PARAM_YMFM_OP_LEVEL, level)
+        .Set(id::PARAM_YMFM_OP_FREQ_RATIO, multiple);
+}
+
+struct FmCase {
+    std::string name;
+    uint32_t type;
+    std::function<void(ChipHarness&)> sine; // set-up giving one plain sine carrier
+    std::function<double(double)> quantised;
+};
+
+std::vector<FmCase> FmCases()
+{
+    return {
+        {"Ym2612", id::TYPE_YMFM_YM2612, [](ChipHarness& h) { OpnSine(h); },
+         [](double f) { return QuantisedFm(f, kOpnRate, 11, -1); }},
+        {"Ym3812", id::TYPE_YMFM_YM3812,
+         [](ChipHarness& h) {
+             h.Set(id::PARAM_YMFM_ALGORITHM, 1).Set(id::PARAM_YMFM_FEEDBACK, 0);
+             OplOperator(h, 0, 63);
+             OplOperator(h, 1, 0);
+         },
+         [](double f) { return QuantisedFm(f, kOplRate, 10, 0); }},
+        {"Ymf262", id::TYPE_YMFM_YMF262,
+         [](ChipHarness& h) {
+             h.Set(id::PARAM_YMFM_ALGORITHM, 3).Set(id::PARAM_YMFM_FEEDBACK, 0);
+             OplOperator(h, 0, 0);
+             for (int op = 1; op < 4; ++op)
+                 OplOperator(h, op, 63);
+         },
+         [](double f) { return QuantisedFm(f, kOpl3Rate, 10, 0); }},
+        {"Ym2413", id::TYPE_YMFM_YM2413,
+         [](ChipHarness& h) {
+             h.Set(id::PARAM_YMFM_FEEDBACK, 0);
+             OplOperator(h, 0, 63);
+             OplOperator(h, 1, 0);
+         },
+         [](double f) { return QuantisedFm(f, kOplRate, 9, 0); }},
+        {"Vrc7", id::TYPE_NES_VRC7,
+         [](ChipHarness& h) {
+             OplOperator(h, 0, 63);
+             OplOperator(h, 1, 0);
+         },
+         [](double f) { return QuantisedFm(f, kOplRate, 9, 0); }},
+    };
+}
+
+class FmChip : public ::testing::TestWithParam<FmCase> {};
+
+TEST_P(FmChip, SineCarrierPlaysTheQuantisedFrequency)
+{
+    const FmCase& c = GetParam();
+    for (double f : {110.0, 440.0, 523.25, 1318.51}) {
+        ChipHarness h(c.type);
+        h.Set(id::PARAM_GEN_FREQUENCY, static_cast<float>(f)).Set(id::PARAM_GEN_GAIN, 1.0f);
+        c.sine(h);
+        h.Trigger();
+        auto out = h.RenderSeconds(1.1);
+        double expected = c.quantised(f);
+        EXPECT_NEAR(MeasurePitch(out), expected, expected * 0.001) << c.name << " at " << f;
+        EXPECT_NEAR(expected, f, f * 0.005) << c.name;
+        // One carrier at full level peaks near full scale.
+        auto [lo, hi] = Range(out, 4800);
+        EXPECT_NEAR(hi - lo, 2.0, 0.2) << c.name;
+    }
+}
+
+TEST_P(FmChip, NotDoneBeforeKeyOffAndDoneAfterTheRelease)
+{
+    const FmCase& c = GetParam();
+    ChipHarness h(c.type);
+    h.Set(id::PARAM_GEN_FREQUENCY, 440.0f).Set(id::PARAM_GEN_GAIN, 1.0f);
+    c.sine(h);
+    h.Trigger();
+    EXPECT_FALSE(h.Done()) << c.name << " with a pending key-on";
+    h.RenderSeconds(2.0);
+    EXPECT_FALSE(h.Done()) << c.name << " while keyed on";
+    h.Release();
+    EXPECT_FALSE(h.Done()) << c.name << " right at key-off";
+    h.RenderSeconds(1.0);
+    EXPECT_TRUE(h.Done()) << c.name << " after the fastest release";
+    auto tail = h.Render(4800);
+    EXPECT_LT(Rms(tail), 1e-4) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chips, FmChip, ::testing::ValuesIn(FmCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Ym2612, FrequencyMultipleZeroIsAHalfAndOthersAreWholeMultiples)
+{
+    const double base = QuantisedFm(440.0, kOpnRate, 11, -1);
+    struct Case {
+        int multiple;
+        double factor;
+    } cases[] = {{0, 0.5}, {1, 1.0}, {3, 3.0}};
+    for (const Case& c : cases) {
+        ChipHarness h(id::TYPE_YMFM_YM2612);
+        h.Set(id::PARAM_GEN_FREQUENCY, 440.0f);
+        OpnSine(h, c.multiple);
+        h.Trigger();
+        EXPECT_NEAR(MeasurePitch(h.RenderSeconds(1.1)), base * c.factor, base * c.factor * 0.002) << c.multiple;
+    }
+}
+
+TEST(Ym2612, TotalLevelStepsAreThreeQuartersOfADecibel)
+{
+    auto rmsAt = [](int level) {
+        ChipHarness h(id::TYPE_YMFM_YM2612);
+        h.Set(id::PARAM_GEN_FREQUENCY, 440.0f);
+        OpnSine(h, 1, level);
+        h.Trigger();
+        return Rms(h.RenderSeconds(0.5), 4800);
+    };
+    double full = rmsAt(0);
+    for (int level : {8, 16, 40}) {
+        double db = 20.0 * std::log10(rmsAt(level) / full);
+        EXPECT_NEAR(db, -0.75 * level, 0.3) << level;
+    }
+}
+
+TEST(Ym2612, DetuneSignBitLowersThePitch)
+{
+    auto pitchWith = [](int detune) {
+        ChipHarness h(id::TYPE_YMFM_YM2612);
+        h.Set(id::PARAM_GEN_FREQUENCY, 1760.0f);
+        OpnSine(h);
+        h.Set(id::PARAM_YMFM_OP_INDEX, 0).Set(id::PARAM_YMFM_OP_DETUNE, detune);
+        h.Trigger();
+        return MeasurePitch(h.RenderSeconds(1.1));
+    };
+    double none = pitchWith(0), up = pitchWith(3), down = pitchWith(7);
+    // At this key code detune 3 adds 16 to an increment of 34624.
+    EXPECT_NEAR(up / none, 1.0 + 16.0 / 34624.0, 1e-4);
+    EXPECT_LT(down, none - 0.3);
+    EXPECT_NEAR(up - none, none - down, 0.05 * (up - none));
+}
+
+TEST(Ym2612, DecayFallsToTheSustainLevel)
+{
+    ChipHarness h(id::TYPE_YMFM_YM2612);
+    h.Set(id::PARAM_GEN_FREQUENCY, 440.0f);
+    OpnSine(h);
+    // Sustain level 2 is 6 dB down; this decay reaches it in about 0.4 s.
+    h.Set(id::PARAM_YMFM_OP_INDEX, 0).Set(id::PARAM_YMFM_OP_DECAY_RATE, 10).Set(id::PARAM_YMFM_OP_SUSTAIN_LEVEL, 2);
+    h.Trigger();
+    auto out = h.RenderSeconds(1.5);
+    double start = Rms(std::vector<float>(out.begin() + 10, out.begin() + 250));
+    double settled = Rms(std::vector<float>(out.begin() + 60000, out.end()));
+    EXPECT_NEAR(20.0 * std::log10(settled / start), -6.0, 0.6);
+}
+
+TEST(Ym2612, SsgRepeatingEnvelopeKeepsRestartingWhileKeyed)
+{
+    ChipHarness h(id::TYPE_YMFM_YM2612);
+    h.Set(id::PARAM_GEN_FREQUENCY, 440.0f);
+    OpnSine(h);
+    // SSG mode 1 (register 8): a repeating decay, like a sawtooth on the level.
+    h.Set(id::PARAM_YMFM_OP_INDEX, 0).Set(id::PARAM_YMFM_OP_DECAY_RATE, 20).Set(id::PARAM_YMFM_OP_SUSTAIN_LEVEL, 15)
+        .Set(id::PARAM_YMFM_OP_SSG_ENVELOPE, 1);
+    h.Trigger();
+    auto out = h.RenderSeconds(2.0);
+    double late = Rms(std::vector<float>(out.begin() + 72000, out.end()));
+    EXPECT_GT(late, 0.05); // without the repeat, the decay would have reached silence
+}
+
+TEST(Ym2413, VolumeReachesTheChannelRegisterInThreeDecibelSteps)
+{
+    auto rmsAt = [](float gain) {
+        ChipHarness h(id::TYPE_YMFM_YM2413);
+        h.Set(id::PARAM_GEN_FREQUENCY, 440.0f).Set(id::PARAM_GEN_GAIN, gain);
+        OplOperator(h, 0, 63);
+        OplOperator(h, 1, 0);
+        h.Trigger();
+        return Rms(h.RenderSeconds(0.5), 4800);
+    };
+    double full = rmsAt(1.0f);
+    struct Case {
+        float gain;
+        int steps; // 15 - round(gain * 15)
+    } cases[] = {{0.8f, 3}, {0.5f, 7}, {0.3f, 10}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(20.0 * std::log10(rmsAt(c.gain) / full), -3.0 * c.steps, 0.3) << c.gain;
+}
+
+TEST(Ym3812, FmConnectionAddsHarmonicsThatAdditiveDoesNot)
+{
+    auto render = [](int algorithm) {
+        ChipHarness h(id::TYPE_YMFM_YM3812);
+        h.Set(id::PARAM_GEN_FREQUENCY, 440.0f).Set(id::PARAM_YMFM_ALGORITHM, algorithm);
+        OplOperator(h, 0, 20);
+        OplOperator(h, 1, 0);
+        h.Trigger();
+        return h.RenderSeconds(0.5);
+    };
+    // Correlation with a pure sine of the fundamental one period later
+    // stays near one either way; the FM output differs from the additive one.
+    auto fm = render(0), additive = render(1);
+    double diff = 0.0;
+    for (size_t i = 4800; i < fm.size(); ++i)
+        diff += std::fabs(fm[i] - additive[i]);
+    EXPECT_GT(diff / fm.size(), 0.05);
+    EXPECT_GT(Autocorrelation(fm, static_cast<int>(std::lround(48000.0 / QuantisedFm(440.0, kOplRate, 10, 0))), 4800, 9600), 0.9);
+}
+
+} // namespace
+} // namespace oc::test
