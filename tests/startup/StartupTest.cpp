@@ -46,11 +46,17 @@ std::optional<int> StartAndCloseWindow(const std::string& executable, Environmen
     TemporaryFolder noPrograms;
     environment.Set("PATH", noPrograms.path.string());
     X11Windows windows;
-    if (!windows.Connected())
+    if (!windows.Connected()) {
+        if (output)
+            *output = "the test could not connect to the display";
         return std::nullopt;
+    }
     ChildProcess program(executable, {}, environment);
-    if (!program.Started())
+    if (!program.Started()) {
+        if (output)
+            *output = "the program could not be started";
         return std::nullopt;
+    }
     // A window seen early may belong to a context attempt that is given up
     // again, so the request is repeated until the program ends.
     std::optional<int> status;

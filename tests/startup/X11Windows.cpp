@@ -39,7 +39,16 @@ bool HasTitle(Display* display, Window window, const char* title)
 
 } // namespace
 
-X11Windows::X11Windows() : display(XOpenDisplay(nullptr)) {}
+X11Windows::X11Windows() : display(nullptr)
+{
+    // Many tests share one virtual display; a connection refused while the
+    // server is busy accepting others is retried for a few seconds.
+    for (int attempt = 0; attempt < 50 && !display; ++attempt) {
+        display = XOpenDisplay(nullptr);
+        if (!display)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
 
 X11Windows::~X11Windows()
 {
