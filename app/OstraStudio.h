@@ -1,16 +1,20 @@
 #pragma once
-// Temporary application controller: opens an empty window and keeps it alive
-// until the user closes it. The real controller and main window replace it.
+// Application controller. For now it owns the main window and runs its loop
+// until the user closes it; the project, players and editors join it later.
+#include <memory>
 #include <string>
 #include <vector>
 
-struct GLFWwindow;
+#include "render/window/WindowApplication.h"
 
 namespace ostra {
 
-class OstraStudio {
+class OstraStudioWindow;
+
+class OstraStudio : public WindowApplication {
 public:
-    OstraStudio() = default;
+    OstraStudio();
+    ~OstraStudio() override;
     OstraStudio(const OstraStudio&) = delete;
     OstraStudio& operator=(const OstraStudio&) = delete;
 
@@ -19,8 +23,7 @@ public:
     bool Run(const std::vector<std::string>& arguments);
 
 private:
-    static GLFWwindow* CreateMainWindow();
-    static void RunMainLoop(GLFWwindow* window);
+    std::unique_ptr<OstraStudioWindow> window_;
 };
 
 } // namespace ostra
