@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-noto-core fluidr3mono-gm-soundfont
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+  # independent readers and writers the media-file tests compare against
+  sox imagemagick vorbis-tools
 )
 
 missing=()
