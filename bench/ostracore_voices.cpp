@@ -5,10 +5,17 @@
 //    real time;
 //  - the worst time of one 32-frame render with 64 active FM voices and one
 //    chain of each effect, against the 667 µs budget of an audio frame.
+// The program pins itself to the core it starts on. Each figure is given
+// twice: from wall time, and from the thread's CPU time, which stays
+// meaningful on a machine loaded by other work (time spent preempted does not
+// count).
 // Run by hand: build/bench/ostracore_voices
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <sched.h>
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +41,32 @@ const uint32_t kEffectTypes[] = {id::TYPE_DELAY,  id::TYPE_CHORUS, id::TYPE_DATT
                                  id::TYPE_PAN,    id::TYPE_VOLUME, id::TYPE_BITCRUSHER};
 
 std::map<std::string, double> summary;
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Keeps the measurement on one core, so that "voices on one core" is what
+// is measured and caches stay warm.
+void PinToCurrentCore()
+{
+    const int cpu = sched_getcpu();
+    if (cpu < 0)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    if (sched_setaffinity(0, sizeof(set), &set) != 0)
+        std::perror("sched_setaffinity");
+}
 
 // Sample data that lives as long as the program: PCM is read by reference.
 const std::vector<float>& PcmData()
@@ -124,16 +157,21 @@ void VoicesInRealTime(benchmark::State& state, uint32_t type, const char* name)
     OcAudioSystem* system = ocCreateAudioSystem(kRate);
     AddVoices(system, nullptr, type, kVoicesPerRun);
     RenderSeconds(system, 1); // warm up
-    double seconds = 0.0;
+    double seconds = 0.0, cpuSeconds = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double wall = WallSeconds(), cpu = ThreadCpuSeconds();
         RenderSeconds(system, 1);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += WallSeconds() - wall;
+        cpuSeconds += ThreadCpuSeconds() - cpu;
     }
     // Each iteration is one second of audio for kVoicesPerRun voices.
-    const double voices = kVoicesPerRun * static_cast<double>(state.iterations()) / seconds;
+    const double iterations = static_cast<double>(state.iterations());
+    const double voices = kVoicesPerRun * iterations / seconds;
+    const double cpuVoices = kVoicesPerRun * iterations / cpuSeconds;
     state.counters["voices_in_real_time"] = voices;
-    summary[std::string("voices in real time: ") + name] = voices;
+    state.counters["voices_in_real_time_cpu"] = cpuVoices;
+    summary[std::string("voices in real time (wall): ") + name] = voices;
+    summary[std::string("voices in real time (cpu):  ") + name] = cpuVoices;
     ocDeleteAudioSystem(system);
 }
 
@@ -150,9 +188,9 @@ void EffectChainRealTimeMultiple(benchmark::State& state)
     }
     float block[64];
     long frame = 0;
-    double seconds = 0.0;
+    double seconds = 0.0, cpuSeconds = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double wall = WallSeconds(), cpu = ThreadCpuSeconds();
         for (int f = 0; f < kFramesPerSecond; ++f, ++frame) {
             for (int i = 0; i < 32; ++i) {
                 const float t = static_cast<float>(frame * 32 + i) / kRate;
@@ -163,12 +201,16 @@ void EffectChainRealTimeMultiple(benchmark::State& state)
                 fx->Process(block, 32);
             benchmark::DoNotOptimize(block);
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += WallSeconds() - wall;
+        cpuSeconds += ThreadCpuSeconds() - cpu;
     }
     const double multiple = static_cast<double>(state.iterations()) / seconds;
+    const double cpuMultiple = static_cast<double>(state.iterations()) / cpuSeconds;
     state.counters["effects"] = static_cast<double>(chain.size());
     state.counters["times_real_time"] = multiple;
-    summary["effect chain (one of each), times real time"] = multiple;
+    state.counters["times_real_time_cpu"] = cpuMultiple;
+    summary["effect chain (one of each), times real time (wall)"] = multiple;
+    summary["effect chain (one of each), times real time (cpu)"] = cpuMultiple;
 }
 
 void WorstFrameWithFmVoicesAndEffects(benchmark::State& state)
@@ -181,26 +223,39 @@ void WorstFrameWithFmVoicesAndEffects(benchmark::State& state)
     AddVoices(system, chain, id::TYPE_FM, 64);
     RenderSeconds(system, 1); // warm up
     float block[64];
-    double worst = 0.0, total = 0.0;
-    long frames = 0;
+    std::vector<double> wallUs, cpuUs;
+    wallUs.reserve(static_cast<size_t>(kFramesPerSecond) * 10);
+    cpuUs.reserve(static_cast<size_t>(kFramesPerSecond) * 10);
     for (auto _ : state) {
         for (int f = 0; f < kFramesPerSecond; ++f) {
-            const auto start = std::chrono::steady_clock::now();
+            const double wall = WallSeconds(), cpu = ThreadCpuSeconds();
             ocRenderAudioSystem(system, block);
-            const double us =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            wallUs.push_back(1e6 * (WallSeconds() - wall));
+            cpuUs.push_back(1e6 * (ThreadCpuSeconds() - cpu));
             benchmark::DoNotOptimize(block);
-            worst = std::max(worst, us);
-            total += us;
-            ++frames;
         }
     }
+    const auto quantile = [](std::vector<double> v, double q) {
+        std::sort(v.begin(), v.end());
+        return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+    };
+    double mean = 0.0;
+    for (double us : wallUs)
+        mean += us / static_cast<double>(wallUs.size());
+    const double worst = quantile(wallUs, 1.0), worstCpu = quantile(cpuUs, 1.0);
+    const double p999 = quantile(wallUs, 0.999), p999Cpu = quantile(cpuUs, 0.999);
     state.counters["worst_us"] = worst;
-    state.counters["mean_us"] = total / frames;
+    state.counters["worst_cpu_us"] = worstCpu;
+    state.counters["p99.9_us"] = p999;
+    state.counters["mean_us"] = mean;
     state.counters["worst_percent_of_budget"] = 100.0 * worst / kBudgetMicroseconds;
-    summary["64 FM voices + effects: worst frame, us"] = worst;
-    summary["64 FM voices + effects: mean frame, us"] = total / frames;
-    summary["64 FM voices + effects: worst, % of 667 us"] = 100.0 * worst / kBudgetMicroseconds;
+    summary["64 FM voices + effects: mean frame, us"] = mean;
+    summary["64 FM voices + effects: worst frame (wall), us"] = worst;
+    summary["64 FM voices + effects: worst frame (cpu), us"] = worstCpu;
+    summary["64 FM voices + effects: 99.9% frame (wall), us"] = p999;
+    summary["64 FM voices + effects: 99.9% frame (cpu), us"] = p999Cpu;
+    summary["64 FM voices + effects: worst (wall), % of 667 us"] = 100.0 * worst / kBudgetMicroseconds;
+    summary["64 FM voices + effects: worst (cpu), % of 667 us"] = 100.0 * worstCpu / kBudgetMicroseconds;
     ocDeleteAudioSystem(system);
 }
 
@@ -218,6 +273,7 @@ const VoiceType kVoiceTypes[] = {
 
 int main(int argc, char** argv)
 {
+    PinToCurrentCore();
     ocInitialize();
     for (const VoiceType& v : kVoiceTypes)
         benchmark::RegisterBenchmark((std::string("VoicesInRealTime/") + v.name).c_str(),
@@ -236,7 +292,7 @@ int main(int argc, char** argv)
 
     std::printf("\nSummary\n");
     for (const auto& [name, value] : summary)
-        std::printf("  %-48s %10.1f\n", name.c_str(), value);
+        std::printf("  %-56s %10.1f\n", name.c_str(), value);
     ocShutdown();
     return 0;
 }

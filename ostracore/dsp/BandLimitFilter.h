@@ -24,11 +24,16 @@ public:
         }
         return x;
     }
+    // Process over a block in place, with the stage choice made once.
+    void ProcessBlock(float* block, int n);
     // True while the high-passed output has not yet decayed to silence.
     bool IsRinging() const;
     void Reset();
 
 private:
+    template <bool kTreble, bool kBass>
+    void ProcessBlockWith(float* block, int n);
+
     bool trebleOn_ = false;
     float trebleCoef_ = 0.0f, trebleGain_ = 1.0f, lowState_ = 0.0f;
     bool bassOn_ = false;

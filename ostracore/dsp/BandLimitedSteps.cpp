@@ -49,10 +49,19 @@ BandLimitedSteps::BandLimitedSteps(int maxFrames)
 {
 }
 
-void BandLimitedSteps::AddSmooth(int sample, float delta)
+void BandLimitedSteps::AddSmoothRun(int first, const float* deltas, int count)
 {
-    sample = std::clamp(sample, 0, maxFrames_ - 1);
-    deltas_[static_cast<size_t>(sample + kLatency)] += delta;
+    // Samples outside the block land on its nearest end, as with AddSmooth.
+    double* __restrict d = deltas_.data() + kLatency;
+    const int last = first + count;
+    const int begin = std::clamp(first, 0, maxFrames_);
+    const int end = std::clamp(last, begin, maxFrames_);
+    for (int s = first; s < std::min(last, 0); ++s)
+        d[0] += deltas[s - first];
+    for (int s = begin; s < end; ++s)
+        d[s] += deltas[s - first];
+    for (int s = std::max(first, maxFrames_); s < last; ++s)
+        d[maxFrames_ - 1] += deltas[s - first];
 }
 
 void BandLimitedSteps::Read(float* out, int frames, int stride)

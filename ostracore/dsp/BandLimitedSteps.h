@@ -6,6 +6,7 @@
 // Output is delayed by kLatency samples.
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace oc {
@@ -31,14 +32,17 @@ public:
             time = maxFrames_ - 1e-9;
         int whole = static_cast<int>(time);
         int phase = static_cast<int>((time - whole) * kPhases + 0.5);
-        const double* taps = (*kernel_)[static_cast<std::size_t>(phase)].data();
-        double* d = deltas_.data() + whole;
-        for (int t = 0; t < kTaps; ++t)
-            d[t] += delta * taps[t];
+        AddKernel(deltas_.data() + whole, (*kernel_)[static_cast<std::size_t>(phase)].data(), delta);
     }
     // A change spread over one whole sample (continuous signals such as ramps
     // need no band-limiting).
-    void AddSmooth(int sample, float delta);
+    void AddSmooth(int sample, float delta)
+    {
+        sample = sample < 0 ? 0 : sample >= maxFrames_ ? maxFrames_ - 1 : sample;
+        deltas_[static_cast<std::size_t>(sample + kLatency)] += delta;
+    }
+    // AddSmooth for a run of samples: deltas[k] lands within sample first + k.
+    void AddSmoothRun(int first, const float* deltas, int count);
     // Writes `frames` output samples (every `stride`-th float of out) and
     // starts the next block.
     void Read(float* out, int frames, int stride = 1);
@@ -47,6 +51,21 @@ public:
     void Reset();
 
 private:
+    // Adds delta times a kernel row, two taps at a time: the same products
+    // and sums as one tap at a time, in half the instructions.
+    static void AddKernel(double* d, const double* taps, double delta)
+    {
+        using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+        const Pair scale = {delta, delta};
+        for (int t = 0; t < kTaps; t += 2) {
+            Pair sum, tap;
+            std::memcpy(&sum, d + t, sizeof sum);
+            std::memcpy(&tap, taps + t, sizeof tap);
+            sum += scale * tap;
+            std::memcpy(d + t, &sum, sizeof sum);
+        }
+    }
+
     using Kernel = std::array<std::array<double, kTaps>, kPhases + 1>;
     static const Kernel& SharedKernel();
 

@@ -18,6 +18,23 @@ public:
             z1_ = z2_ = 0.0;
         return static_cast<float>(y);
     }
+    // Filters a block in place. The state is flushed once at the end of the
+    // block: a decaying tail needs far longer than a block to turn denormal.
+    void ProcessBlock(float* block, int n)
+    {
+        double z1 = z1_, z2 = z2_;
+        for (int i = 0; i < n; ++i) {
+            const double x = block[i];
+            const double y = b0_ * x + z1;
+            z1 = b1_ * x - a1_ * y + z2;
+            z2 = b2_ * x - a2_ * y;
+            block[i] = static_cast<float>(y);
+        }
+        if (z1 < 1e-30 && z1 > -1e-30 && z2 < 1e-30 && z2 > -1e-30)
+            z1 = z2 = 0.0;
+        z1_ = z1;
+        z2_ = z2;
+    }
     void Reset() { z1_ = z2_ = 0.0; }
 
 private:

@@ -47,8 +47,7 @@ int BandLimitedOscillator::Synthesize(float* left, float* /*right*/, int n)
     Draw(n, increment);
     steps_.Read(left, n);
     Shape(left, n, increment);
-    for (int i = 0; i < n; ++i)
-        left[i] = filter_.Process(left[i]);
+    filter_.ProcessBlock(left, n);
     return 1;
 }
 
@@ -90,25 +89,31 @@ void BandLimitedOscillator::DrawEdges(int n, double increment)
     // Most samples cross no edge: only those take the full walk.
     const auto nextEdge = [this] { return cursor_ < edgeCount_ ? edges_[static_cast<size_t>(cursor_)].phase : 2.0; };
     double next = nextEdge();
+    // The phase stays in a register across the samples that cross nothing.
+    double phase = phase_;
     for (int i = 0; i < n; ++i) {
-        const double end = phase_ + increment;
+        const double end = phase + increment;
         if (end < next && end < 1.0) {
-            phase_ = end;
+            phase = end;
             continue;
         }
+        phase_ = phase;
         DrawEdgesInSample(i, increment);
+        phase = phase_;
         next = nextEdge();
     }
+    phase_ = phase;
 }
 
 void BandLimitedOscillator::DrawEdgesInSample(int sample, double increment)
 {
     double start = phase_;
     double end = start + increment;
+    const double perPhase = 1.0 / increment;
     for (;;) {
         while (cursor_ < edgeCount_ && edges_[static_cast<size_t>(cursor_)].phase <= end) {
             const Edge& e = edges_[static_cast<size_t>(cursor_)];
-            StepTo(sample + (e.phase - start) / increment, e.level);
+            StepTo(sample + (e.phase - start) * perPhase, e.level);
             ++cursor_;
         }
         if (end < 1.0)

@@ -58,6 +58,16 @@ protected:
         steps_.AddSmooth(sample, delta);
         drawn_ += delta;
     }
+    // Block forms for kinds that track the drawn level themselves: a step
+    // that leaves the tracked level alone, and a run of smooth moves, one
+    // per sample, after which the drawn level is `drawn`.
+    double Drawn() const { return drawn_; }
+    void PlaceStep(double time, float delta) { steps_.AddStep(time, delta); }
+    void SmoothRun(const float* deltas, int n, double drawn)
+    {
+        steps_.AddSmoothRun(0, deltas, n);
+        drawn_ = drawn;
+    }
     void AdvancePhase(double increment);
 
     double Sign() const { return inverted_ ? -1.0 : 1.0; }

@@ -58,19 +58,27 @@ void SawGenerator::Draw(int n, double increment)
         return;
     }
     const double sign = Sign();
+    const float jump = static_cast<float>(-2.0 * sign);
+    float deltas[kBlock];
+    double phase = phase_, drawn = Drawn();
     for (int i = 0; i < n; ++i) {
-        double next = phase_ + increment;
+        double next = phase + increment;
         if (next >= 1.0) {
             // The reset of the ramp is its one edge: drawn where the phase
             // wrapped, the ramp itself moves smoothly. A smooth change lands
             // half a sample after a step drawn at the same time, so the edge
             // is drawn half a sample later to line the two up.
-            StepBy(i + (1.0 - phase_) / increment + 0.5, -2.0 * sign);
+            PlaceStep(i + (1.0 - phase) / increment + 0.5, jump);
+            drawn += jump;
             next -= 1.0;
         }
-        phase_ = next;
-        SmoothTo(i, sign * (2.0 * phase_ - 1.0));
+        phase = next;
+        const auto delta = static_cast<float>(sign * (2.0 * phase - 1.0) - drawn);
+        deltas[i] = delta;
+        drawn += delta;
     }
+    phase_ = phase;
+    SmoothRun(deltas, n, drawn);
 }
 
 // ---- Square ----------------------------------------------------------------

@@ -1,9 +1,9 @@
 #include "generators/FmGenerator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
+#include "generators/FmCurveCache.h"
 #include "system/Ids.h"
 
 namespace oc {
@@ -39,8 +39,7 @@ float VibratoFactor(float semitones)
 FmGenerator::FmGenerator(float sampleRate) : SynthesisVoice(sampleRate)
 {
     for (Operator& op : ops_) {
-        op.custom = std::make_unique<OperatorWave>();
-        op.custom->fill(0.0f);
+        op.custom = DecodedCustomCurve(nullptr);
         SelectWave(op);
     }
 }
@@ -101,9 +100,10 @@ bool FmGenerator::SetPointer(uint32_t pid, const void* data)
 {
     if (pid != id::PARAM_FM_OP_CUSTOM_CURVE)
         return SynthesisVoice::SetPointer(pid, data);
-    // The caller's buffer lives only for this call: decode it now.
+    // The caller's buffer lives only for this call: the cache copies it.
     Operator& op = ops_[static_cast<size_t>(selected_)];
-    DecodeCustomCurve(static_cast<const float*>(data), *op.custom);
+    op.custom = DecodedCustomCurve(static_cast<const float*>(data));
+    SelectWave(op);
     return true;
 }
 
@@ -130,46 +130,126 @@ void FmGenerator::BeginFrame(int frames)
     }
 }
 
-float FmGenerator::RenderSample(double increment, float lfo)
+template <int N, bool kLateRoutes>
+void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoIncrement)
 {
     constexpr double kPeriod = 4294967296.0; // phase units per period
     constexpr float kPeriodF = 4294967296.0f;
-    std::array<float, kMaxOperators> modulation = lateModulation_;
-    lateModulation_.fill(0.0f);
-    const float tremoloShape = 0.5f + 0.5f * lfo;
-    float sum = 0.0f;
-    for (int j = 0; j < numOperators_; ++j) {
-        Operator& op = ops_[static_cast<size_t>(j)];
-        // Modulation index: a full-scale modulator swings the phase by 8 pi,
-        // feedback by its amount times pi times the mean of the last two
-        // outputs; both expressed here in periods.
-        float offset = 4.0f * modulation[static_cast<size_t>(j)];
-        if (op.feedback > 0.0f)
-            offset += 0.25f * op.feedback * (op.output + op.previousOutput);
-        const auto shift = static_cast<uint32_t>(static_cast<int64_t>(offset * kPeriodF));
-        const float value = LookupOperatorWave(*op.wave, op.phase + shift);
-        const float gain = op.gainRamp.Next() * (1.0f - op.tremolo * tremoloShape);
-        op.previousOutput = op.output;
-        op.output = value * gain;
-
-        double step = increment * op.ratio;
-        if (op.vibrato > 0.0f)
-            step *= VibratoFactor(op.vibrato * lfo);
-        op.phase += static_cast<uint32_t>(static_cast<int64_t>(step * kPeriod));
-
-        if (op.outputMask == 0) {
-            sum += clipMode_ == ClipMode::EachCarrier ? std::clamp(op.output, -1.0f, 1.0f) : op.output;
-            continue;
-        }
-        const uint32_t targets = op.outputMask & ((1u << numOperators_) - 1);
-        for (uint32_t m = targets >> (j + 1) << (j + 1); m != 0; m &= m - 1)
-            modulation[static_cast<size_t>(std::countr_zero(m))] += op.output;
-        for (uint32_t m = targets & ((2u << j) - 1); m != 0; m &= m - 1)
-            lateModulation_[static_cast<size_t>(std::countr_zero(m))] += op.output;
+    constexpr uint32_t kPlayed = (1u << N) - 1;
+    // Routing stays fixed across the block: work it out once. Modulation of
+    // a later operator arrives in the same sample; of itself or an earlier
+    // one, one sample late. The branches on routes always go the same way
+    // within a block, so they cost nothing on the chain from one operator to
+    // the next.
+    bool early[N][N] = {}, late[N][N] = {};
+    bool carrier[N] = {};
+    for (int j = 0; j < N; ++j) {
+        const uint32_t targets = ops_[static_cast<size_t>(j)].outputMask & kPlayed;
+        carrier[j] = ops_[static_cast<size_t>(j)].outputMask == 0;
+        for (int k = 0; k < N; ++k)
+            (k > j ? early : late)[j][k] = ((targets >> k) & 1u) != 0;
     }
-    if (clipMode_ == ClipMode::FinalResult)
-        sum = std::clamp(sum, -1.0f, 1.0f);
-    return sum;
+
+    // Everything that does not depend on the operators' outputs (LFO, phase
+    // steps with vibrato, gains with tremolo) is worked out for the whole
+    // block first, leaving the sample loop only the chain of modulation.
+    float lfo[kBlock];
+    for (int i = 0; i < n; ++i) {
+        lfo[i] = TriangleLfo(lfoPhase_);
+        lfoPhase_ += lfoIncrement;
+        if (lfoPhase_ >= 1.0)
+            lfoPhase_ -= 1.0;
+    }
+    // Modulation is summed in phase units: a full-scale modulator swings the
+    // phase by 8 pi, four periods. Scaling by powers of two is exact, so this
+    // gives the same phase offsets as summing first and scaling after.
+    constexpr float kUnitsPerModulation = 4.0f * kPeriodF;
+    uint32_t steps[N][kBlock];
+    float gains[N][kBlock], modulationGains[N][kBlock];
+    for (int j = 0; j < N; ++j) {
+        Operator& op = ops_[static_cast<size_t>(j)];
+        const double step = increment * op.ratio;
+        if (op.vibrato > 0.0f) {
+            for (int i = 0; i < n; ++i) {
+                const double s = step * VibratoFactor(op.vibrato * lfo[i]);
+                steps[j][i] = static_cast<uint32_t>(static_cast<int64_t>(s * kPeriod));
+            }
+        } else {
+            const auto fixed = static_cast<uint32_t>(static_cast<int64_t>(step * kPeriod));
+            std::fill(steps[j], steps[j] + n, fixed);
+        }
+        if (op.tremolo > 0.0f) {
+            for (int i = 0; i < n; ++i)
+                gains[j][i] = op.gainRamp.Next() * (1.0f - op.tremolo * (0.5f + 0.5f * lfo[i]));
+        } else {
+            for (int i = 0; i < n; ++i)
+                gains[j][i] = op.gainRamp.Next();
+        }
+        for (int i = 0; i < n; ++i)
+            modulationGains[j][i] = gains[j][i] * kUnitsPerModulation;
+    }
+
+    // Working copies, so that writes to `out` cannot force reloads.
+    uint32_t phase[N];
+    float output[N], previous[N], feedbackUnits[N];
+    const OperatorWave* wave[N];
+    for (int j = 0; j < N; ++j) {
+        const Operator& op = ops_[static_cast<size_t>(j)];
+        phase[j] = op.phase;
+        output[j] = op.output;
+        previous[j] = op.previousOutput;
+        // Feedback swings the phase by its amount times pi times the mean of
+        // the last two outputs: a quarter period per unit of their sum.
+        feedbackUnits[j] = 0.25f * op.feedback * kPeriodF;
+        wave[j] = op.wave;
+    }
+    float nextLate[N];
+    for (int k = 0; k < N; ++k)
+        nextLate[k] = lateModulation_[static_cast<size_t>(k)];
+    const bool clipEach = clipMode_ == ClipMode::EachCarrier;
+    const bool clipFinal = clipMode_ == ClipMode::FinalResult;
+    for (int i = 0; i < n; ++i) {
+        float modulation[N];
+#pragma GCC unroll 4
+        for (int k = 0; k < N; ++k) {
+            modulation[k] = nextLate[k];
+            nextLate[k] = 0.0f;
+        }
+        float sum = 0.0f;
+#pragma GCC unroll 4
+        for (int j = 0; j < N; ++j) {
+            const float units = modulation[j] + feedbackUnits[j] * (output[j] + previous[j]);
+            const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
+            const float value = LookupOperatorWave(*wave[j], phase[j] + shift);
+            previous[j] = output[j];
+            output[j] = value * gains[j][i];
+            // The same product scaled to phase units, computed alongside so
+            // the next operator need not wait for a second multiply.
+            const float routed = value * modulationGains[j][i];
+            phase[j] += steps[j][i];
+            if (carrier[j])
+                sum += clipEach ? std::clamp(output[j], -1.0f, 1.0f) : output[j];
+#pragma GCC unroll 4
+            for (int k = j + 1; k < N; ++k)
+                if (early[j][k])
+                    modulation[k] += routed;
+            if constexpr (kLateRoutes) {
+#pragma GCC unroll 4
+                for (int k = 0; k <= j; ++k)
+                    if (late[j][k])
+                        nextLate[k] += routed;
+            }
+        }
+        out[i] = clipFinal ? std::clamp(sum, -1.0f, 1.0f) : sum;
+    }
+    for (int k = 0; k < N; ++k)
+        lateModulation_[static_cast<size_t>(k)] = nextLate[k];
+    for (int j = 0; j < N; ++j) {
+        Operator& op = ops_[static_cast<size_t>(j)];
+        op.phase = phase[j];
+        op.output = output[j];
+        op.previousOutput = previous[j];
+    }
 }
 
 int FmGenerator::Synthesize(float* left, float* /*right*/, int n)
@@ -178,15 +258,22 @@ int FmGenerator::Synthesize(float* left, float* /*right*/, int n)
         UpdateFilters();
     const double increment = static_cast<double>(frequency_) / sampleRate_;
     const double lfoIncrement = static_cast<double>(lfoFrequency_) / sampleRate_;
-    for (int i = 0; i < n; ++i) {
-        const float lfo = TriangleLfo(lfoPhase_);
-        lfoPhase_ += lfoIncrement;
-        lfoPhase_ -= std::floor(lfoPhase_);
-        float y = RenderSample(increment, lfo);
-        if (lowPassOn_)
-            y = lowPass_.Process(y);
-        left[i] = highPass_.Process(y);
+    // Routes back to the same or an earlier operator are rare: blocks
+    // without them skip that bookkeeping.
+    bool lateRoutes = std::any_of(lateModulation_.begin(), lateModulation_.end(), [](float m) { return m != 0.0f; });
+    for (int j = 0; j < numOperators_; ++j)
+        lateRoutes |= (ops_[static_cast<size_t>(j)].outputMask & ((2u << j) - 1)) != 0;
+    switch (numOperators_ * 2 + (lateRoutes ? 1 : 0)) {
+    case 4: RenderBlock<2, false>(left, n, increment, lfoIncrement); break;
+    case 5: RenderBlock<2, true>(left, n, increment, lfoIncrement); break;
+    case 6: RenderBlock<3, false>(left, n, increment, lfoIncrement); break;
+    case 7: RenderBlock<3, true>(left, n, increment, lfoIncrement); break;
+    case 8: RenderBlock<4, false>(left, n, increment, lfoIncrement); break;
+    default: RenderBlock<4, true>(left, n, increment, lfoIncrement); break;
     }
+    if (lowPassOn_)
+        lowPass_.ProcessBlock(left, n);
+    highPass_.ProcessBlock(left, n);
     return 1;
 }
 

@@ -30,7 +30,7 @@ private:
         uint32_t outputMask = 0;
         int preset = 0;
         const OperatorWave* wave = nullptr;
-        std::unique_ptr<OperatorWave> custom; // copy of the last custom curve
+        std::shared_ptr<const OperatorWave> custom; // table of the last custom curve
         int octave = 0, semitones = 0;
         float cents = 0.0f;
         double ratio = 1.0;
@@ -46,7 +46,8 @@ private:
     bool SetOperatorFloat(Operator& op, uint32_t id, float value);
     void SelectWave(Operator& op);
     void UpdateFilters();
-    float RenderSample(double increment, float lfo);
+    template <int N, bool kLateRoutes>
+    void RenderBlock(float* out, int n, double increment, double lfoIncrement);
 
     std::array<Operator, kMaxOperators> ops_;
     int numOperators_ = 2;
@@ -58,7 +59,7 @@ private:
     bool filtersDirty_ = true, lowPassOn_ = true;
     TwoPoleFilter lowPass_, highPass_;
     // Modulation that reaches an operator from itself or a later one arrives
-    // one sample late.
+    // one sample late; held in phase units (2^32 per period).
     std::array<float, kMaxOperators> lateModulation_{};
 };
 

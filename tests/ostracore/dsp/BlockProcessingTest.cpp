@@ -1,0 +1,107 @@
+// The block forms of the band-limiting building blocks must do what the
+// sample-by-sample forms do: same state carried from block to block, same
+// handling of samples outside the block.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dsp/BandLimitFilter.h"
+#include "dsp/BandLimitedSteps.h"
+#include "dsp/TwoPoleFilter.h"
+
+namespace oc {
+namespace {
+
+constexpr float kRate = 48000.0f;
+
+// A deterministic signal with steps, a tone and a slow drift.
+std::vector<float> TestSignal(int n)
+{
+    std::vector<float> x(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        x[static_cast<size_t>(i)] = ((i / 37) % 2 ? 0.6f : -0.4f) + 0.3f * std::sin(0.05f * i) + 1e-4f * i;
+    return x;
+}
+
+TEST(BandLimitedStepsBlocks, SmoothRunMatchesOneSampleAtATime)
+{
+    constexpr int kFrames = 32;
+    // Runs inside the block, and runs that start before it or end past it
+    // (those samples land on the nearest end of the block).
+    const int firsts[] = {0, 5, -3, 20, 40, -50};
+    for (int first : firsts) {
+        BandLimitedSteps single(kFrames), run(kFrames);
+        std::vector<float> deltas(20);
+        for (size_t k = 0; k < deltas.size(); ++k)
+            deltas[k] = 0.01f * static_cast<float>(k + 1);
+        for (size_t k = 0; k < deltas.size(); ++k)
+            single.AddSmooth(first + static_cast<int>(k), deltas[k]);
+        run.AddSmoothRun(first, deltas.data(), static_cast<int>(deltas.size()));
+        for (int block = 0; block < 2; ++block) {
+            float a[kFrames], b[kFrames];
+            single.Read(a, kFrames);
+            run.Read(b, kFrames);
+            for (int i = 0; i < kFrames; ++i)
+                ASSERT_EQ(a[i], b[i]) << "first " << first << " block " << block << " sample " << i;
+        }
+    }
+}
+
+struct FilterCase {
+    const char* name;
+    float trebleFrequency, highPass;
+};
+
+class BandLimitFilterBlocks : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(BandLimitFilterBlocks, BlockMatchesOneSampleAtATime)
+{
+    BandLimitSettings settings;
+    settings.trebleAttenuation = 0.3f;
+    settings.trebleFrequency = GetParam().trebleFrequency;
+    settings.highPassFrequency = GetParam().highPass;
+    BandLimitFilter single, block;
+    single.Configure(settings, kRate);
+    block.Configure(settings, kRate);
+    auto x = TestSignal(32 * 40);
+    std::vector<float> expected(x.size());
+    for (size_t i = 0; i < x.size(); ++i)
+        expected[i] = single.Process(x[i]);
+    // Uneven block lengths, as when a frame is split.
+    for (size_t done = 0; done < x.size();) {
+        const int n = static_cast<int>(std::min<size_t>(done % 3 == 0 ? 32 : 17, x.size() - done));
+        block.ProcessBlock(x.data() + done, n);
+        done += static_cast<size_t>(n);
+    }
+    for (size_t i = 0; i < x.size(); ++i)
+        ASSERT_NEAR(x[i], expected[i], 1e-5) << i;
+    EXPECT_EQ(block.IsRinging(), single.IsRinging());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, BandLimitFilterBlocks, ::testing::Values(
+    FilterCase{"Neither", 48000.0f, 0.0f},
+    FilterCase{"TrebleOnly", 8000.0f, 0.0f},
+    FilterCase{"BassOnly", 48000.0f, 40.0f},
+    FilterCase{"Both", 8000.0f, 40.0f}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TwoPoleFilterBlocks, BlockMatchesOneSampleAtATime)
+{
+    for (auto kind : {TwoPoleFilter::Kind::LowPass, TwoPoleFilter::Kind::HighPass}) {
+        TwoPoleFilter single, block;
+        single.Configure(kind, 1000.0, kRate);
+        block.Configure(kind, 1000.0, kRate);
+        auto x = TestSignal(32 * 20);
+        std::vector<float> expected(x.size());
+        for (size_t i = 0; i < x.size(); ++i)
+            expected[i] = single.Process(x[i]);
+        for (size_t done = 0; done < x.size(); done += 32)
+            block.ProcessBlock(x.data() + done, 32);
+        for (size_t i = 0; i < x.size(); ++i)
+            ASSERT_NEAR(x[i], expected[i], 1e-6) << i;
+    }
+}
+
+} // namespace
+} // namespace oc
