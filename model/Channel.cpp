@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/Palette.h"
+#include "model/ParameterSet.h"
 #include "model/Project.h"
 #include "model/ProjectBuffer.h"
 #include "model/Song.h"
@@ -11,8 +12,8 @@ namespace ostra {
 
 namespace {
 
-// No envelope, effect or track kind can be created yet: stored elements of
-// those lists fail the load as unknown kinds.
+// No effect or track kind can be created yet: stored elements of those lists
+// fail the load as unknown kinds.
 template <typename T>
 void SerializeEmptyKindList(ProjectBuffer& buffer, std::vector<std::unique_ptr<T>>& list)
 {
@@ -27,9 +28,31 @@ struct NoKind {
 } // namespace
 
 Channel::Channel(Song* song, int32_t id, std::string name)
-    : project_(song ? song->Project() : nullptr), id_(id), name_(std::move(name)), song_(song),
-      color_(Palette::GetRandomColor()), parametersPlayerVersion_(project_ ? project_->GetNextPlayerVersion() : 0)
+    : ParameterController(song ? song->Project() : nullptr, id), name_(std::move(name)), song_(song),
+      color_(Palette::GetRandomColor())
 {
+}
+
+namespace {
+
+ParameterSet& EmptyChannelParameters()
+{
+    static ParameterSet empty(HashName("ChannelWithoutParameters"));
+    static const bool built = (empty.Build(), true);
+    (void)built;
+    return empty;
+}
+
+} // namespace
+
+void Channel::BuildParameterTables()
+{
+    EmptyChannelParameters();
+}
+
+ParameterSet& Channel::Parameters() const
+{
+    return EmptyChannelParameters();
 }
 
 Track* Channel::FindTrack(int32_t id) const
@@ -50,12 +73,12 @@ Pattern* Channel::FindPattern(int32_t id) const
 
 IParameterController* Channel::FindParameterController(int32_t id)
 {
-    return id == id_ ? this : nullptr;
+    return id == Id() ? this : nullptr;
 }
 
 int32_t Channel::FindLargestUniqueId() const
 {
-    int32_t largest = id_;
+    int32_t largest = ParameterController::FindLargestUniqueId();
     for (const auto& track : tracks_) {
         largest = std::max(largest, track->Id());
         for (const auto& pattern : track->Patterns())
@@ -66,8 +89,7 @@ int32_t Channel::FindLargestUniqueId() const
 
 void Channel::SerializeParameterValues(ProjectBuffer& buffer)
 {
-    if (buffer.IsReading() && project_)
-        parametersPlayerVersion_ = project_->GetNextPlayerVersion();
+    ParameterController::SerializeParameterValues(buffer);
     buffer.Serialize(name_);
     buffer.Serialize(icon_);
     buffer.Serialize(color_, true);
@@ -81,11 +103,10 @@ void Channel::Serialize(ProjectBuffer& buffer)
     if (buffer.IsReading())
         project_ = buffer.Project();
     SerializePreController(buffer);
-    buffer.Serialize(id_, true);
-    std::vector<std::unique_ptr<NoKind>> envelopes;
-    SerializeEmptyKindList(buffer, envelopes);
-    SerializeParameterValues(buffer);
-    buffer.Serialize(id_, true);
+    ParameterController::Serialize(buffer);
+    int32_t id = Id();
+    buffer.Serialize(id, true);
+    SetId(id);
     buffer.Serialize(song_);
     if (buffer.IsForUndoRedo())
         buffer.Serialize(muted_);

@@ -1,7 +1,7 @@
 #pragma once
 // One lane of a song. Minimal so far: identity, name, colour, mute, the mix
-// values and effect send, the track list, and the record layout of its
-// Serialize with empty envelope, effect and track lists.
+// values and effect send, the track list, its envelopes, and the record
+// layout of its Serialize with empty effect and track lists.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,24 +9,28 @@
 
 #include "model/Color.h"
 #include "model/HashName.h"
-#include "model/IParameterController.h"
+#include "model/ControllerParamId.h"
+#include "model/ParameterController.h"
 #include "model/IProjectSerializable.h"
 #include "model/Track.h"
 
 namespace ostra {
 
-class Envelope;
+class AutomationTrack;
 class Project;
 class Song;
 
-class Channel : public IParameterController, public IProjectSerializable {
+class Channel : public ParameterController, public IProjectSerializable {
 public:
     Channel() = default;
     Channel(Song* song, int32_t id, std::string name);
 
     virtual HashName TypeName() const = 0;
-    int32_t Id() const override { return id_; }
     Color ParameterColor() const override { return color_; }
+    // The channel kinds' parameter tables are built later; until then every
+    // channel shares one empty set.
+    ParameterSet& Parameters() const override;
+    static void BuildParameterTables();
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -38,14 +42,14 @@ public:
     void SetEffectSendChannelId(int32_t id) { effectSendChannelId_ = id; }
     float Volume() const { return volume_; }
     float Balance() const { return balance_; }
-    int64_t ParametersPlayerVersion() const { return parametersPlayerVersion_; }
     const std::vector<std::unique_ptr<Track>>& Tracks() const { return tracks_; }
 
     Track* FindTrack(int32_t id) const;
     Pattern* FindPattern(int32_t id) const;
     IParameterController* FindParameterController(int32_t id);
-    Envelope* FindEnvelope(int32_t) const { return nullptr; }
-    int32_t FindLargestUniqueId() const;
+    // Automation tracks do not name their target yet, so none is found.
+    virtual AutomationTrack* FindAutomationTrack(ControllerParamId) const { return nullptr; }
+    int32_t FindLargestUniqueId() const override;
     void InvalidateCumulativeCache() {}
     void RemovePatternsPastEndOfSong() {}
 
@@ -54,14 +58,11 @@ public:
 protected:
     // What a kind writes before the common controller record.
     virtual void SerializePreController(ProjectBuffer&) {}
-    virtual void SerializeParameterValues(ProjectBuffer& buffer);
+    void SerializeParameterValues(ProjectBuffer& buffer) override;
     // What a kind writes after its tracks.
     virtual void SerializePostTracks(ProjectBuffer&) {}
 
-    Project* project_ = nullptr;
-
 private:
-    int32_t id_ = -1;
     std::string name_;
     Song* song_ = nullptr;
     bool muted_ = false;
@@ -71,7 +72,6 @@ private:
     int32_t effectSendChannelId_ = 0;
     float volume_ = 1.0f;
     float balance_ = 0.0f;
-    int64_t parametersPlayerVersion_ = 0;
     int64_t effectChainPlayerVersion_ = 0;
 };
 

@@ -20,6 +20,13 @@ public:
 
     Instrument* GetInstrument() const { return instrument_; }
     void SetInstrument(Instrument* instrument) { instrument_ = instrument; }
+    bool HasPerNoteParameter(ControllerParamId parameter) const
+    {
+        for (const auto& [controllerId, paramId] : perNoteParameters_)
+            if (controllerId == parameter.ControllerId && paramId == parameter.ParamId)
+                return true;
+        return false;
+    }
 
 protected:
     void SerializePreController(ProjectBuffer& buffer) override;

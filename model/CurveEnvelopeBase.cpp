@@ -1,0 +1,23 @@
+#include "model/CurveEnvelopeBase.h"
+
+#include "model/ProjectBuffer.h"
+
+namespace ostra {
+
+bool CurveEnvelopeBase::ClampValuesToRange()
+{
+    if (!curve_.ClampToRange(MinValue(), MaxValue()))
+        return false;
+    MarkCustomPreset();
+    return true;
+}
+
+void CurveEnvelopeBase::Serialize(ProjectBuffer& buffer)
+{
+    Envelope::Serialize(buffer);
+    curve_.Serialize(buffer);
+    if (buffer.IsReading())
+        ClampValuesToRange();
+}
+
+} // namespace ostra
