@@ -37,10 +37,18 @@ bool HasTitle(Display* display, Window window, const char* title)
     return same;
 }
 
+// Windows of other programs on the shared display come and go while we look
+// at them; Xlib's default handler would end the test process on such an error.
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 } // namespace
 
 X11Windows::X11Windows() : display(nullptr)
 {
+    XSetErrorHandler(IgnoreXErrors);
     // Many tests share one virtual display; a connection refused while the
     // server is busy accepting others is retried for a few seconds.
     for (int attempt = 0; attempt < 50 && !display; ++attempt) {
