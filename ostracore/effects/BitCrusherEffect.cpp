@@ -44,8 +44,11 @@ public:
     void Process(float* stereo, int frames) override
     {
         mix_.BeginBlock(frames);
+        // Local copies: the ramps stay in registers instead of being reloaded
+        // after every store to the signal.
+        LinearRamp mixRamp = mix_;
         for (int i = 0; i < frames; ++i) {
-            float m = mix_.Next();
+            float m = mixRamp.Next();
             float heldL = held_[0], heldR = held_[1];
             accumulator_ += step_;
             if (accumulator_ >= 1.0 - kAccumulatorSlack) {
@@ -59,6 +62,7 @@ public:
             stereo[2 * i] = (1.0f - m) * dryL + m * heldL;
             stereo[2 * i + 1] = (1.0f - m) * dryR + m * heldR;
         }
+        mix_ = mixRamp;
     }
 
 private:

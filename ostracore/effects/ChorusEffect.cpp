@@ -55,6 +55,11 @@ public:
         mix_.BeginBlock(frames);
         depth_.BeginBlock(frames);
         feedback_.BeginBlock(frames);
+        // Local copies: the ramps stay in registers instead of being reloaded
+        // after every store to the signal.
+        LinearRamp mixRamp = mix_;
+        LinearRamp depthRamp = depth_;
+        LinearRamp feedbackRamp = feedback_;
         // The sweep is far slower than a block, so it is computed at both
         // ends of the block and followed linearly in between.
         const double nextPhase = Wrapped(phase_ + frames * static_cast<double>(rate_) / sampleRate_);
@@ -68,7 +73,7 @@ public:
         const float base = kBaseDelaySeconds * sampleRate_;
         const float sweep = kSweepSeconds * sampleRate_;
         for (int i = 0; i < frames; ++i) {
-            float m = mix_.Next(), depth = depth_.Next(), fb = feedback_.Next();
+            float m = mixRamp.Next(), depth = depthRamp.Next(), fb = feedbackRamp.Next();
             for (int c = 0; c < 2; ++c) {
                 float offset = sweepStart[c] + sweepStep[c] * static_cast<float>(i + 1);
                 float delay = base + depth * sweep * offset;
@@ -78,6 +83,9 @@ public:
                 stereo[2 * i + c] = (1.0f - m) * dry + m * wet;
             }
         }
+        mix_ = mixRamp;
+        depth_ = depthRamp;
+        feedback_ = feedbackRamp;
     }
 
 private:

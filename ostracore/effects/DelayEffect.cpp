@@ -90,12 +90,17 @@ public:
         dry_.BeginBlock(frames);
         wet_.BeginBlock(frames);
         feedback_.BeginBlock(frames);
+        // Local copies: the ramps stay in registers instead of being reloaded
+        // after every store to the signal.
+        LinearRamp dryRamp = dry_;
+        LinearRamp wetRamp = wet_;
+        LinearRamp feedbackRamp = feedback_;
         started_ = true;
         for (int i = 0; i < frames; ++i) {
             Glide();
             float inL = stereo[2 * i], inR = stereo[2 * i + 1];
             float echoL = Echo(0), echoR = Echo(1);
-            float fb = feedback_.Next();
+            float fb = feedbackRamp.Next();
             float outEchoL = echoL, outEchoR = echoR;
             switch (mode_) {
             case DelayMode::Normal:
@@ -110,10 +115,13 @@ public:
                 Feed(0.5f * (inL + inR) + fb * echoR, fb * echoL);
                 break;
             }
-            float d = dry_.Next(), w = wet_.Next();
+            float d = dryRamp.Next(), w = wetRamp.Next();
             stereo[2 * i] = d * inL + w * outEchoL;
             stereo[2 * i + 1] = d * inR + w * outEchoR;
         }
+        dry_ = dryRamp;
+        wet_ = wetRamp;
+        feedback_ = feedbackRamp;
     }
 
 private:

@@ -35,8 +35,11 @@ public:
     void Process(float* stereo, int frames) override
     {
         mix_.BeginBlock(frames);
+        // Local copies: the ramps stay in registers instead of being reloaded
+        // after every store to the signal.
+        LinearRamp mixRamp = mix_;
         for (int i = 0; i < frames; ++i) {
-            float m = mix_.Next();
+            float m = mixRamp.Next();
             for (int c = 0; c < 2; ++c) {
                 float dry = stereo[2 * i + c];
                 float wet = dry;
@@ -45,6 +48,7 @@ public:
                 stereo[2 * i + c] = (1.0f - m) * dry + m * wet;
             }
         }
+        mix_ = mixRamp;
     }
 
 private:

@@ -49,8 +49,11 @@ public:
     void Process(float* stereo, int frames) override
     {
         mix_.BeginBlock(frames);
+        // Local copies: the ramps stay in registers instead of being reloaded
+        // after every store to the signal.
+        LinearRamp mixRamp = mix_;
         for (int i = 0; i < frames; ++i) {
-            float m = mix_.Next();
+            float m = mixRamp.Next();
             float fade = fadeRemaining_ > 0 ? static_cast<float>(fadeRemaining_--) / fadeLength_ : 0.0f;
             for (int c = 0; c < 2; ++c) {
                 float dry = stereo[2 * i + c];
@@ -61,6 +64,7 @@ public:
             }
         }
         started_ = true;
+        mix_ = mixRamp;
     }
 
 private:

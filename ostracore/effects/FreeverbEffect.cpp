@@ -35,11 +35,17 @@ int Scaled(int tuning, float sampleRate)
 }
 
 // All delays of one kind share a write position and a power-of-two buffer
-// size, each reading back at its own length. That lets the sixteen combs
-// update their filter states side by side, which the compiler vectorises.
+// size, each reading back at its own length. Work goes in chunks: every line
+// is run across the whole chunk before the next line, in tight loops over
+// contiguous memory. A chunk is never longer than the shortest delay, so it
+// only reads samples written before it started.
 template <size_t Lines>
 class DelayBank {
 public:
+    // The first kGuard positions are mirrored past the end of each line, so
+    // that a chunk read starting anywhere stays contiguous.
+    static constexpr int kGuard = 64;
+
     explicit DelayBank(const std::array<int, Lines>& lengths) : lengths_(lengths)
     {
         int longest = *std::max_element(lengths.begin(), lengths.end());
@@ -47,18 +53,79 @@ public:
             size_ <<= 1;
         // One cache line of padding between lines, so that lines a power of
         // two apart do not all compete for the same cache set.
-        stride_ = size_ + 16;
+        stride_ = size_ + kGuard + 16;
         data_.assign(Lines * static_cast<size_t>(stride_), 0.0f);
     }
-    float Oldest(int line) const { return data_[line * stride_ + ((write_ - lengths_[line]) & (size_ - 1))]; }
-    void Write(int line, float x) { data_[line * stride_ + write_] = x; }
-    void Advance() { write_ = (write_ + 1) & (size_ - 1); }
+    int ShortestDelay() const { return *std::min_element(lengths_.begin(), lengths_.end()); }
+    // Frames the next chunk may hold without the write position wrapping.
+    int Room() const { return size_ - write_; }
+    // The samples written `length` samples before each frame of the chunk.
+    const float* Oldest(int line) const { return Line(line) + ((write_ - lengths_[line]) & (size_ - 1)); }
+    // Where the chunk's new samples go.
+    float* Newest(int line) { return Line(line) + write_; }
+    // Ends a chunk of `frames` written to every line.
+    void Advance(int frames)
+    {
+        for (int p = write_; p < std::min(write_ + frames, kGuard); ++p)
+            for (size_t line = 0; line < Lines; ++line)
+                Line(static_cast<int>(line))[size_ + p] = Line(static_cast<int>(line))[p];
+        write_ = (write_ + frames) & (size_ - 1);
+    }
 
 private:
+    float* Line(int line) { return data_.data() + static_cast<size_t>(line) * stride_; }
+    const float* Line(int line) const { return data_.data() + static_cast<size_t>(line) * stride_; }
+
     std::array<int, Lines> lengths_;
     int size_ = 1;
     int stride_ = 1;
     int write_ = 0;
+    std::vector<float> data_;
+};
+
+// The sixteen combs interleaved: slot n holds what every comb reads at time
+// n, so one frame's comb outputs are one contiguous load, and each comb
+// writes its new sample `length` slots ahead of the read position. Writes
+// that run past the end land in a guard area and are folded back after the
+// chunk.
+template <size_t Lines>
+class InterleavedCombs {
+public:
+    static constexpr int kGuard = 64;
+
+    explicit InterleavedCombs(const std::array<int, Lines>& lengths) : lengths_(lengths)
+    {
+        int longest = *std::max_element(lengths.begin(), lengths.end());
+        while (size_ <= longest)
+            size_ <<= 1;
+        data_.assign((static_cast<size_t>(size_) + kGuard) * Lines, 0.0f);
+    }
+    int ShortestDelay() const { return *std::min_element(lengths_.begin(), lengths_.end()); }
+    // Frames the next chunk may hold without the read position wrapping.
+    int Room() const { return size_ - read_; }
+    // Every comb's output for the chunk's first frame; frame i is Lines
+    // floats further on.
+    const float* Outputs() const { return data_.data() + static_cast<size_t>(read_) * Lines; }
+    // Where comb `line` writes the chunk's first new sample; frame i is
+    // Lines floats further on.
+    float* Inputs(int line) { return data_.data() + Slot(read_ + lengths_[line]) * Lines + line; }
+    // Ends a chunk of `frames`.
+    void Advance(int frames)
+    {
+        for (size_t line = 0; line < Lines; ++line) {
+            const int first = static_cast<int>(Slot(read_ + lengths_[line]));
+            for (int s = std::max(first, size_); s < first + frames; ++s)
+                data_[static_cast<size_t>(s - size_) * Lines + line] = data_[static_cast<size_t>(s) * Lines + line];
+        }
+        read_ = (read_ + frames) & (size_ - 1);
+    }
+
+private:
+    size_t Slot(int position) const { return static_cast<size_t>(position & (size_ - 1)); }
+
+    std::array<int, Lines> lengths_;
+    int size_ = 1;
+    int read_ = 0;
     std::vector<float> data_;
 };
 
@@ -80,39 +147,27 @@ std::array<int, 2 * N> SideLengths(const int (&tunings)[N], float rate)
 
 class Reverberator {
 public:
+    static constexpr int kMaxChunk = InterleavedCombs<kCombLines>::kGuard;
+
     explicit Reverberator(float rate)
         : combs_(SideLengths(kCombTunings, rate)), allpasses_(SideLengths(kAllpassTunings, rate))
     {
+        longestChunk_ = std::min({kMaxChunk, combs_.ShortestDelay(), allpasses_.ShortestDelay()});
     }
 
-    // One input sample to one wet sample per side.
-    void Process(float input, float feedback, float damp, float& left, float& right)
+    // The longest chunk the next Process call may take.
+    int ChunkRoom() const { return std::min({longestChunk_, combs_.Room(), allpasses_.Room()}); }
+
+    // `frames` (at most ChunkRoom()) input samples to wet samples per side.
+    void Process(const float* input, float* left, float* right, int frames, float feedback, float damp)
     {
-        alignas(16) float y[kCombLines];
-        alignas(16) float next[kCombLines];
-        const float keep = 1.0f - damp;
-        for (int k = 0; k < static_cast<int>(kCombLines); ++k)
-            y[k] = combs_.Oldest(k);
-        // Each comb low-passes its output back into itself.
-        for (int k = 0; k < static_cast<int>(kCombLines); ++k) {
-            store_[k] = y[k] * keep + store_[k] * damp;
-            next[k] = FlushDenormal(input + store_[k] * feedback);
-        }
-        for (int k = 0; k < static_cast<int>(kCombLines); ++k)
-            combs_.Write(k, next[k]);
-        combs_.Advance();
-        float l = 0.0f, r = 0.0f;
-        for (int k = 0; k < kCombsPerSide; ++k) {
-            l += y[k];
-            r += y[kCombsPerSide + k];
-        }
+        Combs(input, left, right, frames, feedback, damp);
+        combs_.Advance(frames);
         for (int a = 0; a < kAllpassesPerSide; ++a) {
-            l = Allpass(a, l);
-            r = Allpass(kAllpassesPerSide + a, r);
+            Allpass(a, left, frames);
+            Allpass(kAllpassesPerSide + a, right, frames);
         }
-        allpasses_.Advance();
-        left = l;
-        right = r;
+        allpasses_.Advance(frames);
     }
 
     // Tiny decaying states would otherwise turn into slow denormals.
@@ -123,16 +178,56 @@ public:
     }
 
 private:
-    float Allpass(int line, float x)
+    // Each comb low-passes its output back into itself. All sixteen run side
+    // by side, frame by frame: their filter states update together in a few
+    // vector operations, so no comb waits on its own feedback alone.
+    void Combs(const float* input, float* left, float* right, int frames, float feedback, float damp)
     {
-        float delayed = allpasses_.Oldest(line);
-        allpasses_.Write(line, FlushDenormal(x + delayed * kAllpassFeedback));
-        return delayed - x;
+        constexpr int n = static_cast<int>(kCombLines);
+        const float keep = 1.0f - damp;
+        const float* outputs = combs_.Outputs();
+        float* inputs[kCombLines];
+        for (int k = 0; k < n; ++k)
+            inputs[k] = combs_.Inputs(k);
+        // A local copy of the filter states, which the comb writes cannot
+        // alias, so they stay in registers.
+        alignas(16) float store[kCombLines];
+        std::copy(store_, store_ + n, store);
+        for (int i = 0; i < frames; ++i) {
+            const float* y = outputs + i * n;
+            alignas(16) float next[kCombLines];
+            for (int k = 0; k < n; ++k) {
+                store[k] = y[k] * keep + store[k] * damp;
+                next[k] = FlushDenormal(input[i] + store[k] * feedback);
+            }
+            for (int k = 0; k < n; ++k)
+                inputs[k][i * n] = next[k];
+            float l = 0.0f, r = 0.0f;
+            for (int k = 0; k < kCombsPerSide; ++k) {
+                l += y[k];
+                r += y[kCombsPerSide + k];
+            }
+            left[i] = l;
+            right[i] = r;
+        }
+        std::copy(store, store + n, store_);
     }
 
-    DelayBank<kCombLines> combs_;
+    void Allpass(int line, float* x, int frames)
+    {
+        const float* oldest = allpasses_.Oldest(line);
+        float* newest = allpasses_.Newest(line);
+        for (int i = 0; i < frames; ++i) {
+            float delayed = oldest[i];
+            newest[i] = FlushDenormal(x[i] + delayed * kAllpassFeedback);
+            x[i] = delayed - x[i];
+        }
+    }
+
+    InterleavedCombs<kCombLines> combs_;
     DelayBank<2 * kAllpassesPerSide> allpasses_;
-    alignas(16) float store_[kCombLines] = {};
+    int longestChunk_ = 1;
+    float store_[kCombLines] = {};
 };
 
 class FreeverbEffect final : public EffectUnit {
@@ -162,13 +257,28 @@ public:
         dry_.BeginBlock(frames);
         wetSame_.BeginBlock(frames);
         wetOther_.BeginBlock(frames);
-        for (int i = 0; i < frames; ++i) {
-            float inL = stereo[2 * i], inR = stereo[2 * i + 1];
-            float wetL, wetR;
-            reverb_.Process((inL + inR) * kInputGain, feedback, damp, wetL, wetR);
-            float d = dry_.Next(), same = wetSame_.Next(), other = wetOther_.Next();
-            stereo[2 * i] = wetL * same + wetR * other + inL * d;
-            stereo[2 * i + 1] = wetR * same + wetL * other + inR * d;
+        float input[Reverberator::kMaxChunk], wetL[Reverberator::kMaxChunk], wetR[Reverberator::kMaxChunk];
+        for (int done = 0; done < frames;) {
+            const int n = std::min(frames - done, reverb_.ChunkRoom());
+            float* chunk = stereo + 2 * done;
+            for (int i = 0; i < n; ++i)
+                input[i] = (chunk[2 * i] + chunk[2 * i + 1]) * kInputGain;
+            reverb_.Process(input, wetL, wetR, n, feedback, damp);
+            auto mix = [&](int i, float d, float same, float other) {
+                float inL = chunk[2 * i], inR = chunk[2 * i + 1];
+                chunk[2 * i] = wetL[i] * same + wetR[i] * other + inL * d;
+                chunk[2 * i + 1] = wetR[i] * same + wetL[i] * other + inR * d;
+            };
+            if (dry_.IsSteady() && wetSame_.IsSteady() && wetOther_.IsSteady()) {
+                for (int i = 0; i < n; ++i)
+                    mix(i, dry_.Target(), wetSame_.Target(), wetOther_.Target());
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    float d = dry_.Next(), same = wetSame_.Next(), other = wetOther_.Next();
+                    mix(i, d, same, other);
+                }
+            }
+            done += n;
         }
         reverb_.FlushStates();
     }

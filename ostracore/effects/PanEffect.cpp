@@ -46,14 +46,20 @@ public:
     {
         left_.BeginBlock(frames);
         right_.BeginBlock(frames);
+        // Local copies: the ramps stay in registers instead of being reloaded
+        // after every store to the signal.
+        LinearRamp leftRamp = left_;
+        LinearRamp rightRamp = right_;
         bool mono = mode_ == PanMode::Pan;
         for (int i = 0; i < frames; ++i) {
             float l = stereo[2 * i], r = stereo[2 * i + 1];
             if (mono)
                 l = r = 0.5f * (l + r);
-            stereo[2 * i] = l * left_.Next();
-            stereo[2 * i + 1] = r * right_.Next();
+            stereo[2 * i] = l * leftRamp.Next();
+            stereo[2 * i + 1] = r * rightRamp.Next();
         }
+        left_ = leftRamp;
+        right_ = rightRamp;
     }
 
 private:

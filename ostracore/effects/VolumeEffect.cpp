@@ -24,11 +24,15 @@ public:
     void Process(float* stereo, int frames) override
     {
         gain_.BeginBlock(frames);
+        // Local copies: the ramps stay in registers instead of being reloaded
+        // after every store to the signal.
+        LinearRamp gainRamp = gain_;
         for (int i = 0; i < frames; ++i) {
-            float g = gain_.Next();
+            float g = gainRamp.Next();
             stereo[2 * i] *= g;
             stereo[2 * i + 1] *= g;
         }
+        gain_ = gainRamp;
     }
 
 private:

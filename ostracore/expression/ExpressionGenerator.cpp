@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dsp/PanLaw.h"
+#include "expression/ExpressionCounterBits.h"
 #include "system/Ids.h"
 
 namespace oc {
@@ -58,9 +59,25 @@ bool ExpressionGenerator::SetFloat(uint32_t pid, float value)
             Compile();
         }
         return true;
-    case id::PARAM_EXP_PERIOD_BITS: periodBits_ = RoundedInt(value, 1, 32); return true;
+    case id::PARAM_EXP_PERIOD_BITS: {
+        int bits = RoundedInt(value, 1, 32);
+        if (bits != periodBits_) {
+            periodBits_ = bits;
+            periodMask_ = (1ull << periodBits_) - 1;
+            PrepareLevels();
+        }
+        return true;
+    }
     case id::PARAM_EXP_OCTAVE: octave_ = RoundedInt(value, -4, 4); return true;
-    case id::PARAM_EXP_VAR_X: variableX_ = SaturatedInt(value); return true;
+    case id::PARAM_EXP_VAR_X: {
+        // Sent with every update when automated; only a change forgets levels.
+        int32_t x = SaturatedInt(value);
+        if (x != variableX_) {
+            variableX_ = x;
+            levels_.Forget();
+        }
+        return true;
+    }
     default: return GeneratorUnit::SetFloat(pid, value);
     }
 }
@@ -81,6 +98,14 @@ bool ExpressionGenerator::SetString(uint32_t pid, const char* text)
 void ExpressionGenerator::Compile()
 {
     program_ = CompileExpression(text_, precedence_, hexLiterals_);
+    counterBits_ = program_ ? CounterBitsAffectingLevel(*program_) : 0;
+    PrepareLevels();
+}
+
+// t never has bits above the period, so only the bits below it can matter.
+void ExpressionGenerator::PrepareLevels()
+{
+    levels_.Prepare(counterBits_ & static_cast<uint32_t>(periodMask_));
 }
 
 void ExpressionGenerator::Trigger()
@@ -88,12 +113,9 @@ void ExpressionGenerator::Trigger()
     counter_ = 0.0;
 }
 
-float ExpressionGenerator::LevelAt(uint64_t counter) const
+float ExpressionGenerator::Evaluate(uint32_t t) const
 {
-    if (!program_)
-        return 0.0f;
-    auto t = static_cast<int32_t>(static_cast<uint32_t>(counter & ((1ull << periodBits_) - 1)));
-    uint32_t low = static_cast<uint32_t>(program_->Evaluate(t, variableX_)) & 0xFFu;
+    uint32_t low = static_cast<uint32_t>(program_->Evaluate(static_cast<int32_t>(t), variableX_)) & 0xFFu;
     return (static_cast<float>(low) - 128.0f) / 128.0f;
 }
 
@@ -105,7 +127,7 @@ double ExpressionGenerator::CounterStep() const
 void ExpressionGenerator::AddLevel(double time, float level)
 {
     if (level != level_) {
-        steps_.AddStep(time, (level - level_) * drawnGain_);
+        merger_.Add(steps_, time, (level - level_) * drawnGain_);
         level_ = level;
     }
 }
@@ -124,21 +146,41 @@ void ExpressionGenerator::RenderBlock(float* stereo, int frames)
     const double inverseStep = step > 0.0 ? 1.0 / step : 0.0;
     // The formula, t or x may have changed since the last block.
     AddLevel(0.0, LevelAt(static_cast<uint64_t>(counter_)));
+    merger_.Flush(steps_);
+    // Local copies of the state the loop updates: the step buffer's writes
+    // cannot alias them, so they stay in registers.
+    float drawn = level_;
+    double counter = counter_;
+    ExpressionStepMerger merger = merger_;
+    const float gain = drawnGain_;
     for (int i = 0; i < frames; ++i) {
-        double next = counter_ + step;
+        double next = counter + step;
         // The counter is never negative, so truncation is the floor.
-        auto first = static_cast<int64_t>(counter_);
+        auto first = static_cast<int64_t>(counter);
         int64_t crossings = static_cast<int64_t>(next) - first;
         if (crossings > 0) {
-            int64_t evaluations = std::min(crossings, kMaxEvaluationsPerSample);
-            for (int64_t e = 1; e <= evaluations; ++e) {
-                int64_t k = crossings == evaluations ? first + e : first + (crossings * e + evaluations - 1) / evaluations;
-                double time = i + (static_cast<double>(k) - counter_) * inverseStep;
-                AddLevel(std::min(time, static_cast<double>(i) + 0.999999), LevelAt(static_cast<uint64_t>(k)));
+            auto draw = [&](int64_t k) {
+                float level = LevelAt(static_cast<uint64_t>(k));
+                if (level == drawn)
+                    return;
+                double time = i + (static_cast<double>(k) - counter) * inverseStep;
+                merger.Add(steps_, std::min(time, i + 0.999999), (level - drawn) * gain);
+                drawn = level;
+            };
+            if (crossings <= kMaxEvaluationsPerSample) {
+                for (int64_t k = first + 1; k <= first + crossings; ++k)
+                    draw(k);
+            } else {
+                for (int64_t e = 1; e <= kMaxEvaluationsPerSample; ++e)
+                    draw(first + (crossings * e + kMaxEvaluationsPerSample - 1) / kMaxEvaluationsPerSample);
             }
+            merger.Flush(steps_);
         }
-        counter_ = next >= period ? std::fmod(next, period) : next;
+        counter = next >= period ? std::fmod(next, period) : next;
     }
+    level_ = drawn;
+    counter_ = counter;
+    merger_ = merger;
     steps_.Read(mono_.data(), frames);
     filter_.Configure(bandLimit_, sampleRate_);
     for (int i = 0; i < frames; ++i)

@@ -11,6 +11,8 @@
 #include "dsp/BandLimitedSteps.h"
 #include "dsp/LinearRamp.h"
 #include "expression/ExpressionCompiler.h"
+#include "expression/ExpressionLevelCache.h"
+#include "expression/ExpressionStepMerger.h"
 #include "system/GeneratorUnit.h"
 
 namespace oc {
@@ -30,9 +32,17 @@ private:
     static constexpr int kBlockFrames = 64;
 
     void Compile();
+    void PrepareLevels();
     // The formula's output level at a counter value, -1..1 (0 when the
     // formula does not compile).
-    float LevelAt(uint64_t counter) const;
+    float LevelAt(uint64_t counter)
+    {
+        if (!program_)
+            return 0.0f;
+        auto t = static_cast<uint32_t>(counter & periodMask_);
+        return levels_.Level(t, [this](uint32_t at) { return Evaluate(at); });
+    }
+    float Evaluate(uint32_t t) const;
     double CounterStep() const;
     void RenderBlock(float* stereo, int frames);
     void AddLevel(double time, float level);
@@ -42,7 +52,10 @@ private:
     OperatorPrecedence precedence_ = OperatorPrecedence::Cpp;
     bool hexLiterals_ = false;
     std::optional<ExpressionProgram> program_;
+    uint32_t counterBits_ = 0; // the bits of t the level depends on
+    ExpressionLevelCache levels_;
     int periodBits_ = 32;
+    uint64_t periodMask_ = 0xFFFFFFFFull;
     int octave_ = 0;
     int32_t variableX_ = 0;
 
@@ -50,6 +63,7 @@ private:
     float level_ = 0.0f;   // formula level currently drawn, before gain
     float drawnGain_ = 1.0f;
     BandLimitedSteps steps_;
+    ExpressionStepMerger merger_;
     BandLimitFilter filter_;
     LinearRamp panLeft_, panRight_;
     std::vector<float> mono_;

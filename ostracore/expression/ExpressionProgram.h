@@ -44,6 +44,7 @@ public:
 
     bool IsEmpty() const { return code_.empty(); }
     size_t InstructionCount() const { return code_.size(); }
+    const std::vector<ExpressionInstruction>& Code() const { return code_; }
     int32_t Evaluate(int32_t t, int32_t x) const;
 
 private:

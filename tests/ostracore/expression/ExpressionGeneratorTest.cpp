@@ -138,6 +138,22 @@ TEST(ExpressionGenerator, PulsePresetsAreHighForTheirDuty)
     }
 }
 
+// Levels of formulas that depend only on a few counter bits are remembered;
+// a new x must not keep playing the old ones.
+TEST(ExpressionGenerator, ChangingXWhilePlayingChangesTheDuty)
+{
+    Voice v("(x-t)>>8", 8, 0, 200.0f);
+    v.generator->SetFloat(id::PARAM_BLIP_HIGHPASS, 0.0f);
+    v.generator->SetFloat(id::PARAM_EXP_VAR_X, 64.0f);
+    v.Render(24000);
+    v.generator->SetFloat(id::PARAM_EXP_VAR_X, 192.0f);
+    auto s = Side(v.Render(48000), 0);
+    int high = 0;
+    for (size_t i = 1000; i < s.size(); ++i)
+        high += s[i] > 0.0f;
+    EXPECT_NEAR(static_cast<double>(high) / (s.size() - 1000), 0.25, 0.01);
+}
+
 TEST(ExpressionGenerator, InvalidFormulaIsSilentWhileThePhaseRuns)
 {
     Voice reference("t", 32, 0), changed("t", 32, 0);
