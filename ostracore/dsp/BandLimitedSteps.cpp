@@ -62,6 +62,8 @@ void BandLimitedSteps::AddSmoothRun(int first, const float* deltas, int count)
         d[s] += deltas[s - first];
     for (int s = std::max(first, maxFrames_); s < last; ++s)
         d[maxFrames_ - 1] += deltas[s - first];
+    if (count > 0)
+        MarkUsed(std::clamp(last, 1, maxFrames_) + kLatency);
 }
 
 void BandLimitedSteps::Read(float* out, int frames, int stride)
@@ -71,15 +73,20 @@ void BandLimitedSteps::Read(float* out, int frames, int stride)
         level_ += deltas_[static_cast<size_t>(i)];
         out[i * stride] = static_cast<float>(level_);
     }
-    // Carry the kernel tails that reach into the next block.
-    std::copy(deltas_.begin() + frames, deltas_.begin() + frames + kTaps, deltas_.begin());
-    std::fill(deltas_.begin() + kTaps, deltas_.end(), 0.0);
+    // Carry what reaches past this block (kernel tails, steps placed ahead)
+    // to the start of the next one.
+    const int end = std::max(used_, frames);
+    const int remaining = end - frames;
+    std::copy(deltas_.begin() + frames, deltas_.begin() + end, deltas_.begin());
+    std::fill(deltas_.begin() + remaining, deltas_.begin() + end, 0.0);
+    used_ = remaining;
 }
 
 void BandLimitedSteps::Reset()
 {
     std::fill(deltas_.begin(), deltas_.end(), 0.0);
     level_ = 0.0;
+    used_ = 0;
 }
 
 } // namespace oc

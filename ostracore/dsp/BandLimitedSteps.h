@@ -33,6 +33,7 @@ public:
         int whole = static_cast<int>(time);
         int phase = static_cast<int>((time - whole) * kPhases + 0.5);
         AddKernel(deltas_.data() + whole, (*kernel_)[static_cast<std::size_t>(phase)].data(), delta);
+        MarkUsed(whole + kTaps);
     }
     // A change spread over one whole sample (continuous signals such as ramps
     // need no band-limiting).
@@ -40,6 +41,7 @@ public:
     {
         sample = sample < 0 ? 0 : sample >= maxFrames_ ? maxFrames_ - 1 : sample;
         deltas_[static_cast<std::size_t>(sample + kLatency)] += delta;
+        MarkUsed(sample + kLatency + 1);
     }
     // AddSmooth for a run of samples: deltas[k] lands within sample first + k.
     void AddSmoothRun(int first, const float* deltas, int count);
@@ -71,8 +73,17 @@ private:
 
     const Kernel* kernel_;
     std::vector<double> deltas_;
+    // Entries at and beyond used_ are zero, so Read shifts and clears only
+    // what steps actually reached.
+    void MarkUsed(int end)
+    {
+        if (end > used_)
+            used_ = end;
+    }
+
     double level_ = 0.0;
     int maxFrames_;
+    int used_ = 0;
 };
 
 } // namespace oc

@@ -105,3 +105,24 @@ TEST(TwoPoleFilterBlocks, BlockMatchesOneSampleAtATime)
 
 } // namespace
 } // namespace oc
+
+// A step placed beyond the block being read is kept for the next block
+// rather than lost when the block's buffer is recycled.
+TEST(BandLimitedSteps, StepsAheadOfTheBlockCarryOver)
+{
+    oc::BandLimitedSteps ahead(256), inBlock(256);
+    ahead.AddStep(100.25, 1.0f);
+    float first[32], second[128];
+    ahead.Read(first, 32);
+    ahead.Read(second, 128); // the step now lies at 68.25 of this block
+
+    inBlock.AddStep(100.25, 1.0f);
+    float reference[160];
+    inBlock.Read(reference, 160);
+
+    for (int i = 0; i < 32; ++i)
+        EXPECT_FLOAT_EQ(first[i], reference[i]);
+    for (int i = 0; i < 128; ++i)
+        EXPECT_FLOAT_EQ(second[i], reference[32 + i]) << i;
+    EXPECT_NEAR(second[127], 1.0f, 1e-6);
+}
