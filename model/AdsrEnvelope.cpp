@@ -100,8 +100,13 @@ void AdsrEnvelope::Serialize(ProjectBuffer& buffer)
     if (buffer.IsReading() && curve_.Vertices().size() != size_t(VertexCount))
         throw CorruptedDataError("ADSR envelope with " + std::to_string(curve_.Vertices().size()) + " vertices");
     buffer.Serialize(preset_);
-    if (buffer.IsReading())
+    if (buffer.IsReading()) {
+        // The stored preset is read after the curve: clamping the curve into
+        // range (done while reading it) must still mark the shape as custom.
+        if (curve_.ClampToRange(MinValue(), MaxValue()) || clampedWhileLoading_)
+            MarkCustomPreset();
         EnforceEnvelopeStyle();
+    }
 }
 
 } // namespace ostra

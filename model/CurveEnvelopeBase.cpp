@@ -17,7 +17,7 @@ void CurveEnvelopeBase::Serialize(ProjectBuffer& buffer)
     Envelope::Serialize(buffer);
     curve_.Serialize(buffer);
     if (buffer.IsReading())
-        ClampValuesToRange();
+        clampedWhileLoading_ = ClampValuesToRange();
 }
 
 } // namespace ostra

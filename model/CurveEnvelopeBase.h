@@ -25,6 +25,8 @@ public:
 
 protected:
     Curve curve_;
+    // Whether the last load had to clamp the stored curve into range.
+    bool clampedWhileLoading_ = false;
 };
 
 } // namespace ostra

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/AdsrEnvelope.h"
+#include "model/AdsrEnvelopePreset.h"
 #include "model/CorruptedDataError.h"
 #include "model/EnvelopeType.h"
 #include "model/ProjectHashBuffer.h"
@@ -106,6 +107,8 @@ TEST(EnvelopeSerializationTest, LoadedValuesAreClampedToTheLoadingOwnersRange)
     const auto& adsr = static_cast<const AdsrEnvelope&>(*loaded.Envelopes()[0]);
     for (const PointF& vertex : adsr.GetCurve().Vertices())
         EXPECT_LE(vertex.y, 0.5f);
+    // A shape changed by the clamp is no longer the stored preset.
+    EXPECT_EQ(adsr.Preset(), AdsrEnvelopePreset::Custom.hash);
 }
 
 TEST(EnvelopeSerializationTest, SkipEnvelopeParamKeepsTheLoadingEnvelopesParameter)
