@@ -6,6 +6,7 @@
 #include "engine/AdvanceContext.h"
 #include "engine/UpdateContext.h"
 #include "engine/binding/OstraCore.h"
+#include "model/ControllerParamId.h"
 
 namespace ostra {
 
@@ -30,6 +31,13 @@ public:
     virtual void UpdateHighFrequency(const UpdateContext&) {}
     // The native chain that channels sending into this one feed, if any.
     virtual OstraCore::EffectChainHandle NativeEffectChain() const { return nullptr; }
+    // The current value of the first automation track of this channel that
+    // drives the pair; false (and 0) when none does.
+    virtual bool GetAutomationTrackValue(ControllerParamId /*target*/, float& value) const
+    {
+        value = 0.0f;
+        return false;
+    }
 
 protected:
     bool needsHighFrequencyUpdate = false;

@@ -1,0 +1,39 @@
+#include "engine/EnvelopeState.h"
+
+#include "model/Envelope.h"
+#include "model/ParameterInfo.h"
+
+namespace ostra {
+
+EnvelopeState::EnvelopeState(ParameterControllerState* owner, Envelope* envelope, bool manualReleaseMode,
+                             int32_t sampleRate, bool trackPreviewTime)
+    : trackPreviewTime(trackPreviewTime),
+      manualReleaseMode(manualReleaseMode),
+      sampleRate(sampleRate),
+      envelope(envelope),
+      paramCtrlState(owner)
+{
+    if (!envelope)
+        return;
+    version = envelope->PlayerVersion();
+    forceZeroVolumeAtEnd = envelope->IsVolumeStyle() && !manualReleaseMode;
+    if (const ParameterInfo* parameter = envelope->Parameter())
+        highFrequency = parameter->HasFlag(ParameterFlags::EnvelopeHighFrequency);
+}
+
+bool EnvelopeState::CheckForUserModifications(const AdvanceContext* /*context*/)
+{
+    if (!envelope || version == envelope->PlayerVersion())
+        return false;
+    version = envelope->PlayerVersion();
+    return true;
+}
+
+bool EnvelopeState::IsDoneWhenOff(bool off) const
+{
+    if (!off)
+        return false;
+    return !manualReleaseMode || value < 0.001f;
+}
+
+} // namespace ostra

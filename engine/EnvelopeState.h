@@ -1,0 +1,67 @@
+#pragma once
+// The playback position and current value of one model envelope for one
+// parameter of one run-time controller state. The controller state creates
+// one per envelope, starts it with the note or the song, updates it at every
+// model update and reads its value to send the parameter.
+#include <cstdint>
+
+#include "engine/AdvanceContext.h"
+#include "engine/UpdateContext.h"
+
+namespace ostra {
+
+class Envelope;
+class ParameterControllerState;
+
+class EnvelopeState {
+public:
+    // Length of the fade-out that ends a quick release, in envelope seconds.
+    static constexpr float ShutdownTime = 0.01f;
+
+    EnvelopeState(ParameterControllerState* owner, Envelope* envelope, bool manualReleaseMode, int32_t sampleRate,
+                  bool trackPreviewTime);
+    virtual ~EnvelopeState() = default;
+    EnvelopeState(const EnvelopeState&) = delete;
+    EnvelopeState& operator=(const EnvelopeState&) = delete;
+
+    virtual float PreviewTime() const = 0;
+    virtual bool IsDone() const = 0;
+    virtual void Release() = 0;
+    virtual void QuickRelease(bool quick) = 0;
+    virtual void Update(const UpdateContext& context) = 0;
+    virtual void ValidateIntegrity() const {}
+    virtual void Start() {}
+    // True when the envelope was edited since the last look; records the
+    // new version.
+    virtual bool CheckForUserModifications(const AdvanceContext* context);
+
+    ostra::Envelope* GetEnvelope() const { return envelope; }
+    ParameterControllerState* ControllerState() const { return paramCtrlState; }
+    float Value() const { return value * valueScale; }
+    float RawValue() const { return value; }
+    bool HighFrequency() const { return highFrequency; }
+    bool ForceZeroVolumeAtEnd() const { return forceZeroVolumeAtEnd; }
+    float SpeedRate() const { return speedRate; }
+    void SetSpeedRate(float rate) { speedRate = rate; }
+    float ValueScale() const { return valueScale; }
+    void SetValueScale(float scale) { valueScale = scale; }
+
+protected:
+    // The rule every kind shares once its state is Off: done, except that a
+    // manually released note waits for the value to fall silent.
+    bool IsDoneWhenOff(bool off) const;
+
+    bool trackPreviewTime;
+    bool highFrequency = false;
+    bool manualReleaseMode;
+    bool forceZeroVolumeAtEnd = false;
+    int32_t sampleRate;
+    float value = 0.0f;
+    float speedRate = 1.0f;
+    float valueScale = 1.0f;
+    int64_t version = 0;
+    ostra::Envelope* envelope;
+    ParameterControllerState* paramCtrlState;
+};
+
+} // namespace ostra
