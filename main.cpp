@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/OstraStudio.h"
+#include "generators/AdpcmSampleFormats.h"
 #include "model/ParameterInfo.h"
 #include "platform/Init.h"
 #include "platform/Program.h"
@@ -16,7 +17,11 @@ void InstallBaseSystemSteps()
     using ostra::Init;
     Init::SetStartStep(Init::StartStep::Localization, std::function<void()>(ostra::Localization::Initialize));
     // A duplicate parameter set id throws here and stops start-up.
-    Init::SetStartStep(Init::StartStep::ParameterInfo, std::function<void()>([] { ostra::ParameterInfo::Initialize(); }));
+    Init::SetStartStep(Init::StartStep::ParameterInfo, std::function<void()>([] {
+        // Kinds that live beside their codecs join the model's tables first.
+        ostra::RegisterAdpcmSampleFormats();
+        ostra::ParameterInfo::Initialize();
+    }));
     Init::SetStartStep(Init::StartStep::EditorSettings,
                        std::function<void()>([] { ostra::Settings::InitEditorSettings(); }));
     Init::SetStartStep(Init::StartStep::Shortcuts, std::function<void()>(ostra::Settings::InitShortcuts));

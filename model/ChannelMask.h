@@ -1,22 +1,77 @@
 #pragma once
-// The set of enabled channel indices handed to players and exporters.
-// Minimal so far: set, clear and test bits.
+// The set of enabled channel indices handed to players and exporters, copied
+// by value into each. Bit i stands for the channel at index i of the song's
+// channel list. The value holds 2048 bits, but operations on all channels at
+// once (SetAll, the solo operations) cover the first 256 only.
+#include <array>
 #include <cstdint>
-#include <vector>
+#include <stdexcept>
 
 namespace ostra {
 
 class ChannelMask {
 public:
-    explicit ChannelMask(int count = 0) : bits_(size_t(count), false) {}
+    static constexpr int NumBitsPerULong = 64;
+    static constexpr int NumULongs = 4;
+    static constexpr int NumBits = 2048;
 
-    int Count() const { return int(bits_.size()); }
-    bool Get(int index) const { return index >= 0 && index < Count() && bits_[index]; }
-    void Set(int index, bool value) { bits_.at(size_t(index)) = value; }
-    void SetAll(bool value) { bits_.assign(bits_.size(), value); }
+    explicit ChannelMask(bool all = false) { SetAll(all); }
+    // All clear. The count of older callers names a capacity the mask
+    // always has.
+    explicit ChannelMask(int /*count*/) : ChannelMask(false) {}
+
+    void SetAll(bool value)
+    {
+        for (int i = 0; i < NumULongs; ++i)
+            words_[size_t(i)] = value ? ~uint64_t(0) : 0;
+    }
+    bool Get(int index) const { return (words_[Word(index)] >> (index % NumBitsPerULong)) & 1; }
+    void Set(int index, bool value)
+    {
+        const uint64_t bit = uint64_t(1) << (index % NumBitsPerULong);
+        uint64_t& word = words_[Word(index)];
+        word = value ? (word | bit) : (word & ~bit);
+    }
+    void Toggle(int index) { Set(index, !Get(index)); }
+    void Solo(int index)
+    {
+        SetAll(false);
+        Set(index, true);
+    }
+    void GetChannelState(int index, bool& self, bool& others) const
+    {
+        self = Get(index);
+        others = false;
+        for (int i = 0; i < NumULongs * NumBitsPerULong && !others; ++i)
+            others = i != index && Get(i);
+    }
+    bool IsSolo(int index) const
+    {
+        bool self, others;
+        GetChannelState(index, self, others);
+        return self && !others;
+    }
+    // Leaves solo (enables everything) when no other channel is on and
+    // either this one is or `force` asks for it; otherwise solos it.
+    void ToggleSolo(int index, bool force)
+    {
+        bool self, others;
+        GetChannelState(index, self, others);
+        if (!others && (self || force))
+            SetAll(true);
+        else
+            Solo(index);
+    }
 
 private:
-    std::vector<bool> bits_;
+    static size_t Word(int index)
+    {
+        if (index < 0 || index >= NumBits)
+            throw std::out_of_range("channel mask index");
+        return size_t(index / NumBitsPerULong);
+    }
+
+    std::array<uint64_t, NumBits / NumBitsPerULong> words_{};
 };
 
 } // namespace ostra

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/HashName.h"
+#include "platform/localization/LocalizedTexts.h"
 
 namespace ostra {
 
@@ -12,17 +13,24 @@ struct AudioExportFormat {
     static constexpr HashName Vorbis{"Vorbis"};
     static constexpr std::array<HashName, 2> Names{WavFloat, Vorbis};
     static constexpr std::array<const char*, 2> Extensions{"wav", "ogg"};
+    static inline LocalizedString LocalizedNames[2];
+    static const LocalizedTexts Texts;
 
     static int GetIndexForName(HashName name);
     static std::string GetExtensionForName(HashName name) { return Extensions.at(size_t(GetIndexForName(name))); }
+    // The lookups by name require a name of the table.
+    static const std::string& GetLocalizedNameForName(HashName name);
 };
 
 struct ExportLoopMode {
     static constexpr HashName Loop{"Loop"};
     static constexpr HashName Duration{"Duration"};
     static constexpr std::array<HashName, 2> Names{Loop, Duration};
+    static inline LocalizedString LocalizedNames[2];
+    static const LocalizedTexts Texts;
 
     static int GetIndexForName(HashName name);
+    static const std::string& GetLocalizedNameForName(HashName name);
 };
 
 } // namespace ostra

@@ -13,10 +13,12 @@ namespace ostra {
 
 namespace {
 
+// Never destroyed: parameter sets owned by other statics unregister
+// themselves while the process exits, in an order no one controls.
 std::map<int32_t, ParameterSet*>& Registry()
 {
-    static std::map<int32_t, ParameterSet*> sets;
-    return sets;
+    static auto* sets = new std::map<int32_t, ParameterSet*>;
+    return *sets;
 }
 
 std::string SetName(int32_t id)

@@ -9,7 +9,12 @@
 #include "model/ProjectBuffer.h"
 #include "model/ProjectLoadBuffer.h"
 #include "model/ProjectSaveBuffer.h"
+#include "model/ISampleMapGenerator.h"
+#include "model/IWaveTableGenerator.h"
+#include "model/PcmFloatSampleData.h"
 #include "model/Sample.h"
+#include "model/SampleMap.h"
+#include "model/WaveTableSet.h"
 #include "model/Song.h"
 #include "model/MoveOwnedItem.h"
 #include "platform/Utils.h"
@@ -160,9 +165,17 @@ Instrument* Project::CreateInstrument(const std::string& name)
 
 Sample* Project::CreateSample(const std::string& name)
 {
+    return CreateSample(name, std::make_unique<PcmFloatSampleData>(true, 48000, std::vector<float>{}, std::nullopt), {},
+                        {});
+}
+
+Sample* Project::CreateSample(const std::string& name, std::unique_ptr<SampleData> sourceData,
+                              const std::string& sourceFilename, const std::string& sourceUri)
+{
     const std::string sampleName = EnsureSampleNameUnique(name);
     const int32_t id = GenerateUniqueId();
-    samples_.push_back(std::make_unique<Sample>(id, sampleName));
+    samples_.push_back(
+        std::make_unique<Sample>(this, id, sampleName, sourceFilename, sourceUri, std::move(sourceData)));
     return samples_.back().get();
 }
 
@@ -199,6 +212,14 @@ void Project::DeleteUnusedInstruments(std::vector<std::unique_ptr<Instrument>>* 
 
 void Project::DeleteSample(Sample* sample)
 {
+    // Nothing may keep pointing at the sample once it is gone.
+    for (const auto& instrument : instruments_)
+        for (const auto& generator : instrument->Generators()) {
+            if (auto* owner = dynamic_cast<ISampleMapGenerator*>(generator.get()); owner && owner->SampleMap())
+                owner->SampleMap()->RemoveEntriesUsingSample(sample);
+            if (auto* owner = dynamic_cast<IWaveTableGenerator*>(generator.get()); owner && owner->WaveTableSet())
+                owner->WaveTableSet()->NotifySampleDeleted(sample);
+        }
     Remove(samples_, sample);
 }
 

@@ -28,6 +28,7 @@ class Generator;
 class Instrument;
 class Pattern;
 class Sample;
+class SampleData;
 class SampleMap;
 class Song;
 class Track;
@@ -91,7 +92,10 @@ public:
     // Creation, deletion, order.
     Song* CreateSong(const std::string& name = {});
     Instrument* CreateInstrument(const std::string& name = {});
+    // Without data the sample holds an empty mono 48 kHz float source.
     Sample* CreateSample(const std::string& name);
+    Sample* CreateSample(const std::string& name, std::unique_ptr<SampleData> sourceData,
+                         const std::string& sourceFilename, const std::string& sourceUri);
     void DeleteSong(Song* song);
     void DeleteInstrument(Instrument* instrument);
     void DeleteUnusedInstruments(std::vector<std::unique_ptr<Instrument>>* deleted = nullptr);

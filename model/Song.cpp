@@ -88,7 +88,7 @@ Channel* Song::CreateChannel(HashName typeName, const std::string& name, Instrum
     const int32_t id = project_ ? project_->GenerateUniqueId() : -1;
     std::unique_ptr<Channel> channel;
     if (typeName == ChannelType::Master)
-        channel = std::make_unique<MasterChannel>(this, id, std::string());
+        channel = std::make_unique<MasterChannel>(this, id);
     else if (typeName == ChannelType::EffectChain)
         channel = std::make_unique<EffectChannel>(this, id, name);
     else if (typeName == ChannelType::Instrument)

@@ -1,0 +1,41 @@
+#include "model/OscillatorBase.h"
+
+#include <algorithm>
+
+#include "model/EnvelopeType.h"
+#include "model/GeneratorParameters.h"
+#include "model/Instrument.h"
+#include "model/ProjectBuffer.h"
+
+namespace ostra {
+
+void OscillatorBase::SetPan(float value)
+{
+    pan_ = std::clamp(value, -1.0f, 1.0f);
+}
+
+void OscillatorBase::CreateDefaultEnvelope()
+{
+    const ParameterInfo* envelope = Parameters().Find(GeneratorParameters::Envelope);
+    CreateEnvelope(EnvelopeType::Adsr, *envelope, false);
+}
+
+void OscillatorBase::StoreSteps(int32_t& steps, int32_t value)
+{
+    value = std::clamp(value, 0, 16);
+    if (value == steps)
+        return;
+    steps = value;
+    if (Instrument())
+        Instrument()->IncrementPlayerVersion();
+}
+
+void OscillatorBase::SerializeParameterValues(ProjectBuffer& buffer)
+{
+    Generator::SerializeParameterValues(buffer);
+    buffer.Serialize(inverted_);
+    buffer.Serialize(pan_);
+    blipSettings_.Serialize(buffer);
+}
+
+} // namespace ostra
