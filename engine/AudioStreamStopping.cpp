@@ -12,7 +12,7 @@ bool MayStopAudioStream(const Project* project)
     return !project || !project->IsPlayerWriteLockHeld();
 }
 
-void StopAudioStream(IAudioStream& stream, const Project* project)
+void StopAudioStream(IAudioStream& stream, [[maybe_unused]] const Project* project)
 {
     assert(MayStopAudioStream(project) && "stop audio before taking the player write lock");
     stream.Stop();

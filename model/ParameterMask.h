@@ -18,12 +18,16 @@ public:
             word = value ? ~uint64_t(0) : 0;
     }
 
-    bool Get(int n) const { return (words_[Word(n)] >> (n % NumBitsPerULong) & 1) != 0; }
+    bool Get(int n) const
+    {
+        const uint64_t word = words_[Word(n)];
+        return (word >> (n % NumBitsPerULong) & 1) != 0;
+    }
 
     void Set(int n, bool value)
     {
+        uint64_t& word = words_[Word(n)]; // checks n before it is used as a shift
         const uint64_t bit = uint64_t(1) << (n % NumBitsPerULong);
-        uint64_t& word = words_[Word(n)];
         word = value ? (word | bit) : (word & ~bit);
     }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 #include "model/Channel.h"
+#include "model/CorruptedDataError.h"
 #include "model/Instrument.h"
 #include "model/InstrumentChannel.h"
 #include "model/ProjectBuffer.h"
@@ -104,6 +106,9 @@ int32_t Project::FindLargestUniqueId() const
 
 void Project::EnsureNextIdIsLargeEnough(int32_t largest)
 {
+    // No id after the largest one could be handed out.
+    if (largest == std::numeric_limits<int32_t>::max())
+        throw CorruptedDataError("object id out of range");
     if (largest >= nextUniqueId_)
         nextUniqueId_ = largest + 1;
 }

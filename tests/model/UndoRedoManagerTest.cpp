@@ -103,8 +103,9 @@ public:
     Project& Model() { return project; }
     FakeAppState& App() { return app; }
     Song& FirstSong() { return song; }
-    int32_t LeadId() const { return lead->Id(); }
-    int32_t BassId() const { return bass->Id(); }
+    // Ids, not pointers: an undo restore recreates the channels.
+    int32_t LeadId() const { return leadId; }
+    int32_t BassId() const { return bassId; }
     Channel& ChannelById(int32_t id) { return FindChannel(id); }
     Sample& SampleWithData() { return *project.FindSample(sampleId); }
 
@@ -114,9 +115,13 @@ protected:
         auto data = std::make_unique<PcmFloatSampleData>(true, 48000, std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f},
                                                          std::nullopt);
         sampleId = project.CreateSample("Kick", std::move(data), "kick.wav", "/samples/kick.wav")->Id();
+        leadId = lead->Id();
+        bassId = bass->Id();
     }
 
     int32_t sampleId = -1;
+    int32_t leadId = -1;
+    int32_t bassId = -1;
 };
 
 TEST_F(UndoTableTest, EveryEditUndoesAndRedoesExactly)
