@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/OstraStudio.h"
+#include "engine/SongTimeWalk.h"
 #include "generators/AdpcmSampleFormats.h"
 #include "model/ParameterInfo.h"
 #include "platform/Init.h"
@@ -20,6 +21,8 @@ void InstallBaseSystemSteps()
     Init::SetStartStep(Init::StartStep::ParameterInfo, std::function<void()>([] {
         // Kinds that live beside their codecs join the model's tables first.
         ostra::RegisterAdpcmSampleFormats();
+        // Songs measure their time by walking them with a tempo-only player.
+        ostra::RegisterSongTimeCacheWalk();
         ostra::ParameterInfo::Initialize();
     }));
     Init::SetStartStep(Init::StartStep::EditorSettings,
