@@ -18,52 +18,16 @@
 #include "model/ProjectFile.h"
 #include "model/Song.h"
 #include "platform/localization/Localization.h"
-
-// The largest single allocation made while a probe is armed. Sanitizer
-// builds keep their own allocator.
-#if !defined(__SANITIZE_ADDRESS__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-thread_local bool probeArmed = false;
-thread_local size_t probeLargest = 0;
-} // namespace
-
-void* operator new(size_t size)
-{
-    if (probeArmed)
-        probeLargest = std::max(probeLargest, size);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#endif
+#include "support/AllocationProbe.h"
 
 namespace ostra {
 namespace {
 
+using ostra::testing::AllocationProbe;
+
 constexpr int Iterations = 2000;
 // Allocations that do not depend on the input: buffers, names, messages.
 constexpr size_t FixedSlack = 64 * 1024;
-
-class AllocationProbe {
-public:
-#if !defined(__SANITIZE_ADDRESS__)
-    AllocationProbe()
-    {
-        probeLargest = 0;
-        probeArmed = true;
-    }
-    ~AllocationProbe() { probeArmed = false; }
-    size_t Largest() const { return probeLargest; }
-#else
-    size_t Largest() const { return 0; }
-#endif
-};
 
 std::unique_ptr<Project> SampleProject()
 {

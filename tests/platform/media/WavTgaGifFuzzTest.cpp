@@ -13,33 +13,7 @@
 #include "platform/media/TgaFile.h"
 #include "platform/media/WaveFile.h"
 #include "platform/media/WavTestFiles.h"
-
-// The largest single allocation made while a probe is armed. Sanitizer builds
-// keep their own allocator (run them with ASAN_OPTIONS=max_allocation_size_mb=...
-// to catch oversized requests there).
-#if !defined(__SANITIZE_ADDRESS__)
-// The replacement pairs malloc with free on purpose; inlining makes GCC see
-// both sides and warn.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-thread_local bool probeArmed = false;
-thread_local size_t probeLargest = 0;
-} // namespace
-
-void* operator new(size_t size)
-{
-    if (probeArmed)
-        probeLargest = std::max(probeLargest, size);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#endif
+#include "support/AllocationProbe.h"
 
 namespace ostra {
 namespace {
@@ -49,22 +23,6 @@ using namespace ostra::testing;
 constexpr int Iterations = 3000;
 // Allocations that do not depend on the input, such as the logged message.
 constexpr size_t FixedSlack = 1024;
-
-// Measures the largest allocation of one reader call.
-class AllocationProbe {
-public:
-#if !defined(__SANITIZE_ADDRESS__)
-    AllocationProbe()
-    {
-        probeLargest = 0;
-        probeArmed = true;
-    }
-    ~AllocationProbe() { probeArmed = false; }
-    size_t Largest() const { return probeLargest; }
-#else
-    size_t Largest() const { return 0; }
-#endif
-};
 
 class Mutator {
 public:
