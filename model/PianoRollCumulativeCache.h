@@ -1,18 +1,28 @@
 #pragma once
+#include <vector>
+
 #include "model/CumulativeCache.h"
+#include "model/PatternNoteIndex.h"
 
 namespace ostra {
 
-// What a piano-roll instance inherits from the instances before it. The
-// notes still sounding are not tracked yet, so every cache is alike.
+// The notes still sounding at the end of a piano-roll instance: its own notes
+// reaching past its end and notes carried from earlier instances, each named
+// by the instance that placed it.
 class PianoRollCumulativeCache : public CumulativeCache {
 public:
-    void CopyFrom(const CumulativeCache&) override {}
+    std::vector<PatternNoteIndex> LastNotes;
+
+    void CopyFrom(const CumulativeCache& other) override
+    {
+        LastNotes = static_cast<const PianoRollCumulativeCache&>(other).LastNotes;
+    }
     bool IsEqual(const CumulativeCache& other) const override
     {
-        return dynamic_cast<const PianoRollCumulativeCache*>(&other) != nullptr;
+        const auto* same = dynamic_cast<const PianoRollCumulativeCache*>(&other);
+        return same && same->LastNotes == LastNotes;
     }
-    void Invalidate() override {}
+    void Invalidate() override { LastNotes.clear(); }
 };
 
 } // namespace ostra

@@ -54,11 +54,37 @@ std::unique_ptr<CumulativeCache> PianoRollTrack::CreateCumulativeCache() const
 
 void PianoRollTrack::UpdateCumulativeCache(int32_t index)
 {
-    auto& instances = PatternInstances();
-    const int32_t last = std::min(index, int32_t(instances.size()) - 1);
-    for (int32_t i = std::max(MaxValidCachePatternIndex() + 1, 1); i <= last; ++i)
-        instances[size_t(i)].Cache->CopyFrom(*instances[size_t(i - 1)].Cache);
+    const int32_t last = std::min(index, int32_t(PatternInstances().size()) - 1);
+    for (int32_t i = std::max(MaxValidCachePatternIndex() + 1, 0); i <= last; ++i)
+        FillLongNotes(i);
     SetMaxValidCachePatternIndex(index);
+}
+
+// Slide extensions always count here: whether a query counts them is decided
+// when it reads the list.
+void PianoRollTrack::FillLongNotes(int32_t index)
+{
+    auto& instances = PatternInstances();
+    auto& cache = static_cast<PianoRollCumulativeCache&>(*instances[size_t(index)].Cache);
+    const int32_t instanceStart = GetPatternInstanceStartTick(index);
+    const int32_t instanceLength = GetPatternInstanceLengthInTick(index);
+    cache.LastNotes.clear();
+    if (index > 0) {
+        const auto& previous = static_cast<const PianoRollCumulativeCache&>(*instances[size_t(index - 1)].Cache);
+        for (const PatternNoteIndex& carried : previous.LastNotes) {
+            int32_t start = 0;
+            const Note* note = GetNoteAt(carried, start);
+            if (note && start + note->TickEnd() + note->SlideExtension() >= instanceStart + instanceLength)
+                cache.LastNotes.push_back(carried);
+        }
+    }
+    const auto* pattern = static_cast<const PianoRollPattern*>(instances[size_t(index)].Pattern);
+    if (!pattern)
+        return;
+    const auto& notes = pattern->Notes();
+    for (size_t j = 0; j < notes.size() && notes[j]->Tick() < instanceLength; ++j)
+        if (notes[j]->TickEnd() + notes[j]->SlideExtension() > instanceLength)
+            cache.LastNotes.emplace_back(index, int32_t(j));
 }
 
 CumulativeCache* PianoRollTrack::ValidateCumulativeCacheEntry(int32_t index)
