@@ -13,7 +13,6 @@ namespace {
 constexpr int32_t AttackSegment = 0;
 constexpr int32_t DecaySegment = 2;
 constexpr int32_t ReleaseSegment = 3;
-constexpr float Silence = 0.001f;
 
 bool IsTimedStage(AdsrEnvelopeState::State s)
 {
@@ -101,15 +100,7 @@ void AdsrEnvelopeState::Release()
 
 void AdsrEnvelopeState::QuickRelease(bool quick)
 {
-    if (quick && value > Silence) {
-        if (state != State::Shutdown) {
-            state = State::Shutdown;
-            shutdownLevel = value;
-            shutdownStartTime = time;
-        }
-        return;
-    }
-    state = State::Off;
+    QuickReleaseTo(state, quick, true);
 }
 
 float AdsrEnvelopeState::Shape(int32_t segment, float u) const

@@ -45,7 +45,6 @@ private:
     float decayStartTime = 0.0f;
     float decayTime = 0.0f;
     float releaseStartTime = 0.0f;
-    float shutdownStartTime = 0.0f;
     float releaseDuration = 0.0f;
     float attackPreviewTime = 0.0f;
     float releaseShutdownPreviewTime = 0.0f;
@@ -53,9 +52,7 @@ private:
     float releasePreviewEndTime = 0.0f;
     float sustainLevel = 0.0f;
     float releaseLevel = 0.0f;
-    float shutdownLevel = 0.0f;
     State state = State::Off;
-    float time = 0.0f;
     float previewTime = 0.0f;
 };
 

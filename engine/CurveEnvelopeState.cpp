@@ -12,8 +12,6 @@ namespace ostra {
 
 namespace {
 
-constexpr float Silence = 0.001f;
-
 float QuarterNotes(const Rational& duration)
 {
     return float(duration.Numerator) / float(duration.Denominator);
@@ -180,15 +178,7 @@ void CurveEnvelopeState::Release()
 
 void CurveEnvelopeState::QuickRelease(bool quick)
 {
-    if (quick && GetCurveEnvelope()->IsVolumeStyle() && value > Silence) {
-        if (state != State::Shutdown) {
-            state = State::Shutdown;
-            shutdownLevel = value;
-            shutdownStartTime = time;
-        }
-        return;
-    }
-    state = State::Off;
+    QuickReleaseTo(state, quick, GetCurveEnvelope()->IsVolumeStyle());
 }
 
 bool CurveEnvelopeState::CheckForUserModifications(const AdvanceContext* context)

@@ -39,14 +39,11 @@ private:
 
     State state = State::Off;
     // Negative seconds left while delayed, then the position on the curve (0..1).
-    float time = 0.0f;
     float k = 1.0f;
     float prevValue = 0.0f;
     float releaseScale = 1.0f;
     float releaseStartTime = 1.0f;
     float loopStartTime = 0.0f;
-    float shutdownStartTime = 0.0f;
-    float shutdownLevel = 0.0f;
 };
 
 } // namespace ostra

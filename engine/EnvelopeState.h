@@ -17,6 +17,8 @@ class EnvelopeState {
 public:
     // Length of the fade-out that ends a quick release, in envelope seconds.
     static constexpr float ShutdownTime = 0.01f;
+    // Below this level an envelope counts as silent.
+    static constexpr float Silence = 0.001f;
 
     EnvelopeState(ParameterControllerState* owner, Envelope* envelope, bool manualReleaseMode, int32_t sampleRate,
                   bool trackPreviewTime);
@@ -51,12 +53,31 @@ protected:
     // manually released note waits for the value to fall silent.
     bool IsDoneWhenOff(bool off) const;
 
+    // A quick release fades out from the current level when it may (and
+    // something is still audible); otherwise the envelope stops at once.
+    template <class State>
+    void QuickReleaseTo(State& state, bool quick, bool fadeAllowed)
+    {
+        if (quick && fadeAllowed && value > Silence) {
+            if (state != State::Shutdown) {
+                state = State::Shutdown;
+                shutdownLevel = value;
+                shutdownStartTime = time;
+            }
+            return;
+        }
+        state = State::Off;
+    }
+
     bool trackPreviewTime;
     bool highFrequency = false;
     bool manualReleaseMode;
     bool forceZeroVolumeAtEnd = false;
     int32_t sampleRate;
     float value = 0.0f;
+    float time = 0.0f;
+    float shutdownStartTime = 0.0f;
+    float shutdownLevel = 0.0f;
     float speedRate = 1.0f;
     float valueScale = 1.0f;
     int64_t version = 0;

@@ -8,12 +8,6 @@
 
 namespace ostra {
 
-namespace {
-
-constexpr float Silence = 0.001f;
-
-} // namespace
-
 SequenceEnvelopeState::SequenceEnvelopeState(ParameterControllerState* owner, SequenceEnvelope* envelope,
                                              bool manualReleaseMode, int32_t sampleRate, bool trackPreviewTime,
                                              double projectUpdateFreqHz)
@@ -124,15 +118,7 @@ void SequenceEnvelopeState::Release()
 
 void SequenceEnvelopeState::QuickRelease(bool quick)
 {
-    if (quick && GetSequenceEnvelope()->IsVolumeStyle() && value > Silence) {
-        if (state != State::Shutdown) {
-            state = State::Shutdown;
-            shutdownLevel = value;
-            shutdownStartTime = time;
-        }
-        return;
-    }
-    state = State::Off;
+    QuickReleaseTo(state, quick, GetSequenceEnvelope()->IsVolumeStyle());
 }
 
 bool SequenceEnvelopeState::CheckForUserModifications(const AdvanceContext* context)

@@ -36,15 +36,12 @@ private:
 
     State state = State::Off;
     double projectUpdateFreqHz;
-    float time = 0.0f;
     int32_t idx = 0;
     int32_t advanceRate = 1;
     int32_t updateCount = 0;
     int32_t previewtime = 0;
     int32_t releaseIdx = 0;
     int32_t loopIdx = 0;
-    float shutdownStartTime = 0.0f;
-    float shutdownLevel = 0.0f;
 };
 
 } // namespace ostra
