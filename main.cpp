@@ -3,7 +3,7 @@
 
 #include "app/OstraStudio.h"
 #include "engine/SongTimeWalk.h"
-#include "generators/AdpcmSampleFormats.h"
+#include "generators/GeneratorKinds.h"
 #include "model/ParameterInfo.h"
 #include "platform/Init.h"
 #include "platform/Program.h"
@@ -20,7 +20,7 @@ void InstallBaseSystemSteps()
     // A duplicate parameter set id throws here and stops start-up.
     Init::SetStartStep(Init::StartStep::ParameterInfo, std::function<void()>([] {
         // Kinds that live beside their codecs join the model's tables first.
-        ostra::RegisterAdpcmSampleFormats();
+        ostra::RegisterGeneratorKinds();
         // Songs measure their time by walking them with a tempo-only player.
         ostra::RegisterSongTimeCacheWalk();
         ostra::ParameterInfo::Initialize();

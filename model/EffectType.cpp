@@ -29,8 +29,7 @@ std::string NotAvailableMessage(int32_t index)
 
 } // namespace
 
-// No effect kind's class is part of the program yet.
-const EffectKind EffectType::Types[Count] = {};
+EffectKind EffectType::Types[Count] = {};
 
 const uint32_t EffectType::NativeTypes[Count] = {
     OstraCore::TYPE_VOLUME, OstraCore::TYPE_PAN,    OstraCore::TYPE_FILTER, OstraCore::TYPE_EQUALIZER,
@@ -52,6 +51,11 @@ int32_t EffectType::GetIndexForName(int32_t hash)
         if (Names[i].hash == hash)
             return i;
     return -1;
+}
+
+void EffectType::Register(int32_t hash, EffectKind kind)
+{
+    Types[RequireIndex(hash)] = kind;
 }
 
 const EffectKind& EffectType::GetTypeForName(int32_t hash)

@@ -18,6 +18,15 @@ struct EffectKind {
     // Both are null while the kind's class is not part of the program yet.
     std::unique_ptr<Effect> (*createEmpty)();
     std::unique_ptr<Effect> (*create)(Channel* channel, int32_t id);
+
+    // The factories of a class with a default constructor (for loading) and
+    // one taking the owning channel and a new id.
+    template <typename T>
+    static constexpr EffectKind Of()
+    {
+        return {[]() -> std::unique_ptr<Effect> { return std::make_unique<T>(); },
+                [](Channel* channel, int32_t id) -> std::unique_ptr<Effect> { return std::make_unique<T>(channel, id); }};
+    }
 };
 
 struct EffectType {
@@ -38,7 +47,9 @@ struct EffectType {
     static constexpr HashName Names[Count] = {Volume, Pan, Filter, Equalizer, Freeverb, Chorus, Delay, BitCrusher};
     static constexpr const char* IconNames[Count] = {"EffectVolume", "EffectPan",    "EffectFilter", "EffectEQ",
                                                      "EffectReverb", "EffectChorus", "EffectDelay",  "EffectBitCrusher"};
-    static const EffectKind Types[Count];
+    // The effect classes live above the model and fill their rows through
+    // Register at start-up.
+    static EffectKind Types[Count];
     static const uint32_t NativeTypes[Count];
 
     static constexpr int32_t CategoryGeneric = 0;
@@ -53,6 +64,9 @@ struct EffectType {
 
     // -1 when the hash names no kind of the table.
     static int32_t GetIndexForName(int32_t hash);
+    // Installs the factories of a kind; throws std::out_of_range for a hash
+    // that names no kind.
+    static void Register(int32_t hash, EffectKind kind);
     // These throw std::out_of_range for a hash that names no kind.
     static const EffectKind& GetTypeForName(int32_t hash);
     static std::string GetIconForName(int32_t hash, bool large = false);

@@ -23,24 +23,6 @@ constexpr const char* KindNames[GeneratorType::Count] = {
     "GameBoyWave",
 };
 
-template <typename T>
-std::unique_ptr<Generator> CreateEmpty()
-{
-    return std::make_unique<T>();
-}
-
-template <typename T>
-std::unique_ptr<Generator> CreateFor(Instrument* instrument, int32_t id)
-{
-    return std::make_unique<T>(instrument, id);
-}
-
-template <typename T>
-constexpr GeneratorKind KindOf()
-{
-    return {CreateEmpty<T>, CreateFor<T>};
-}
-
 // A kind whose class is not part of the program yet.
 constexpr GeneratorKind NotAvailable{nullptr, nullptr};
 
@@ -59,8 +41,9 @@ std::string NotAvailableMessage(int32_t index)
 
 } // namespace
 
-const GeneratorKind GeneratorType::Types[Count] = {
-    KindOf<SawGenerator>(), KindOf<SquareGenerator>(), KindOf<TriangleGenerator>(), KindOf<SineGenerator>(),
+GeneratorKind GeneratorType::Types[Count] = {
+    GeneratorKind::Of<SawGenerator>(), GeneratorKind::Of<SquareGenerator>(), GeneratorKind::Of<TriangleGenerator>(),
+    GeneratorKind::Of<SineGenerator>(),
     NotAvailable,           NotAvailable,              NotAvailable,                NotAvailable,
     NotAvailable,           NotAvailable,              NotAvailable,                NotAvailable,
     NotAvailable,           NotAvailable,              NotAvailable,                NotAvailable,
@@ -121,6 +104,11 @@ int32_t GeneratorType::GetIndexForName(int32_t hash)
         if (Names[i].hash == hash)
             return i;
     return -1;
+}
+
+void GeneratorType::Register(int32_t hash, GeneratorKind kind)
+{
+    Types[RequireIndex(hash)] = kind;
 }
 
 const GeneratorKind& GeneratorType::GetTypeForName(int32_t hash)

@@ -18,6 +18,17 @@ struct GeneratorKind {
     // Both are null while the kind's class is not part of the program yet.
     std::unique_ptr<Generator> (*createEmpty)();
     std::unique_ptr<Generator> (*create)(Instrument* instrument, int32_t id);
+
+    // The factories of a class with a default constructor (for loading) and
+    // one taking the owning instrument and a new id.
+    template <typename T>
+    static constexpr GeneratorKind Of()
+    {
+        return {[]() -> std::unique_ptr<Generator> { return std::make_unique<T>(); },
+                [](Instrument* instrument, int32_t id) -> std::unique_ptr<Generator> {
+                    return std::make_unique<T>(instrument, id);
+                }};
+    }
 };
 
 struct GeneratorType {
@@ -68,7 +79,9 @@ struct GeneratorType {
         NesPcm,       NesFds,        NesVrc6Square, NesVrc6Saw, NesVrc7,       NesSunsoft5B,  NesNamco163,
         GameBoySquare, GameBoyNoise, GameBoyWave,
     };
-    static const GeneratorKind Types[Count];
+    // Kinds whose classes live above the model (the sound generators) fill
+    // their rows through Register at start-up.
+    static GeneratorKind Types[Count];
     static const char* const IconNames[Count];
     static const int32_t Categories[Count];
     // The native generator type of each kind.
@@ -85,6 +98,9 @@ struct GeneratorType {
 
     // -1 when the hash names no kind of the table.
     static int32_t GetIndexForName(int32_t hash);
+    // Installs the factories of a kind; throws std::out_of_range for a hash
+    // that names no kind.
+    static void Register(int32_t hash, GeneratorKind kind);
     // These throw std::out_of_range for a hash that names no kind.
     static const GeneratorKind& GetTypeForName(int32_t hash);
     static std::string GetIconForName(int32_t hash, bool large);

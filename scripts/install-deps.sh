@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libglfw3-dev libgl-dev libgl1-mesa-dri zlib1g-dev libstb-dev
   libvorbis-dev libogg-dev libgif-dev librtaudio-dev librtmidi-dev
-  libcurl4-openssl-dev nlohmann-json3-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libx11-dev libxrandr-dev
   # data taken from Debian at build time (UI fonts, General MIDI bank)
   fonts-noto-core fluidr3mono-gm-soundfont
   # tests

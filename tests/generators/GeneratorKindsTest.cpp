@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "support/GeneratorKindsEnvironment.h"
+#include "model/EffectType.h"
+#include "model/Effect.h"
+#include "model/Generator.h"
+#include "model/GeneratorType.h"
+
+namespace ostra {
+namespace {
+
+// Every kind registered by the sound generators creates an object of its own
+// kind, both for a new instrument or channel and for loading.
+TEST(GeneratorKinds, RegisteredKindsCreateTheirOwnKind)
+{
+    for (int32_t i = 0; i < GeneratorType::Count; ++i) {
+        const GeneratorKind& kind = GeneratorType::Types[i];
+        if (!kind.createEmpty)
+            continue;
+        EXPECT_EQ(kind.createEmpty()->TypeName().hash, GeneratorType::Names[i].hash) << i;
+        EXPECT_EQ(kind.create(nullptr, 100)->TypeName().hash, GeneratorType::Names[i].hash) << i;
+    }
+    for (int32_t i = 0; i < EffectType::Count; ++i) {
+        const EffectKind& kind = EffectType::Types[i];
+        if (!kind.createEmpty)
+            continue;
+        EXPECT_EQ(kind.createEmpty()->TypeName().hash, EffectType::Names[i].hash) << i;
+    }
+}
+
+} // namespace
+} // namespace ostra
