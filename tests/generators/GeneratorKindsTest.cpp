@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/GeneratorKindsEnvironment.h"
 #include "model/EffectType.h"
 #include "model/Effect.h"
 #include "model/Generator.h"
 #include "model/GeneratorType.h"
+#include "platform/localization/Localization.h"
 
 namespace ostra {
 namespace {
@@ -26,6 +30,13 @@ TEST(GeneratorKinds, RegisteredKindsCreateTheirOwnKind)
             continue;
         EXPECT_EQ(kind.createEmpty()->TypeName().hash, EffectType::Names[i].hash) << i;
     }
+}
+
+// Every text the generator and effect kinds register has its English line.
+TEST(GeneratorKinds, ShippedEnglishFileHasEveryText)
+{
+    Localization::InitializeWith(std::string(OSTRA_SOURCE_DIR) + "/Localization", "ENG", "");
+    EXPECT_EQ(Localization::MissingTexts(Localization::EnglishStrings()), std::vector<std::string>{});
 }
 
 } // namespace
