@@ -1,7 +1,14 @@
 #include "model/AutomationTrack.h"
 
+#include <stdexcept>
+
 #include "model/AutomationCumulativeCache.h"
 #include "model/AutomationPattern.h"
+#include "model/Channel.h"
+#include "model/CorruptedDataError.h"
+#include "model/ParameterInfo.h"
+#include "model/ParameterSet.h"
+#include "model/Project.h"
 #include "model/ProjectBuffer.h"
 #include "model/TrackPatternFactory.h"
 #include "model/TrackType.h"
@@ -15,7 +22,8 @@ HashName AutomationTrack::TypeName() const
 
 std::string AutomationTrack::LocalizedName() const
 {
-    return ctrlParamParamId_.ToString();
+    const ParameterInfo* description = Parameter();
+    return description ? description->LocalizedName() : ctrlParamParamId_.ToString();
 }
 
 bool AutomationTrack::IsPatternCompatible(const Pattern& pattern) const
@@ -23,10 +31,14 @@ bool AutomationTrack::IsPatternCompatible(const Pattern& pattern) const
     return typeid(pattern) == typeid(AutomationPattern);
 }
 
+const AutomationPattern* AutomationTrack::InstancePattern(int32_t index) const
+{
+    return static_cast<const AutomationPattern*>(PatternInstances().at(size_t(index)).Pattern);
+}
+
 bool AutomationTrack::IsPatternInstanceEmpty(int32_t index) const
 {
-    const PatternInstance& instance = PatternInstances().at(size_t(index));
-    const auto* pattern = static_cast<const AutomationPattern*>(instance.Pattern);
+    const AutomationPattern* pattern = InstancePattern(index);
     if (!pattern || pattern->Vertices().empty())
         return true;
     return pattern->Vertices().front().Tick >= GetPatternInstanceLengthInTick(index);
@@ -47,15 +59,101 @@ std::unique_ptr<CumulativeCache> AutomationTrack::CreateCumulativeCache() const
     return std::make_unique<AutomationCumulativeCache>();
 }
 
+IParameterProvider* AutomationTrack::ParameterProvider() const
+{
+    Channel* channel = GetChannel();
+    return channel ? dynamic_cast<IParameterProvider*>(channel->FindParameterController(ControllerId())) : nullptr;
+}
+
+ParameterInfo* AutomationTrack::Parameter() const
+{
+    IParameterProvider* provider = ParameterProvider();
+    return provider ? provider->Parameters().Find(ParameterId(), true) : nullptr;
+}
+
+float AutomationTrack::MinValue() const
+{
+    const ParameterInfo* description = Parameter();
+    return description ? description->GetMinValue(ParameterProvider()) : 0.0f;
+}
+
+float AutomationTrack::MaxValue() const
+{
+    const ParameterInfo* description = Parameter();
+    return description ? description->GetMaxValue(ParameterProvider()) : 1.0f;
+}
+
+float AutomationTrack::GetDefaultParameterValue() const
+{
+    const ParameterInfo* description = Parameter();
+    return description ? description->GetValue(ParameterProvider()).Float() : 0.0f;
+}
+
+AutomationVertex AutomationTrack::GetVertexAt(PatternVertexIndex index) const
+{
+    const AutomationPattern* pattern = InstancePattern(index.PatternInstanceIndex);
+    if (!pattern)
+        throw std::out_of_range("pattern instance without a pattern");
+    return pattern->Vertices().at(size_t(index.VertexIndex));
+}
+
 void AutomationTrack::UpdateCumulativeCache(int32_t index)
 {
+    const int32_t last = std::min(index, int32_t(PatternInstances().size()) - 1);
+    for (int32_t i = MaxValidCachePatternIndex() + 1; i <= last; ++i) {
+        const PatternInstance& instance = PatternInstances()[size_t(i)];
+        auto& cache = static_cast<AutomationCumulativeCache&>(*instance.Cache);
+        if (i > 0) {
+            cache.CopyFrom(*PatternInstances()[size_t(i - 1)].Cache);
+        } else {
+            cache.Invalidate();
+            cache.LastValue = GetDefaultParameterValue();
+        }
+        const AutomationPattern* pattern = InstancePattern(i);
+        if (!pattern || pattern->Vertices().empty())
+            continue;
+        const auto& vertices = pattern->Vertices();
+        const int32_t length = GetPatternInstanceLengthInTick(i);
+        // A vertex exactly at the end counts only when it is the last one.
+        if (vertices.back().Tick <= length) {
+            cache.LastValue = vertices.back().Value;
+            cache.LastVertexIndex = {i, int32_t(vertices.size()) - 1};
+            continue;
+        }
+        for (size_t v = 0; v < vertices.size() && vertices[v].Tick < length; ++v) {
+            cache.LastValue = vertices[v].Value;
+            cache.LastVertexIndex = {i, int32_t(v)};
+        }
+    }
     SetMaxValidCachePatternIndex(index);
+}
+
+float AutomationTrack::GetCachedFinalValue(int32_t index, int32_t& tick)
+{
+    if (index < 0) {
+        tick = 0;
+        return GetDefaultParameterValue();
+    }
+    if (size_t(index) >= PatternInstances().size())
+        throw std::out_of_range("pattern instance index");
+    ConditionalUpdateCumulativeCache(index);
+    const auto& cache = static_cast<const AutomationCumulativeCache&>(*PatternInstances()[size_t(index)].Cache);
+    const PatternVertexIndex last = cache.LastVertexIndex;
+    tick = last.IsValid() ? GetPatternInstanceStartTick(last.PatternInstanceIndex) + GetVertexAt(last).Tick : 0;
+    return cache.LastValue;
 }
 
 void AutomationTrack::SerializePrePattern(ProjectBuffer& buffer)
 {
     buffer.Serialize(ctrlParamParamId_.ControllerId, true);
     buffer.Serialize(ctrlParamParamId_.ParamId);
+    if (!buffer.IsReading() || !buffer.Project())
+        return;
+    // The players would drive a controller that does not exist.
+    const bool found = buffer.Project()->FindParameterController(ControllerId()) != nullptr ||
+                       (GetChannel() && GetChannel()->FindParameterController(ControllerId()) != nullptr);
+    if (!found)
+        throw CorruptedDataError("automation track of a controller the project does not have");
 }
 
 void AutomationTrack::Serialize(ProjectBuffer& buffer)

@@ -1,15 +1,19 @@
 #pragma once
+#include "model/AutomationVertex.h"
 #include "model/ControllerParamId.h"
+#include "model/PatternVertexIndex.h"
 #include "model/Track.h"
 
 namespace ostra {
 
 class AutomationPattern;
+class IParameterProvider;
+class ParameterInfo;
 
-// A track that drives one parameter of one controller over the song's time.
-// Only what channels, files and the tempo lookup need so far: the target
-// pair, the interpolation switch and vertex patterns; its caches hold
-// nothing yet.
+// A track that drives one parameter of one controller (the channel, one of
+// its effects, its instrument or one of the instrument's generators) over
+// the song's time. Between vertices the players follow a straight line or
+// hold the previous value, as `Interpolate` says.
 class AutomationTrack : public Track {
 public:
     AutomationTrack() = default;
@@ -19,9 +23,12 @@ public:
     }
 
     HashName TypeName() const override;
+    // The driven parameter's name (the target pair when it has none).
     std::string LocalizedName() const override;
     bool IsPatternCompatible(const Pattern& pattern) const override;
+    // No vertices, or the first lies at or after the instance's end.
     bool IsPatternInstanceEmpty(int32_t index) const override;
+    // None when the track already holds the most patterns it may.
     Pattern* CreatePattern() override;
     AutomationPattern* CreateAutomationPattern();
     std::unique_ptr<CumulativeCache> CreateCumulativeCache() const override;
@@ -35,7 +42,25 @@ public:
     bool Interpolate() const { return interpolate_; }
     void SetInterpolate(bool on) { interpolate_ = on; }
 
+    // The driven controller as parameter provider, and the parameter's
+    // description; none when the channel no longer has them.
+    IParameterProvider* ParameterProvider() const;
+    ParameterInfo* Parameter() const;
+    // The description's range for the provider (0 and 1 without one).
+    float MinValue() const;
+    float MaxValue() const;
+    // The parameter's current value on its controller: what applies before
+    // the first vertex (0 without a parameter).
+    float GetDefaultParameterValue() const;
+    // The value in force at the end of an instance and the song tick of the
+    // vertex that set it (0 when none did); a negative index gives the
+    // parameter's current value.
+    float GetCachedFinalValue(int32_t index, int32_t& tick);
+    AutomationVertex GetVertexAt(PatternVertexIndex index) const;
+
 private:
+    const AutomationPattern* InstancePattern(int32_t index) const;
+
     bool interpolate_ = true;
     ostra::ControllerParamId ctrlParamParamId_;
 };

@@ -113,8 +113,11 @@ protected:
     // What a kind writes after its tracks.
     virtual void SerializePostTracks(ProjectBuffer&) {}
 
-private:
+public:
+    // The effect chain alone: an undo step of the chain covers only this.
     void SerializeEffects(ProjectBuffer& buffer);
+
+private:
     void SerializeTracks(ProjectBuffer& buffer);
 
     std::string name_;

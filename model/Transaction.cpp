@@ -12,8 +12,11 @@
 #include "model/Project.h"
 #include "model/ProjectLoadBuffer.h"
 #include "model/Sample.h"
+#include "model/SampleMap.h"
 #include "model/Song.h"
 #include "model/Track.h"
+#include "model/WaveTable.h"
+#include "model/WaveTableSet.h"
 
 namespace ostra {
 
@@ -29,7 +32,7 @@ T& Existing(T* object, const TransactionScopeAndId& entry)
 
 [[noreturn]] void NotSnapshotable(const TransactionScopeAndId& entry)
 {
-    throw std::logic_error("undo snapshots of this scope are not available: " + entry.ToString());
+    throw std::invalid_argument("undo step names no scope that can be snapshotted: " + entry.ToString());
 }
 
 } // namespace
@@ -151,12 +154,18 @@ void Transaction::SerializeEntry(ProjectBuffer& buffer, const TransactionScopeAn
     case TransactionScope::Sample:
         Existing(project.FindSample(id), entry).Serialize(buffer);
         return;
-    // The effect chain, sample maps and wave tables have no serialization
-    // of their own in the model yet.
     case TransactionScope::ChannelEffects:
+        Existing(project.FindChannel(id), entry).SerializeEffects(buffer);
+        return;
     case TransactionScope::SampleMap:
+        Existing(project.FindSampleMap(id), entry).Serialize(buffer);
+        return;
     case TransactionScope::WaveTable:
+        Existing(project.FindWaveTable(id), entry).Serialize(buffer);
+        return;
     case TransactionScope::WaveTableSet:
+        Existing(project.FindWaveTableSet(id), entry).Serialize(buffer);
+        return;
     case TransactionScope::Max:
         break;
     }

@@ -12,6 +12,7 @@
 
 #include "model/Channel.h"
 #include "model/ChannelType.h"
+#include "model/Clipboard.h"
 #include "model/Compression.h"
 #include "model/Instrument.h"
 #include "model/Project.h"
@@ -19,6 +20,15 @@
 #include "model/Song.h"
 #include "platform/localization/Localization.h"
 #include "support/AllocationProbe.h"
+#include "EnvelopeTestController.h"
+#include "ModelTestKinds.h"
+#include "model/AutomationPattern.h"
+#include "model/AutomationTrack.h"
+#include "model/ChannelParameters.h"
+#include "model/EnvelopeType.h"
+#include "model/Note.h"
+#include "model/PianoRollPattern.h"
+#include "model/Track.h"
 
 namespace ostra {
 namespace {
@@ -53,7 +63,10 @@ void Mutate(std::vector<uint8_t>& bytes, std::mt19937& random, size_t from)
     std::uniform_int_distribution<size_t> position(from, bytes.size() - 1);
     const int edits = 1 + int(random() % 4);
     for (int i = 0; i < edits; ++i) {
-        const size_t at = position(random);
+        // Dropped bytes shrink the data below the positions drawn for it.
+        if (bytes.size() <= from)
+            return;
+        const size_t at = std::min(position(random), bytes.size() - 1);
         switch (random() % 5) {
         case 0: // flip a bit
             bytes[at] ^= uint8_t(1u << (random() % 8));
@@ -143,6 +156,98 @@ TEST_F(ProjectFileFuzzTest, MutatedSerializationsLoadOrFailCleanly)
         }
     }
     EXPECT_LT(loaded, Iterations) << "the mutations never reached a failure";
+}
+
+// Pasted clipboard data is outside input too: mutated payloads of every
+// reader paste or fail with CorruptedDataError, never anything else, and
+// allocate no more than their bytes justify.
+TEST_F(ProjectFileFuzzTest, MutatedClipboardDataPastesOrFailsCleanly)
+{
+    testing_support::KindsRegistration kinds;
+    std::vector<uint8_t> stored;
+    const ClipboardStore previous = Clipboard::SetStore(
+        {[&](const std::vector<uint8_t>& bytes) { stored = bytes; },
+         [&](size_t maximum) -> std::optional<std::vector<uint8_t>> {
+             if (stored.empty())
+                 return std::nullopt;
+             return std::vector<uint8_t>(stored.begin(), stored.begin() + ptrdiff_t(std::min(maximum, stored.size())));
+         }});
+
+    auto project = SampleProject();
+    Song& song = *project->Songs()[0];
+    Channel& lead = *song.Channels()[1];
+    auto& generator = static_cast<testing_support::TestTableGenerator&>(
+        *project->Instruments()[0]->CreateGenerator(testing_support::TestTableGenerator::Kind));
+    testing_support::TestController controller(project.get(), project->GenerateUniqueId());
+    const ParameterInfo& pitch = controller.Param(testing_support::TestParams::Pitch);
+
+    // One blob of each reader, taken as the seeds.
+    struct Seed {
+        Guid guid;
+        int32_t subType;
+        std::vector<uint8_t> payload;
+        std::function<void()> paste;
+    };
+    std::vector<Seed> seeds;
+    auto takeSeed = [&](const Guid& guid, int32_t subType, std::function<void()> paste) {
+        seeds.push_back({guid, subType, Compression::DecompressBytes(stored, Clipboard::GuidAndSubTypeSize), paste});
+    };
+    Clipboard::SaveGeneratorParams(generator);
+    takeSeed(Clipboard::GuidGeneratorParams, generator.TypeName(), [&] { Clipboard::LoadGeneratorParams(generator); });
+    Clipboard::SaveParameterEnvelope(*controller.CreateEnvelope(EnvelopeType::Adsr, pitch, false));
+    takeSeed(Clipboard::GuidParamEnvelope, EnvelopeType::Adsr,
+             [&] { Clipboard::LoadParameterEnvelope(controller, pitch); });
+    Note a(60, 0, 96);
+    Note b(64, 96, 24);
+    b.SetArpeggio(true);
+    Clipboard::SaveNotes({&a, &b});
+    takeSeed(Clipboard::GuidNotes, 0, [&] { Clipboard::LoadNotes(project.get()); });
+
+    Track& track = *lead.Tracks()[0];
+    auto& riff = *static_cast<PianoRollPattern*>(track.CreatePattern());
+    riff.CreateNote(60, 0, 96);
+    track.CreatePatternInstance(&riff, 0, 2);
+    AutomationTrack& volume = *lead.CreateAutomationTrack(lead, *lead.Parameters().Find(ChannelParameters::Volume));
+    AutomationPattern& ramp = *volume.CreateAutomationPattern();
+    ramp.AddVertex(0, 0.5f);
+    ramp.AddVertex(96, 1.5f);
+    volume.CreatePatternInstance(&ramp, 1, 1);
+    const auto tracks = song.GetAllTracks(true);
+    PatternInstanceRefGrid grid(tracks.size(), std::vector<const PatternInstance*>(2, nullptr));
+    for (size_t r = 0; r < tracks.size(); ++r) {
+        if (!tracks[r])
+            continue;
+        for (const auto& instance : tracks[r]->PatternInstances())
+            if (instance.Bar < 2)
+                grid[r][size_t(instance.Bar)] = &instance;
+    }
+    Clipboard::SavePatterns(song, grid, std::vector<TimeSignature>{{4, 4}, {3, 4}});
+    takeSeed(Clipboard::GuidPatterns, 0, [&] {
+        std::optional<std::vector<TimeSignature>> signatures;
+        Clipboard::LoadAndMergePatterns(song, signatures);
+    });
+
+    std::mt19937 random(22);
+    int failed = 0;
+    for (int i = 0; i < Iterations; ++i) {
+        const Seed& seed = seeds[size_t(i) % seeds.size()];
+        auto damaged = seed.payload;
+        Mutate(damaged, random, 0);
+        stored = Clipboard::MakeBlob(damaged, seed.guid, seed.subType);
+        if (i % 8 == 0)
+            Mutate(stored, random, 0); // the frame and the block too
+        AllocationProbe probe;
+        try {
+            seed.paste();
+        } catch (const CorruptedDataError&) {
+            ++failed;
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "iteration " << i << ": " << error.what();
+        }
+        EXPECT_LE(probe.Largest(), std::max(damaged.size(), stored.size()) * 1040 + FixedSlack) << i;
+    }
+    EXPECT_GT(failed, 0) << "the mutations never reached a failure";
+    Clipboard::SetStore(previous);
 }
 
 } // namespace

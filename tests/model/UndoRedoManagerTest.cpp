@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/AdsrEnvelope.h"
 #include "model/Blob.h"
 #include "model/Channel.h"
 #include "model/ChannelType.h"
@@ -18,6 +19,10 @@
 #include "model/ProjectSaveBuffer.h"
 #include "model/Song.h"
 #include "model/UndoRedoManager.h"
+#include "model/PianoRollPattern.h"
+#include "model/Track.h"
+#include "model/Note.h"
+#include "ModelTestKinds.h"
 
 namespace ostra {
 namespace {
@@ -108,6 +113,13 @@ public:
     int32_t BassId() const { return bassId; }
     Channel& ChannelById(int32_t id) { return FindChannel(id); }
     Sample& SampleWithData() { return *project.FindSample(sampleId); }
+    Track& LeadTrack() { return *project.FindTrack(trackId); }
+    PianoRollPattern& Riff() { return *static_cast<PianoRollPattern*>(project.FindPattern(patternId)); }
+    Envelope& SawEnvelope() { return *project.FindEnvelope(envelopeId); }
+    testing_support::TestTableGenerator& TableGenerator()
+    {
+        return *static_cast<testing_support::TestTableGenerator*>(project.FindGenerator(tableGeneratorId));
+    }
 
 protected:
     void SetUp() override
@@ -117,12 +129,37 @@ protected:
         sampleId = project.CreateSample("Kick", std::move(data), "kick.wav", "/samples/kick.wav")->Id();
         leadId = lead->Id();
         bassId = bass->Id();
+
+        // A riff placed twice, an instrument with a saw and a generator that
+        // owns a sample map and wave tables, and an effect on the lead.
+        Track& track = *lead->Tracks()[0];
+        trackId = track.Id();
+        auto& riff = *static_cast<PianoRollPattern*>(track.CreatePattern());
+        patternId = riff.Id();
+        riff.CreateNote(60, 0, 96);
+        riff.CreateNote(64, 96, 48);
+        track.CreatePatternInstance(&riff, 0, 1);
+        track.CreatePatternInstance(&riff, 1, 1);
+        Instrument& keys = *project.CreateInstrument("Keys");
+        envelopeId = keys.CreateGenerator(GeneratorType::Saw)->Envelopes().at(0)->Id();
+        tableGeneratorId = keys.CreateGenerator(testing_support::TestTableGenerator::Kind)->Id();
+        lead->CreateEffect(testing_support::TestEffect::Kind);
     }
 
+    testing_support::KindsRegistration kinds;
+    int32_t trackId = -1;
+    int32_t patternId = -1;
+    int32_t envelopeId = -1;
+    int32_t tableGeneratorId = -1;
     int32_t sampleId = -1;
     int32_t leadId = -1;
     int32_t bassId = -1;
 };
+
+UndoTableTest& Table(UndoRedoManagerTest& test)
+{
+    return static_cast<UndoTableTest&>(test);
+}
 
 TEST_F(UndoTableTest, EveryEditUndoesAndRedoesExactly)
 {
@@ -192,6 +229,47 @@ TEST_F(UndoTableTest, EveryEditUndoesAndRedoesExactly)
              sample.SourceData()->SetFromPcmData({0.5f, -0.5f, 0.25f, -0.25f}, nullptr, 0.0f, -1);
              sample.UpdateTargetData();
          }},
+        {"note moved",
+         [](T& t) { return TransactionScopeList{{TransactionScope::Pattern, Table(t).Riff().Id()}}; },
+         [](T& t) {
+             PianoRollPattern& riff = Table(t).Riff();
+             riff.Notes()[0]->SetTick(192);
+             riff.Notes()[0]->SetValue(67);
+             riff.SortNotes();
+         }},
+        {"pattern made unique",
+         [](T& t) { return TransactionScopeList{{TransactionScope::Track, Table(t).LeadTrack().Id()}}; },
+         [](T& t) {
+             Track& track = Table(t).LeadTrack();
+             track.PatternInstances()[1].Pattern = track.PatternInstances()[1].Pattern->Clone(track);
+             track.InvalidateCumulativeCache(1);
+         }},
+        {"envelope changed",
+         [](T& t) { return TransactionScopeList{{TransactionScope::Envelope, Table(t).SawEnvelope().Id()}}; },
+         [](T& t) { static_cast<AdsrEnvelope&>(Table(t).SawEnvelope()).SetFromPreset(AdsrEnvelopePreset::Pad); }},
+        {"effect chain changed",
+         [](T& t) { return TransactionScopeList{{TransactionScope::ChannelEffects, Table(t).LeadId()}}; },
+         [](T& t) {
+             Channel& channel = Table(t).ChannelById(Table(t).LeadId());
+             static_cast<testing_support::TestEffect&>(*channel.Effects()[0]).gain = 3.0f;
+             channel.CreateEffect(testing_support::TestEffect::Kind);
+         }},
+        {"sample map changed",
+         [](T& t) {
+             return TransactionScopeList{{TransactionScope::SampleMap, Table(t).TableGenerator().SampleMap()->Id()}};
+         },
+         [](T& t) { Table(t).TableGenerator().SampleMap()->MapSample(60, &Table(t).SampleWithData()); }},
+        {"wave table changed",
+         [](T& t) {
+             const WaveTableSet& set = *Table(t).TableGenerator().WaveTableSet();
+             return TransactionScopeList{{TransactionScope::WaveTable, set.Table0()->Id()}};
+         },
+         [](T& t) { Table(t).TableGenerator().WaveTableSet()->Table0()->Resize(64, 3); }},
+        {"wave-table set changed",
+         [](T& t) {
+             return TransactionScopeList{{TransactionScope::WaveTableSet, Table(t).TableGenerator().WaveTableSet()->Id()}};
+         },
+         [](T& t) { Table(t).TableGenerator().WaveTableSet()->SetWaveAdvanceRate(7); }},
         {"view state only",
          [](T&) { return TransactionScopeList{{TransactionScope::Application, -1}}; },
          [](T& t) { static_cast<UndoTableTest&>(t).App().scroll = 17; }},
