@@ -1,30 +1,57 @@
 #include "generators/GeneratorKinds.h"
 
 #include "generators/AdpcmSampleFormats.h"
-#include "model/EffectType.h"
+#include "generators/famicom/FamicomAndYMChipKinds.h"
+#include "generators/gameboy/GameBoyNoiseGenerator.h"
+#include "generators/gameboy/GameBoySquareGenerator.h"
+#include "generators/gameboy/GameBoyWaveGenerator.h"
+#include "generators/nes/NesDpcmGenerator.h"
+#include "generators/nes/NesNoiseGenerator.h"
+#include "generators/nes/NesPcmGenerator.h"
+#include "generators/nes/NesSquareGenerator.h"
+#include "generators/nes/NesTriangleGenerator.h"
+#include "generators/wavetable/WaveTableGenerator.h"
+#include "generators/ym/YMFMGeneratorKinds.h"
 #include "model/GeneratorType.h"
 
 namespace ostra {
 
 namespace {
 
-void RegisterEffectKinds()
-{
-    // effect kinds
-}
-
 void RegisterSynthesisKinds()
 {
-    // expression, FM and PCM sampler kinds
     // wave-table kinds
+    GeneratorType::Register(GeneratorType::WaveTable, GeneratorKind::Of<WaveTableGenerator>());
+    WaveTableGenerator::StaticParameters();
 }
 
 void RegisterChipKinds()
 {
     // Game Boy kinds
+    GeneratorType::Register(GeneratorType::GameBoySquare, GeneratorKind::Of<GameBoySquareGenerator>());
+    GameBoySquareGenerator::StaticParameters();
+    GeneratorType::Register(GeneratorType::GameBoyNoise, GeneratorKind::Of<GameBoyNoiseGenerator>());
+    GameBoyNoiseGenerator::StaticParameters();
+    GeneratorType::Register(GeneratorType::GameBoyWave, GeneratorKind::Of<GameBoyWaveGenerator>());
+    GameBoyWaveGenerator::StaticParameters();
+    GameBoyWaveTableSet::StaticParameters();
     // NES 2A03 kinds
+    GeneratorType::Register(GeneratorType::NesSquare, GeneratorKind::Of<NesSquareGenerator>());
+    NesSquareGenerator::StaticParameters();
+    GeneratorType::Register(GeneratorType::NesTriangle, GeneratorKind::Of<NesTriangleGenerator>());
+    NesTriangleGenerator::StaticParameters();
+    GeneratorType::Register(GeneratorType::NesNoise, GeneratorKind::Of<NesNoiseGenerator>());
+    NesNoiseGenerator::StaticParameters();
+    GeneratorType::Register(GeneratorType::NesDpcm, GeneratorKind::Of<NesDpcmGenerator>());
+    NesDpcmGenerator::StaticParameters();
+    NesDpcmSampleMapEntry::StaticParameters();
+    GeneratorType::Register(GeneratorType::NesPcm, GeneratorKind::Of<NesPcmGenerator>());
+    NesPcmGenerator::StaticParameters();
+    NesPcmSampleMapEntry::StaticParameters();
     // Yamaha FM kinds
+    RegisterYamahaFMKinds();
     // YM2413, YM2149, YM2610 and Famicom expansion kinds
+    RegisterFamicomAndYMChipKinds();
 }
 
 } // namespace
@@ -32,7 +59,6 @@ void RegisterChipKinds()
 void RegisterGeneratorKinds()
 {
     RegisterAdpcmSampleFormats();
-    RegisterEffectKinds();
     RegisterSynthesisKinds();
     RegisterChipKinds();
 }

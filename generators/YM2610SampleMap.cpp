@@ -1,16 +1,17 @@
 #include "generators/YM2610SampleMap.h"
 
-#include "model/ParameterSet.h"
 #include "model/SampleFormat.h"
 
 namespace ostra {
 
+YM2610SampleMapEntryParameters::YM2610SampleMapEntryParameters() : ParameterSet(SetId.hash)
+{
+    Build();
+}
+
 ParameterSet& YM2610SampleMapEntry::StaticParameters()
 {
-    // The entries have no values beyond the sample and its keys.
-    static ParameterSet parameters(SetId.hash);
-    static const bool built = (parameters.Build(), true);
-    (void)built;
+    static YM2610SampleMapEntryParameters parameters;
     return parameters;
 }
 

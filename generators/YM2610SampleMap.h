@@ -2,13 +2,23 @@
 // The sample map of the YM2610 sample generator: it plays ADPCM-A and
 // ADPCM-B samples; only ADPCM-B, whose rate the chip can change, is
 // transposed over a key range.
+#include "model/ParameterSet.h"
 #include "model/SampleMap.h"
+#include "model/SampleMapEntry.h"
 
 namespace ostra {
 
-class YM2610SampleMapEntry : public SampleMapEntry {
+// The entries have no values beyond the sample and its keys.
+class YM2610SampleMapEntryParameters : public ParameterSet {
 public:
     static constexpr HashName SetId{"YM2610SampleMapEntry"};
+
+    YM2610SampleMapEntryParameters();
+};
+
+class YM2610SampleMapEntry : public SampleMapEntry {
+public:
+    static constexpr HashName SetId = YM2610SampleMapEntryParameters::SetId;
 
     using SampleMapEntry::SampleMapEntry;
     static ParameterSet& StaticParameters();

@@ -22,8 +22,8 @@ public:
     // The NTSC DMC rates in Hz, by rate index.
     static constexpr std::array<float, 16> Frequencies{4181.71f,  4709.93f,  5264.04f,  5593.04f,
                                                        6257.95f,  7046.35f,  7919.35f,  8363.42f,
-                                                       9419.86f,  11186.07f, 12604.03f, 13982.60f,
-                                                       16884.65f, 21306.82f, 24858.52f, 33143.95f};
+                                                       9419.86f,  11186.08f, 12604.04f, 13982.60f,
+                                                       16884.65f, 21306.82f, 24857.96f, 33143.95f};
     static inline LocalizedString DescriptionLabel;
     static inline LocalizedString DescriptionDetailedFormat;
     static const LocalizedTexts Texts;

@@ -1,6 +1,7 @@
 #include "model/OscillatorBase.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/EnvelopeType.h"
 #include "model/GeneratorParameters.h"
@@ -11,7 +12,8 @@ namespace ostra {
 
 void OscillatorBase::SetPan(float value)
 {
-    pan_ = std::clamp(value, -1.0f, 1.0f);
+    // A NaN would pass the clamp; it centres the voice instead.
+    pan_ = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
 }
 
 void OscillatorBase::CreateDefaultEnvelope()

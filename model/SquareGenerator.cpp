@@ -1,6 +1,7 @@
 #include "model/SquareGenerator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/binding/OstraCore.h"
 #include "model/GeneratorType.h"
@@ -53,7 +54,8 @@ int32_t SquareGenerator::NativeType() const
 
 void SquareGenerator::SetDuty(float value)
 {
-    duty_ = std::clamp(value, 0.01f, 0.99f);
+    // A NaN would pass the clamp; it gives the default square wave.
+    duty_ = std::isnan(value) ? 0.5f : std::clamp(value, 0.01f, 0.99f);
 }
 
 void SquareGenerator::SerializeParameterValues(ProjectBuffer& buffer)

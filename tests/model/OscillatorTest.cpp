@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -101,6 +102,20 @@ TEST_F(OscillatorTest, DutyAndPanClampWhileInvertedTakesAnything)
     Param(square, OscillatorParameters::Inverted).SetValue(&square, true);
     EXPECT_TRUE(square.Inverted());
     EXPECT_EQ(Param(square, OscillatorParameters::Inverted).GetValue(&square), ParameterValue(true));
+}
+
+// A NaN passes a plain clamp; the setters give the default values instead.
+TEST_F(OscillatorTest, NaNPanAndDutyFallBackToTheDefaults)
+{
+    auto& square = Create<SquareGenerator>(GeneratorType::Square);
+    square.SetDuty(0.3f);
+    square.SetPan(0.7f);
+    square.SetDuty(NAN);
+    square.SetPan(NAN);
+    EXPECT_FLOAT_EQ(square.Duty(), 0.5f);
+    EXPECT_FLOAT_EQ(square.Pan(), 0.0f);
+    square.SetPan(INFINITY);
+    EXPECT_FLOAT_EQ(square.Pan(), 1.0f);
 }
 
 TEST_F(OscillatorTest, SawBandLimitingIsEditableOnlyWhenStepped)

@@ -1,16 +1,24 @@
 #pragma once
 // Test programs that create generator or effect kinds of the sound
-// generators include this from exactly one source file: the kinds join the
-// model's tables before the first test, as they do at start-up.
+// generators include this (from any number of files): as at start-up, the
+// English texts load first, then the kinds join the model's tables and build
+// their parameter tables, so labels and tab names are the shipped ones.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "generators/GeneratorKinds.h"
+#include "platform/localization/Localization.h"
 
 namespace ostra::testing {
 
 class GeneratorKindsEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { RegisterGeneratorKinds(); }
+    void SetUp() override
+    {
+        Localization::InitializeWith(std::string(OSTRA_SOURCE_DIR) + "/Localization", "ENG", "");
+        RegisterGeneratorKinds();
+    }
 };
 
 [[maybe_unused]] inline ::testing::Environment* const generatorKindsEnvironment =

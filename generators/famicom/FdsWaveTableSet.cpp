@@ -1,0 +1,24 @@
+#include "generators/famicom/FdsWaveTableSet.h"
+
+#include "model/WaveTableSetParameters.h"
+
+namespace ostra {
+
+FdsWaveTableSet::FdsWaveTableSet(ostra::Generator* generator, int32_t id) : WaveTableSet(generator, id)
+{
+    CreateFirstTable();
+}
+
+WaveTableSetParameters& FdsWaveTableSet::StaticParameters()
+{
+    using F = WaveTableSetParametersFlags;
+    static WaveTableSetParameters parameters(SetId.hash, 64, F::AllowSynth | F::AllowMultipleWaves);
+    return parameters;
+}
+
+ParameterSet& FdsWaveTableSet::Parameters() const
+{
+    return StaticParameters();
+}
+
+} // namespace ostra

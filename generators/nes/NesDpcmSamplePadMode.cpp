@@ -1,0 +1,10 @@
+#include "generators/nes/NesDpcmSamplePadMode.h"
+
+namespace ostra {
+
+LocalizedString NesDpcmSamplePadMode::LocalizedNames[Count];
+
+const LocalizedTexts NesDpcmSamplePadMode::Texts{"NesDpcmSamplePadMode",
+                                                 {LocalizedArray("LocalizedNames", LocalizedNames, Count)}};
+
+} // namespace ostra

@@ -1,0 +1,65 @@
+#pragma once
+// One channel of the four-operator OPN2: eight algorithms, the chip's LFO
+// with amplitude and pitch sensitivities, and per operator the OPN2
+// envelope, level, multiplier, detune, key scaling and SSG envelope.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "generators/ym/YM2612FMGeneratorParameters.h"
+#include "generators/ym/YMFMGenerator.h"
+
+namespace ostra {
+
+class YM2612FMGenerator final : public YMFMGenerator {
+public:
+    YM2612FMGenerator();
+    YM2612FMGenerator(ostra::Instrument* instrument, int32_t id);
+
+    static YM2612FMGeneratorParameters& StaticParameters();
+    static const YMRegisterRanges Ranges;
+    static const std::vector<FMAlgorithm>& AlgorithmsInfo();
+
+    ParameterSet& Parameters() const override { return StaticParameters(); }
+    HashName TypeName() const override;
+    int32_t NativeType() const override;
+    int32_t MaxNumOperators() const override { return 4; }
+    std::span<const FMAlgorithm> Algorithms() const override { return AlgorithmsInfo(); }
+    const YMRegisterRanges& RegisterRanges() const override { return Ranges; }
+
+    void SetAlgorithmIndex(int32_t value) override { Store(algorithm_, value, Ranges.algorithm); }
+    void SetFeedback(int32_t value) override { Store(feedback_, value, Ranges.feedback); }
+    void SetYMHardPan(int32_t value) override { Store(pan_, value, Ranges.pan); }
+    void SetLfo(int32_t value) override { Store(lfo_, value, Ranges.lfo); }
+    void SetTremoloScale(int32_t value) override { Store(tremoloScale_, value, Ranges.tremoloScale); }
+    void SetVibratoScale(int32_t value) override { Store(vibratoScale_, value, Ranges.vibratoScale); }
+    void SetOpAttackRate(int32_t op, int32_t value) override { StoreOp(attackRates_, op, value, Ranges.attackRate); }
+    void SetOpDecayRate(int32_t op, int32_t value) override { StoreOp(decayRates_, op, value, Ranges.decayRate); }
+    void SetOpSustainRate(int32_t op, int32_t value) override
+    {
+        StoreOp(sustainRates_, op, value, Ranges.sustainRate);
+    }
+    void SetOpSustainLevel(int32_t op, int32_t value) override
+    {
+        StoreOp(sustainLevels_, op, value, Ranges.sustainLevel);
+    }
+    void SetOpReleaseRate(int32_t op, int32_t value) override
+    {
+        StoreOp(releaseRates_, op, value, Ranges.releaseRate);
+    }
+    void SetOpLevel(int32_t op, int32_t value) override { StoreOp(levels_, op, value, Ranges.level); }
+    void SetOpFrequencyRatio(int32_t op, int32_t value) override
+    {
+        StoreOp(freqRatios_, op, value, Ranges.freqRatio);
+    }
+    void SetOpDetune(int32_t op, int32_t value) override { StoreOp(detunes_, op, value, Ranges.detune); }
+    void SetOpKeyScaleRate(int32_t op, int32_t value) override
+    {
+        StoreOp(keyScaleRates_, op, value, Ranges.keyScaleRate);
+    }
+    void SetOpSsgEnvelope(int32_t op, int32_t value) override { StoreOp(ssgEnvs_, op, value, Ranges.ssgEnvelope); }
+    void SetOpTremolo(int32_t op, bool value) override { StoreOp(tremolo_, op, value); }
+    void SetDefaultPatch() override;
+};
+
+} // namespace ostra

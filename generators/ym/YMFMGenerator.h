@@ -1,0 +1,161 @@
+#pragma once
+// One voice of a Yamaha FM chip, kept at the level of the chip's registers.
+// The kinds supply their operator count, algorithm table, register ranges
+// and default patch; this base holds the fields and their stored form.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "generators/fm/IFMGenerator.h"
+#include "model/BlipBufferSettings.h"
+#include "model/Generator.h"
+#include "model/IBlipBufferGenerator.h"
+
+namespace ostra {
+
+// The values a register accepts; an empty range (max < min) marks a
+// register the kind does not have.
+struct YMRegisterRange {
+    int32_t min = 0;
+    int32_t max = -1;
+
+    constexpr bool Exists() const { return max >= min; }
+    constexpr int32_t Clamp(int32_t value) const { return value < min ? min : (value > max ? max : value); }
+};
+
+// The ranges of every register of a kind, used by its setters and to bring
+// values of damaged files back into range when they are loaded.
+struct YMRegisterRanges {
+    YMRegisterRange algorithm, feedback, pan, lfo, tremoloScale, vibratoScale, patch;
+    YMRegisterRange attackRate, decayRate, sustainRate, sustainLevel, releaseRate, level, freqRatio, detune,
+        keyScaleRate, keyScaleLevel, ssgEnvelope, waveform;
+};
+
+class YMFMGenerator : public Generator, public IFMGenerator, public IBlipBufferGenerator {
+public:
+    virtual int32_t MaxNumOperators() const = 0;
+    std::span<const FMAlgorithm> Algorithms() const override = 0;
+    // The kind's "Algorithm" entry, or null when its table has none.
+    const ParameterInfo* AlgorithmParameter() const override;
+    // The ranges the kind's setters clamp to and loading enforces.
+    virtual const YMRegisterRanges& RegisterRanges() const = 0;
+
+    // Register setters: a kind overrides those of the registers it has and
+    // clamps there; the others ignore the value.
+    virtual void SetAlgorithmIndex(int32_t) {}
+    virtual void SetFeedback(int32_t) {}
+    virtual void SetYMHardPan(int32_t) {}
+    virtual void SetLfo(int32_t) {}
+    virtual void SetTremoloScale(int32_t) {}
+    virtual void SetVibratoScale(int32_t) {}
+    virtual void SetPatch(int32_t) {}
+    virtual void SetOpAttackRate(int32_t, int32_t) {}
+    virtual void SetOpDecayRate(int32_t, int32_t) {}
+    virtual void SetOpSustainRate(int32_t, int32_t) {}
+    virtual void SetOpSustainLevel(int32_t, int32_t) {}
+    virtual void SetOpReleaseRate(int32_t, int32_t) {}
+    virtual void SetOpLevel(int32_t, int32_t) {}
+    virtual void SetOpFrequencyRatio(int32_t, int32_t) {}
+    virtual void SetOpDetune(int32_t, int32_t) {}
+    virtual void SetOpKeyScaleRate(int32_t, int32_t) {}
+    virtual void SetOpKeyScaleLevel(int32_t, int32_t) {}
+    virtual void SetOpSsgEnvelope(int32_t, int32_t) {}
+    // Stores the value clamped to 0..3.
+    virtual void SetOpWaveform(int32_t op, int32_t value);
+    virtual void SetOpTremolo(int32_t, bool) {}
+    virtual void SetOpVibrato(int32_t, bool) {}
+    virtual void SetOpRectified(int32_t, bool) {}
+    // Writes the kind's default operator values.
+    virtual void SetDefaultPatch() {}
+
+    // The algorithm at `algorithm`, held to the table's range.
+    const FMAlgorithm& Algorithm() const;
+    int32_t AlgorithmIndex() const override { return algorithm_; }
+    int32_t Feedback() const { return feedback_; }
+    int32_t YMHardPan() const { return pan_; }
+    int32_t Lfo() const { return lfo_; }
+    int32_t TremoloScale() const { return tremoloScale_; }
+    int32_t VibratoScale() const { return vibratoScale_; }
+    int32_t Patch() const { return patch_; }
+    // The custom instrument.
+    void MarkCustomPatch() { patch_ = 0; }
+    ostra::BlipBufferSettings& BlipBufferSettings() override { return blipSettings_; }
+    const ostra::BlipBufferSettings& BlipBufferSettings() const { return blipSettings_; }
+
+    int32_t GetOpAttackRate(int32_t op) const { return attackRates_[size_t(op)]; }
+    int32_t GetOpDecayRate(int32_t op) const { return decayRates_[size_t(op)]; }
+    int32_t GetOpSustainRate(int32_t op) const { return sustainRates_[size_t(op)]; }
+    int32_t GetOpSustainLevel(int32_t op) const { return sustainLevels_[size_t(op)]; }
+    int32_t GetOpReleaseRate(int32_t op) const { return releaseRates_[size_t(op)]; }
+    int32_t GetOpLevel(int32_t op) const { return levels_[size_t(op)]; }
+    int32_t GetOpFrequencyRatio(int32_t op) const { return freqRatios_[size_t(op)]; }
+    int32_t GetOpDetune(int32_t op) const { return detunes_[size_t(op)]; }
+    int32_t GetOpKeyScaleRate(int32_t op) const { return keyScaleRates_[size_t(op)]; }
+    int32_t GetOpKeyScaleLevel(int32_t op) const { return keyScaleLevels_[size_t(op)]; }
+    int32_t GetOpSsgEnvelope(int32_t op) const { return ssgEnvs_[size_t(op)]; }
+    int32_t GetOpWaveform(int32_t op) const { return waveforms_[size_t(op)]; }
+    bool GetOpTremolo(int32_t op) const { return tremolo_[size_t(op)]; }
+    bool GetOpVibrato(int32_t op) const { return vibrato_[size_t(op)]; }
+    bool GetOpRectified(int32_t op) const { return rectified_[size_t(op)]; }
+
+    // A file whose operator arrays do not hold one element per operator
+    // fails as corrupted; loaded register values are held to the kind's
+    // ranges, since displays and the chip index tables with them.
+    void SerializeParameterValues(ProjectBuffer& buffer) override;
+
+protected:
+    // The constructors set the initial values only. The most derived kind
+    // calls Init at the end of each of its constructors, once its virtual
+    // operations answer for it.
+    YMFMGenerator();
+    YMFMGenerator(ostra::Instrument* instrument, int32_t id);
+
+    // One zeroed element per operator in every array, then the default patch.
+    void Init();
+
+    // What the kinds' setters do: store the value clamped to the range; an
+    // operator index outside the arrays is ignored.
+    static void Store(int32_t& field, int32_t value, const YMRegisterRange& range) { field = range.Clamp(value); }
+    static void StoreOp(std::vector<int32_t>& field, int32_t op, int32_t value, const YMRegisterRange& range)
+    {
+        if (op >= 0 && size_t(op) < field.size())
+            field[size_t(op)] = range.Clamp(value);
+    }
+    static void StoreOp(std::vector<bool>& field, int32_t op, bool value)
+    {
+        if (op >= 0 && size_t(op) < field.size())
+            field[size_t(op)] = value;
+    }
+
+    // Scalar fields, for the kinds' setters and default patches.
+    int32_t algorithm_ = 0;
+    int32_t feedback_ = 0;
+    int32_t pan_ = 0;
+    int32_t lfo_ = -1;
+    int32_t tremoloScale_ = 0;
+    int32_t vibratoScale_ = 0;
+    int32_t patch_ = 0;
+    ostra::BlipBufferSettings blipSettings_;
+
+    // Per-operator fields; element 0 is the first operator.
+    std::vector<int32_t> attackRates_;
+    std::vector<int32_t> decayRates_;
+    std::vector<int32_t> sustainRates_;
+    std::vector<int32_t> sustainLevels_;
+    std::vector<int32_t> releaseRates_;
+    std::vector<int32_t> levels_;
+    std::vector<int32_t> freqRatios_;
+    std::vector<int32_t> detunes_;
+    std::vector<int32_t> keyScaleRates_;
+    std::vector<int32_t> keyScaleLevels_;
+    std::vector<int32_t> ssgEnvs_;
+    std::vector<int32_t> waveforms_;
+    std::vector<bool> tremolo_;
+    std::vector<bool> vibrato_;
+    std::vector<bool> rectified_;
+
+private:
+    void ClampLoadedRegisters();
+};
+
+} // namespace ostra

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "../nes/KindParameterRows.h"
+#include "generators/gameboy/GameBoyNoiseGenerator.h"
+#include "generators/gameboy/GameBoySquareGenerator.h"
+#include "generators/gameboy/GameBoyWaveGenerator.h"
+#include "generators/gameboy/GameBoyWaveTableSet.h"
+#include "model/GeneratorType.h"
+#include "model/WaveTableSetParameters.h"
+
+namespace ostra {
+namespace {
+
+using namespace ostra::testing::gbnes;
+using namespace ostra::testing::gbnes::rows;
+
+TEST(GameBoyParameterTables, EveryKindDescribesItsParametersInOrder)
+{
+    using Square = GameBoySquareGeneratorParameters;
+    using Noise = GameBoyNoiseGeneratorParameters;
+    using Wave = GameBoyWaveGeneratorParameters;
+    const auto tail = Concat({Pitch(), Blip(16.0f, true), BlendAndPerNote(false)});
+
+    ExpectRows(GameBoySquareGenerator::StaticParameters(), GeneratorType::GameBoySquare,
+               Concat({{EnvelopeRow(1.0f / 15, &Square::VolumeFormatter),
+                        VolumeRow(1.0f / 15, &Square::VolumeFormatter), HardPanRow(),
+                        {"Duty", int32_t(2), 0, 3, 1, 1, &Square::DutyFormat, C::PARAM_GB_SQUARE_DUTY, Tab::General,
+                         1, 134217758}},
+                       tail}));
+    ExpectRows(GameBoyNoiseGenerator::StaticParameters(), GeneratorType::GameBoyNoise,
+               Concat({{EnvelopeRow(1.0f / 15, &Noise::VolumeFormatter), VolumeRow(1.0f / 15, &Noise::VolumeFormatter),
+                        HardPanRow(),
+                        {"OctaveOffset", int32_t(0), 0, 2, 0.1f, 1, &F::FloatFormatter0, C::PARAM_GB_NOISE_OCTAVE,
+                         Tab::General, 1, 0},
+                        {"Width", int32_t(0), 0, 1, 1, 1, &Noise::NoiseModeFormat, C::PARAM_GB_NOISE_WIDTH,
+                         Tab::General, 0, 30}},
+                       tail}));
+    ExpectRows(GameBoyWaveGenerator::StaticParameters(), GeneratorType::GameBoyWave,
+               Concat({{EnvelopeRow(1.0f / 3, &Wave::VolumeFormatter), VolumeRow(1.0f / 3, &Wave::VolumeFormatter),
+                        HardPanRow(), EditButton("EditWaveTable", Tab::General, 1)},
+                       tail}));
+    EXPECT_EQ(GameBoyWaveGenerator::StaticParameters()[3].CustomAction(), "WaveTableSetEditAction");
+
+    // The wave RAM set: no size, rate, count, loop or bit-depth rows, one
+    // table: its preset and its sample source.
+    const ParameterSet& set = GameBoyWaveTableSet::StaticParameters();
+    EXPECT_EQ(set.Id(), HashName("GameBoyWaveTableSet").hash);
+    const HashName expected[] = {WaveTableSetParameters::Preset[0], WaveTableSetParameters::Sample[0],
+                                 WaveTableSetParameters::SamplePeriod[0], WaveTableSetParameters::SampleOffset[0],
+                                 WaveTableSetParameters::SampleNormalize[0]};
+    ASSERT_EQ(set.Count(), 5);
+    for (int32_t i = 0; i < set.Count(); ++i)
+        EXPECT_EQ(set[i].Id(), expected[i].hash) << i;
+}
+
+} // namespace
+} // namespace ostra
