@@ -1,6 +1,9 @@
 #include "generators/GeneratorKinds.h"
 
 #include "generators/AdpcmSampleFormats.h"
+#include "generators/expression/ExpressionKinds.h"
+#include "generators/fm/FMKinds.h"
+#include "generators/pcm/PcmKinds.h"
 #include "generators/famicom/FamicomAndYMChipKinds.h"
 #include "generators/gameboy/GameBoyNoiseGenerator.h"
 #include "generators/gameboy/GameBoySquareGenerator.h"
@@ -12,14 +15,48 @@
 #include "generators/nes/NesTriangleGenerator.h"
 #include "generators/wavetable/WaveTableGenerator.h"
 #include "generators/ym/YMFMGeneratorKinds.h"
+#include "generators/effects/BitCrusherEffect.h"
+#include "generators/effects/ChorusEffect.h"
+#include "generators/effects/DelayEffect.h"
+#include "generators/effects/EqualizerEffect.h"
+#include "generators/effects/FilterEffect.h"
+#include "generators/effects/FreeverbEffect.h"
+#include "generators/effects/PanEffect.h"
+#include "generators/effects/VolumeEffect.h"
+#include "model/EffectType.h"
 #include "model/GeneratorType.h"
 
 namespace ostra {
 
 namespace {
 
+void RegisterEffectKinds()
+{
+    // effect kinds
+    EffectType::Register(EffectType::Volume, EffectKind::Of<VolumeEffect>());
+    VolumeEffect::StaticParameters();
+    EffectType::Register(EffectType::Pan, EffectKind::Of<PanEffect>());
+    PanEffect::StaticParameters();
+    EffectType::Register(EffectType::Filter, EffectKind::Of<FilterEffect>());
+    FilterEffect::StaticParameters();
+    EffectType::Register(EffectType::Equalizer, EffectKind::Of<EqualizerEffect>());
+    EqualizerEffect::StaticParameters();
+    EffectType::Register(EffectType::Freeverb, EffectKind::Of<FreeverbEffect>());
+    FreeverbEffect::StaticParameters();
+    EffectType::Register(EffectType::Chorus, EffectKind::Of<ChorusEffect>());
+    ChorusEffect::StaticParameters();
+    EffectType::Register(EffectType::Delay, EffectKind::Of<DelayEffect>());
+    DelayEffect::StaticParameters();
+    EffectType::Register(EffectType::BitCrusher, EffectKind::Of<BitCrusherEffect>());
+    BitCrusherEffect::StaticParameters();
+}
+
 void RegisterSynthesisKinds()
 {
+    // expression, FM and PCM sampler kinds
+    RegisterExpressionKinds();
+    RegisterFMKinds();
+    RegisterPcmKinds();
     // wave-table kinds
     GeneratorType::Register(GeneratorType::WaveTable, GeneratorKind::Of<WaveTableGenerator>());
     WaveTableGenerator::StaticParameters();
@@ -59,6 +96,7 @@ void RegisterChipKinds()
 void RegisterGeneratorKinds()
 {
     RegisterAdpcmSampleFormats();
+    RegisterEffectKinds();
     RegisterSynthesisKinds();
     RegisterChipKinds();
 }

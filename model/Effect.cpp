@@ -16,8 +16,12 @@ Effect::Effect(ostra::Channel* channel, int32_t id)
 
 int32_t Effect::IndexInChannel() const
 {
-    // Channels hold no effect chain yet (no effect kind can be created), so
-    // no effect has a position in one.
+    if (!channel_)
+        return -1;
+    const auto& effects = channel_->Effects();
+    for (size_t i = 0; i < effects.size(); ++i)
+        if (effects[i].get() == this)
+            return static_cast<int32_t>(i);
     return -1;
 }
 

@@ -1,0 +1,98 @@
+#include "generators/effects/DelayEffect.h"
+
+#include "engine/binding/OstraCore.h"
+#include "model/EffectType.h"
+#include "model/ProjectBuffer.h"
+#include "platform/formatters/StringFormatters.h"
+
+namespace ostra {
+
+const LocalizedTexts DelayEffectParameters::Texts{"DelayEffectParameters",
+                                                  {{"ModeLabel", &ModeLabel},
+                                                   {"ModeTooltip", &ModeTooltip},
+                                                   {"MixLabel", &MixLabel},
+                                                   {"MixTooltip", &MixTooltip},
+                                                   {"DelayLabel", &DelayLabel},
+                                                   {"DelayTooltip", &DelayTooltip},
+                                                   {"FeedbackLabel", &FeedbackLabel},
+                                                   {"FeedbackTooltip", &FeedbackTooltip},
+                                                   {"FilterLabel", &FilterLabel},
+                                                   {"FilterTooltip", &FilterTooltip},
+                                                   {"FilterFreqLabel", &FilterFreqLabel},
+                                                   {"FilterFreqTooltip", &FilterFreqTooltip},
+                                                   {"FilterQLabel", &FilterQLabel},
+                                                   {"FilterQTooltip", &FilterQTooltip}}};
+
+DelayEffectParameters::DelayEffectParameters() : EffectParameters(EffectType::Delay)
+{
+    using D = DelayEffect;
+    AddCustomControl(DelayControl, "DelayControl", -1);
+
+    auto& mode = AddList(Mode, ModeLabel, ModeTooltip, DelayMode::Normal, DelayMode::LocalizedNames,
+                         OstraCore::PARAM_DEL_MODE, 0);
+    Bind(mode, &D::Mode, &D::SetMode);
+
+    auto& mix = AddFloatSlider(Mix, MixLabel, MixTooltip, 1.0f / 3.0f, 0.0f, 1.0f, StringFormatters::PercentFormatter,
+                               OstraCore::PARAM_DEL_MIX, 1);
+    // Thirds, so the default mix sits on the grid.
+    mix.SetMinorGrid(1.0f / 3.0f);
+    Bind(mix, &D::Mix, &D::SetMix);
+
+    auto& delay = AddFloatSlider(Delay, DelayLabel, DelayTooltip, 0.15f, 0.0f, 1.0f, StringFormatters::SecondsFormatter,
+                                 OstraCore::PARAM_DEL_DELAY, 0);
+    Bind(delay, &D::Delay, &D::SetDelay);
+
+    auto& feedback = AddFloatSlider(Feedback, FeedbackLabel, FeedbackTooltip, 0.5f, 0.0f, 1.0f,
+                                    StringFormatters::PercentFormatter, OstraCore::PARAM_DEL_FEEDBACK, 1);
+    Bind(feedback, &D::Feedback, &D::SetFeedback);
+
+    auto& filter = AddSwitch(Filter, FilterLabel, FilterTooltip, false, OstraCore::PARAM_DEL_FILTER_ON, 0);
+    Bind(filter, &D::Filter, &D::SetFilter);
+
+    const auto filtering = [](IParameterProvider* p) { return static_cast<D*>(p)->Filter(); };
+
+    auto& frequency = AddFloatSlider(FilterFreq, FilterFreqLabel, FilterFreqTooltip, 2000.0f, 100.0f, 16000.0f,
+                                     StringFormatters::FrequencyFormatter, OstraCore::PARAM_DEL_FILTER_FREQ, 1);
+    SetGridRange(frequency, 0.0f, 16000.0f);
+    frequency.SetMajorGrid(1000.0f);
+    frequency.SetEditable(filtering);
+    Bind(frequency, &D::FilterFrequency, &D::SetFilterFrequency);
+
+    auto& q = AddFloatSlider(FilterQ, FilterQLabel, FilterQTooltip, 1.0f, 0.25f, 8.0f,
+                             StringFormatters::ResonanceFormatter, OstraCore::PARAM_DEL_FILTER_Q, 0);
+    SetGridMin(q, 0.0f);
+    q.SetMinorGrid(0.25f);
+    q.SetEditable(filtering);
+    Bind(q, &D::FilterQ, &D::SetFilterQ);
+    Build();
+}
+
+DelayEffectParameters& DelayEffect::StaticParameters()
+{
+    static DelayEffectParameters parameters;
+    return parameters;
+}
+
+HashName DelayEffect::TypeName() const
+{
+    return EffectType::Delay;
+}
+
+int32_t DelayEffect::NativeType() const
+{
+    return int32_t(OstraCore::TYPE_DELAY);
+}
+
+void DelayEffect::SerializeParameterValues(ProjectBuffer& buffer)
+{
+    Effect::SerializeParameterValues(buffer);
+    buffer.Serialize(mode_);
+    buffer.Serialize(filter_);
+    buffer.Serialize(filterFreq_);
+    buffer.Serialize(filterQ_);
+    buffer.Serialize(mix_);
+    buffer.Serialize(delay_);
+    buffer.Serialize(feedback_);
+}
+
+} // namespace ostra

@@ -1,0 +1,15 @@
+#include "generators/pcm/PcmKinds.h"
+
+#include "generators/pcm/PcmGenerator.h"
+#include "model/GeneratorType.h"
+
+namespace ostra {
+
+void RegisterPcmKinds()
+{
+    GeneratorType::Register(GeneratorType::Pcm, GeneratorKind::Of<PcmGenerator>());
+    PcmGenerator::StaticParameters();
+    PcmSampleMapEntry::StaticParameters();
+}
+
+} // namespace ostra
