@@ -4,12 +4,16 @@
 #include <chrono>
 #include <numeric>
 
+#include "engine/InstrumentChannelState.h"
 #include "engine/MasterChannelState.h"
+#include "engine/SampleChannelState.h"
 #include "engine/SubTickIncrement.h"
 #include "model/Channel.h"
 #include "model/ChannelType.h"
+#include "model/InstrumentChannel.h"
 #include "model/MasterChannel.h"
 #include "model/Project.h"
+#include "model/SampleChannel.h"
 #include "model/Song.h"
 #include "platform/audio/AlignedAudioBuffer.h"
 #include "platform/audio/AlignedAudioBufferPool.h"
@@ -98,8 +102,10 @@ std::unique_ptr<ChannelState> BasePlayer::CreateChannelState(Channel* channel)
 {
     if (channel->TypeName() == ChannelType::Master)
         return std::make_unique<MasterChannelState>(this, static_cast<MasterChannel*>(channel));
-    // The instrument and sample channel states join here once they exist;
-    // until then those channels run as plain effect-chain states.
+    if (channel->TypeName() == ChannelType::Instrument)
+        return std::make_unique<InstrumentChannelState>(this, static_cast<InstrumentChannel*>(channel));
+    if (channel->TypeName() == ChannelType::Sample)
+        return std::make_unique<SampleChannelState>(this, static_cast<SampleChannel*>(channel));
     return std::make_unique<ChannelState>(this, channel);
 }
 

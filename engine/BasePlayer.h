@@ -61,7 +61,7 @@ public:
     void SeekTo(int32_t targetPlayerTick);
     // SeekTo holding the read side of the project's player lock for the whole
     // seek, as the audio players do.
-    void SeekToUnderReadLock(int32_t targetPlayerTick);
+    virtual void SeekToUnderReadLock(int32_t targetPlayerTick);
 
     int32_t GetNumFramesToAdvance() { return scheduler_.GetNumFramesToAdvance(); }
     void CheckForUserModifications();

@@ -2,6 +2,8 @@
 
 #include "engine/BasePlayer.h"
 #include "model/MasterChannel.h"
+#include "model/ChannelParameters.h"
+#include "model/ParameterInfo.h"
 
 namespace ostra {
 
@@ -9,19 +11,48 @@ MasterChannelState::MasterChannelState(BasePlayer* player, MasterChannel* channe
 {
     if (channel)
         bpm = channel->Bpm();
+    if (channel)
+        bpmTrackState = GetAutomationTrackState(ControllerParamId(channel->Id(), MasterChannelParameters::Bpm));
 }
 
-bool MasterChannelState::AdvanceBpmAutomationTrackOnly(const AdvanceContext&)
+MasterChannel* MasterChannelState::GetMasterChannel() const
 {
-    // Tempo automation states are created by the automation track states;
-    // without one the tempo stays at the master channel's value.
-    return bpmTrackState != nullptr;
+    return static_cast<MasterChannel*>(GetChannel());
 }
 
-OstraCore::EffectChainHandle MasterChannelState::NativeEffectChain() const
+void MasterChannelState::UpdateUncontrolledNativeParameters()
 {
-    auto system = Player() ? Player()->AudioSystem() : nullptr;
-    return system ? OstraCore::GetMasterEffectChain(system) : nullptr;
+    ChannelState::UpdateUncontrolledNativeParameters();
+    MasterChannel* master = GetMasterChannel();
+    if (!master)
+        return;
+    if (Player() && Player()->AudioSystem())
+        OstraCore::SetAudioSystemParameter(Player()->AudioSystem(), OstraCore::PARAM_SYSTEM_HIGH_PASS_FREQ,
+                                           master->FinalHighPassFilterFreq());
+    if (!bpmTrackState)
+        bpm = master->Bpm();
+}
+
+void MasterChannelState::Advance(const AdvanceContext& context)
+{
+    ChannelState::Advance(context);
+    FollowBpmTrack();
+}
+
+void MasterChannelState::AdvanceBpmAutomationTrackOnly(const AdvanceContext&)
+{
+    FollowBpmTrack();
+}
+
+void MasterChannelState::FollowBpmTrack()
+{
+    // Reads the tempo from its automation track state, when there is one.
+    if (!bpmTrackState)
+        return;
+    float value = 0.0f;
+    MasterChannel* master = GetMasterChannel();
+    if (master && GetAutomationTrackValue(ControllerParamId(master->Id(), MasterChannelParameters::Bpm), value))
+        bpm = value;
 }
 
 } // namespace ostra

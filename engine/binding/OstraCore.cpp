@@ -42,7 +42,36 @@ std::u16string ToUtf16(std::string_view utf8)
     return out;
 }
 
+const OstraCoreCalls kNativeCalls{
+    ocCreateAudioSystem,          ocDeleteAudioSystem,          ocSetAudioSystemParameter,
+    ocGetMasterEffectChain,       ocCreateEffectChain,          ocClearEffectChain,
+    ocCreateEffect,               ocCreateSynth,                ocAllocSynthVoice,
+    ocClearSynthVoice,            ocFreeSynthVoice,             ocSetSynthVoiceActive,
+    ocSetSynthVoiceKillVolume,    ocSetSynthVoiceParameter,     ocCreateGenerator,
+    ocSetSynthParameter,          ocSetEffectChainParameter,    ocSetRenderableParameter,
+    ocSetEffectParameterFloat,    ocSetGeneratorParameterFloat, ocSetGeneratorParameterString,
+    ocSetGeneratorParameterPointer, ocGetRenderableParameter,   ocGetGeneratorParameter,
+    ocIsGeneratorDonePlaying,     ocRenderAudioSystem,
+};
+
+const OstraCoreCalls* gCalls = &kNativeCalls;
+
 } // namespace
+
+const OstraCoreCalls& NativeOstraCoreCalls()
+{
+    return kNativeCalls;
+}
+
+void OstraCore::SetCallTable(const OstraCoreCalls* table)
+{
+    gCalls = table ? table : &kNativeCalls;
+}
+
+const OstraCoreCalls& OstraCore::CallTable()
+{
+    return *gCalls;
+}
 
 const std::array<OstraCore::IdentifierEntry, OstraCore::kIdentifierCount>& OstraCore::Identifiers()
 {
@@ -70,99 +99,99 @@ void OstraCore::DisableDenormalsForThread() { ocDisableDenormalsForThread(); }
 
 OstraCore::AudioSystemHandle OstraCore::CreateAudioSystem(int32_t sampleRate)
 {
-    return ocCreateAudioSystem(sampleRate);
+    return gCalls->createAudioSystem(sampleRate);
 }
-void OstraCore::DeleteAudioSystem(AudioSystemHandle system) { ocDeleteAudioSystem(system); }
+void OstraCore::DeleteAudioSystem(AudioSystemHandle system) { gCalls->deleteAudioSystem(system); }
 void OstraCore::SetAudioSystemParameter(AudioSystemHandle system, uint32_t id, float value)
 {
-    ocSetAudioSystemParameter(system, id, value);
+    gCalls->setAudioSystemParameter(system, id, value);
 }
 
 OstraCore::EffectChainHandle OstraCore::GetMasterEffectChain(AudioSystemHandle system)
 {
-    return ocGetMasterEffectChain(system);
+    return gCalls->getMasterEffectChain(system);
 }
 OstraCore::EffectChainHandle OstraCore::CreateEffectChain(AudioSystemHandle system, EffectChainHandle destination)
 {
-    return ocCreateEffectChain(system, destination);
+    return gCalls->createEffectChain(system, destination);
 }
-void OstraCore::ClearEffectChain(EffectChainHandle chain) { ocClearEffectChain(chain); }
+void OstraCore::ClearEffectChain(EffectChainHandle chain) { gCalls->clearEffectChain(chain); }
 OstraCore::EffectHandle OstraCore::CreateEffect(EffectChainHandle chain, uint32_t type)
 {
-    return ocCreateEffect(chain, type);
+    return gCalls->createEffect(chain, type);
 }
 
 OstraCore::SynthHandle OstraCore::CreateSynth(AudioSystemHandle system, EffectChainHandle output)
 {
-    return ocCreateSynth(system, output);
+    return gCalls->createSynth(system, output);
 }
-int32_t OstraCore::AllocSynthVoice(SynthHandle synth) { return ocAllocSynthVoice(synth); }
-void OstraCore::ClearSynthVoice(SynthHandle synth, int32_t voice) { ocClearSynthVoice(synth, voice); }
-void OstraCore::FreeSynthVoice(SynthHandle synth, int32_t voice) { ocFreeSynthVoice(synth, voice); }
+int32_t OstraCore::AllocSynthVoice(SynthHandle synth) { return gCalls->allocSynthVoice(synth); }
+void OstraCore::ClearSynthVoice(SynthHandle synth, int32_t voice) { gCalls->clearSynthVoice(synth, voice); }
+void OstraCore::FreeSynthVoice(SynthHandle synth, int32_t voice) { gCalls->freeSynthVoice(synth, voice); }
 void OstraCore::SetSynthVoiceActive(SynthHandle synth, int32_t voice, int32_t active)
 {
-    ocSetSynthVoiceActive(synth, voice, active);
+    gCalls->setSynthVoiceActive(synth, voice, active);
 }
 void OstraCore::SetSynthVoiceKillVolume(SynthHandle synth, int32_t voice, float gain)
 {
-    ocSetSynthVoiceKillVolume(synth, voice, gain);
+    gCalls->setSynthVoiceKillVolume(synth, voice, gain);
 }
 void OstraCore::SetSynthVoiceParameter(SynthHandle synth, int32_t voice, uint32_t id, float value)
 {
-    ocSetSynthVoiceParameter(synth, voice, id, value);
+    gCalls->setSynthVoiceParameter(synth, voice, id, value);
 }
 
 OstraCore::GeneratorHandle OstraCore::CreateGenerator(SynthHandle synth, int32_t voice, uint32_t type)
 {
-    return ocCreateGenerator(synth, voice, type);
+    return gCalls->createGenerator(synth, voice, type);
 }
 
 void OstraCore::SetSynthParameter(SynthHandle synth, uint32_t id, float value)
 {
-    ocSetSynthParameter(synth, id, value);
+    gCalls->setSynthParameter(synth, id, value);
 }
 void OstraCore::SetEffectChainParameter(EffectChainHandle chain, uint32_t id, float value)
 {
-    ocSetEffectChainParameter(chain, id, value);
+    gCalls->setEffectChainParameter(chain, id, value);
 }
 void OstraCore::SetRenderableParameter(void* renderable, uint32_t id, float value)
 {
-    ocSetRenderableParameter(renderable, id, value);
+    gCalls->setRenderableParameter(renderable, id, value);
 }
 void OstraCore::SetEffectParameter(EffectHandle effect, uint32_t id, float value)
 {
-    ocSetEffectParameterFloat(effect, id, value);
+    gCalls->setEffectParameterFloat(effect, id, value);
 }
 void OstraCore::SetGeneratorParameter(GeneratorHandle generator, uint32_t id, float value)
 {
-    ocSetGeneratorParameterFloat(generator, id, value);
+    gCalls->setGeneratorParameterFloat(generator, id, value);
 }
 void OstraCore::SetGeneratorParameter(GeneratorHandle generator, uint32_t id, const std::string& text)
 {
     const std::string converted = ToLibraryText(text);
-    ocSetGeneratorParameterString(generator, id, converted.c_str());
+    gCalls->setGeneratorParameterString(generator, id, converted.c_str());
 }
 void OstraCore::SetGeneratorParameterPointer(GeneratorHandle generator, uint32_t id, const void* data)
 {
-    ocSetGeneratorParameterPointer(generator, id, data);
+    gCalls->setGeneratorParameterPointer(generator, id, data);
 }
 
 int32_t OstraCore::GetRenderableParameter(void* renderable, uint32_t id, float* value)
 {
-    return ocGetRenderableParameter(renderable, id, value);
+    return gCalls->getRenderableParameter(renderable, id, value);
 }
 int32_t OstraCore::GetGeneratorParameter(GeneratorHandle generator, uint32_t id, float* value)
 {
-    return ocGetGeneratorParameter(generator, id, value);
+    return gCalls->getGeneratorParameter(generator, id, value);
 }
 int32_t OstraCore::IsGeneratorDonePlaying(GeneratorHandle generator)
 {
-    return ocIsGeneratorDonePlaying(generator);
+    return gCalls->isGeneratorDonePlaying(generator);
 }
 
 int32_t OstraCore::RenderAudioSystem(AudioSystemHandle system, float* output)
 {
-    return ocRenderAudioSystem(system, output);
+    return gCalls->renderAudioSystem(system, output);
 }
 
 int32_t OstraCore::ValidateExpression(const std::string& expression, int32_t operatorPrecedence,

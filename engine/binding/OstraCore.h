@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/binding/OstraCoreCalls.h"
 #include "model/HashName.h"
 #include "ostracore.h"
 
@@ -357,8 +358,42 @@ public:
     // All identifiers with their names, in list order.
     static const std::array<IdentifierEntry, kIdentifierCount>& Identifiers();
 
+    // Receives a mirror of the library's calls, for call logs that compare
+    // two builds. The binding keeps the registered instance in
+    // GlobalCallback but forwards nothing to it.
+    class ICoreCallback {
+    public:
+        virtual ~ICoreCallback() = default;
+        virtual void CreateAudioSystem(int32_t sampleRate) = 0;
+        virtual void DeleteAudioSystem() = 0;
+        virtual void RenderAudioSystem() = 0;
+        virtual void CreateSynth() = 0;
+        virtual void CreateEffectChain() = 0;
+        virtual void CreateEffect(uint32_t type) = 0;
+        virtual void ClearEffectChain() = 0;
+        virtual void CreateGenerator(uint32_t type, int32_t voice) = 0;
+        virtual void AllocSynthVoice(int32_t voice) = 0;
+        virtual void FreeSynthVoice(int32_t voice) = 0;
+        virtual void ClearSynthVoice(int32_t voice) = 0;
+        virtual void SetSynthVoiceActive(int32_t voice, int32_t active) = 0;
+        virtual void SetAudioSystemParameter(uint32_t id, float value) = 0;
+        virtual void SetEffectChainParameter(uint32_t id, float value) = 0;
+        virtual void SetEffectParameter(uint32_t id, float value) = 0;
+        virtual void SetGeneratorParameter(uint32_t id, float value) = 0;
+        virtual void SetGeneratorParameter(uint32_t id, const std::string& text) = 0;
+        virtual void SetGeneratorParameter(uint32_t id, const void* data) = 0;
+        virtual void SetRenderableParameter(uint32_t id, float value) = 0;
+        virtual void SetSynthParameter(uint32_t id, float value) = 0;
+        virtual void SetSynthVoiceParameter(int32_t voice, uint32_t id, float value) = 0;
+    };
+    static inline ICoreCallback* GlobalCallback = nullptr;
+
     static void Initialize();
     static void Shutdown();
+    // Routes every playback call through the given table; none restores the
+    // library's own. Set it only while no player renders.
+    static void SetCallTable(const OstraCoreCalls* table);
+    static const OstraCoreCalls& CallTable();
     static void DisableDenormalsForThread();
 
     static AudioSystemHandle CreateAudioSystem(int32_t sampleRate);

@@ -1,0 +1,121 @@
+// Offline render speed of a busy song: 16 instrument channels of mixed
+// chip and FM voices playing chords and runs, a few effects on the
+// channels and the master, rendered on one thread by the export's player.
+// Reported as a multiple of real time (target: at least 50x).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/WavPlayer.h"
+#include "engine/binding/OstraCore.h"
+#include "generators/GeneratorKinds.h"
+#include "model/ChannelType.h"
+#include "model/EffectType.h"
+#include "model/Generator.h"
+#include "model/GeneratorType.h"
+#include "model/Instrument.h"
+#include "model/InstrumentChannel.h"
+#include "model/MasterChannel.h"
+#include "model/PianoRollPattern.h"
+#include "model/PianoRollTrack.h"
+#include "model/Project.h"
+#include "model/Song.h"
+
+namespace {
+
+using namespace ostra;
+
+constexpr int32_t kRate = 48000;
+constexpr int32_t kBars = 8;  // 16 s at 120 BPM
+
+// The kinds the channels cycle through: mixed chip and FM voices, or chip
+// voices only (to tell the FM share apart).
+const HashName kMixedKinds[] = {GeneratorType::NesSquare, GeneratorType::NesTriangle, GeneratorType::GameBoySquare,
+                                GeneratorType::FM2Op,     GeneratorType::YM2612FM,    GeneratorType::NesNoise,
+                                GeneratorType::FM4Op,     GeneratorType::Square};
+const HashName kChipKinds[] = {GeneratorType::NesSquare,     GeneratorType::NesTriangle, GeneratorType::GameBoySquare,
+                               GeneratorType::GameBoyWave,   GeneratorType::NesNoise,    GeneratorType::Square};
+
+struct BusySong {
+    Project project{true};
+    Song* song = project.Songs().front().get();
+    int32_t channels = 0;
+    std::span<const HashName> kinds;
+
+    int32_t polyphony;
+
+    BusySong(std::span<const HashName> kinds, int32_t polyphony) : kinds(kinds), polyphony(polyphony)
+    {
+        song->GetMasterChannel()->SetBpm(120.0f);
+        song->SetLengthInBars(kBars);
+        song->GetMasterChannel()->CreateEffect(EffectType::Freeverb);
+        for (int32_t i = 0; i < 16; ++i)
+            AddChannel(i);
+    }
+
+    void AddChannel(int32_t index)
+    {
+        Instrument* instrument = project.CreateInstrument("Voice " + std::to_string(index));
+        if (!instrument->CreateGenerator(int32_t(kinds[size_t(index) % kinds.size()].hash)))
+            return;
+        auto* channel = static_cast<InstrumentChannel*>(
+            song->CreateChannel(ChannelType::Instrument, "Channel " + std::to_string(index), instrument));
+        channel->SetPolyphony(polyphony);
+        if (index % 4 == 0)
+            channel->CreateEffect(EffectType::Delay);
+        if (index % 4 == 1)
+            channel->CreateEffect(EffectType::Filter);
+        if (index % 4 == 2)
+            channel->CreateEffect(EffectType::Pan);
+        PianoRollTrack* track = channel->Tracks()[0]->AsPianoRoll();
+        PianoRollPattern* pattern = track->CreatePianoRollPattern();
+        track->CreatePatternInstance(pattern, 0, kBars);
+        // Eighth notes on a two-octave run, each channel a step apart; the
+        // release tails overlap the next notes.
+        for (int32_t tick = 0; tick < kBars * 384; tick += 48)
+            pattern->CreateNote(48 + (index * 3 + tick / 48) % 24, tick, 40);
+        ++channels;
+    }
+};
+
+void BM_OfflineRender16Channels(benchmark::State& state)
+{
+    OstraCore::Initialize();
+    RegisterGeneratorKinds();
+    const bool withFm = state.range(0) != 0;
+    const auto polyphony = int32_t(state.range(1));
+    BusySong busy(withFm ? std::span<const HashName>(kMixedKinds) : std::span<const HashName>(kChipKinds), polyphony);
+    double audioSeconds = 0.0;
+    double wallSeconds = 0.0;
+    for (auto _ : state) {
+        WavPlayer player(kRate, 1);
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<std::vector<float>> samples = player.GetSongSamples(busy.song, 0, nullptr);
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        audioSeconds += samples ? double(samples->size()) / (2.0 * kRate) : 0.0;
+        benchmark::DoNotOptimize(samples);
+    }
+    const double realTime = wallSeconds > 0.0 ? audioSeconds / wallSeconds : 0.0;
+    state.counters["channels"] = busy.channels;
+    state.counters["realtime_x"] = realTime;
+    std::printf("offline render, %d channels (%s, polyphony %d): %.1fx real time (target 50x)\n", busy.channels,
+                withFm ? "chip and FM" : "chip only", polyphony, realTime);
+}
+
+} // namespace
+
+// Arguments: with FM voices (1) or chip voices only (0); the channels'
+// polyphony (1 as on the chips themselves, 8 lets release tails overlap).
+BENCHMARK(BM_OfflineRender16Channels)
+    ->Args({1, 1})
+    ->Args({1, 8})
+    ->Args({0, 1})
+    ->Args({0, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,51 @@
+#include "engine/GeneratorStateKinds.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/GeneratorState.h"
+#include "model/Generator.h"
+
+namespace ostra {
+
+namespace {
+
+std::vector<std::pair<HashName, GeneratorStateKinds::Factory>>& Table()
+{
+    static std::vector<std::pair<HashName, GeneratorStateKinds::Factory>> table;
+    return table;
+}
+
+GeneratorStateKinds::Factory Find(HashName kind)
+{
+    const auto& table = Table();
+    auto found = std::find_if(table.begin(), table.end(), [kind](const auto& entry) { return entry.first == kind; });
+    return found == table.end() ? nullptr : found->second;
+}
+
+} // namespace
+
+void GeneratorStateKinds::Register(HashName kind, Factory factory)
+{
+    auto& table = Table();
+    auto found = std::find_if(table.begin(), table.end(), [kind](const auto& entry) { return entry.first == kind; });
+    if (found != table.end())
+        found->second = factory;
+    else
+        table.emplace_back(kind, factory);
+}
+
+bool GeneratorStateKinds::IsRegistered(HashName kind)
+{
+    return Find(kind) != nullptr;
+}
+
+std::unique_ptr<GeneratorState> GeneratorStateKinds::Create(VoiceState* voice, Generator* generator)
+{
+    if (Factory factory = Find(generator->TypeName()))
+        return factory(voice, generator);
+    return std::make_unique<GeneratorState>(voice, generator);
+}
+
+} // namespace ostra
