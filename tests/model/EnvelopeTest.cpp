@@ -39,7 +39,7 @@ struct PresetCase {
 
 class AdsrPresetTest : public testing::TestWithParam<PresetCase> {};
 
-TEST_P(AdsrPresetTest, RebuildsTheDocumentedShapeWithStraightSegments)
+TEST_P(AdsrPresetTest, RebuildsTheExpectedShapeWithStraightSegments)
 {
     TestController controller(nullptr, 7);
     AdsrEnvelope& envelope = NewAdsr(controller, TestParams::Pitch);

@@ -146,7 +146,7 @@ TEST(BlobTest, LoadedHashIsTakenAsStored)
     EXPECT_EQ(loaded->GetDataHash(), blob->Hash());
 }
 
-TEST(PaletteTest, RotationHandsOutTheDocumentedColoursAndRestores)
+TEST(PaletteTest, RotationHandsOutTheExpectedColoursAndRestores)
 {
     Palette::SetRotationIndex(13);
     const uint32_t expected[] = {0xFFFFECB3, 0xFFA5D6A7, 0xFFBBDEFB, 0xFFF48FB1};

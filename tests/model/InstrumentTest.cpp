@@ -270,7 +270,7 @@ TEST_F(InstrumentTest, NameParameterTrimsAndKeepsNamesUnique)
     EXPECT_EQ(project.CreateInstrument("Pad"), nullptr);
 }
 
-TEST_F(InstrumentTest, InstrumentParametersStoreAndClampAsDocumented)
+TEST_F(InstrumentTest, InstrumentParametersStoreAndClampAsExpected)
 {
     Instrument* lead = project.CreateInstrument("Lead");
     const ParameterSet& set = lead->Parameters();

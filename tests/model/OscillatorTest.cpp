@@ -43,7 +43,7 @@ protected:
     Instrument* instrument = project.CreateInstrument("Lead");
 };
 
-TEST_F(OscillatorTest, NewOscillatorsStartFromTheDocumentedValues)
+TEST_F(OscillatorTest, NewOscillatorsStartFromTheirInitialValues)
 {
     auto& saw = Create<SawGenerator>(GeneratorType::Saw);
     EXPECT_FLOAT_EQ(saw.Volume(), 1.0f);
@@ -147,7 +147,7 @@ TEST_F(OscillatorTest, CooldownReadsOffWhileTheBassCutIsOff)
     EXPECT_TRUE(cooldown.IsEditable(&square));
 }
 
-TEST_F(OscillatorTest, CommonParametersConvertAndClampAsDocumented)
+TEST_F(OscillatorTest, CommonParametersConvertAndClampAsTheyShould)
 {
     auto& sine = Create<SineGenerator>(GeneratorType::Sine);
     Param(sine, GeneratorParameters::Group).SetValue(&sine, int32_t(9));

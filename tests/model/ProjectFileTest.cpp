@@ -264,7 +264,7 @@ TEST_F(ProjectFileTest, StreamFormsSetUriAndFilename)
     EXPECT_EQ(loaded->Filename(), "w.osp");
 }
 
-TEST_F(ProjectFileTest, HeaderFailuresGiveTheDocumentedResult)
+TEST_F(ProjectFileTest, HeaderFailuresGiveTheExpectedResult)
 {
     Project project(true);
     const auto good = ProjectFile::SaveToBytes(project);

@@ -177,7 +177,7 @@ TEST(SampleTest, LengthsSnapToTheTargetGranularity)
     EXPECT_EQ((dpcm->DataSizeBytes() - 1) % 16, 0);
 }
 
-TEST(SampleTest, TrimNormalizeAndTuneConvertAsDocumented)
+TEST(SampleTest, TrimNormalizeAndTuneConvertAsExpected)
 {
     std::vector<float> ramp(1000);
     for (int i = 0; i < 1000; ++i)

@@ -43,7 +43,7 @@ struct StepsCase {
 
 class SequenceEnvelopePresetTest : public SequenceEnvelopeFixture, public testing::WithParamInterface<StepsCase> {};
 
-TEST_P(SequenceEnvelopePresetTest, FillsTheDocumentedSteps)
+TEST_P(SequenceEnvelopePresetTest, FillsTheExpectedSteps)
 {
     SequenceEnvelope& envelope = Make(ShapedParams::Bipolar);
     envelope.SetFromPreset(GetParam().preset, GetParam().count, GetParam().min, GetParam().max);

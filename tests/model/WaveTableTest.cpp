@@ -29,7 +29,7 @@ struct PresetCase {
 
 class WaveTablePresetTest : public ::testing::TestWithParam<PresetCase> {};
 
-TEST_P(WaveTablePresetTest, PresetsGiveTheDocumentedValues)
+TEST_P(WaveTablePresetTest, PresetsGiveTheExpectedValues)
 {
     const PresetCase& c = GetParam();
     GenericWaveTableSet set(nullptr, 1);

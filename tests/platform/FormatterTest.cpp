@@ -42,7 +42,7 @@ struct FormatCase {
     const char* expected;
 };
 
-TEST_F(FormatterTest, FormatsTheDocumentedCases)
+TEST_F(FormatterTest, FormatsTheExpectedCases)
 {
     const FormatCase cases[] = {
         {&StringFormatters::GainFormatter, 0.5f, Mode::Display, "50% (-6.0 dB)"},

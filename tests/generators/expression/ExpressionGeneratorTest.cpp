@@ -77,7 +77,7 @@ TEST_F(ExpressionGeneratorTest, NewAndLoadedGeneratorsStartFromTheInitialValues)
     EXPECT_TRUE(loaded.Envelopes().empty());
 }
 
-TEST_F(ExpressionGeneratorTest, ParameterTableFollowsTheDocumentedOrderAndValues)
+TEST_F(ExpressionGeneratorTest, ParameterTableFollowsTheExpectedOrderAndValues)
 {
     ExpressionGenerator& generator = Create();
     const ParameterSet& set = generator.Parameters();

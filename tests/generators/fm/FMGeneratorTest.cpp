@@ -45,7 +45,7 @@ void ExpectTable(const std::vector<FMAlgorithm>& table, const std::vector<std::v
     }
 }
 
-TEST(FMAlgorithms, TablesHoldTheDocumentedConnectionsCellByCell)
+TEST(FMAlgorithms, TablesHoldTheExpectedConnectionsCellByCell)
 {
     ExpectTable(FMAlgorithms::Algorithms2Op, {{{2, 0, 0}, {0, 0, 1}}, {{0, 0, 0}, {0, 1, 0}}});
     ExpectTable(FMAlgorithms::Algorithms3Op, {
@@ -77,7 +77,7 @@ TEST(FMAlgorithms, TablesHoldTheDocumentedConnectionsCellByCell)
         EXPECT_EQ(FMAlgorithms::GetAlgorithms(count), nullptr) << count;
 }
 
-// One documented row of the parameter table; the shared adders' own rows
+// One expected row of the parameter table; the shared adders' own rows
 // are checked by id and position only.
 struct Row {
     std::string id;
@@ -101,7 +101,7 @@ Row Shared(const char* id)
     return row;
 }
 
-std::vector<Row> DocumentedRows(int32_t numOperators, int32_t numAlgorithms)
+std::vector<Row> ExpectedRows(int32_t numOperators, int32_t numAlgorithms)
 {
     using F = StringFormatters;
     const auto I = ParameterType::Integer;
@@ -155,7 +155,7 @@ protected:
     Instrument* instrument = project.CreateInstrument("Bell");
 };
 
-TEST_F(FMGeneratorTest, ParameterTablesFollowTheDocumentedOrderAndValues)
+TEST_F(FMGeneratorTest, ParameterTablesFollowTheExpectedOrderAndValues)
 {
     const struct {
         HashName kind;
@@ -169,7 +169,7 @@ TEST_F(FMGeneratorTest, ParameterTablesFollowTheDocumentedOrderAndValues)
         EXPECT_EQ(set.Id(), kind.kind.hash);
         EXPECT_EQ(generator.NumOperators(), kind.operators);
         EXPECT_EQ(generator.NativeType(), int32_t(OstraCore::TYPE_FM));
-        const std::vector<Row> rows = DocumentedRows(kind.operators, kind.algorithms);
+        const std::vector<Row> rows = ExpectedRows(kind.operators, kind.algorithms);
         ASSERT_EQ(set.Count(), int32_t(rows.size()));
         for (int32_t i = 0; i < set.Count(); ++i) {
             const Row& row = rows[size_t(i)];
@@ -229,7 +229,7 @@ TEST_F(FMGeneratorTest, KindsNameTheirTypeAndTable)
     }
 }
 
-TEST_F(FMGeneratorTest, DefaultPresetsSetTheDocumentedValues)
+TEST_F(FMGeneratorTest, DefaultPresetsSetTheirOwnValues)
 {
     const struct {
         HashName kind;
@@ -257,7 +257,7 @@ TEST_F(FMGeneratorTest, DefaultPresetsSetTheDocumentedValues)
     EXPECT_EQ(Create(GeneratorType::FM4Op).Algorithm()[0].OutputMask, 14);
 }
 
-TEST_F(FMGeneratorTest, ValueRulesClampWhereDocumented)
+TEST_F(FMGeneratorTest, ValueRulesClampWhereTheyShould)
 {
     FMGenerator& fm3 = Create(GeneratorType::FM3Op);
     FMGenerator& fm4 = Create(GeneratorType::FM4Op);

@@ -81,7 +81,7 @@ TEST_F(PcmGeneratorTest, SampleMapTakesFloatPcmOnlyWithKeyRanges)
     EXPECT_EQ(&entry->Parameters(), &map.EntryParameters());
 }
 
-TEST_F(PcmGeneratorTest, ParameterTableFollowsTheDocumentedOrderAndValues)
+TEST_F(PcmGeneratorTest, ParameterTableFollowsTheExpectedOrderAndValues)
 {
     PcmGenerator& generator = Create();
     const ParameterSet& set = generator.Parameters();

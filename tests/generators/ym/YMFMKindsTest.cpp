@@ -587,7 +587,7 @@ TEST(YMFMKinds, GeneratorsComeBackFromAProjectFile)
     }
 }
 
-TEST(YMFMKinds, SavedLayoutIsTheDocumentedOne)
+TEST(YMFMKinds, SavedLayoutIsTheExpectedOne)
 {
     YM3812FMGenerator g;
     g.SetOpTremolo(0, true);

@@ -32,7 +32,7 @@ Bytes Mono16(const std::vector<int16_t>& values, uint32_t rate = 8000)
     return MakeRiff({{"fmt ", FormatBody(1, 1, rate, 16)}, {"data", Samples16(values)}});
 }
 
-TEST(WavFileDecode, ScalesEachSampleWidthAsDocumented)
+TEST(WavFileDecode, ScalesEachSampleWidthAsExpected)
 {
     auto eight = Decode(MakeRiff({{"fmt ", FormatBody(1, 1, 8000, 8)}, {"data", {0, 255, 128}}}));
     ASSERT_TRUE(eight.ok);
@@ -121,7 +121,7 @@ TEST(WavFileDecode, ExtensibleHeaderUsesItsStandardSubFormat)
     EXPECT_EQ(Log::GetLastMessage(LogSeverity::Error), WaveFile::IncompatibleFormatMessage);
 }
 
-TEST(WavFileDecode, RejectsBrokenFilesWithTheDocumentedMessage)
+TEST(WavFileDecode, RejectsBrokenFilesWithTheExpectedMessage)
 {
     Bytes data = Samples16({1, 2});
     struct Case {

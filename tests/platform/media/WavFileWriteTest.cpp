@@ -47,7 +47,7 @@ std::string Write(std::span<const uint8_t> data, int format, int rate, int chann
     return stream.str();
 }
 
-TEST(WavFileWrite, OneSecondOfStereoFloatHasTheDocumentedHeader)
+TEST(WavFileWrite, OneSecondOfStereoFloatHasTheExpectedHeader)
 {
     auto samples = StereoSine(48000, 48000);
     auto bytes = std::as_bytes(std::span(samples));
