@@ -60,7 +60,7 @@ NesFdsGeneratorParameters::NesFdsGeneratorParameters() : NesBaseParameters(Gener
     AddLowPassParameter();
     AddBlipBufferBassParameter(NesGeneratorBase::DefaultBlipBassFreq, 1);
     AddBlipBufferCooldownParameter(true, 0);
-    AddNesPerNoteParameters();
+    AddBlendAndPerNoteParameters();
     Build();
 }
 

@@ -34,7 +34,7 @@ NesNamco163GeneratorParameters::NesNamco163GeneratorParameters() : NesBaseParame
     AddBlipBufferTrebleParameters(DefaultBlipTrebleAtt, NesGeneratorBase::DefaultBlipTrebleFreq);
     AddBlipBufferBassParameter(NesGeneratorBase::DefaultBlipBassFreq, 0);
     AddBlipBufferCooldownParameter(true, 1);
-    AddNesPerNoteParameters();
+    AddBlendAndPerNoteParameters();
     Build();
 }
 

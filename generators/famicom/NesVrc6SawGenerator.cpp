@@ -14,7 +14,7 @@ NesVrc6SawGeneratorParameters::NesVrc6SawGeneratorParameters() : NesBaseParamete
     AddVolumeParameter(GeneralTabLabel, 1, 1.0f / float(VolumeSteps), &VolumeFormatter);
     AddPitchParameters();
     AddNesBandLimitingParameters();
-    AddNesPerNoteParameters();
+    AddBlendAndPerNoteParameters();
     Build();
 }
 

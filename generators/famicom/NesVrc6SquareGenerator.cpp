@@ -39,7 +39,7 @@ NesVrc6SquareGeneratorParameters::NesVrc6SquareGeneratorParameters()
     });
     AddPitchParameters();
     AddNesBandLimitingParameters();
-    AddNesPerNoteParameters();
+    AddBlendAndPerNoteParameters();
     Build();
 }
 

@@ -27,15 +27,8 @@ void GameBoyBaseParameters::AddGameBoyHardPanParameter(const LocalizedString& ta
 
 void GameBoyBaseParameters::AddGameBoyTrailingParameters()
 {
-    AddPitchParameters();
-    AddBlipBufferTrebleParameters(BlipBufferSettings::DefaultTrebleAtt, BlipBufferSettings::DefaultTrebleFreq);
-    AddBlipBufferBassParameter(BlipBufferSettings::DefaultBassFreq, 0);
-    AddBlipBufferCooldownParameter(true, 1);
-    AddBlendParameters();
-    AddPerNoteVelocityParameter(1.0f);
-    AddPerNoteTuneParameter();
-    AddPerNoteAfterTouchParameter();
-    AddPerNoteGeneratorGroupParameter();
+    AddPitchOutputAndNoteParameters(BlipBufferSettings::DefaultTrebleAtt, BlipBufferSettings::DefaultTrebleFreq,
+                                    BlipBufferSettings::DefaultBassFreq, true);
 }
 
 } // namespace ostra

@@ -2,13 +2,13 @@
 // Base of the handheld kinds' parameter sets.
 #include <cstdint>
 
-#include "model/GeneratorParameters.h"
+#include "generators/ChipGeneratorParameters.h"
 
 namespace ostra {
 
-class GameBoyBaseParameters : public GeneratorParameters {
+class GameBoyBaseParameters : public ChipGeneratorParameters {
 public:
-    explicit GameBoyBaseParameters(int32_t setId) : GeneratorParameters(setId) {}
+    explicit GameBoyBaseParameters(int32_t setId) : ChipGeneratorParameters(setId) {}
 
 protected:
     void AddGameBoyHardPanParameter(const LocalizedString& tab, int32_t column);

@@ -18,18 +18,8 @@ void NesBaseParameters::AddNesVolumeParameter(const LocalizedString& tab, int32_
 
 void NesBaseParameters::AddNesBandLimitingParameters()
 {
-    AddBlipBufferTrebleParameters(NesGeneratorBase::DefaultBlipTrebleAtt, NesGeneratorBase::DefaultBlipTrebleFreq);
-    AddBlipBufferBassParameter(NesGeneratorBase::DefaultBlipBassFreq, 0);
-    AddBlipBufferCooldownParameter(true, 1);
-}
-
-void NesBaseParameters::AddNesPerNoteParameters()
-{
-    AddBlendParameters();
-    AddPerNoteVelocityParameter(1.0f);
-    AddPerNoteTuneParameter();
-    AddPerNoteAfterTouchParameter();
-    AddPerNoteGeneratorGroupParameter();
+    AddBandLimitingParameters(NesGeneratorBase::DefaultBlipTrebleAtt, NesGeneratorBase::DefaultBlipTrebleFreq,
+                              NesGeneratorBase::DefaultBlipBassFreq, true);
 }
 
 } // namespace ostra

@@ -46,7 +46,7 @@ NesNoiseGeneratorParameters::NesNoiseGeneratorParameters() : NesBaseParameters(G
 
     AddPitchParameters();
     AddNesBandLimitingParameters();
-    AddNesPerNoteParameters();
+    AddBlendAndPerNoteParameters();
     Build();
 }
 

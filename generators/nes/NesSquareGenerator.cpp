@@ -55,7 +55,7 @@ NesSquareGeneratorParameters::NesSquareGeneratorParameters() : NesBaseParameters
 
     AddPitchParameters();
     AddNesBandLimitingParameters();
-    AddNesPerNoteParameters();
+    AddBlendAndPerNoteParameters();
     Build();
 }
 

@@ -9,7 +9,7 @@ NesTriangleGeneratorParameters::NesTriangleGeneratorParameters() : NesBaseParame
 {
     AddPitchParameters();
     AddNesBandLimitingParameters();
-    AddNesPerNoteParameters();
+    AddBlendAndPerNoteParameters();
     Build();
 }
 

@@ -62,15 +62,7 @@ YM2149GeneratorParameters::YM2149GeneratorParameters() : YMGeneratorParameters(G
     AddEnvelopeAutoFrequencyParameter(GeneralTabLabel, 0);
     AddEnvelopeAutoFrequencyOctaveParameter(GeneralTabLabel, 1);
     AddEnvelopeManualFrequencyParameter(GeneralTabLabel, 1);
-    AddPitchParameters();
-    AddBlipBufferTrebleParameters(0.56f, 14000.0f);
-    AddBlipBufferBassParameter(16.0f, 0);
-    AddBlipBufferCooldownParameter(true, 1);
-    AddBlendParameters();
-    AddPerNoteVelocityParameter(1.0f);
-    AddPerNoteTuneParameter();
-    AddPerNoteAfterTouchParameter();
-    AddPerNoteGeneratorGroupParameter();
+    AddPitchOutputAndNoteParameters(0.56f, 14000.0f, 16.0f, true);
     Build();
 }
 

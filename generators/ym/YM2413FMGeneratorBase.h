@@ -27,23 +27,6 @@ public:
     // Row `index` of the kind's patch table; the index is in range.
     virtual const PatchRegs& GetPatchRegs(int32_t index) const = 0;
 
-    // Each stores its clamped value and turns the instrument into the
-    // custom one, which keeps every other value of the patch.
-    void SetFeedback(int32_t value) override;
-    void SetOpAttackRate(int32_t op, int32_t value) override;
-    void SetOpDecayRate(int32_t op, int32_t value) override;
-    // 1 is a sustained envelope.
-    void SetOpSustainRate(int32_t op, int32_t value) override;
-    void SetOpSustainLevel(int32_t op, int32_t value) override;
-    void SetOpReleaseRate(int32_t op, int32_t value) override;
-    void SetOpLevel(int32_t op, int32_t value) override;
-    void SetOpFrequencyRatio(int32_t op, int32_t value) override;
-    void SetOpKeyScaleRate(int32_t op, int32_t value) override;
-    void SetOpKeyScaleLevel(int32_t op, int32_t value) override;
-    void SetOpTremolo(int32_t op, bool value) override;
-    void SetOpVibrato(int32_t op, bool value) override;
-    void SetOpRectified(int32_t op, bool value) override;
-
     // Clamps the index to the table, decodes that row into the operators
     // and keeps the index.
     void SetPatch(int32_t index) override;
@@ -51,6 +34,10 @@ public:
 
 protected:
     using YMFMGenerator::YMFMGenerator;
+
+    // An edit of any value a built-in instrument sets turns the instrument
+    // into the custom one, which keeps every other value of the patch.
+    void InstrumentRegisterEdited() override { MarkCustomPatch(); }
 
 private:
     // Writes the register image of a patch into the operator fields, each

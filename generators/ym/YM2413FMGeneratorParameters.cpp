@@ -36,15 +36,7 @@ YM2413FMGeneratorParameters::YM2413FMGeneratorParameters(int32_t setId, bool vrc
     AddVolumeParameter(GeneralTabLabel, 1, 1.0f / 15.0f, &VolumeStepsFormatter);
     for (int32_t op = 0; op < YM2413FMGeneratorBase::NumOperators; ++op)
         AddOperatorParameters(op);
-    AddPitchParameters();
-    AddBlipBufferTrebleParameters(vrc7 ? DefaultVrc7TrebleAtt : DefaultTrebleAtt, 14000.0f);
-    AddBlipBufferBassParameter(16.0f, 0);
-    AddBlipBufferCooldownParameter(false, 1);
-    AddBlendParameters();
-    AddPerNoteVelocityParameter(1.0f);
-    AddPerNoteTuneParameter();
-    AddPerNoteAfterTouchParameter();
-    AddPerNoteGeneratorGroupParameter();
+    AddPitchOutputAndNoteParameters(vrc7 ? DefaultVrc7TrebleAtt : DefaultTrebleAtt, 14000.0f, 16.0f, false);
     Build();
 }
 

@@ -17,15 +17,7 @@ YM2610SampleGeneratorParameters::YM2610SampleGeneratorParameters() : YMGenerator
     AddVolumeParameter(GeneralTabLabel, 1, 0.1f);
     AddYMHardPanParameter(GeneralTabLabel, 0);
     AddEditSampleMapParameter(GeneralTabLabel, 1);
-    AddPitchParameters();
-    AddBlipBufferTrebleParameters(0.56f, 14000.0f);
-    AddBlipBufferBassParameter(16.0f, 0);
-    AddBlipBufferCooldownParameter(false, 1);
-    AddBlendParameters();
-    AddPerNoteVelocityParameter(1.0f);
-    AddPerNoteTuneParameter();
-    AddPerNoteAfterTouchParameter();
-    AddPerNoteGeneratorGroupParameter();
+    AddPitchOutputAndNoteParameters(0.56f, 14000.0f, 16.0f, false);
     Build();
 }
 

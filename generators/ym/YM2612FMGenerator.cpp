@@ -23,8 +23,10 @@ const YMRegisterRanges YM2612FMGenerator::Ranges = [] {
     r.detune = {0, 7};
     r.keyScaleRate = {0, 3};
     r.ssgEnvelope = {0, 8};
-    // The kind has no waveform of its own; the shared setter's range holds.
+    // The chip has no waveform register; the value is held to 0..3 all the
+    // same.
     r.waveform = {0, 3};
+    r.tremolo = {0, 1};
     return r;
 }();
 

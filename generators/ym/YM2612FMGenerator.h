@@ -27,38 +27,6 @@ public:
     std::span<const FMAlgorithm> Algorithms() const override { return AlgorithmsInfo(); }
     const YMRegisterRanges& RegisterRanges() const override { return Ranges; }
 
-    void SetAlgorithmIndex(int32_t value) override { Store(algorithm_, value, Ranges.algorithm); }
-    void SetFeedback(int32_t value) override { Store(feedback_, value, Ranges.feedback); }
-    void SetYMHardPan(int32_t value) override { Store(pan_, value, Ranges.pan); }
-    void SetLfo(int32_t value) override { Store(lfo_, value, Ranges.lfo); }
-    void SetTremoloScale(int32_t value) override { Store(tremoloScale_, value, Ranges.tremoloScale); }
-    void SetVibratoScale(int32_t value) override { Store(vibratoScale_, value, Ranges.vibratoScale); }
-    void SetOpAttackRate(int32_t op, int32_t value) override { StoreOp(attackRates_, op, value, Ranges.attackRate); }
-    void SetOpDecayRate(int32_t op, int32_t value) override { StoreOp(decayRates_, op, value, Ranges.decayRate); }
-    void SetOpSustainRate(int32_t op, int32_t value) override
-    {
-        StoreOp(sustainRates_, op, value, Ranges.sustainRate);
-    }
-    void SetOpSustainLevel(int32_t op, int32_t value) override
-    {
-        StoreOp(sustainLevels_, op, value, Ranges.sustainLevel);
-    }
-    void SetOpReleaseRate(int32_t op, int32_t value) override
-    {
-        StoreOp(releaseRates_, op, value, Ranges.releaseRate);
-    }
-    void SetOpLevel(int32_t op, int32_t value) override { StoreOp(levels_, op, value, Ranges.level); }
-    void SetOpFrequencyRatio(int32_t op, int32_t value) override
-    {
-        StoreOp(freqRatios_, op, value, Ranges.freqRatio);
-    }
-    void SetOpDetune(int32_t op, int32_t value) override { StoreOp(detunes_, op, value, Ranges.detune); }
-    void SetOpKeyScaleRate(int32_t op, int32_t value) override
-    {
-        StoreOp(keyScaleRates_, op, value, Ranges.keyScaleRate);
-    }
-    void SetOpSsgEnvelope(int32_t op, int32_t value) override { StoreOp(ssgEnvs_, op, value, Ranges.ssgEnvelope); }
-    void SetOpTremolo(int32_t op, bool value) override { StoreOp(tremolo_, op, value); }
     void SetDefaultPatch() override;
 };
 

@@ -20,15 +20,8 @@ YM2612FMGeneratorParameters::YM2612FMGeneratorParameters() : YMFMGeneratorParame
     AddLfoParameter(general, 1);
     for (int32_t op = 0; op < 4; ++op)
         AddOperatorParameters(op);
-    AddPitchParameters();
-    AddBlipBufferTrebleParameters(BlipBufferSettings::DefaultTrebleAtt, BlipBufferSettings::DefaultTrebleFreq);
-    AddBlipBufferBassParameter(BlipBufferSettings::DefaultBassFreq, 0);
-    AddBlipBufferCooldownParameter(false, 1);
-    AddBlendParameters();
-    AddPerNoteVelocityParameter(1.0f);
-    AddPerNoteTuneParameter();
-    AddPerNoteAfterTouchParameter();
-    AddPerNoteGeneratorGroupParameter();
+    AddPitchOutputAndNoteParameters(BlipBufferSettings::DefaultTrebleAtt, BlipBufferSettings::DefaultTrebleFreq,
+                                    BlipBufferSettings::DefaultBassFreq, false);
     Build();
 }
 

@@ -1,22 +1,12 @@
 #pragma once
-// The parameter table of the YM3812 voice, with the OPL modulation depths.
-#include <array>
-
-#include "generators/ym/YMFMGeneratorParameters.h"
+// The parameter table of the YM3812 voice: two operators, four waveforms.
+#include "generators/ym/YMOPLFMGeneratorParameters.h"
 
 namespace ostra {
 
-class YM3812FMGeneratorParameters : public YMFMGeneratorParameters {
+class YM3812FMGeneratorParameters : public YMOPLFMGeneratorParameters {
 public:
-    // Amplitude-modulation depth in dB for each depth setting.
-    static constexpr std::array<float, 2> TremoloFrequencies{1.0f, 4.8f};
-    // Pitch-modulation depth in semitones for each depth setting.
-    static constexpr std::array<float, 2> VibratoSemitones{0.07f, 0.14f};
-
     YM3812FMGeneratorParameters();
-
-private:
-    void AddOperatorParameters(int32_t op);
 };
 
 } // namespace ostra

@@ -6,21 +6,11 @@
 namespace ostra {
 
 const YMRegisterRanges YMF262FMGenerator::Ranges = [] {
-    YMRegisterRanges r;
+    YMRegisterRanges r = YMRegisterRanges::Opl();
     r.algorithm = {0, 3};
-    r.feedback = {0, 7};
     r.pan = {-1, 1};
     r.tremoloScale = {0, 1};
     r.vibratoScale = {0, 1};
-    r.attackRate = {0, 15};
-    r.decayRate = {0, 15};
-    r.sustainRate = {0, 1};
-    r.sustainLevel = {0, 15};
-    r.releaseRate = {0, 15};
-    r.level = {0, 63};
-    r.freqRatio = {0, 15};
-    r.keyScaleRate = {0, 1};
-    r.keyScaleLevel = {0, 3};
     r.waveform = {0, 7};
     return r;
 }();

@@ -1,22 +1,13 @@
 #pragma once
-// The parameter table of the YMF262 voice, with the OPL modulation depths.
-#include <array>
-
-#include "generators/ym/YMFMGeneratorParameters.h"
+// The parameter table of the YMF262 voice: four operators, eight waveforms and a
+// hard pan.
+#include "generators/ym/YMOPLFMGeneratorParameters.h"
 
 namespace ostra {
 
-class YMF262FMGeneratorParameters : public YMFMGeneratorParameters {
+class YMF262FMGeneratorParameters : public YMOPLFMGeneratorParameters {
 public:
-    // Amplitude-modulation depth in dB for each depth setting.
-    static constexpr std::array<float, 2> TremoloFrequencies{1.0f, 4.8f};
-    // Pitch-modulation depth in semitones for each depth setting.
-    static constexpr std::array<float, 2> VibratoSemitones{0.07f, 0.14f};
-
     YMF262FMGeneratorParameters();
-
-private:
-    void AddOperatorParameters(int32_t op);
 };
 
 } // namespace ostra

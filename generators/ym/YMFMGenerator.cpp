@@ -1,14 +1,30 @@
 #include "generators/ym/YMFMGenerator.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "generators/ym/YMFMGeneratorParameters.h"
-#include "generators/ym/YMFMGeneratorStorage.h"
+#include "model/CorruptedDataError.h"
 #include "model/ParameterSet.h"
+#include "model/ProjectBuffer.h"
 
 namespace ostra {
 
 namespace {
+
+// An int32 count, then the elements (a byte 1 or 0 per flag). A loaded array
+// whose count is not `count` fails the load as corrupted: operator indices
+// run up to `count`.
+template <typename T>
+void SerializeOperatorArray(ProjectBuffer& buffer, std::vector<T>& values, size_t count)
+{
+    std::optional<std::vector<T>> stored(std::move(values));
+    buffer.Serialize(stored);
+    if (!stored || stored->size() != count)
+        throw CorruptedDataError("FM generator operator array of the wrong size");
+    values = std::move(*stored);
+}
 
 void ClampAll(std::vector<int32_t>& values, const YMRegisterRange& range)
 {
@@ -53,24 +69,43 @@ const FMAlgorithm& YMFMGenerator::Algorithm() const
     return algorithms[size_t(std::clamp(algorithm_, 0, std::max(last, 0)))];
 }
 
-void YMFMGenerator::SetOpWaveform(int32_t op, int32_t value)
+void YMFMGenerator::EditVoice(int32_t& field, int32_t value, const YMRegisterRange& range)
 {
-    StoreOp(waveforms_, op, value, YMRegisterRange{0, 3});
+    if (!range.Exists())
+        return;
+    Store(field, value, range);
+    InstrumentRegisterEdited();
+}
+
+void YMFMGenerator::EditVoice(std::vector<int32_t>& field, int32_t op, int32_t value, const YMRegisterRange& range)
+{
+    if (!range.Exists())
+        return;
+    StoreOp(field, op, value, range);
+    InstrumentRegisterEdited();
+}
+
+void YMFMGenerator::EditVoice(std::vector<bool>& field, int32_t op, bool value, const YMRegisterRange& range)
+{
+    if (!range.Exists())
+        return;
+    StoreOp(field, op, value, range);
+    InstrumentRegisterEdited();
 }
 
 void YMFMGenerator::SerializeParameterValues(ProjectBuffer& buffer)
 {
     Generator::SerializeParameterValues(buffer);
     for (int32_t* value : {&algorithm_, &feedback_, &pan_, &lfo_, &tremoloScale_, &vibratoScale_, &patch_})
-        ym::SerializeRegister(buffer, *value);
+        buffer.Serialize(*value);
     const size_t count = size_t(MaxNumOperators());
     for (auto* values : {&attackRates_, &decayRates_, &sustainRates_, &sustainLevels_, &releaseRates_, &levels_,
                          &freqRatios_, &detunes_, &keyScaleRates_, &keyScaleLevels_, &ssgEnvs_, &waveforms_})
-        ym::SerializeOperatorArray(buffer, *values, count);
+        SerializeOperatorArray(buffer, *values, count);
     for (auto* flags : {&tremolo_, &vibrato_, &rectified_})
-        ym::SerializeOperatorArray(buffer, *flags, count);
+        SerializeOperatorArray(buffer, *flags, count);
     blipSettings_.Serialize(buffer);
-    if (ym::IsReading(buffer))
+    if (buffer.IsReading())
         ClampLoadedRegisters();
 }
 

@@ -23,12 +23,36 @@ struct YMRegisterRange {
     constexpr int32_t Clamp(int32_t value) const { return value < min ? min : (value > max ? max : value); }
 };
 
-// The ranges of every register of a kind, used by its setters and to bring
-// values of damaged files back into range when they are loaded.
+// The ranges of every register of a kind, used by the setters and to bring
+// values of damaged files back into range when they are loaded. The flag
+// registers are {0, 1} on a kind that has them.
 struct YMRegisterRanges {
     YMRegisterRange algorithm, feedback, pan, lfo, tremoloScale, vibratoScale, patch;
     YMRegisterRange attackRate, decayRate, sustainRate, sustainLevel, releaseRate, level, freqRatio, detune,
         keyScaleRate, keyScaleLevel, ssgEnvelope, waveform;
+    YMRegisterRange tremolo, vibrato, rectified;
+
+    // The registers the OPL family shares: feedback and the operator
+    // envelope, level, multiplier, key scaling, four waveforms and the
+    // tremolo and vibrato flags.
+    static constexpr YMRegisterRanges Opl()
+    {
+        YMRegisterRanges r;
+        r.feedback = {0, 7};
+        r.attackRate = {0, 15};
+        r.decayRate = {0, 15};
+        r.sustainRate = {0, 1};
+        r.sustainLevel = {0, 15};
+        r.releaseRate = {0, 15};
+        r.level = {0, 63};
+        r.freqRatio = {0, 15};
+        r.keyScaleRate = {0, 1};
+        r.keyScaleLevel = {0, 3};
+        r.waveform = {0, 3};
+        r.tremolo = {0, 1};
+        r.vibrato = {0, 1};
+        return r;
+    }
 };
 
 class YMFMGenerator : public Generator, public IFMGenerator, public IBlipBufferGenerator {
@@ -37,34 +61,54 @@ public:
     std::span<const FMAlgorithm> Algorithms() const override = 0;
     // The kind's "Algorithm" entry, or null when its table has none.
     const ParameterInfo* AlgorithmParameter() const override;
-    // The ranges the kind's setters clamp to and loading enforces.
+    // The ranges the setters clamp to and loading enforces.
     virtual const YMRegisterRanges& RegisterRanges() const = 0;
 
-    // Register setters: a kind overrides those of the registers it has and
-    // clamps there; the others ignore the value.
-    virtual void SetAlgorithmIndex(int32_t) {}
-    virtual void SetFeedback(int32_t) {}
-    virtual void SetYMHardPan(int32_t) {}
-    virtual void SetLfo(int32_t) {}
-    virtual void SetTremoloScale(int32_t) {}
-    virtual void SetVibratoScale(int32_t) {}
+    // Register setters: each stores the value clamped to the kind's range;
+    // a register the kind lacks, or an operator index outside the arrays,
+    // ignores the value. On the OPL kinds a sustain rate of 1 holds the
+    // envelope at its sustain level until the note is released.
+    void SetAlgorithmIndex(int32_t value) { Store(algorithm_, value, RegisterRanges().algorithm); }
+    void SetFeedback(int32_t value) { EditVoice(feedback_, value, RegisterRanges().feedback); }
+    void SetYMHardPan(int32_t value) { Store(pan_, value, RegisterRanges().pan); }
+    void SetLfo(int32_t value) { Store(lfo_, value, RegisterRanges().lfo); }
+    void SetTremoloScale(int32_t value) { Store(tremoloScale_, value, RegisterRanges().tremoloScale); }
+    void SetVibratoScale(int32_t value) { Store(vibratoScale_, value, RegisterRanges().vibratoScale); }
+    void SetOpAttackRate(int32_t op, int32_t value) { EditVoice(attackRates_, op, value, RegisterRanges().attackRate); }
+    void SetOpDecayRate(int32_t op, int32_t value) { EditVoice(decayRates_, op, value, RegisterRanges().decayRate); }
+    void SetOpSustainRate(int32_t op, int32_t value)
+    {
+        EditVoice(sustainRates_, op, value, RegisterRanges().sustainRate);
+    }
+    void SetOpSustainLevel(int32_t op, int32_t value)
+    {
+        EditVoice(sustainLevels_, op, value, RegisterRanges().sustainLevel);
+    }
+    void SetOpReleaseRate(int32_t op, int32_t value)
+    {
+        EditVoice(releaseRates_, op, value, RegisterRanges().releaseRate);
+    }
+    void SetOpLevel(int32_t op, int32_t value) { EditVoice(levels_, op, value, RegisterRanges().level); }
+    void SetOpFrequencyRatio(int32_t op, int32_t value)
+    {
+        EditVoice(freqRatios_, op, value, RegisterRanges().freqRatio);
+    }
+    void SetOpDetune(int32_t op, int32_t value) { EditVoice(detunes_, op, value, RegisterRanges().detune); }
+    void SetOpKeyScaleRate(int32_t op, int32_t value)
+    {
+        EditVoice(keyScaleRates_, op, value, RegisterRanges().keyScaleRate);
+    }
+    void SetOpKeyScaleLevel(int32_t op, int32_t value)
+    {
+        EditVoice(keyScaleLevels_, op, value, RegisterRanges().keyScaleLevel);
+    }
+    void SetOpSsgEnvelope(int32_t op, int32_t value) { EditVoice(ssgEnvs_, op, value, RegisterRanges().ssgEnvelope); }
+    void SetOpWaveform(int32_t op, int32_t value) { StoreOp(waveforms_, op, value, RegisterRanges().waveform); }
+    void SetOpTremolo(int32_t op, bool value) { EditVoice(tremolo_, op, value, RegisterRanges().tremolo); }
+    void SetOpVibrato(int32_t op, bool value) { EditVoice(vibrato_, op, value, RegisterRanges().vibrato); }
+    void SetOpRectified(int32_t op, bool value) { EditVoice(rectified_, op, value, RegisterRanges().rectified); }
+    // Selects a built-in instrument on a kind that has them.
     virtual void SetPatch(int32_t) {}
-    virtual void SetOpAttackRate(int32_t, int32_t) {}
-    virtual void SetOpDecayRate(int32_t, int32_t) {}
-    virtual void SetOpSustainRate(int32_t, int32_t) {}
-    virtual void SetOpSustainLevel(int32_t, int32_t) {}
-    virtual void SetOpReleaseRate(int32_t, int32_t) {}
-    virtual void SetOpLevel(int32_t, int32_t) {}
-    virtual void SetOpFrequencyRatio(int32_t, int32_t) {}
-    virtual void SetOpDetune(int32_t, int32_t) {}
-    virtual void SetOpKeyScaleRate(int32_t, int32_t) {}
-    virtual void SetOpKeyScaleLevel(int32_t, int32_t) {}
-    virtual void SetOpSsgEnvelope(int32_t, int32_t) {}
-    // Stores the value clamped to 0..3.
-    virtual void SetOpWaveform(int32_t op, int32_t value);
-    virtual void SetOpTremolo(int32_t, bool) {}
-    virtual void SetOpVibrato(int32_t, bool) {}
-    virtual void SetOpRectified(int32_t, bool) {}
     // Writes the kind's default operator values.
     virtual void SetDefaultPatch() {}
 
@@ -113,17 +157,26 @@ protected:
     // One zeroed element per operator in every array, then the default patch.
     void Init();
 
-    // What the kinds' setters do: store the value clamped to the range; an
+    // Called after a setter of a register that a built-in instrument
+    // defines (feedback and the operator values except the waveform) on a
+    // kind that has that register.
+    virtual void InstrumentRegisterEdited() {}
+
+    // Store the value clamped to the range, if the kind has the register; an
     // operator index outside the arrays is ignored.
-    static void Store(int32_t& field, int32_t value, const YMRegisterRange& range) { field = range.Clamp(value); }
+    static void Store(int32_t& field, int32_t value, const YMRegisterRange& range)
+    {
+        if (range.Exists())
+            field = range.Clamp(value);
+    }
     static void StoreOp(std::vector<int32_t>& field, int32_t op, int32_t value, const YMRegisterRange& range)
     {
-        if (op >= 0 && size_t(op) < field.size())
+        if (range.Exists() && op >= 0 && size_t(op) < field.size())
             field[size_t(op)] = range.Clamp(value);
     }
-    static void StoreOp(std::vector<bool>& field, int32_t op, bool value)
+    static void StoreOp(std::vector<bool>& field, int32_t op, bool value, const YMRegisterRange& range)
     {
-        if (op >= 0 && size_t(op) < field.size())
+        if (range.Exists() && op >= 0 && size_t(op) < field.size())
             field[size_t(op)] = value;
     }
 
@@ -156,6 +209,11 @@ protected:
 
 private:
     void ClampLoadedRegisters();
+    // Store or StoreOp, then InstrumentRegisterEdited, on a kind that has
+    // the register.
+    void EditVoice(int32_t& field, int32_t value, const YMRegisterRange& range);
+    void EditVoice(std::vector<int32_t>& field, int32_t op, int32_t value, const YMRegisterRange& range);
+    void EditVoice(std::vector<bool>& field, int32_t op, bool value, const YMRegisterRange& range);
 };
 
 } // namespace ostra

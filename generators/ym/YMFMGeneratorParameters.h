@@ -1,7 +1,7 @@
 #pragma once
 // The adders of every Yamaha FM parameter. Each kind's table is the ordered
 // list of its adder calls; an entry reads its model field and writes through
-// the kind's virtual setter, so the kind's register clamps apply.
+// the generator's setter, so the kind's register ranges apply.
 #include <array>
 #include <cstdint>
 #include <memory>

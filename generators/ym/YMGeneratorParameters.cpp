@@ -4,7 +4,7 @@ namespace ostra {
 
 const LocalizedTexts YMGeneratorParameters::Texts{"YMGeneratorParameters", {{"OffLabel", &OffLabel}}};
 
-YMGeneratorParameters::YMGeneratorParameters(int32_t setId) : GeneratorParameters(setId) {}
+YMGeneratorParameters::YMGeneratorParameters(int32_t setId) : ChipGeneratorParameters(setId) {}
 
 const std::array<std::string, 9>& YMGeneratorParameters::SsgEnvelopeList()
 {

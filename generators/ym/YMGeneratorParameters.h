@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "model/GeneratorParameters.h"
+#include "generators/ChipGeneratorParameters.h"
 
 namespace ostra {
 
-class YMGeneratorParameters : public GeneratorParameters {
+class YMGeneratorParameters : public ChipGeneratorParameters {
 public:
     static inline LocalizedString OffLabel;
     static const LocalizedTexts Texts;

@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "generators/famicom/ChipParameterRows.h"
-#include "generators/famicom/ProjectRoundTrip.h"
 #include "generators/famicom/NesFdsGenerator.h"
 #include "generators/famicom/NesNamco163Generator.h"
 #include "generators/famicom/NesVrc6SawGenerator.h"
 #include "generators/famicom/NesVrc6SquareGenerator.h"
+#include "generators/support/ChipKindTest.h"
+#include "generators/support/ParameterRows.h"
+#include "generators/support/ProjectRoundTrip.h"
 #include "model/CurveEnvelopePreset.h"
 #include "model/EnvelopeType.h"
 #include "model/GeneratorType.h"
@@ -24,18 +25,9 @@ namespace {
 using namespace ostra::testing;
 using C = OstraCore;
 
-class FamicomGeneratorsTest : public ::testing::Test {
+class FamicomGeneratorsTest : public testing::ChipKindTest {
 protected:
-    template <typename T>
-    T& Create(HashName kind)
-    {
-        return static_cast<T&>(*instrument->CreateGenerator(kind));
-    }
-
-    static ParameterInfo& Param(Generator& generator, int32_t id) { return *generator.Parameters().Find(id); }
-
-    Project project;
-    Instrument* instrument = project.CreateInstrument("Expansion");
+    FamicomGeneratorsTest() : ChipKindTest("Expansion") {}
 };
 
 TEST(FamicomParameterTablesTest, EachKindListsItsEntriesInOrder)

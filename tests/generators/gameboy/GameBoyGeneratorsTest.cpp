@@ -6,6 +6,8 @@
 #include "generators/gameboy/GameBoyNoiseGenerator.h"
 #include "generators/gameboy/GameBoySquareGenerator.h"
 #include "generators/gameboy/GameBoyWaveGenerator.h"
+#include "generators/support/ChipKindTest.h"
+#include "generators/support/EnglishTexts.h"
 #include "model/Envelope.h"
 #include "model/EnvelopeType.h"
 #include "model/GeneratorParameters.h"
@@ -15,25 +17,13 @@
 #include "model/ProjectFile.h"
 #include "model/WaveTable.h"
 #include "support/GeneratorKindsEnvironment.h"
-#include "../nes/EnglishTexts.h"
 
 namespace ostra {
 namespace {
 
-class GameBoyGeneratorsTest : public ::testing::Test {
+class GameBoyGeneratorsTest : public testing::ChipKindTest {
 protected:
-    GameBoyGeneratorsTest() { ostra::testing::gbnes::LoadEnglishTexts(); }
-
-    template <typename T>
-    T& Create(HashName kind)
-    {
-        return static_cast<T&>(*instrument->CreateGenerator(kind));
-    }
-
-    static ParameterInfo& Param(const Generator& generator, int32_t id) { return *generator.Parameters().Find(id); }
-
-    Project project;
-    Instrument* instrument = project.CreateInstrument("Handheld");
+    GameBoyGeneratorsTest() : ChipKindTest("Handheld") { testing::LoadEnglishTexts(); }
 };
 
 TEST_F(GameBoyGeneratorsTest, BothConstructorsGiveTheKindsInitialValues)

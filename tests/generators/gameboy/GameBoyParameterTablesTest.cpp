@@ -1,33 +1,34 @@
 #include <gtest/gtest.h>
 
-#include "../nes/KindParameterRows.h"
 #include "generators/gameboy/GameBoyNoiseGenerator.h"
 #include "generators/gameboy/GameBoySquareGenerator.h"
 #include "generators/gameboy/GameBoyWaveGenerator.h"
 #include "generators/gameboy/GameBoyWaveTableSet.h"
+#include "generators/support/ParameterRows.h"
 #include "model/GeneratorType.h"
 #include "model/WaveTableSetParameters.h"
 
 namespace ostra {
 namespace {
 
-using namespace ostra::testing::gbnes;
-using namespace ostra::testing::gbnes::rows;
+using namespace ostra::testing;
+using C = OstraCore;
+using F = StringFormatters;
 
 TEST(GameBoyParameterTables, EveryKindDescribesItsParametersInOrder)
 {
     using Square = GameBoySquareGeneratorParameters;
     using Noise = GameBoyNoiseGeneratorParameters;
     using Wave = GameBoyWaveGeneratorParameters;
-    const auto tail = Concat({Pitch(), Blip(16.0f, true), BlendAndPerNote(false)});
+    const auto tail = Concat({PitchRows(), BandLimitRows(0.56f, true), BlendAndPerNoteRows()});
 
-    ExpectRows(GameBoySquareGenerator::StaticParameters(), GeneratorType::GameBoySquare,
+    ExpectTable(GameBoySquareGenerator::StaticParameters(), GeneratorType::GameBoySquare,
                Concat({{EnvelopeRow(1.0f / 15, &Square::VolumeFormatter),
                         VolumeRow(1.0f / 15, &Square::VolumeFormatter), HardPanRow(),
                         {"Duty", int32_t(2), 0, 3, 1, 1, &Square::DutyFormat, C::PARAM_GB_SQUARE_DUTY, Tab::General,
                          1, 134217758}},
                        tail}));
-    ExpectRows(GameBoyNoiseGenerator::StaticParameters(), GeneratorType::GameBoyNoise,
+    ExpectTable(GameBoyNoiseGenerator::StaticParameters(), GeneratorType::GameBoyNoise,
                Concat({{EnvelopeRow(1.0f / 15, &Noise::VolumeFormatter), VolumeRow(1.0f / 15, &Noise::VolumeFormatter),
                         HardPanRow(),
                         {"OctaveOffset", int32_t(0), 0, 2, 0.1f, 1, &F::FloatFormatter0, C::PARAM_GB_NOISE_OCTAVE,
@@ -35,7 +36,7 @@ TEST(GameBoyParameterTables, EveryKindDescribesItsParametersInOrder)
                         {"Width", int32_t(0), 0, 1, 1, 1, &Noise::NoiseModeFormat, C::PARAM_GB_NOISE_WIDTH,
                          Tab::General, 0, 30}},
                        tail}));
-    ExpectRows(GameBoyWaveGenerator::StaticParameters(), GeneratorType::GameBoyWave,
+    ExpectTable(GameBoyWaveGenerator::StaticParameters(), GeneratorType::GameBoyWave,
                Concat({{EnvelopeRow(1.0f / 3, &Wave::VolumeFormatter), VolumeRow(1.0f / 3, &Wave::VolumeFormatter),
                         HardPanRow(), EditButton("EditWaveTable", Tab::General, 1)},
                        tail}));

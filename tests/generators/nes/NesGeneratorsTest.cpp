@@ -12,6 +12,8 @@
 #include "generators/nes/NesPcmGenerator.h"
 #include "generators/nes/NesSquareGenerator.h"
 #include "generators/nes/NesTriangleGenerator.h"
+#include "generators/support/ChipKindTest.h"
+#include "generators/support/EnglishTexts.h"
 #include "model/Envelope.h"
 #include "model/EnvelopeType.h"
 #include "model/GeneratorParameters.h"
@@ -22,25 +24,13 @@
 #include "model/Sample.h"
 #include "model/SampleFormat.h"
 #include "support/GeneratorKindsEnvironment.h"
-#include "EnglishTexts.h"
 
 namespace ostra {
 namespace {
 
-class NesGeneratorsTest : public ::testing::Test {
+class NesGeneratorsTest : public testing::ChipKindTest {
 protected:
-    NesGeneratorsTest() { ostra::testing::gbnes::LoadEnglishTexts(); }
-
-    template <typename T>
-    T& Create(HashName kind)
-    {
-        return static_cast<T&>(*instrument->CreateGenerator(kind));
-    }
-
-    static ParameterInfo& Param(const IParameterProvider& provider, int32_t id)
-    {
-        return *provider.Parameters().Find(id);
-    }
+    NesGeneratorsTest() : ChipKindTest("Chip") { testing::LoadEnglishTexts(); }
 
     Sample* NewSample(const char* name, HashName format)
     {
@@ -48,9 +38,6 @@ protected:
         sample->SetTargetFormat(format);
         return sample;
     }
-
-    Project project;
-    Instrument* instrument = project.CreateInstrument("Chip");
 };
 
 TEST_F(NesGeneratorsTest, BothConstructorsGiveTheKindsInitialValues)
@@ -153,7 +140,7 @@ TEST(NesDpcmSampleRateTest, SixteenRatesOfTheCpuClockWithTheirLabels)
     const float rates[16] = {4181.71f,  4709.93f,  5264.04f,  5593.04f,  6257.95f,  7046.35f,
                                   7919.35f,  8363.42f,  9419.86f,  11186.08f, 12604.04f, 13982.60f,
                                   16884.65f, 21306.82f, 24857.96f, 33143.95f};
-    ostra::testing::gbnes::LoadEnglishTexts();
+    testing::LoadEnglishTexts();
     ASSERT_FALSE(NesDpcmSampleRate::HzLabel.Value().empty());
     const auto& labels = NesDpcmSampleRate::GetLocalizedFrequencyStrings();
     for (int i = 0; i < 16; ++i) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "KindParameterRows.h"
-#include "EnglishTexts.h"
 #include "generators/nes/NesBaseParameters.h"
 #include "generators/nes/NesDpcmGenerator.h"
 #include "generators/nes/NesDpcmSampleMapEntry.h"
@@ -9,14 +7,17 @@
 #include "generators/nes/NesPcmGenerator.h"
 #include "generators/nes/NesSquareGenerator.h"
 #include "generators/nes/NesTriangleGenerator.h"
+#include "generators/support/EnglishTexts.h"
+#include "generators/support/ParameterRows.h"
 #include "model/GeneratorType.h"
 #include "model/SampleFormat.h"
 
 namespace ostra {
 namespace {
 
-using namespace ostra::testing::gbnes;
-using namespace ostra::testing::gbnes::rows;
+using namespace ostra::testing;
+using C = OstraCore;
+using F = StringFormatters;
 
 const StringFormatter* const Nes = &NesBaseParameters::NesVolumeFormatter;
 
@@ -29,19 +30,19 @@ TEST(NesParameterTables, EveryKindDescribesItsParametersInOrder)
                              Tab::General, 1, 0};
     const ChipRow mode{"Mode", int32_t(0), 0, 2, 1, 1, &NesNoiseGeneratorParameters::NoiseModeFormat,
                        C::PARAM_NES_NOISE_MODE, Tab::General, 0, 30};
-    const auto tail = Concat({Pitch(), Blip(16.0f, true), BlendAndPerNote(false)});
+    const auto tail = Concat({PitchRows(), BandLimitRows(0.56f, true), BlendAndPerNoteRows()});
 
-    ExpectRows(NesSquareGenerator::StaticParameters(), GeneratorType::NesSquare,
+    ExpectTable(NesSquareGenerator::StaticParameters(), GeneratorType::NesSquare,
                Concat({{EnvelopeRow(1.0f / 15, Nes), VolumeRow(1.0f / 15, Nes), duty, preventPop}, tail}));
-    ExpectRows(NesTriangleGenerator::StaticParameters(), GeneratorType::NesTriangle, tail);
-    ExpectRows(NesNoiseGenerator::StaticParameters(), GeneratorType::NesNoise,
+    ExpectTable(NesTriangleGenerator::StaticParameters(), GeneratorType::NesTriangle, tail);
+    ExpectTable(NesNoiseGenerator::StaticParameters(), GeneratorType::NesNoise,
                Concat({{EnvelopeRow(1.0f / 15, Nes), VolumeRow(1.0f / 15, Nes), mode}, tail}));
     // The DMC set is filed under the sample format's hash.
-    ExpectRows(NesDpcmGenerator::StaticParameters(), SampleFormat::Dpcm1Bit,
-               Concat({{EditButton("EditSampleMap", Tab::General, 0)}, Blip(16.0f, true)}));
-    ExpectRows(NesPcmGenerator::StaticParameters(), GeneratorType::NesPcm,
+    ExpectTable(NesDpcmGenerator::StaticParameters(), SampleFormat::Dpcm1Bit,
+               Concat({{EditButton("EditSampleMap", Tab::General, 0)}, BandLimitRows(0.56f, true)}));
+    ExpectTable(NesPcmGenerator::StaticParameters(), GeneratorType::NesPcm,
                {EditButton("EditSampleMap", Tab::None, 0)});
-    ExpectRows(NesDpcmSampleMapEntry::StaticParameters(), HashName("NesDpcm1BitSampleMapEntry"),
+    ExpectTable(NesDpcmSampleMapEntry::StaticParameters(), HashName("NesDpcm1BitSampleMapEntry"),
                {{"Frequency", int32_t(15), 0, 15, 0.1f, 1, nullptr, 0, Tab::None, 0, 0},
                 {"Loop", false, 0, 1, 0.1f, 1, nullptr, 0, Tab::None, 0, 0},
                 {"OverrideDac", false, 0, 1, 0.1f, 1, nullptr, 0, Tab::None, 0, 0},

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "../nes/KindParameterRows.h"
+#include "generators/support/ParameterRows.h"
 #include "generators/wavetable/WaveTableGenerator.h"
 #include "model/Envelope.h"
 #include "model/EnvelopeType.h"
@@ -19,16 +19,17 @@
 namespace ostra {
 namespace {
 
-using namespace ostra::testing::gbnes;
-using namespace ostra::testing::gbnes::rows;
+using namespace ostra::testing;
+using C = OstraCore;
+using F = StringFormatters;
 
 TEST(WaveTableGeneratorTest, ParameterTableInOrder)
 {
-    ExpectRows(WaveTableGenerator::StaticParameters(), GeneratorType::WaveTable,
+    ExpectTable(WaveTableGenerator::StaticParameters(), GeneratorType::WaveTable,
                Concat({{EnvelopeRow(0.1f, &F::GainFormatter), VolumeRow(0.1f, &F::GainFormatter),
                         {"Pan", 0.0f, -1, 1, 0.1f, 1, &F::PanFormatter, 0, Tab::General, 0, 30},
                         EditButton("EditWaveTable", Tab::General, 1)},
-                       Pitch(), Blip(16.0f, true), BlendAndPerNote(true)}));
+                       PitchRows(), BandLimitRows(0.56f, true), BlendAndPerNoteRows(true)}));
     EXPECT_EQ(WaveTableGenerator::StaticParameters()[3].CustomAction(), "WaveTableSetEditAction");
 }
 

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "generators/famicom/ChipParameterRows.h"
 #include "generators/famicom/NesSunsoft5BGenerator.h"
-#include "generators/famicom/ProjectRoundTrip.h"
+#include "generators/support/ChipKindTest.h"
+#include "generators/support/ParameterRows.h"
+#include "generators/support/ProjectRoundTrip.h"
 #include "generators/ym/YM2149Generator.h"
 #include "model/Envelope.h"
 #include "model/EnvelopeType.h"
@@ -21,18 +22,9 @@ using namespace ostra::testing;
 using C = OstraCore;
 using P = YM2149GeneratorParameters;
 
-class YM2149GeneratorTest : public ::testing::Test {
+class YM2149GeneratorTest : public testing::ChipKindTest {
 protected:
-    template <typename T>
-    T& Create(HashName kind)
-    {
-        return static_cast<T&>(*instrument->CreateGenerator(kind));
-    }
-
-    static ParameterInfo& Param(Generator& generator, int32_t id) { return *generator.Parameters().Find(id); }
-
-    Project project;
-    Instrument* instrument = project.CreateInstrument("Square");
+    YM2149GeneratorTest() : ChipKindTest("Square") {}
 };
 
 TEST(YM2149ParametersTest, TableIsSharedWithThe5B)

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "generators/famicom/ChipParameterRows.h"
 #include "generators/famicom/NesVrc7Generator.h"
-#include "generators/famicom/ProjectRoundTrip.h"
+#include "generators/support/ChipKindTest.h"
+#include "generators/support/ParameterRows.h"
+#include "generators/support/ProjectRoundTrip.h"
 #include "generators/ym/YM2413FMGenerator.h"
 #include "model/GeneratorType.h"
 #include "model/Instrument.h"
@@ -59,18 +60,9 @@ Regs Encode(const YM2413FMGeneratorBase& g)
     return regs;
 }
 
-class YM2413FMGeneratorTest : public ::testing::Test {
+class YM2413FMGeneratorTest : public testing::ChipKindTest {
 protected:
-    template <typename T>
-    T& Create(HashName kind)
-    {
-        return static_cast<T&>(*instrument->CreateGenerator(kind));
-    }
-
-    static ParameterInfo& Param(Generator& generator, int32_t id) { return *generator.Parameters().Find(id); }
-
-    Project project;
-    Instrument* instrument = project.CreateInstrument("Organ");
+    YM2413FMGeneratorTest() : ChipKindTest("Organ") {}
 };
 
 std::vector<ChipRow> OperatorRows(int32_t op)
@@ -270,6 +262,11 @@ TEST_F(YM2413FMGeneratorTest, EditingAnyValueTurnsThePatchCustom)
     EXPECT_EQ(g.GetOpDetune(0), 0);
     EXPECT_EQ(g.GetOpSsgEnvelope(1), 0);
     EXPECT_EQ(g.Lfo(), -1);
+    EXPECT_EQ(g.Patch(), 5);
+
+    // The waveform is no part of an instrument's register image.
+    g.SetOpWaveform(1, 9);
+    EXPECT_EQ(g.GetOpWaveform(1), 3);
     EXPECT_EQ(g.Patch(), 5);
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "generators/famicom/ChipParameterRows.h"
-#include "generators/famicom/ProjectRoundTrip.h"
+#include "generators/support/ParameterRows.h"
+#include "generators/support/ProjectRoundTrip.h"
 #include "generators/ym/YM2610SampleGenerator.h"
 #include "model/ProjectSaveBuffer.h"
 #include "model/Envelope.h"

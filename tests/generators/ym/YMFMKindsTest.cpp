@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "YMFMRoundTrip.h"
 #include "engine/binding/OstraCore.h"
+#include "generators/support/ProjectRoundTrip.h"
 #include "generators/ym/YM2612FMGenerator.h"
 #include "generators/ym/YM3812FMGenerator.h"
 #include "generators/ym/YMF262FMGenerator.h"

@@ -1,7 +1,6 @@
 #pragma once
-// Saves a project, loads the bytes into a new project and saves that again:
-// equal bytes mean every saved value came back. The buffers stay in the .cpp
-// so that tests of the FM kinds can use this too.
+// Saving and loading projects, generators and their parameter values in
+// memory, for the tests of the generator kinds.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -10,8 +9,15 @@
 #include "model/Generator.h"
 #include "model/Project.h"
 
-namespace ostra::testing {
+namespace ostra {
 
+class BlipBufferSettings;
+
+namespace testing {
+
+// Saves a project, loads the bytes into a new project (the load must consume
+// every byte) and saves that again: equal bytes mean every saved value came
+// back.
 struct RoundTrip {
     std::vector<uint8_t> saved;
     std::vector<uint8_t> resaved;
@@ -20,11 +26,18 @@ struct RoundTrip {
 
 std::vector<uint8_t> SaveProject(Project& project);
 RoundTrip SaveAndLoad(Project& project);
+// The loaded project of SaveAndLoad.
+std::unique_ptr<Project> SaveAndLoadProject(Project& project);
 
 // One generator's own serialization, and reading such bytes into `target`
 // (a generator made for loading) in the context of `project`.
 std::vector<uint8_t> SaveGenerator(Project& project, Generator& generator);
 void LoadGenerator(Project& project, const std::vector<uint8_t>& bytes, Generator& target);
+
+// A generator's parameter values alone, outside any project.
+std::vector<uint8_t> SaveParameterValues(Generator& generator);
+void LoadParameterValues(Generator& generator, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> SaveBlipSettings(BlipBufferSettings& settings);
 
 // The saved bytes of `generator` with the int32 that `set(a)` and `set(b)`
 // write differently replaced by `stored`, as a damaged file would hold it.
@@ -45,4 +58,5 @@ std::vector<uint8_t> SaveWithDamagedValue(Project& project, G& generator, Set se
     return bytes;
 }
 
-} // namespace ostra::testing
+} // namespace testing
+} // namespace ostra

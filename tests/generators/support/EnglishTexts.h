@@ -5,7 +5,7 @@
 
 #include "platform/localization/Localization.h"
 
-namespace ostra::testing::gbnes {
+namespace ostra::testing {
 
 inline void LoadEnglishTexts()
 {
@@ -16,4 +16,4 @@ inline void LoadEnglishTexts()
     (void)loaded;
 }
 
-} // namespace ostra::testing::gbnes
+} // namespace ostra::testing

@@ -1,0 +1,33 @@
+#pragma once
+// A fixture for the chip kinds' tests: a project with one instrument that
+// creates the generators under test.
+#include <gtest/gtest.h>
+
+#include "model/Generator.h"
+#include "model/HashName.h"
+#include "model/Instrument.h"
+#include "model/ParameterSet.h"
+#include "model/Project.h"
+
+namespace ostra::testing {
+
+class ChipKindTest : public ::testing::Test {
+protected:
+    explicit ChipKindTest(const char* instrumentName) : instrument(project.CreateInstrument(instrumentName)) {}
+
+    template <typename T>
+    T& Create(HashName kind)
+    {
+        return static_cast<T&>(*instrument->CreateGenerator(kind));
+    }
+
+    static ParameterInfo& Param(const IParameterProvider& provider, int32_t id)
+    {
+        return *provider.Parameters().Find(id);
+    }
+
+    Project project;
+    Instrument* instrument;
+};
+
+} // namespace ostra::testing
