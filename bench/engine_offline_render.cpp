@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
@@ -82,6 +84,18 @@ struct BusySong {
     }
 };
 
+// FNV-1a over the samples' bit patterns.
+uint64_t Checksum(const std::vector<float>& samples)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (float sample : samples) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &sample, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    }
+    return hash;
+}
+
 void BM_OfflineRender16Channels(benchmark::State& state)
 {
     OstraCore::Initialize();
@@ -91,12 +105,14 @@ void BM_OfflineRender16Channels(benchmark::State& state)
     BusySong busy(withFm ? std::span<const HashName>(kMixedKinds) : std::span<const HashName>(kChipKinds), polyphony);
     double audioSeconds = 0.0;
     double wallSeconds = 0.0;
+    uint64_t checksum = 0;
     for (auto _ : state) {
         WavPlayer player(kRate, 1);
         const auto start = std::chrono::steady_clock::now();
         std::optional<std::vector<float>> samples = player.GetSongSamples(busy.song, 0, nullptr);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         audioSeconds += samples ? double(samples->size()) / (2.0 * kRate) : 0.0;
+        checksum = samples ? Checksum(*samples) : 0;
         benchmark::DoNotOptimize(samples);
     }
     const double realTime = wallSeconds > 0.0 ? audioSeconds / wallSeconds : 0.0;
@@ -104,6 +120,9 @@ void BM_OfflineRender16Channels(benchmark::State& state)
     state.counters["realtime_x"] = realTime;
     std::printf("offline render, %d channels (%s, polyphony %d): %.1fx real time (target 50x)\n", busy.channels,
                 withFm ? "chip and FM" : "chip only", polyphony, realTime);
+    // Speed work must not change the sound: equal checksums mean equal
+    // samples, bit for bit.
+    std::printf("  output checksum %016llx\n", static_cast<unsigned long long>(checksum));
 }
 
 } // namespace

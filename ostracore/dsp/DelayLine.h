@@ -38,6 +38,30 @@ public:
         float c3 = 0.5f * (y2 - ym1) + 1.5f * (y0 - y1);
         return ((c3 * frac + c2) * frac + c1) * frac + y0;
     }
+    // What Read(delay - 1) would return before each of the next n writes,
+    // for n <= delay: those samples are all in the line already.
+    void ReadAhead(int delay, float* out, int n) const
+    {
+        const int whole = (delay - 1 < 0 ? 0 : delay - 1 > maxDelay_ ? maxDelay_ : delay - 1);
+        const float* buffer = buffer_.data();
+        for (int i = 0; i < n; ++i)
+            out[i] = buffer[(write_ + i - whole) & mask_];
+        // The next run reads on from here, long after the samples were
+        // written: ask for them now so they are in cache by then.
+        for (int ahead = n; ahead < 2 * n; ahead += 16)
+            __builtin_prefetch(buffer + ((write_ + ahead - whole) & mask_));
+    }
+    // The same as n Write() calls.
+    void WriteRun(const float* values, int n)
+    {
+        float* buffer = buffer_.data();
+        int write = write_;
+        for (int i = 0; i < n; ++i) {
+            write = (write + 1) & mask_;
+            buffer[write] = values[i];
+        }
+        write_ = write;
+    }
     void Clear();
 
 private:

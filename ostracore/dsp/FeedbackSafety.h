@@ -25,4 +25,20 @@ inline float LimitFeedback(float x)
     return x < 0.0f ? -bent : bent;
 }
 
+// LimitFeedback over a run of values. Runs within full scale, by far the
+// usual case, only need the flush, in a loop that vectorises.
+inline void LimitFeedbackRun(float* values, int n)
+{
+    bool beyond = false;
+    for (int i = 0; i < n; ++i)
+        beyond |= !(std::fabs(values[i]) <= 1.0f); // NaN counts as beyond
+    if (beyond) {
+        for (int i = 0; i < n; ++i)
+            values[i] = LimitFeedback(values[i]);
+    } else {
+        for (int i = 0; i < n; ++i)
+            values[i] = FlushDenormal(values[i]);
+    }
+}
+
 } // namespace oc

@@ -26,6 +26,13 @@ public:
         remaining_ = frames;
         running_ = true;
     }
+    // Ends a block in which the ramp was steady, as the block's Next()
+    // calls would have.
+    void FinishSteadyBlock()
+    {
+        remaining_ = 0;
+        current_ = target_;
+    }
     float Next()
     {
         if (remaining_ <= 1) {

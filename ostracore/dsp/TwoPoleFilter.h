@@ -30,14 +30,30 @@ public:
             z2 = b2_ * x - a2_ * y;
             block[i] = static_cast<float>(y);
         }
+        StoreState(z1, z2);
+    }
+    // One sample of a block processed by a caller's own loop, without the
+    // per-sample flush; EndBlock() then flushes as ProcessBlock does.
+    float Step(float input)
+    {
+        const double x = input;
+        const double y = b0_ * x + z1_;
+        z1_ = b1_ * x - a1_ * y + z2_;
+        z2_ = b2_ * x - a2_ * y;
+        return static_cast<float>(y);
+    }
+    void EndBlock() { StoreState(z1_, z2_); }
+    void Reset() { z1_ = z2_ = 0.0; }
+
+private:
+    void StoreState(double z1, double z2)
+    {
         if (z1 < 1e-30 && z1 > -1e-30 && z2 < 1e-30 && z2 > -1e-30)
             z1 = z2 = 0.0;
         z1_ = z1;
         z2_ = z2;
     }
-    void Reset() { z1_ = z2_ = 0.0; }
 
-private:
     double b0_ = 1.0, b1_ = 0.0, b2_ = 0.0, a1_ = 0.0, a2_ = 0.0;
     double z1_ = 0.0, z2_ = 0.0;
 };

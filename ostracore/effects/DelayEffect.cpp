@@ -90,6 +90,10 @@ public:
         dry_.BeginBlock(frames);
         wet_.BeginBlock(frames);
         feedback_.BeginBlock(frames);
+        if (delaySamples_ == targetDelaySamples_ && dry_.IsSteady() && wet_.IsSteady() && feedback_.IsSteady()) {
+            ProcessSteady(stereo, frames);
+            return;
+        }
         // Local copies: the ramps stay in registers instead of being reloaded
         // after every store to the signal.
         LinearRamp dryRamp = dry_;
@@ -125,6 +129,63 @@ public:
     }
 
 private:
+    // Settled delay time and gains: the same sums as the general loop, but
+    // in runs no longer than the delay, whose echoes are all in the lines
+    // before the run starts; so each step is a plain loop over the run.
+    void ProcessSteady(float* stereo, int frames)
+    {
+        constexpr int kRun = 64;
+        const int delay = static_cast<int>(delaySamples_);
+        const float fb = feedback_.Target(), d = dry_.Target(), w = wet_.Target();
+        float echoL[kRun], echoR[kRun], feedL[kRun], feedR[kRun];
+        Biquad filters[2] = {loopFilters_[0], loopFilters_[1]};
+        const float filterGain = loopFilterGain_;
+        for (int done = 0; done < frames;) {
+            const int n = std::min({delay, frames - done, kRun});
+            lines_[0].ReadAhead(delay, echoL, n);
+            lines_[1].ReadAhead(delay, echoR, n);
+            if (filterOn_) {
+                for (int i = 0; i < n; ++i) {
+                    echoL[i] = filters[0].Process(echoL[i]) * filterGain;
+                    echoR[i] = filters[1].Process(echoR[i]) * filterGain;
+                }
+            }
+            float* run = stereo + 2 * done;
+            switch (mode_) {
+            case DelayMode::Normal:
+            case DelayMode::Cross:
+                for (int i = 0; i < n; ++i) {
+                    feedL[i] = run[2 * i] + fb * echoL[i];
+                    feedR[i] = run[2 * i + 1] + fb * echoR[i];
+                }
+                if (mode_ == DelayMode::Cross)
+                    std::swap(echoL, echoR);
+                break;
+            case DelayMode::PingPong:
+                for (int i = 0; i < n; ++i) {
+                    feedL[i] = 0.5f * (run[2 * i] + run[2 * i + 1]) + fb * echoR[i];
+                    feedR[i] = fb * echoL[i];
+                }
+                break;
+            }
+            LimitFeedbackRun(feedL, n);
+            LimitFeedbackRun(feedR, n);
+            for (int i = 0; i < n; ++i) {
+                run[2 * i] = d * run[2 * i] + w * echoL[i];
+                run[2 * i + 1] = d * run[2 * i + 1] + w * echoR[i];
+            }
+            lines_[0].WriteRun(feedL, n);
+            lines_[1].WriteRun(feedR, n);
+            done += n;
+        }
+        loopFilters_[0] = filters[0];
+        loopFilters_[1] = filters[1];
+        dry_.FinishSteadyBlock();
+        wet_.FinishSteadyBlock();
+        feedback_.FinishSteadyBlock();
+        started_ = true;
+    }
+
     static int MaxDelaySamples(float sampleRate)
     {
         return static_cast<int>(std::ceil(kLongestDelaySeconds * sampleRate)) + 2;

@@ -52,19 +52,29 @@ public:
         // Local copies: the ramps stay in registers instead of being reloaded
         // after every store to the signal.
         LinearRamp mixRamp = mix_;
+        // The filter states too: both sides' recursions then run side by
+        // side in registers.
+        Biquad filters[2] = {filters_[0], filters_[1]};
+        Biquad outgoing[2] = {outgoing_[0], outgoing_[1]};
+        int fadeRemaining = fadeRemaining_;
         for (int i = 0; i < frames; ++i) {
             float m = mixRamp.Next();
-            float fade = fadeRemaining_ > 0 ? static_cast<float>(fadeRemaining_--) / fadeLength_ : 0.0f;
+            float fade = fadeRemaining > 0 ? static_cast<float>(fadeRemaining--) / fadeLength_ : 0.0f;
             for (int c = 0; c < 2; ++c) {
                 float dry = stereo[2 * i + c];
-                float wet = filters_[c].Process(dry);
+                float wet = filters[c].Process(dry);
                 if (fade > 0.0f)
-                    wet += fade * (outgoing_[c].Process(dry) - wet);
+                    wet += fade * (outgoing[c].Process(dry) - wet);
                 stereo[2 * i + c] = (1.0f - m) * dry + m * wet;
             }
         }
         started_ = true;
         mix_ = mixRamp;
+        fadeRemaining_ = fadeRemaining;
+        for (int c = 0; c < 2; ++c) {
+            filters_[c] = filters[c];
+            outgoing_[c] = outgoing[c];
+        }
     }
 
 private:

@@ -51,6 +51,20 @@ public:
         LinearRamp leftRamp = left_;
         LinearRamp rightRamp = right_;
         bool mono = mode_ == PanMode::Pan;
+        if (leftRamp.IsSteady() && rightRamp.IsSteady()) {
+            // Settled gains: the same products without a ramp step per sample.
+            const float gl = leftRamp.Target(), gr = rightRamp.Target();
+            for (int i = 0; i < frames; ++i) {
+                float l = stereo[2 * i], r = stereo[2 * i + 1];
+                if (mono)
+                    l = r = 0.5f * (l + r);
+                stereo[2 * i] = l * gl;
+                stereo[2 * i + 1] = r * gr;
+            }
+            left_.FinishSteadyBlock();
+            right_.FinishSteadyBlock();
+            return;
+        }
         for (int i = 0; i < frames; ++i) {
             float l = stereo[2 * i], r = stereo[2 * i + 1];
             if (mono)

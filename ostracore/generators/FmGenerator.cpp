@@ -130,7 +130,7 @@ void FmGenerator::BeginFrame(int frames)
     }
 }
 
-template <int N, bool kLateRoutes>
+template <int N, bool kLateRoutes, bool kFeedback>
 void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoIncrement)
 {
     constexpr double kPeriod = 4294967296.0; // phase units per period
@@ -153,9 +153,13 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
     // Everything that does not depend on the operators' outputs (LFO, phase
     // steps with vibrato, gains with tremolo) is worked out for the whole
     // block first, leaving the sample loop only the chain of modulation.
+    bool usesLfo = false;
+    for (int j = 0; j < N; ++j)
+        usesLfo |= ops_[static_cast<size_t>(j)].vibrato > 0.0f || ops_[static_cast<size_t>(j)].tremolo > 0.0f;
     float lfo[kBlock];
     for (int i = 0; i < n; ++i) {
-        lfo[i] = TriangleLfo(lfoPhase_);
+        if (usesLfo)
+            lfo[i] = TriangleLfo(lfoPhase_);
         lfoPhase_ += lfoIncrement;
         if (lfoPhase_ >= 1.0)
             lfoPhase_ -= 1.0;
@@ -208,6 +212,10 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
         nextLate[k] = lateModulation_[static_cast<size_t>(k)];
     const bool clipEach = clipMode_ == ClipMode::EachCarrier;
     const bool clipFinal = clipMode_ == ClipMode::FinalResult;
+    // The output filters run inside the same loop: their recursions then
+    // overlap the operators' instead of waiting for the block to finish.
+    const bool lowPassOn = lowPassOn_;
+    TwoPoleFilter lowPass = lowPass_, highPass = highPass_;
     for (int i = 0; i < n; ++i) {
         float modulation[N];
 #pragma GCC unroll 4
@@ -218,7 +226,18 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
         float sum = 0.0f;
 #pragma GCC unroll 4
         for (int j = 0; j < N; ++j) {
-            const float units = modulation[j] + feedbackUnits[j] * (output[j] + previous[j]);
+            // Without feedback the term is left out rather than multiplied
+            // by zero: it would chain every sample to the one before. Nothing
+            // reaches the first operator in the same sample, so without late
+            // routes its modulation is exactly 0 and needs no add either.
+            float units;
+            if constexpr (kFeedback) {
+                units = feedbackUnits[j] * (output[j] + previous[j]);
+                if (kLateRoutes || j > 0)
+                    units += modulation[j];
+            } else {
+                units = modulation[j];
+            }
             const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
             const float value = LookupOperatorWave(*wave[j], phase[j] + shift);
             previous[j] = output[j];
@@ -240,8 +259,17 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
                         nextLate[k] += routed;
             }
         }
-        out[i] = clipFinal ? std::clamp(sum, -1.0f, 1.0f) : sum;
+        float result = clipFinal ? std::clamp(sum, -1.0f, 1.0f) : sum;
+        if (lowPassOn)
+            result = lowPass.Step(result);
+        out[i] = highPass.Step(result);
     }
+    if (lowPassOn) {
+        lowPass.EndBlock();
+        lowPass_ = lowPass;
+    }
+    highPass.EndBlock();
+    highPass_ = highPass;
     for (int k = 0; k < N; ++k)
         lateModulation_[static_cast<size_t>(k)] = nextLate[k];
     for (int j = 0; j < N; ++j) {
@@ -249,6 +277,19 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
         op.phase = phase[j];
         op.output = output[j];
         op.previousOutput = previous[j];
+    }
+}
+
+template <bool kFeedback>
+void FmGenerator::RenderBlockFor(float* out, int n, double increment, double lfoIncrement, bool lateRoutes)
+{
+    switch (numOperators_ * 2 + (lateRoutes ? 1 : 0)) {
+    case 4: RenderBlock<2, false, kFeedback>(out, n, increment, lfoIncrement); break;
+    case 5: RenderBlock<2, true, kFeedback>(out, n, increment, lfoIncrement); break;
+    case 6: RenderBlock<3, false, kFeedback>(out, n, increment, lfoIncrement); break;
+    case 7: RenderBlock<3, true, kFeedback>(out, n, increment, lfoIncrement); break;
+    case 8: RenderBlock<4, false, kFeedback>(out, n, increment, lfoIncrement); break;
+    default: RenderBlock<4, true, kFeedback>(out, n, increment, lfoIncrement); break;
     }
 }
 
@@ -263,17 +304,13 @@ int FmGenerator::Synthesize(float* left, float* /*right*/, int n)
     bool lateRoutes = std::any_of(lateModulation_.begin(), lateModulation_.end(), [](float m) { return m != 0.0f; });
     for (int j = 0; j < numOperators_; ++j)
         lateRoutes |= (ops_[static_cast<size_t>(j)].outputMask & ((2u << j) - 1)) != 0;
-    switch (numOperators_ * 2 + (lateRoutes ? 1 : 0)) {
-    case 4: RenderBlock<2, false>(left, n, increment, lfoIncrement); break;
-    case 5: RenderBlock<2, true>(left, n, increment, lfoIncrement); break;
-    case 6: RenderBlock<3, false>(left, n, increment, lfoIncrement); break;
-    case 7: RenderBlock<3, true>(left, n, increment, lfoIncrement); break;
-    case 8: RenderBlock<4, false>(left, n, increment, lfoIncrement); break;
-    default: RenderBlock<4, true>(left, n, increment, lfoIncrement); break;
-    }
-    if (lowPassOn_)
-        lowPass_.ProcessBlock(left, n);
-    highPass_.ProcessBlock(left, n);
+    bool feedback = false;
+    for (int j = 0; j < numOperators_; ++j)
+        feedback |= ops_[static_cast<size_t>(j)].feedback != 0.0f;
+    if (feedback)
+        RenderBlockFor<true>(left, n, increment, lfoIncrement, lateRoutes);
+    else
+        RenderBlockFor<false>(left, n, increment, lfoIncrement, lateRoutes);
     return 1;
 }
 

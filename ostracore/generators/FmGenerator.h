@@ -46,7 +46,9 @@ private:
     bool SetOperatorFloat(Operator& op, uint32_t id, float value);
     void SelectWave(Operator& op);
     void UpdateFilters();
-    template <int N, bool kLateRoutes>
+    template <bool kFeedback>
+    void RenderBlockFor(float* out, int n, double increment, double lfoIncrement, bool lateRoutes);
+    template <int N, bool kLateRoutes, bool kFeedback>
     void RenderBlock(float* out, int n, double increment, double lfoIncrement);
 
     std::array<Operator, kMaxOperators> ops_;

@@ -54,13 +54,14 @@ bool AudioSystem::Render(float* output)
     constexpr int kFloats = 2 * kBlockFrames;
     std::copy_n(Master().Output().data(), kFloats, output);
     highPass_.Process(output, kBlockFrames);
+    // Two plain passes instead of one with two branches per sample: both
+    // vectorise.
     bool clipped = false;
-    for (int i = 0; i < kFloats; ++i) {
-        if (std::fabs(output[i]) > 1.0f)
-            clipped = true;
-        if (clip_)
+    for (int i = 0; i < kFloats; ++i)
+        clipped |= std::fabs(output[i]) > 1.0f;
+    if (clip_)
+        for (int i = 0; i < kFloats; ++i)
             output[i] = std::clamp(output[i], -1.0f, 1.0f);
-    }
     return clipped;
 }
 

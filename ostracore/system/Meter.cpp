@@ -30,11 +30,30 @@ void Meter::SetTime(float seconds)
 
 void Meter::AddBlock(const float* stereo, int frames)
 {
-    double energy = 0.0;
-    for (int i = 0; i < 2 * frames; ++i)
-        energy += static_cast<double>(stereo[i]) * stereo[i];
-    blockEnergy_[next_] = energy * 0.5;
-    next_ = (next_ + 1) % static_cast<int>(blockEnergy_.size());
+    // Four partial sums instead of one chain: the squares are exact in
+    // double, so only the order of a few additions changes, far below what
+    // the meter shows.
+    const int n = 2 * frames;
+    double partial[4] = {};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k)
+            partial[k] += static_cast<double>(stereo[i + k]) * stereo[i + k];
+    for (; i < n; ++i)
+        partial[0] += static_cast<double>(stereo[i]) * stereo[i];
+    Push(((partial[0] + partial[1]) + (partial[2] + partial[3])) * 0.5);
+}
+
+void Meter::AddSilentBlock()
+{
+    Push(0.0);
+}
+
+void Meter::Push(double energy)
+{
+    blockEnergy_[next_] = energy;
+    if (++next_ == static_cast<int>(blockEnergy_.size()))
+        next_ = 0;
     filled_ = std::min(filled_ + 1, static_cast<int>(blockEnergy_.size()));
 }
 

@@ -16,11 +16,14 @@ public:
     float Time() const { return time_; }
 
     void AddBlock(const float* stereo, int frames);
+    void AddSilentBlock();
     // Forgets the history (a disabled output meters 0).
     void Clear();
     float Rms() const;
 
 private:
+    void Push(double energy);
+
     float sampleRate_;
     int blockFrames_;
     float time_ = 0.05f;

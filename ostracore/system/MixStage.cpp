@@ -54,6 +54,10 @@ void MixStage::Process(float* stereo, int frames)
         appliedBalance_ = balance_;
         return;
     }
+    if (appliedVolume_ == volume_ && appliedBalance_ == balance_ && appliedEnabled_ == enabled) {
+        ProcessSteady(stereo, frames);
+        return;
+    }
     const float step = 1.0f / frames;
     for (int i = 0; i < frames; ++i) {
         const float t = (i + 1) * step;
@@ -69,6 +73,39 @@ void MixStage::Process(float* stereo, int frames)
     appliedEnabled_ = enabled;
     if (enabled_)
         meter_.AddBlock(stereo, frames);
+    else
+        meter_.Clear();
+}
+
+void MixStage::ProcessSteady(float* stereo, int frames)
+{
+    // Nothing moves across the block, so every sample gets the gains the
+    // ramp would hold them at; unity gains leave the samples as they are.
+    const float gain = volume_ * appliedEnabled_;
+    const float left = gain * BalanceLeft(balance_);
+    const float right = gain * BalanceRight(balance_);
+    if (left != 1.0f || right != 1.0f) {
+        for (int i = 0; i < frames; ++i) {
+            stereo[2 * i] *= left;
+            stereo[2 * i + 1] *= right;
+        }
+    }
+    if (enabled_)
+        meter_.AddBlock(stereo, frames);
+    else
+        meter_.Clear();
+}
+
+void MixStage::ProcessSilence()
+{
+    // Silence times any gain is silence: only the ramps' end points and the
+    // meter's history move on.
+    started_ = true;
+    appliedVolume_ = volume_;
+    appliedBalance_ = balance_;
+    appliedEnabled_ = enabled_ ? 1.0f : 0.0f;
+    if (enabled_)
+        meter_.AddSilentBlock();
     else
         meter_.Clear();
 }

@@ -17,8 +17,13 @@ public:
 
     // Applies volume, balance and the enabled switch in place, then meters.
     void Process(float* stereo, int frames);
+    // The same as Process for a block known to be all zeros (+0.0), which
+    // is left as it is.
+    void ProcessSilence();
 
 private:
+    void ProcessSteady(float* stereo, int frames);
+
     float volume_ = 1.0f, appliedVolume_ = 1.0f;
     float balance_ = 0.0f, appliedBalance_ = 0.0f;
     bool enabled_ = true;

@@ -47,6 +47,7 @@ void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
 {
     constexpr int kFloats = 2 * kBlockFrames;
     std::fill(sum, sum + kFloats, 0.0f);
+    bool sounding = false;
     for (int32_t index = 0; index < usedVoices_; ++index) {
         Voice& v = (*voices_)[index];
         if (!v.IsAllocated())
@@ -60,8 +61,12 @@ void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
             continue;
         for (int i = 0; i < kFloats; ++i)
             sum[i] += voiceBlock[i];
+        sounding = true;
     }
-    Mix().Process(sum, kBlockFrames);
+    if (sounding)
+        Mix().Process(sum, kBlockFrames);
+    else
+        Mix().ProcessSilence();
     output_->AddToInput(sum);
 }
 

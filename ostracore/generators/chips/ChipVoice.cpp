@@ -67,11 +67,15 @@ void ChipVoice::Render(float* stereo, int frames)
         steps_.Read(mono, n);
         ShapeOutput(mono, n);
         float* out = stereo + 2 * done;
+        // A local copy keeps the filter state in registers: the stores to
+        // the output could otherwise alias it.
+        BandLimitFilter filter = filter_;
         for (int i = 0; i < n; ++i) {
-            float x = filter_.Process(mono[i]);
+            float x = filter.Process(mono[i]);
             out[2 * i] = x * left;
             out[2 * i + 1] = x * right;
         }
+        filter_ = filter;
         done += n;
     }
 }

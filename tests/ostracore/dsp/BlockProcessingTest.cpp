@@ -103,6 +103,27 @@ TEST(TwoPoleFilterBlocks, BlockMatchesOneSampleAtATime)
     }
 }
 
+// Stepping through a block inside another loop, then ending the block,
+// gives exactly ProcessBlock's samples and states.
+TEST(TwoPoleFilterBlocks, SteppedBlockMatchesProcessBlock)
+{
+    for (auto kind : {TwoPoleFilter::Kind::LowPass, TwoPoleFilter::Kind::HighPass}) {
+        TwoPoleFilter block, stepped;
+        block.Configure(kind, 16.0, kRate);
+        stepped.Configure(kind, 16.0, kRate);
+        auto expected = TestSignal(32 * 20);
+        auto actual = expected;
+        for (size_t done = 0; done < expected.size(); done += 32) {
+            block.ProcessBlock(expected.data() + done, 32);
+            for (size_t i = done; i < done + 32; ++i)
+                actual[i] = stepped.Step(actual[i]);
+            stepped.EndBlock();
+        }
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(actual[i], expected[i]) << i;
+    }
+}
+
 } // namespace
 } // namespace oc
 

@@ -168,6 +168,41 @@ TEST(DelayEffect, EchoesArriveOnTimeAtTheirLevelOnTheRightSide)
     }
 }
 
+// Delays shorter than, equal to and just over a processed block, where the
+// echoes of one block come from samples written in the same block.
+TEST(DelayEffect, ShortDelaysKeepEchoTimesAndLevelsAcrossBlocks)
+{
+    constexpr float kMix = 0.5f, kFeedback = 0.5f;
+    const float wet = std::sqrt(kMix);
+    for (int delay : {1, 5, 31, 32, 33, 47}) {
+        for (float mode : {0.0f, 1.0f, 2.0f}) {
+            auto fx = MakeEffect(id::TYPE_DELAY, {{id::PARAM_DEL_MODE, mode},
+                                                  {id::PARAM_DEL_MIX, kMix},
+                                                  {id::PARAM_DEL_DELAY, static_cast<float>(delay) / kRate},
+                                                  {id::PARAM_DEL_FEEDBACK, kFeedback}});
+            const int echoes = 8;
+            auto out = Process(*fx, Impulse((echoes + 1) * delay + 3 * kBlock, 1.0f, 0.0f));
+            EXPECT_NEAR(out[0], std::sqrt(1.0f - kMix), 1e-6);
+            for (int i = 1; i <= echoes * delay; ++i) {
+                const int k = i / delay;
+                float expected[2] = {0.0f, 0.0f};
+                if (i % delay == 0) {
+                    const float level = wet * std::pow(kFeedback, static_cast<float>(k - 1));
+                    if (mode == 0.0f)
+                        expected[0] = level;
+                    else if (mode == 1.0f)
+                        expected[1] = level;
+                    else
+                        expected[k % 2 == 1 ? 0 : 1] = 0.5f * level;
+                }
+                for (int side = 0; side < 2; ++side)
+                    ASSERT_NEAR(out[2 * static_cast<size_t>(i) + side], expected[side], 1e-6)
+                        << "delay " << delay << " mode " << mode << " frame " << i << " side " << side;
+            }
+        }
+    }
+}
+
 // Hann-windowed tone bursts keep the test signal's energy near its frequency.
 Stereo Burst(double hz, int frames, int totalFrames)
 {
