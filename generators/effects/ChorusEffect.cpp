@@ -1,25 +1,12 @@
 #include "generators/effects/ChorusEffect.h"
 
-#include <cmath>
-
 #include "engine/binding/OstraCore.h"
+#include "generators/ClampOrLow.h"
 #include "model/EffectType.h"
 #include "model/ProjectBuffer.h"
 #include "platform/formatters/StringFormatters.h"
 
 namespace ostra {
-
-namespace {
-
-// std::clamp would let NaN through.
-float ClampOrLow(float value, float low, float high)
-{
-    if (std::isnan(value) || value < low)
-        return low;
-    return value > high ? high : value;
-}
-
-} // namespace
 
 const LocalizedTexts ChorusEffectParameters::Texts{"ChorusEffectParameters",
                                                    {{"MixLabel", &MixLabel},

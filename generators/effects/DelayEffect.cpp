@@ -23,7 +23,7 @@ const LocalizedTexts DelayEffectParameters::Texts{"DelayEffectParameters",
                                                    {"FilterQLabel", &FilterQLabel},
                                                    {"FilterQTooltip", &FilterQTooltip}}};
 
-DelayEffectParameters::DelayEffectParameters() : EffectParameters(EffectType::Delay)
+DelayEffectParameters::DelayEffectParameters() : ResonantFilterParameters(EffectType::Delay)
 {
     using D = DelayEffect;
     AddCustomControl(DelayControl, "DelayControl", -1);
@@ -49,21 +49,9 @@ DelayEffectParameters::DelayEffectParameters() : EffectParameters(EffectType::De
     auto& filter = AddSwitch(Filter, FilterLabel, FilterTooltip, false, OstraCore::PARAM_DEL_FILTER_ON, 0);
     Bind(filter, &D::Filter, &D::SetFilter);
 
-    const auto filtering = [](IParameterProvider* p) { return static_cast<D*>(p)->Filter(); };
-
-    auto& frequency = AddFloatSlider(FilterFreq, FilterFreqLabel, FilterFreqTooltip, 2000.0f, 100.0f, 16000.0f,
-                                     StringFormatters::FrequencyFormatter, OstraCore::PARAM_DEL_FILTER_FREQ, 1);
-    SetGridRange(frequency, 0.0f, 16000.0f);
-    frequency.SetMajorGrid(1000.0f);
-    frequency.SetEditable(filtering);
-    Bind(frequency, &D::FilterFrequency, &D::SetFilterFrequency);
-
-    auto& q = AddFloatSlider(FilterQ, FilterQLabel, FilterQTooltip, 1.0f, 0.25f, 8.0f,
-                             StringFormatters::ResonanceFormatter, OstraCore::PARAM_DEL_FILTER_Q, 0);
-    SetGridMin(q, 0.0f);
-    q.SetMinorGrid(0.25f);
-    q.SetEditable(filtering);
-    Bind(q, &D::FilterQ, &D::SetFilterQ);
+    AddFilterSliders<D>({FilterFreqLabel, FilterFreqTooltip, OstraCore::PARAM_DEL_FILTER_FREQ, FilterQLabel,
+                         FilterQTooltip, OstraCore::PARAM_DEL_FILTER_Q},
+                        [](IParameterProvider* p) { return static_cast<D*>(p)->Filter(); });
     Build();
 }
 

@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "generators/effects/DelayMode.h"
+#include "generators/effects/ResonantFilterParameters.h"
 #include "model/Effect.h"
-#include "model/EffectParameters.h"
 
 namespace ostra {
 
-class DelayEffectParameters : public EffectParameters {
+class DelayEffectParameters : public ResonantFilterParameters {
 public:
     DelayEffectParameters();
 
@@ -18,8 +18,6 @@ public:
     static constexpr HashName Delay{"Delay"};
     static constexpr HashName Feedback{"Feedback"};
     static constexpr HashName Filter{"Filter"};
-    static constexpr HashName FilterFreq{"FilterFreq"};
-    static constexpr HashName FilterQ{"FilterQ"};
 
     static inline LocalizedString ModeLabel, ModeTooltip, MixLabel, MixTooltip, DelayLabel, DelayTooltip,
         FeedbackLabel, FeedbackTooltip, FilterLabel, FilterTooltip, FilterFreqLabel, FilterFreqTooltip, FilterQLabel,

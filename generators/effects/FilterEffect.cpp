@@ -1,6 +1,7 @@
 #include "generators/effects/FilterEffect.h"
 
 #include "engine/binding/OstraCore.h"
+#include "generators/effects/FilterTypeList.h"
 #include "model/EffectType.h"
 #include "model/ProjectBuffer.h"
 #include "platform/formatters/StringFormatters.h"
@@ -26,37 +27,17 @@ const LocalizedTexts FilterEffectParameters::Texts{"FilterEffectParameters",
                                                     {"MixLabel", &MixLabel},
                                                     {"MixTooltip", &MixTooltip}}};
 
-FilterEffectParameters::FilterEffectParameters() : EffectParameters(EffectType::Filter)
+FilterEffectParameters::FilterEffectParameters() : ResonantFilterParameters(EffectType::Filter)
 {
     AddCustomControl(FilterControl, "FilterControl", -1);
 
-    // The model keeps the filter's hash; the list works with its position.
     auto& mode = AddList(FilterMode, FilterModeLabel, FilterModeTooltip, 0, FilterType::LocalizedNames,
                          OstraCore::PARAM_FILTER_TYPE, 0);
-    mode.SetGetter(
-        [](IParameterProvider* p) { return ParameterValue(FilterType::GetIndexForName(AsFilter(p).FilterMode())); });
-    mode.SetSetter([](IParameterProvider* p, ParameterValue v) {
-        const int32_t index = v.Integer();
-        // Only the list's own items name a filter.
-        if (index >= 0 && index < FilterType::Count)
-            AsFilter(p).SetFilterMode(FilterType::Names[index]);
-    });
+    BindFilterTypePosition<FilterEffect>(mode);
 
-    const auto filtering = [](IParameterProvider* p) { return AsFilter(p).FilterMode() != FilterType::Nop; };
-
-    auto& frequency = AddFloatSlider(FilterFreq, FilterFreqLabel, FilterFreqTooltip, 2000.0f, 100.0f, 16000.0f,
-                                     StringFormatters::FrequencyFormatter, OstraCore::PARAM_FILTER_FREQ, 1);
-    SetGridRange(frequency, 0.0f, 16000.0f);
-    frequency.SetMajorGrid(1000.0f);
-    frequency.SetEditable(filtering);
-    Bind(frequency, &FilterEffect::FilterFrequency, &FilterEffect::SetFilterFrequency);
-
-    auto& q = AddFloatSlider(FilterQ, FilterQLabel, FilterQTooltip, 1.0f, 0.25f, 8.0f,
-                             StringFormatters::ResonanceFormatter, OstraCore::PARAM_FILTER_Q, 0);
-    SetGridMin(q, 0.0f);
-    q.SetMinorGrid(0.25f);
-    q.SetEditable(filtering);
-    Bind(q, &FilterEffect::FilterQ, &FilterEffect::SetFilterQ);
+    AddFilterSliders<FilterEffect>({FilterFreqLabel, FilterFreqTooltip, OstraCore::PARAM_FILTER_FREQ, FilterQLabel,
+                                    FilterQTooltip, OstraCore::PARAM_FILTER_Q},
+                                   [](IParameterProvider* p) { return AsFilter(p).FilterMode() != FilterType::Nop; });
 
     auto& mix = AddFloatSlider(Mix, MixLabel, MixTooltip, 1.0f, 0.0f, 1.0f, StringFormatters::PercentFormatter,
                                OstraCore::PARAM_FILTER_MIX, 1);

@@ -3,19 +3,17 @@
 #include <cstdint>
 
 #include "generators/effects/FilterType.h"
+#include "generators/effects/ResonantFilterParameters.h"
 #include "model/Effect.h"
-#include "model/EffectParameters.h"
 
 namespace ostra {
 
-class FilterEffectParameters : public EffectParameters {
+class FilterEffectParameters : public ResonantFilterParameters {
 public:
     FilterEffectParameters();
 
     static constexpr HashName FilterControl{"FilterControl"};
     static constexpr HashName FilterMode{"FilterMode"};
-    static constexpr HashName FilterFreq{"FilterFreq"};
-    static constexpr HashName FilterQ{"FilterQ"};
     static constexpr HashName Mix{"Mix"};
 
     static inline LocalizedString FilterModeLabel, FilterModeTooltip, FilterFreqLabel, FilterFreqTooltip,

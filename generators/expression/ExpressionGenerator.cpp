@@ -1,10 +1,9 @@
 #include "generators/expression/ExpressionGenerator.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "engine/binding/OstraCore.h"
+#include "generators/ClampOrLow.h"
 #include "generators/expression/ExpressionOperatorPrecedence.h"
 #include "generators/expression/ExpressionText.h"
 #include "model/EnvelopeType.h"
@@ -69,7 +68,7 @@ void ExpressionGenerator::SetOctaveShift(int32_t value)
 
 void ExpressionGenerator::SetPan(float value)
 {
-    pan_ = std::isnan(value) ? -1.0f : std::clamp(value, -1.0f, 1.0f);
+    pan_ = ClampOrLow(value, -1.0f, 1.0f);
 }
 
 void ExpressionGenerator::SetFromPreset(HashName preset)

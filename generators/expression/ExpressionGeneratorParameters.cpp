@@ -132,15 +132,10 @@ ExpressionGeneratorParameters::ExpressionGeneratorParameters() : GeneratorParame
     x.SetSetter([](IParameterProvider* p, ParameterValue v) { AsExpression(p).SetVariableX(v.Integer()); });
 
     AddPitchParameters();
-    AddBlipBufferTrebleParameters(BlipBufferSettings::DefaultTrebleAtt, BlipBufferSettings::DefaultTrebleFreq);
-    AddBlipBufferBassParameter(16.0f, 0);
-    AddBlipBufferCooldownParameter(false, 1);
+    AddBlipBufferParameters(false, BlipBufferSettings::DefaultTrebleAtt, BlipBufferSettings::DefaultTrebleFreq,
+                            16.0f);
     AddBlendParameters();
-    AddPerNoteVelocityParameter(1.0f);
-    AddPerNoteTuneParameter();
-    AddPerNoteAfterTouchParameter();
-    AddPerNoteGeneratorGroupParameter();
-    AddPerNotePanParameter();
+    AddPerNoteParameters(true, 1.0f);
     Build();
 }
 

@@ -1,24 +1,14 @@
 #include "generators/fm/FMGenerator.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/binding/OstraCore.h"
+#include "generators/ClampOrLow.h"
 #include "generators/fm/FMGeneratorParameters.h"
 #include "generators/fm/FMGeneratorStorage.h"
 #include "model/ParameterSet.h"
 
 namespace ostra {
-
-namespace {
-
-// NaN would pass std::clamp and reach the voice; it takes the lower bound.
-float ClampValue(float value, float low, float high)
-{
-    return std::isnan(value) ? low : std::clamp(value, low, high);
-}
-
-} // namespace
 
 FMGenerator::FMGenerator(int32_t numOperators)
 {
@@ -65,42 +55,42 @@ const ParameterInfo* FMGenerator::AlgorithmParameter() const
 
 void FMGenerator::SetLowPass(float hertz)
 {
-    values_.lowPass = ClampValue(hertz, 0.0f, 24000.0f);
+    values_.lowPass = ClampOrLow(hertz, 0.0f, 24000.0f);
 }
 
 void FMGenerator::SetHighPass(float hertz)
 {
-    values_.highPass = ClampValue(hertz, 2.0f, 100.0f);
+    values_.highPass = ClampOrLow(hertz, 2.0f, 100.0f);
 }
 
 void FMGenerator::SetLfoFrequency(float hertz)
 {
-    values_.lfoFreq = ClampValue(hertz, 0.0f, 100.0f);
+    values_.lfoFreq = ClampOrLow(hertz, 0.0f, 100.0f);
 }
 
 void FMGenerator::SetPan(float value)
 {
-    values_.pan = ClampValue(value, -1.0f, 1.0f);
+    values_.pan = ClampOrLow(value, -1.0f, 1.0f);
 }
 
 void FMGenerator::SetOpLevel(int32_t op, float value)
 {
-    values_.levels.at(size_t(op)) = ClampValue(value, 0.0f, 1.0f);
+    values_.levels.at(size_t(op)) = ClampOrLow(value, 0.0f, 1.0f);
 }
 
 void FMGenerator::SetOpFeeback(int32_t op, float value)
 {
-    values_.feedbacks.at(size_t(op)) = ClampValue(value, 0.0f, 4.0f);
+    values_.feedbacks.at(size_t(op)) = ClampOrLow(value, 0.0f, 4.0f);
 }
 
 void FMGenerator::SetOpTremoloAmount(int32_t op, float value)
 {
-    values_.tremolos.at(size_t(op)) = ClampValue(value, 0.0f, 1.0f);
+    values_.tremolos.at(size_t(op)) = ClampOrLow(value, 0.0f, 1.0f);
 }
 
 void FMGenerator::SetOpVibratoAmount(int32_t op, float value)
 {
-    values_.vibratos.at(size_t(op)) = ClampValue(value, 0.0f, 1.0f);
+    values_.vibratos.at(size_t(op)) = ClampOrLow(value, 0.0f, 1.0f);
 }
 
 void FMGenerator::SetOpOctave(int32_t op, int32_t value)
@@ -115,7 +105,7 @@ void FMGenerator::SetOpSemitones(int32_t op, int32_t value)
 
 void FMGenerator::SetOpCents(int32_t op, float value)
 {
-    values_.cents.at(size_t(op)) = ClampValue(value, -1.0f, 1.0f);
+    values_.cents.at(size_t(op)) = ClampOrLow(value, -1.0f, 1.0f);
 }
 
 void FMGenerator::SerializeParameterValues(ProjectBuffer& buffer)

@@ -80,11 +80,7 @@ FMGeneratorParameters::FMGeneratorParameters(int32_t setId, int32_t numOperators
     AddPitchParameters();
     AddFilterParameters();
     AddBlendParameters();
-    AddPerNoteVelocityParameter(1.0f);
-    AddPerNoteTuneParameter();
-    AddPerNoteAfterTouchParameter();
-    AddPerNoteGeneratorGroupParameter();
-    AddPerNotePanParameter();
+    AddPerNoteParameters(true, 1.0f);
     Build();
 }
 

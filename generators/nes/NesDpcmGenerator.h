@@ -2,12 +2,10 @@
 // The 2A03 delta-modulation channel, playing the 1-bit DPCM samples of its
 // sample map.
 #include <cstdint>
-#include <memory>
 
 #include "generators/nes/NesBaseParameters.h"
 #include "generators/nes/NesDpcmSampleMap.h"
-#include "generators/nes/NesGeneratorBase.h"
-#include "model/ISampleMapGenerator.h"
+#include "generators/nes/NesSampleMapGenerator.h"
 
 namespace ostra {
 
@@ -19,21 +17,15 @@ public:
     NesDpcmParameters();
 };
 
-class NesDpcmGenerator : public NesGeneratorBase, public ISampleMapGenerator {
+class NesDpcmGenerator : public NesSampleMapGenerator<NesDpcmSampleMap> {
 public:
     NesDpcmGenerator() = default;
-    NesDpcmGenerator(ostra::Instrument* instrument, int32_t id);
+    NesDpcmGenerator(ostra::Instrument* instrument, int32_t id) : NesSampleMapGenerator(instrument, id) {}
 
     static NesDpcmParameters& StaticParameters();
     ParameterSet& Parameters() const override { return StaticParameters(); }
     HashName TypeName() const override;
     int32_t NativeType() const override;
-    ostra::SampleMap* SampleMap() const override { return sampleMap_.get(); }
-
-    void Serialize(ProjectBuffer& buffer) override;
-
-private:
-    std::unique_ptr<NesDpcmSampleMap> sampleMap_;
 };
 
 } // namespace ostra

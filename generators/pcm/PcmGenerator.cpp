@@ -1,9 +1,7 @@
 #include "generators/pcm/PcmGenerator.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/binding/OstraCore.h"
+#include "generators/ClampOrLow.h"
 #include "model/EnvelopeType.h"
 #include "model/GeneratorType.h"
 #include "model/Project.h"
@@ -36,7 +34,7 @@ int32_t PcmGenerator::NativeType() const
 
 void PcmGenerator::SetPan(float value)
 {
-    pan_ = std::isnan(value) ? -1.0f : std::clamp(value, -1.0f, 1.0f);
+    pan_ = ClampOrLow(value, -1.0f, 1.0f);
 }
 
 void PcmGenerator::SerializeParameterValues(ProjectBuffer& buffer)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/binding/OstraCore.h"
+#include "generators/effects/FilterTypeList.h"
 #include "generators/pcm/PcmGenerator.h"
 #include "model/GeneratorType.h"
 #include "platform/formatters/StringFormatters.h"
@@ -46,14 +47,7 @@ PcmGeneratorParameters::PcmGeneratorParameters() : GeneratorParameters(Generator
             items.push_back(name.Value());
         return items;
     });
-    mode.SetGetter(
-        [](IParameterProvider* p) { return ParameterValue(FilterType::GetIndexForName(AsPcm(p).FilterMode())); });
-    mode.SetSetter([](IParameterProvider* p, ParameterValue v) {
-        const int32_t index = v.Integer();
-        // Only the list's own items name a filter.
-        if (index >= 0 && index < FilterType::Count)
-            AsPcm(p).SetFilterMode(FilterType::Names[index]);
-    });
+    BindFilterTypePosition<PcmGenerator>(mode);
 
     auto& frequency = AddFloat(FilterFreq, FilterFreqLabel, 2000.0f, 100.0f, 16000.0f);
     Place(frequency, GeneralTabLabel, 1);
@@ -81,11 +75,7 @@ PcmGeneratorParameters::PcmGeneratorParameters() : GeneratorParameters(Generator
 
     AddPitchParameters();
     AddBlendParameters();
-    AddPerNoteVelocityParameter(1.0f);
-    AddPerNoteTuneParameter();
-    AddPerNoteAfterTouchParameter();
-    AddPerNoteGeneratorGroupParameter();
-    AddPerNotePanParameter();
+    AddPerNoteParameters(true, 1.0f);
     Build();
 }
 

@@ -8,15 +8,15 @@
 #include "generators/expression/ExpressionGenerator.h"
 #include "generators/expression/ExpressionOperatorPrecedence.h"
 #include "generators/expression/ExpressionText.h"
+#include "generators/support/ChipKindTest.h"
+#include "generators/support/EnglishTexts.h"
+#include "generators/support/ProjectRoundTrip.h"
 #include "model/AdsrEnvelope.h"
 #include "model/EnvelopeType.h"
 #include "model/GeneratorType.h"
 #include "model/Instrument.h"
 #include "model/Project.h"
-#include "model/ProjectLoadBuffer.h"
-#include "model/ProjectSaveBuffer.h"
 #include "platform/formatters/StringFormatters.h"
-#include "platform/localization/Localization.h"
 #include "support/GeneratorKindsEnvironment.h"
 
 namespace ostra {
@@ -25,34 +25,17 @@ namespace {
 using Preset = ExpressionGeneratorPreset;
 using Params = ExpressionGeneratorParameters;
 
-class ExpressionGeneratorTest : public ::testing::Test {
+class ExpressionGeneratorTest : public testing::ChipKindTest {
 protected:
-    ExpressionGenerator& Create()
-    {
-        return static_cast<ExpressionGenerator&>(*instrument->CreateGenerator(GeneratorType::Expression));
-    }
+    ExpressionGeneratorTest() : ChipKindTest("Chip") {}
 
-    static ParameterInfo& Param(ExpressionGenerator& generator, int32_t id)
-    {
-        return *generator.Parameters().Find(id);
-    }
+    ExpressionGenerator& Create() { return ChipKindTest::Create<ExpressionGenerator>(GeneratorType::Expression); }
 
-    static std::vector<uint8_t> Save(ExpressionGenerator& generator)
-    {
-        ProjectSaveBuffer save(nullptr, ProjectBufferFlags::None);
-        generator.SerializeParameterValues(save);
-        const auto bytes = save.GetBufferSpan();
-        return {bytes.begin(), bytes.end()};
-    }
-
+    static std::vector<uint8_t> Save(ExpressionGenerator& generator) { return testing::SaveParameterValues(generator); }
     static void Load(ExpressionGenerator& generator, const std::vector<uint8_t>& bytes)
     {
-        ProjectLoadBuffer load(nullptr, bytes, 20, ProjectBufferFlags::None);
-        generator.SerializeParameterValues(load);
+        testing::LoadParameterValues(generator, bytes);
     }
-
-    Project project;
-    Instrument* instrument = project.CreateInstrument("Chip");
 };
 
 TEST_F(ExpressionGeneratorTest, NewAndLoadedGeneratorsStartFromTheInitialValues)
@@ -229,7 +212,7 @@ TEST_F(ExpressionGeneratorTest, HandEditsMarkThePresetCustomAndPickingCustomChan
 
 TEST_F(ExpressionGeneratorTest, PeriodBitsShowTheBitCountAndTheLargestCounterValue)
 {
-    Localization::InitializeWith(std::string(OSTRA_SOURCE_DIR) + "/Localization", "ENG", "");
+    testing::LoadEnglishTexts();
     ASSERT_TRUE(Params::PeriodBitsFormat.IsSet());
     const struct {
         int bits;

@@ -6,6 +6,7 @@
 
 #include "generators/fm/FMGeneratorStorage.h"
 #include "generators/fm/FMGeneratorValues.h"
+#include "generators/support/ProjectRoundTrip.h"
 #include "model/AdsrEnvelope.h"
 #include "model/CorruptedDataError.h"
 #include "model/CurveEnvelope.h"
@@ -109,11 +110,9 @@ TEST(FMGeneratorEnvelopes, GeneratorsSaveAndLoadBackEqual)
     for (const auto& edit : edits)
         original.Parameters().Find(HashName(edit.id))->SetValue(&original, edit.value);
 
-    ProjectSaveBuffer save(&project, ProjectBufferFlags::None);
-    original.Serialize(save);
+    const std::vector<uint8_t> saved = testing::SaveGenerator(project, original);
     std::unique_ptr<Generator> loaded = GeneratorType::CreateForLoading(GeneratorType::FM3Op);
-    ProjectLoadBuffer load(&project, save.GetBufferSpan(), 20, ProjectBufferFlags::None);
-    loaded->Serialize(load);
+    testing::LoadGenerator(project, saved, *loaded);
 
     for (const auto& info : original.Parameters()) {
         if (info->HasGetter()) {
@@ -121,11 +120,7 @@ TEST(FMGeneratorEnvelopes, GeneratorsSaveAndLoadBackEqual)
         }
     }
     EXPECT_EQ(loaded->Envelopes().size(), original.Envelopes().size());
-    ProjectSaveBuffer again(&project, ProjectBufferFlags::None);
-    loaded->Serialize(again);
-    const auto first = save.GetBufferSpan();
-    const auto second = again.GetBufferSpan();
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), second.begin(), second.end()));
+    EXPECT_EQ(testing::SaveGenerator(project, *loaded), saved);
 }
 
 // Stored operator arrays of the wrong length and algorithm indices outside

@@ -9,6 +9,7 @@
 #include "generators/fm/FMAlgorithms.h"
 #include "generators/fm/FMClipMode.h"
 #include "generators/fm/FMGeneratorKinds.h"
+#include "generators/support/ChipKindTest.h"
 #include "model/GeneratorParameters.h"
 #include "model/GeneratorType.h"
 #include "model/Instrument.h"
@@ -139,9 +140,11 @@ std::vector<Row> ExpectedRows(int32_t numOperators, int32_t numAlgorithms)
     return rows;
 }
 
-class FMGeneratorTest : public ::testing::Test {
+class FMGeneratorTest : public testing::ChipKindTest {
 protected:
-    FMGenerator& Create(HashName kind) { return static_cast<FMGenerator&>(*instrument->CreateGenerator(kind)); }
+    FMGeneratorTest() : ChipKindTest("Bell") {}
+
+    FMGenerator& Create(HashName kind) { return ChipKindTest::Create<FMGenerator>(kind); }
 
     static ParameterInfo& Param(FMGenerator& generator, const std::string& id)
     {
@@ -150,9 +153,6 @@ protected:
             throw std::out_of_range(id);
         return *info;
     }
-
-    Project project;
-    Instrument* instrument = project.CreateInstrument("Bell");
 };
 
 TEST_F(FMGeneratorTest, ParameterTablesFollowTheExpectedOrderAndValues)

@@ -6,13 +6,13 @@
 #include "engine/binding/OstraCore.h"
 #include "generators/effects/FilterType.h"
 #include "generators/pcm/PcmGenerator.h"
+#include "generators/support/ChipKindTest.h"
+#include "generators/support/ProjectRoundTrip.h"
 #include "model/Envelope.h"
 #include "model/EnvelopeType.h"
 #include "model/GeneratorType.h"
 #include "model/Instrument.h"
 #include "model/Project.h"
-#include "model/ProjectLoadBuffer.h"
-#include "model/ProjectSaveBuffer.h"
 #include "model/Sample.h"
 #include "model/SampleFormat.h"
 #include "platform/formatters/StringFormatters.h"
@@ -23,22 +23,13 @@ namespace {
 
 using Params = PcmGeneratorParameters;
 
-class PcmGeneratorTest : public ::testing::Test {
+class PcmGeneratorTest : public testing::ChipKindTest {
 protected:
-    PcmGenerator& Create() { return static_cast<PcmGenerator&>(*instrument->CreateGenerator(GeneratorType::Pcm)); }
+    PcmGeneratorTest() : ChipKindTest("Drums") {}
 
-    static ParameterInfo& Param(PcmGenerator& generator, int32_t id) { return *generator.Parameters().Find(id); }
+    PcmGenerator& Create() { return ChipKindTest::Create<PcmGenerator>(GeneratorType::Pcm); }
 
-    std::vector<uint8_t> Save(PcmGenerator& generator)
-    {
-        ProjectSaveBuffer save(&project, ProjectBufferFlags::None);
-        generator.Serialize(save);
-        const auto bytes = save.GetBufferSpan();
-        return {bytes.begin(), bytes.end()};
-    }
-
-    Project project;
-    Instrument* instrument = project.CreateInstrument("Drums");
+    std::vector<uint8_t> Save(PcmGenerator& generator) { return testing::SaveGenerator(project, generator); }
 };
 
 TEST_F(PcmGeneratorTest, NewSamplersHaveAnEnvelopeAndAnEmptyMapWhileLoadedOnesWait)
@@ -176,8 +167,7 @@ TEST_F(PcmGeneratorTest, SaveAndLoadGiveAnEqualSamplerWithItsMap)
     const auto bytes = Save(original);
 
     PcmGenerator loaded;
-    ProjectLoadBuffer load(&project, bytes, 20, ProjectBufferFlags::None);
-    loaded.Serialize(load);
+    testing::LoadGenerator(project, bytes, loaded);
     EXPECT_EQ(loaded.FilterMode(), FilterType::Bandpass);
     EXPECT_FLOAT_EQ(loaded.FilterFrequency(), 3500.0f);
     EXPECT_FLOAT_EQ(loaded.FilterQ(), 2.0f);
@@ -194,8 +184,7 @@ TEST_F(PcmGeneratorTest, SaveAndLoadGiveAnEqualSamplerWithItsMap)
     PcmGenerator blank;
     const auto blankBytes = Save(blank);
     PcmGenerator reread;
-    ProjectLoadBuffer reload(&project, blankBytes, 20, ProjectBufferFlags::None);
-    reread.Serialize(reload);
+    testing::LoadGenerator(project, blankBytes, reread);
     ASSERT_NE(reread.SampleMap(), nullptr);
     EXPECT_TRUE(reread.SampleMap()->Entries().empty());
 }
