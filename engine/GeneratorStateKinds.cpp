@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/BuiltInGeneratorStates.h"
 #include "engine/GeneratorState.h"
 #include "model/Generator.h"
 
@@ -17,14 +18,29 @@ std::vector<std::pair<HashName, GeneratorStateKinds::Factory>>& Table()
     return table;
 }
 
+// The built-in states go in the first time the table is read; they never
+// replace a state registered before that.
+void EnsureBuiltIns()
+{
+    static const bool installed = (InstallBuiltInGeneratorStates(), true);
+    (void)installed;
+}
+
 GeneratorStateKinds::Factory Find(HashName kind)
 {
+    EnsureBuiltIns();
     const auto& table = Table();
     auto found = std::find_if(table.begin(), table.end(), [kind](const auto& entry) { return entry.first == kind; });
     return found == table.end() ? nullptr : found->second;
 }
 
 } // namespace
+
+void GeneratorStateKinds::RegisterBuiltIn(HashName kind, Factory factory)
+{
+    if (!std::any_of(Table().begin(), Table().end(), [kind](const auto& entry) { return entry.first == kind; }))
+        Table().emplace_back(kind, factory);
+}
 
 void GeneratorStateKinds::Register(HashName kind, Factory factory)
 {

@@ -21,6 +21,8 @@ public:
     // Registration happens before any player runs; afterwards the table is
     // only read. A second registration of a kind replaces the first.
     static void Register(HashName kind, Factory factory);
+    // For the built-in states only: adds the kind unless it has a state.
+    static void RegisterBuiltIn(HashName kind, Factory factory);
     // The state for the generator's kind, which creates its native
     // generator in the voice.
     static std::unique_ptr<GeneratorState> Create(VoiceState* voice, Generator* generator);
