@@ -7,6 +7,7 @@
 
 #include "model/Channel.h"
 #include "platform/audio/AlignedAudioBuffer.h"
+#include "platform/text/Rounding.h"
 
 namespace ostra {
 
@@ -26,18 +27,6 @@ std::string HexText(const void* data)
     return text;
 }
 
-// Halves away from zero, saturating at the 32-bit limits; NaN gives 0.
-int32_t RoundSaturated(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double rounded = std::round(value);
-    if (rounded >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (rounded <= double(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(rounded);
-}
 
 std::string IdText(uint32_t id)
 {
@@ -67,7 +56,7 @@ void UnitTestPlayer::GenerateUnitTestOutput(ostra::Song* newSong, std::ostream& 
 
 std::string UnitTestPlayer::FormatSample(float sample)
 {
-    const int32_t value = RoundSaturated(double(sample * 32767.5f));
+    const int32_t value = text::RoundToInt32(double(sample * 32767.5f));
     const std::string signedText = (value >= 0 ? "+" : "-") + std::to_string(std::abs(int64_t(value)));
     return signedText.size() >= 8 ? signedText : std::string(8 - signedText.size(), ' ') + signedText;
 }

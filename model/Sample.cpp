@@ -11,6 +11,7 @@
 #include "model/SampleFormat.h"
 #include "model/SampleParameters.h"
 #include "platform/audio/WaveUtils.h"
+#include "platform/text/Rounding.h"
 
 namespace ostra {
 
@@ -26,18 +27,6 @@ bool IsUsableRate(double rate)
     return std::isfinite(rate) && rate > 0.0;
 }
 
-// Rounds half away from zero; saturates at the int32 range, NaN gives 0.
-int32_t RoundToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double rounded = std::round(value);
-    if (rounded >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (rounded <= double(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(rounded);
-}
 
 // Cuts to `length`, or extends by repeating the last sample.
 void FitLength(std::vector<float>& samples, int32_t length)
@@ -246,7 +235,7 @@ int32_t Sample::SnapToGranularity(int32_t value, int32_t granularity)
         return value;
     // Halfway values go to the upper multiple.
     const double multiples = std::floor((double(value) + double(granularity) / 2.0) / double(granularity));
-    return RoundToInt(multiples * double(granularity));
+    return text::RoundToInt32(multiples * double(granularity));
 }
 
 bool Sample::ConditionUpdateTargetData()
@@ -317,7 +306,7 @@ void Sample::UpdateTargetData()
                 FitLength(*right, length);
         }
     } else {
-        const int32_t wanted = std::clamp(RoundToInt(double(left.size()) * ratio), 1, MaxConvertedFrames);
+        const int32_t wanted = std::clamp(text::RoundToInt32(double(left.size()) * ratio), 1, MaxConvertedFrames);
         const int32_t length = SnapToGranularity(wanted, granularity);
         left = Resampled(left, sourceRate, length, targetRate / pitch);
         if (right)
@@ -327,7 +316,7 @@ void Sample::UpdateTargetData()
     int32_t targetLoop = -1;
     if (loopPoint_ >= 0) {
         const int32_t trimStart = HasTrimEnabled() ? trimMin_ : 0;
-        targetLoop = SnapToGranularity(RoundToInt(double(loopPoint_ - trimStart) * ratio), granularity);
+        targetLoop = SnapToGranularity(text::RoundToInt32(double(loopPoint_ - trimStart) * ratio), granularity);
     }
 
     target.SetFromPcmData(left, right ? &*right : nullptr, startTime, targetLoop);

@@ -28,6 +28,20 @@ inline int32_t SaturatingToInt32(float x)
 
 inline int32_t RoundHalfAwayToInt(float x) { return SaturatingToInt32(RoundHalfAway(x)); }
 
+// Exact halves away from zero in double precision, saturating at the int32
+// range; NaN gives 0 (sample counts and dumps computed from rates).
+inline int32_t RoundToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double rounded = std::round(value);
+    if (rounded >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (rounded <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(rounded);
+}
+
 // Halves to even, as quantizing rounds (the default floating-point rounding mode).
 inline float RoundHalfEven(float x) { return std::nearbyint(x); }
 inline double RoundHalfEven(double x) { return std::nearbyint(x); }
