@@ -1,0 +1,169 @@
+#include "engine/FMState.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "generators/fm/FMAlgorithms.h"
+#include "generators/fm/FMGeneratorParameters.h"
+#include "generators/fm/IFMGenerator.h"
+#include "model/CurveEnvelope.h"
+#include "model/CurveEnvelopePreset.h"
+#include "model/Envelope.h"
+#include "model/Generator.h"
+#include "model/GeneratorType.h"
+#include "model/ParameterInfo.h"
+#include "model/ParameterSet.h"
+
+namespace ostra {
+
+namespace {
+
+int32_t OperatorCountOf(HashName kind)
+{
+    if (kind == GeneratorType::FM4Op)
+        return 4;
+    if (kind == GeneratorType::FM3Op)
+        return 3;
+    return 2;
+}
+
+} // namespace
+
+FMState::FMState(ostra::VoiceState* voice, Generator* generator) : GeneratorState(voice, generator)
+{
+    numOperators = OperatorCountOf(generator->TypeName());
+}
+
+int32_t FMState::NativeCurvePresetIndex(int32_t preset)
+{
+    static constexpr std::array<HashName, 6> builtIn{
+        CurveEnvelopePreset::FMSine,        CurveEnvelopePreset::FMSineClamp, CurveEnvelopePreset::FMSineAbs,
+        CurveEnvelopePreset::FMSineHalfAbs, CurveEnvelopePreset::FMSine2x,    CurveEnvelopePreset::FMSineAbs2x};
+    for (size_t i = 0; i < builtIn.size(); ++i)
+        if (builtIn[i] == preset)
+            return int32_t(i);
+    return CustomCurvePresetIndex;
+}
+
+int32_t FMState::OperatorOutputMask(int32_t op) const
+{
+    const std::vector<FMAlgorithm>* table = FMAlgorithms::GetAlgorithms(numOperators);
+    const auto* fm = dynamic_cast<const IFMGenerator*>(GetGenerator());
+    if (!table || table->empty())
+        return 0;
+    // A loaded algorithm index outside the table reads as its nearest entry.
+    const int32_t index = std::clamp(fm ? fm->AlgorithmIndex() : 0, 0, int32_t(table->size()) - 1);
+    const FMAlgorithm& algorithm = (*table)[size_t(index)];
+    return op >= 0 && size_t(op) < algorithm.size() ? algorithm[size_t(op)].OutputMask : 0;
+}
+
+void FMState::EnsureOperatorArrays()
+{
+    if (opLevels.size() == size_t(numOperators))
+        return;
+    opLevels.assign(size_t(numOperators), 1.0f);
+    opEnvs.assign(size_t(numOperators), 1.0f);
+    opCurveVersions.assign(size_t(numOperators), -1);
+}
+
+void FMState::UpdateUncontrolledNativeParameters()
+{
+    opLevels.assign(size_t(numOperators), 1.0f);
+    opEnvs.assign(size_t(numOperators), 1.0f);
+    opCurveVersions.assign(size_t(numOperators), -1);
+    SendGeneratorParameter(OstraCore::PARAM_FM_NUM_OPS, float(numOperators));
+    for (int32_t op = 0; op < numOperators; ++op) {
+        SendGeneratorParameter(OstraCore::PARAM_FM_OP_INDEX, float(op));
+        lastOpIndex = op;
+        SendGeneratorParameter(OstraCore::PARAM_FM_OP_OUTPUT_MASK, float(OperatorOutputMask(op)));
+        ConditionalUpdateNativeCurve(op);
+    }
+    GeneratorState::UpdateUncontrolledNativeParameters();
+}
+
+void FMState::CondtionalUpdateOperatorIndex(int32_t op)
+{
+    if (op == lastOpIndex)
+        return;
+    SendGeneratorParameter(OstraCore::PARAM_FM_OP_INDEX, float(op));
+    lastOpIndex = op;
+}
+
+void FMState::UpdateNativeParameter(const ParameterInfo& parameter, ParameterControlGroup group)
+{
+    const int32_t op = parameter.ArrayIndex();
+    if (op >= 0 && op < numOperators) {
+        EnsureOperatorArrays();
+        CondtionalUpdateOperatorIndex(op);
+        const size_t index = size_t(op);
+        if (parameter.Id() == FMGeneratorParameters::Level[index])
+            opLevels[index] = GetParameterValue(parameter, group);
+        else if (parameter.Id() == FMGeneratorParameters::EnvelopeOP[index])
+            opEnvs[index] = GetParameterValue(parameter, group);
+    }
+    GeneratorState::UpdateNativeParameter(parameter, group);
+}
+
+void FMState::ConditionalUpdateNativeCurve(int32_t op)
+{
+    if (op < 0 || op >= numOperators)
+        return;
+    EnsureOperatorArrays();
+    const auto* envelope =
+        dynamic_cast<const CurveEnvelope*>(GetGenerator()->FindParamEnvelope(FMGeneratorParameters::Curve[size_t(op)]));
+    CondtionalUpdateOperatorIndex(op);
+    if (!envelope || envelope->PlayerVersion() == opCurveVersions[size_t(op)])
+        return;
+    int32_t preset = NativeCurvePresetIndex(envelope->Preset());
+    if (preset == CustomCurvePresetIndex) {
+        if (envelope->GetCurve().Vertices().empty()) {
+            // Nothing to pack: the operator falls back to the plain sine
+            // rather than keep a shape the envelope no longer has.
+            preset = 0;
+        } else {
+            std::array<float, MaxNativeCurveSize> buffer{};
+            envelope->GetCurve().BuildNativeCurve(buffer);
+            if (nativeGenerator)
+                OstraCore::SetGeneratorParameterPointer(nativeGenerator, OstraCore::PARAM_FM_OP_CUSTOM_CURVE,
+                                                        buffer.data());
+        }
+    }
+    SendGeneratorParameter(OstraCore::PARAM_FM_OP_CURVE_PRESET, float(preset));
+    opCurveVersions[size_t(op)] = envelope->PlayerVersion();
+}
+
+void FMState::CheckForUserModifications(const AdvanceContext* context)
+{
+    GeneratorState::CheckForUserModifications(context);
+    for (int32_t op = 0; op < numOperators; ++op)
+        ConditionalUpdateNativeCurve(op);
+}
+
+void FMState::Update(const UpdateContext& context)
+{
+    GeneratorState::Update(context);
+    EnsureOperatorArrays();
+    for (int32_t op = 0; op < numOperators; ++op) {
+        CondtionalUpdateOperatorIndex(op);
+        SendGeneratorParameter(OstraCore::PARAM_FM_OP_GAIN, opEnvs[size_t(op)] * opLevels[size_t(op)]);
+    }
+}
+
+bool FMState::IsDonePlaying() const
+{
+    const ParameterSet& set = GetGenerator()->Parameters();
+    for (const auto& [paramId, state] : envelopeStates) {
+        const ParameterInfo* parameter = set.Find(paramId, true);
+        if (!parameter || parameter->ArrayIndex() < 0)
+            continue;
+        // Modulators fall silent with their carriers; only carriers count.
+        if (OperatorOutputMask(parameter->ArrayIndex()) != 0)
+            continue;
+        if (state->GetEnvelope()->IsVolumeStyle() && !state->IsDone())
+            return false;
+    }
+    return true;
+}
+
+} // namespace ostra
