@@ -14,22 +14,24 @@
 #include "model/SquareGenerator.h"
 #include "model/TriangleGenerator.h"
 #include "platform/localization/Localization.h"
+#include "support/GeneratorTabs.h"
 
 namespace ostra {
 namespace {
 
+using testing::Tab;
+using testing::TabText;
+
 // The tables keep their tab texts as they were when built, so the English
 // texts are loaded before any test builds a set.
-class EnglishTexts : public testing::Environment {
+class EnglishTexts : public ::testing::Environment {
 public:
     void SetUp() override
     {
         Localization::InitializeWith(std::string(OSTRA_SOURCE_DIR) + "/Localization", "ENG", "");
     }
 };
-[[maybe_unused]] testing::Environment* const englishTexts = testing::AddGlobalTestEnvironment(new EnglishTexts);
-
-enum class Tab { General, Pitch, Blend, Bandlimit, None };
+[[maybe_unused]] ::testing::Environment* const englishTexts = ::testing::AddGlobalTestEnvironment(new EnglishTexts);
 
 struct Row {
     const char* id;
@@ -41,24 +43,6 @@ struct Row {
     uint32_t flags;
     uint32_t nativeParameter;
 };
-
-const std::string& TabText(Tab tab)
-{
-    static const std::string none;
-    switch (tab) {
-    case Tab::General:
-        return GeneratorParameters::GeneralTabLabel.Value();
-    case Tab::Pitch:
-        return GeneratorParameters::PitchTabLabel.Value();
-    case Tab::Blend:
-        return GeneratorParameters::BlendTabLabel.Value();
-    case Tab::Bandlimit:
-        return GeneratorParameters::BandlimitTabLabel.Value();
-    case Tab::None:
-        break;
-    }
-    return none;
-}
 
 std::vector<Row> Leading()
 {

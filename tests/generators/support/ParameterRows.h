@@ -15,10 +15,9 @@
 #include "model/HashName.h"
 #include "model/ParameterSet.h"
 #include "platform/formatters/StringFormatters.h"
+#include "support/GeneratorTabs.h"
 
 namespace ostra::testing {
-
-enum class Tab { General, Pitch, Blend, Bandlimit, None, Custom };
 
 // One expected entry. NaN in a range or grid value, or a null formatter,
 // leaves that value unchecked.
@@ -58,22 +57,7 @@ struct ChipRow {
 
 inline const std::string& TabText(const ChipRow& row)
 {
-    static const std::string none;
-    switch (row.tab) {
-    case Tab::General:
-        return GeneratorParameters::GeneralTabLabel.Value();
-    case Tab::Pitch:
-        return GeneratorParameters::PitchTabLabel.Value();
-    case Tab::Blend:
-        return GeneratorParameters::BlendTabLabel.Value();
-    case Tab::Bandlimit:
-        return GeneratorParameters::BandlimitTabLabel.Value();
-    case Tab::Custom:
-        return row.customTab;
-    case Tab::None:
-        break;
-    }
-    return none;
+    return row.tab == Tab::Custom ? row.customTab : TabText(row.tab);
 }
 
 // The rows the shared adders contribute.
