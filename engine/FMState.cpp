@@ -33,6 +33,7 @@ int32_t OperatorCountOf(HashName kind)
 FMState::FMState(ostra::VoiceState* voice, Generator* generator) : GeneratorState(voice, generator)
 {
     numOperators = OperatorCountOf(generator->TypeName());
+    fmGenerator = dynamic_cast<const IFMGenerator*>(generator);
 }
 
 int32_t FMState::NativeCurvePresetIndex(int32_t preset)
@@ -49,11 +50,10 @@ int32_t FMState::NativeCurvePresetIndex(int32_t preset)
 int32_t FMState::OperatorOutputMask(int32_t op) const
 {
     const std::vector<FMAlgorithm>* table = FMAlgorithms::GetAlgorithms(numOperators);
-    const auto* fm = dynamic_cast<const IFMGenerator*>(GetGenerator());
     if (!table || table->empty())
         return 0;
     // A loaded algorithm index outside the table reads as its nearest entry.
-    const int32_t index = std::clamp(fm ? fm->AlgorithmIndex() : 0, 0, int32_t(table->size()) - 1);
+    const int32_t index = std::clamp(fmGenerator ? fmGenerator->AlgorithmIndex() : 0, 0, int32_t(table->size()) - 1);
     const FMAlgorithm& algorithm = (*table)[size_t(index)];
     return op >= 0 && size_t(op) < algorithm.size() ? algorithm[size_t(op)].OutputMask : 0;
 }

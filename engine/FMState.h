@@ -12,6 +12,8 @@
 
 namespace ostra {
 
+class IFMGenerator;
+
 class FMState : public GeneratorState {
 public:
     // Floats in the buffer a custom curve is handed over in.
@@ -44,6 +46,9 @@ private:
 
     int32_t lastOpIndex = -1;
     int32_t numOperators = 2;
+    // The generator seen through its algorithm side, looked up once: the
+    // output masks are read on every done-playing check.
+    const IFMGenerator* fmGenerator = nullptr;
     std::vector<float> opLevels;
     std::vector<float> opEnvs;
     std::vector<int64_t> opCurveVersions;

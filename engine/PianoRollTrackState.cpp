@@ -30,8 +30,8 @@ void PianoRollTrackState::QueueNotesStartingOnTick(const AdvanceContext& context
     if (!IsValidInstanceIndex(patternInstanceIndex))
         return;
     ostra::InstrumentChannelState* owner = InstrumentChannelState();
-    const auto* pattern =
-        dynamic_cast<const PianoRollPattern*>(track->PatternInstances()[size_t(patternInstanceIndex)].Pattern);
+    Pattern* placed = track->PatternInstances()[size_t(patternInstanceIndex)].Pattern;
+    const PianoRollPattern* pattern = placed ? placed->AsPianoRoll() : nullptr;
     if (!owner || !pattern)
         return;
     const int32_t tick = context.SongTick - patternInstanceTickStart;

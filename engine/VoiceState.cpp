@@ -190,7 +190,8 @@ void VoiceState::NotifyTrackVersionChanged(PianoRollTrackState* track)
     const auto& instances = model->PatternInstances();
     ostra::Note* found = nullptr;
     if (index >= 0 && index < int32_t(instances.size())) {
-        if (const auto* pattern = dynamic_cast<const PianoRollPattern*>(instances[size_t(index)].Pattern)) {
+        Pattern* placed = instances[size_t(index)].Pattern;
+        if (const PianoRollPattern* pattern = placed ? placed->AsPianoRoll() : nullptr) {
             int32_t noteIndex = -1;
             const int32_t tick = songTickStart - model->GetPatternInstanceStartTick(index);
             found = pattern->FindNoteAt(tick, noteValue, noteIndex);
