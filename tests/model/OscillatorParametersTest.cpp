@@ -14,6 +14,7 @@
 #include "model/SquareGenerator.h"
 #include "model/TriangleGenerator.h"
 #include "platform/localization/Localization.h"
+#include "support/EnglishTexts.h"
 #include "support/GeneratorTabs.h"
 
 namespace ostra {
@@ -28,7 +29,7 @@ class EnglishTexts : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        Localization::InitializeWith(std::string(OSTRA_SOURCE_DIR) + "/Localization", "ENG", "");
+        testing::LoadEnglishTexts();
     }
 };
 [[maybe_unused]] ::testing::Environment* const englishTexts = ::testing::AddGlobalTestEnvironment(new EnglishTexts);

@@ -5,10 +5,8 @@
 // their parameter tables, so labels and tab names are the shipped ones.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "generators/GeneratorKinds.h"
-#include "platform/localization/Localization.h"
+#include "support/EnglishTexts.h"
 
 namespace ostra::testing {
 
@@ -16,7 +14,7 @@ class GeneratorKindsEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        Localization::InitializeWith(std::string(OSTRA_SOURCE_DIR) + "/Localization", "ENG", "");
+        LoadEnglishTexts();
         RegisterGeneratorKinds();
     }
 };

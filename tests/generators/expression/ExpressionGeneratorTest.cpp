@@ -9,7 +9,7 @@
 #include "generators/expression/ExpressionOperatorPrecedence.h"
 #include "generators/expression/ExpressionText.h"
 #include "generators/support/ChipKindTest.h"
-#include "generators/support/EnglishTexts.h"
+#include "support/EnglishTexts.h"
 #include "generators/support/ProjectRoundTrip.h"
 #include "model/AdsrEnvelope.h"
 #include "model/EnvelopeType.h"

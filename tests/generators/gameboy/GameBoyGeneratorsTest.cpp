@@ -7,7 +7,7 @@
 #include "generators/gameboy/GameBoySquareGenerator.h"
 #include "generators/gameboy/GameBoyWaveGenerator.h"
 #include "generators/support/ChipKindTest.h"
-#include "generators/support/EnglishTexts.h"
+#include "support/EnglishTexts.h"
 #include "model/Envelope.h"
 #include "model/EnvelopeType.h"
 #include "model/GeneratorParameters.h"

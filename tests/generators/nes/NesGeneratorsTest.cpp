@@ -13,7 +13,7 @@
 #include "generators/nes/NesSquareGenerator.h"
 #include "generators/nes/NesTriangleGenerator.h"
 #include "generators/support/ChipKindTest.h"
-#include "generators/support/EnglishTexts.h"
+#include "support/EnglishTexts.h"
 #include "model/Envelope.h"
 #include "model/EnvelopeType.h"
 #include "model/GeneratorParameters.h"

@@ -7,7 +7,7 @@
 #include "generators/nes/NesPcmGenerator.h"
 #include "generators/nes/NesSquareGenerator.h"
 #include "generators/nes/NesTriangleGenerator.h"
-#include "generators/support/EnglishTexts.h"
+#include "support/EnglishTexts.h"
 #include "generators/support/ParameterRows.h"
 #include "model/GeneratorType.h"
 #include "model/SampleFormat.h"
