@@ -130,29 +130,228 @@ void FmGenerator::BeginFrame(int frames)
     }
 }
 
+namespace {
+
+constexpr int kFrames = SynthesisVoice::kBlock;
+
+// Which operators feed which, fixed across a block. Modulation of a later
+// operator arrives in the same sample; of itself or an earlier one, one
+// sample late.
+template <int N>
+struct Routing {
+    bool early[N][N] = {}, late[N][N] = {};
+    bool carrier[N] = {};
+};
+
+// Everything that does not depend on the operators' outputs, worked out for
+// the whole block before the chain of modulation runs.
+template <int N>
+struct BlockInputs {
+    uint32_t steps[N][kFrames];
+    float gains[N][kFrames];
+    // The gains scaled to phase units, so that the operator an output
+    // modulates need not wait for a second multiply.
+    float modulationGains[N][kFrames];
+};
+
+// One operator's running values during a block.
+struct Lane {
+    uint32_t phase = 0;
+    float output = 0.0f, previous = 0.0f;
+    // Feedback swings the phase by its amount times pi times the mean of the
+    // last two outputs: a quarter period per unit of their sum.
+    float feedbackUnits = 0.0f;
+    const OperatorWave* wave = nullptr;
+};
+
+// The carrier sum's clipping and the output filters.
+struct OutputStage {
+    bool clipEach, clipFinal, lowPassOn;
+    TwoPoleFilter lowPass, highPass;
+
+    float Carrier(float output) const { return clipEach ? std::clamp(output, -1.0f, 1.0f) : output; }
+    float Finish(float sum)
+    {
+        float result = clipFinal ? std::clamp(sum, -1.0f, 1.0f) : sum;
+        if (lowPassOn)
+            result = lowPass.Step(result);
+        return highPass.Step(result);
+    }
+};
+
+// The first operator of a block without late routes: nothing modulates it
+// but its own feedback.
+template <bool kSelfFeedback>
+struct LeadOperator {
+    Lane& lane;
+    const float* gains;
+    const float* modulationGains;
+    const uint32_t* steps;
+
+    void Step(int i, float& output, float& routed)
+    {
+        float units = 0.0f;
+        if constexpr (kSelfFeedback)
+            units = lane.feedbackUnits * (lane.output + lane.previous);
+        const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
+        const float value = LookupOperatorWave(*lane.wave, lane.phase + shift);
+        lane.previous = lane.output;
+        lane.output = value * gains[i];
+        routed = value * modulationGains[i];
+        lane.phase += steps[i];
+        output = lane.output;
+    }
+};
+
+// Blocks in which every modulation reaches a later operator. The first
+// operator runs a few samples ahead of the others: its own feedback is the
+// longest chain from one sample to the next, and with the lead the later
+// operators and the output filters of earlier samples overlap it instead of
+// waiting on it. Each sample's sums are added in the same order as when
+// every operator runs in turn, so the result is the same. Feedback on a
+// later operator is rare; without it, no later operator carries anything
+// but its phase from one sample to the next.
+template <int N, bool kLeadFeedback, bool kLaterFeedback>
+void RenderWithLead(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in, Lane (&lanes)[N],
+                    OutputStage& stage)
+{
+    constexpr int kLead = 4;
+    float leadOutput[kFrames], leadRouted[kFrames];
+    Lane local[N];
+    std::copy(lanes, lanes + N, local);
+    LeadOperator<kLeadFeedback> lead{local[0], in.gains[0], in.modulationGains[0], in.steps[0]};
+    auto rest = [&](int i) {
+        float modulation[N];
+        float sum = 0.0f;
+        if (routing.carrier[0])
+            sum += stage.Carrier(leadOutput[i]);
+#pragma GCC unroll 4
+        for (int k = 1; k < N; ++k)
+            modulation[k] = routing.early[0][k] ? 0.0f + leadRouted[i] : 0.0f;
+#pragma GCC unroll 4
+        for (int j = 1; j < N; ++j) {
+            Lane& lane = local[j];
+            float units = modulation[j];
+            if constexpr (kLaterFeedback)
+                units = lane.feedbackUnits * (lane.output + lane.previous) + modulation[j];
+            const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
+            const float value = LookupOperatorWave(*lane.wave, lane.phase + shift);
+            lane.previous = lane.output;
+            lane.output = value * in.gains[j][i];
+            const float routed = value * in.modulationGains[j][i];
+            lane.phase += in.steps[j][i];
+            if (routing.carrier[j])
+                sum += stage.Carrier(lane.output);
+#pragma GCC unroll 4
+            for (int k = j + 1; k < N; ++k)
+                if (routing.early[j][k])
+                    modulation[k] += routed;
+        }
+        out[i] = stage.Finish(sum);
+    };
+    const int ahead = std::min(kLead, n);
+    for (int i = 0; i < ahead; ++i)
+        lead.Step(i, leadOutput[i], leadRouted[i]);
+    for (int i = ahead; i < n; ++i) {
+        lead.Step(i, leadOutput[i], leadRouted[i]);
+        rest(i - ahead);
+    }
+    for (int i = n - ahead; i < n; ++i)
+        rest(i);
+    std::copy(local, local + N, lanes);
+}
+
+template <int N>
+void RenderForwardRoutes(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in, Lane (&lanes)[N],
+                         OutputStage& stage)
+{
+    const bool leadFeedback = lanes[0].feedbackUnits != 0.0f;
+    bool laterFeedback = false;
+    for (int j = 1; j < N; ++j)
+        laterFeedback |= lanes[j].feedbackUnits != 0.0f;
+    if (leadFeedback && laterFeedback)
+        RenderWithLead<N, true, true>(out, n, routing, in, lanes, stage);
+    else if (leadFeedback)
+        RenderWithLead<N, true, false>(out, n, routing, in, lanes, stage);
+    else if (laterFeedback)
+        RenderWithLead<N, false, true>(out, n, routing, in, lanes, stage);
+    else
+        RenderWithLead<N, false, false>(out, n, routing, in, lanes, stage);
+}
+
+// Sample by sample through every operator, for routings with modulation
+// back to the same or an earlier operator, which arrives one sample late.
+template <int N, bool kFeedback>
+void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in, Lane (&lanes)[N],
+                       float (&late)[N], OutputStage& stage)
+{
+    uint32_t phase[N];
+    float output[N], previous[N], feedbackUnits[N];
+    for (int j = 0; j < N; ++j) {
+        phase[j] = lanes[j].phase;
+        output[j] = lanes[j].output;
+        previous[j] = lanes[j].previous;
+        feedbackUnits[j] = lanes[j].feedbackUnits;
+    }
+    float nextLate[N];
+    std::copy(late, late + N, nextLate);
+    for (int i = 0; i < n; ++i) {
+        float modulation[N];
+#pragma GCC unroll 4
+        for (int k = 0; k < N; ++k) {
+            modulation[k] = nextLate[k];
+            nextLate[k] = 0.0f;
+        }
+        float sum = 0.0f;
+#pragma GCC unroll 4
+        for (int j = 0; j < N; ++j) {
+            float units = modulation[j];
+            if constexpr (kFeedback)
+                units = feedbackUnits[j] * (output[j] + previous[j]) + modulation[j];
+            const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
+            const float value = LookupOperatorWave(*lanes[j].wave, phase[j] + shift);
+            previous[j] = output[j];
+            output[j] = value * in.gains[j][i];
+            const float routed = value * in.modulationGains[j][i];
+            phase[j] += in.steps[j][i];
+            if (routing.carrier[j])
+                sum += stage.Carrier(output[j]);
+#pragma GCC unroll 4
+            for (int k = j + 1; k < N; ++k)
+                if (routing.early[j][k])
+                    modulation[k] += routed;
+#pragma GCC unroll 4
+            for (int k = 0; k <= j; ++k)
+                if (routing.late[j][k])
+                    nextLate[k] += routed;
+        }
+        out[i] = stage.Finish(sum);
+    }
+    std::copy(nextLate, nextLate + N, late);
+    for (int j = 0; j < N; ++j) {
+        lanes[j].phase = phase[j];
+        lanes[j].output = output[j];
+        lanes[j].previous = previous[j];
+    }
+}
+
+} // namespace
+
 template <int N, bool kLateRoutes, bool kFeedback>
 void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoIncrement)
 {
+    static_assert(kFrames == kBlock);
     constexpr double kPeriod = 4294967296.0; // phase units per period
     constexpr float kPeriodF = 4294967296.0f;
     constexpr uint32_t kPlayed = (1u << N) - 1;
-    // Routing stays fixed across the block: work it out once. Modulation of
-    // a later operator arrives in the same sample; of itself or an earlier
-    // one, one sample late. The branches on routes always go the same way
-    // within a block, so they cost nothing on the chain from one operator to
-    // the next.
-    bool early[N][N] = {}, late[N][N] = {};
-    bool carrier[N] = {};
+    Routing<N> routing;
     for (int j = 0; j < N; ++j) {
         const uint32_t targets = ops_[static_cast<size_t>(j)].outputMask & kPlayed;
-        carrier[j] = ops_[static_cast<size_t>(j)].outputMask == 0;
+        routing.carrier[j] = ops_[static_cast<size_t>(j)].outputMask == 0;
         for (int k = 0; k < N; ++k)
-            (k > j ? early : late)[j][k] = ((targets >> k) & 1u) != 0;
+            (k > j ? routing.early : routing.late)[j][k] = ((targets >> k) & 1u) != 0;
     }
 
-    // Everything that does not depend on the operators' outputs (LFO, phase
-    // steps with vibrato, gains with tremolo) is worked out for the whole
-    // block first, leaving the sample loop only the chain of modulation.
     bool usesLfo = false;
     for (int j = 0; j < N; ++j)
         usesLfo |= ops_[static_cast<size_t>(j)].vibrato > 0.0f || ops_[static_cast<size_t>(j)].tremolo > 0.0f;
@@ -168,115 +367,61 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
     // phase by 8 pi, four periods. Scaling by powers of two is exact, so this
     // gives the same phase offsets as summing first and scaling after.
     constexpr float kUnitsPerModulation = 4.0f * kPeriodF;
-    uint32_t steps[N][kBlock];
-    float gains[N][kBlock], modulationGains[N][kBlock];
+    BlockInputs<N> in;
     for (int j = 0; j < N; ++j) {
         Operator& op = ops_[static_cast<size_t>(j)];
         const double step = increment * op.ratio;
         if (op.vibrato > 0.0f) {
             for (int i = 0; i < n; ++i) {
                 const double s = step * VibratoFactor(op.vibrato * lfo[i]);
-                steps[j][i] = static_cast<uint32_t>(static_cast<int64_t>(s * kPeriod));
+                in.steps[j][i] = static_cast<uint32_t>(static_cast<int64_t>(s * kPeriod));
             }
         } else {
             const auto fixed = static_cast<uint32_t>(static_cast<int64_t>(step * kPeriod));
-            std::fill(steps[j], steps[j] + n, fixed);
+            std::fill(in.steps[j], in.steps[j] + n, fixed);
         }
-        if (op.tremolo > 0.0f) {
+        // A flat ramp lands on the same value at every step after the first,
+        // so its running sum need not be stepped sample by sample.
+        float* gains = in.gains[j];
+        if (op.gainRamp.Flat() && n > 0)
+            std::fill(gains, gains + n, op.gainRamp.Next());
+        else
             for (int i = 0; i < n; ++i)
-                gains[j][i] = op.gainRamp.Next() * (1.0f - op.tremolo * (0.5f + 0.5f * lfo[i]));
-        } else {
+                gains[i] = op.gainRamp.Next();
+        if (op.tremolo > 0.0f)
             for (int i = 0; i < n; ++i)
-                gains[j][i] = op.gainRamp.Next();
-        }
+                gains[i] *= 1.0f - op.tremolo * (0.5f + 0.5f * lfo[i]);
         for (int i = 0; i < n; ++i)
-            modulationGains[j][i] = gains[j][i] * kUnitsPerModulation;
+            in.modulationGains[j][i] = in.gains[j][i] * kUnitsPerModulation;
     }
 
-    // Working copies, so that writes to `out` cannot force reloads.
-    uint32_t phase[N];
-    float output[N], previous[N], feedbackUnits[N];
-    const OperatorWave* wave[N];
+    Lane lanes[N];
     for (int j = 0; j < N; ++j) {
         const Operator& op = ops_[static_cast<size_t>(j)];
-        phase[j] = op.phase;
-        output[j] = op.output;
-        previous[j] = op.previousOutput;
-        // Feedback swings the phase by its amount times pi times the mean of
-        // the last two outputs: a quarter period per unit of their sum.
-        feedbackUnits[j] = 0.25f * op.feedback * kPeriodF;
-        wave[j] = op.wave;
+        lanes[j] = {op.phase, op.output, op.previousOutput, kFeedback ? 0.25f * op.feedback * kPeriodF : 0.0f, op.wave};
     }
-    float nextLate[N];
-    for (int k = 0; k < N; ++k)
-        nextLate[k] = lateModulation_[static_cast<size_t>(k)];
-    const bool clipEach = clipMode_ == ClipMode::EachCarrier;
-    const bool clipFinal = clipMode_ == ClipMode::FinalResult;
-    // The output filters run inside the same loop: their recursions then
-    // overlap the operators' instead of waiting for the block to finish.
-    const bool lowPassOn = lowPassOn_;
-    TwoPoleFilter lowPass = lowPass_, highPass = highPass_;
-    for (int i = 0; i < n; ++i) {
-        float modulation[N];
-#pragma GCC unroll 4
-        for (int k = 0; k < N; ++k) {
-            modulation[k] = nextLate[k];
-            nextLate[k] = 0.0f;
-        }
-        float sum = 0.0f;
-#pragma GCC unroll 4
-        for (int j = 0; j < N; ++j) {
-            // Without feedback the term is left out rather than multiplied
-            // by zero: it would chain every sample to the one before. Nothing
-            // reaches the first operator in the same sample, so without late
-            // routes its modulation is exactly 0 and needs no add either.
-            float units;
-            if constexpr (kFeedback) {
-                units = feedbackUnits[j] * (output[j] + previous[j]);
-                if (kLateRoutes || j > 0)
-                    units += modulation[j];
-            } else {
-                units = modulation[j];
-            }
-            const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
-            const float value = LookupOperatorWave(*wave[j], phase[j] + shift);
-            previous[j] = output[j];
-            output[j] = value * gains[j][i];
-            // The same product scaled to phase units, computed alongside so
-            // the next operator need not wait for a second multiply.
-            const float routed = value * modulationGains[j][i];
-            phase[j] += steps[j][i];
-            if (carrier[j])
-                sum += clipEach ? std::clamp(output[j], -1.0f, 1.0f) : output[j];
-#pragma GCC unroll 4
-            for (int k = j + 1; k < N; ++k)
-                if (early[j][k])
-                    modulation[k] += routed;
-            if constexpr (kLateRoutes) {
-#pragma GCC unroll 4
-                for (int k = 0; k <= j; ++k)
-                    if (late[j][k])
-                        nextLate[k] += routed;
-            }
-        }
-        float result = clipFinal ? std::clamp(sum, -1.0f, 1.0f) : sum;
-        if (lowPassOn)
-            result = lowPass.Step(result);
-        out[i] = highPass.Step(result);
+    OutputStage stage{clipMode_ == ClipMode::EachCarrier, clipMode_ == ClipMode::FinalResult, lowPassOn_, lowPass_,
+                      highPass_};
+    if constexpr (kLateRoutes) {
+        float late[N];
+        std::copy(lateModulation_.begin(), lateModulation_.begin() + N, late);
+        RenderSampleMajor<N, kFeedback>(out, n, routing, in, lanes, late, stage);
+        std::copy(late, late + N, lateModulation_.begin());
+    } else {
+        RenderForwardRoutes<N>(out, n, routing, in, lanes, stage);
+        std::fill(lateModulation_.begin(), lateModulation_.begin() + N, 0.0f);
     }
-    if (lowPassOn) {
-        lowPass.EndBlock();
-        lowPass_ = lowPass;
+    if (lowPassOn_) {
+        stage.lowPass.EndBlock();
+        lowPass_ = stage.lowPass;
     }
-    highPass.EndBlock();
-    highPass_ = highPass;
-    for (int k = 0; k < N; ++k)
-        lateModulation_[static_cast<size_t>(k)] = nextLate[k];
+    stage.highPass.EndBlock();
+    highPass_ = stage.highPass;
     for (int j = 0; j < N; ++j) {
         Operator& op = ops_[static_cast<size_t>(j)];
-        op.phase = phase[j];
-        op.output = output[j];
-        op.previousOutput = previous[j];
+        op.phase = lanes[j].phase;
+        op.output = lanes[j].output;
+        op.previousOutput = lanes[j].previous;
     }
 }
 
