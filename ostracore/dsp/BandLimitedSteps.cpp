@@ -66,15 +66,8 @@ void BandLimitedSteps::AddSmoothRun(int first, const float* deltas, int count)
         MarkUsed(std::clamp(last, 1, maxFrames_) + kLatency);
 }
 
-void BandLimitedSteps::Read(float* out, int frames, int stride)
+void BandLimitedSteps::StartNextBlock(int frames)
 {
-    frames = std::min(frames, maxFrames_);
-    for (int i = 0; i < frames; ++i) {
-        level_ += deltas_[static_cast<size_t>(i)];
-        out[i * stride] = static_cast<float>(level_);
-    }
-    // Carry what reaches past this block (kernel tails, steps placed ahead)
-    // to the start of the next one.
     const int end = std::max(used_, frames);
     const int remaining = end - frames;
     std::copy(deltas_.begin() + frames, deltas_.begin() + end, deltas_.begin());

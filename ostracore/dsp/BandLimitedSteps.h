@@ -47,7 +47,25 @@ public:
     void AddSmoothRun(int first, const float* deltas, int count);
     // Writes `frames` output samples (every `stride`-th float of out) and
     // starts the next block.
-    void Read(float* out, int frames, int stride = 1);
+    void Read(float* out, int frames, int stride = 1)
+    {
+        ReadEach(frames, [&](int i, float level) { out[i * stride] = level; });
+    }
+    // Hands each of `frames` output samples to sink(index, level) and starts
+    // the next block: a caller that filters the output can do so in the same
+    // loop, where the two recursions overlap.
+    template <class Sink>
+    void ReadEach(int frames, Sink&& sink)
+    {
+        frames = frames < maxFrames_ ? frames : maxFrames_;
+        double level = level_;
+        for (int i = 0; i < frames; ++i) {
+            level += deltas_[static_cast<std::size_t>(i)];
+            sink(i, static_cast<float>(level));
+        }
+        level_ = level;
+        StartNextBlock(frames);
+    }
     // Current output level after the last Read.
     float Level() const { return static_cast<float>(level_); }
     void Reset();
@@ -67,6 +85,10 @@ private:
             std::memcpy(d + t, &sum, sizeof sum);
         }
     }
+
+    // Carries what reaches past a block of `frames` (kernel tails, steps
+    // placed ahead) to the start of the next one.
+    void StartNextBlock(int frames);
 
     using Kernel = std::array<std::array<double, kTaps>, kPhases + 1>;
     static const Kernel& SharedKernel();

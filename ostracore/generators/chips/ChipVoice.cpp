@@ -12,14 +12,6 @@ ChipVoice::ChipVoice(float sampleRate, double clockRate)
     bandLimit_.cooldown = true;
 }
 
-void ChipVoice::SetDac(double clockTime, float level)
-{
-    if (level == dac_)
-        return;
-    steps_.AddStep(clockTime * samplesPerClock_, level - dac_);
-    dac_ = level;
-}
-
 void ChipVoice::SetDacSmooth(int sample, float level)
 {
     if (level == dac_)
@@ -60,20 +52,27 @@ void ChipVoice::Render(float* stereo, int frames)
     else if (hardPan_ > 0)
         left = 0.0f;
 
+    const bool shapes = ShapesOutput();
     float mono[kBlock];
     for (int done = 0; done < frames;) {
         int n = std::min(kBlock, frames - done);
         RunClocks(n * clocksPerSample_);
-        steps_.Read(mono, n);
-        ShapeOutput(mono, n);
         float* out = stereo + 2 * done;
         // A local copy keeps the filter state in registers: the stores to
         // the output could otherwise alias it.
         BandLimitFilter filter = filter_;
-        for (int i = 0; i < n; ++i) {
-            float x = filter.Process(mono[i]);
+        auto emit = [&](int i, float level) {
+            const float x = filter.Process(level);
             out[2 * i] = x * left;
             out[2 * i + 1] = x * right;
+        };
+        if (shapes) {
+            steps_.Read(mono, n);
+            ShapeOutput(mono, n);
+            for (int i = 0; i < n; ++i)
+                emit(i, mono[i]);
+        } else {
+            steps_.ReadEach(n, emit);
         }
         filter_ = filter;
         done += n;

@@ -67,8 +67,16 @@ protected:
     // Processing of the mono output before the band-limit filter (an analog
     // stage of the chip, for example).
     virtual void ShapeOutput(float* /*mono*/, int /*frames*/) {}
+    // True for kinds that override ShapeOutput.
+    virtual bool ShapesOutput() const { return false; }
 
-    void SetDac(double clockTime, float level);
+    void SetDac(double clockTime, float level)
+    {
+        if (level == dac_)
+            return;
+        steps_.AddStep(clockTime * samplesPerClock_, level - dac_);
+        dac_ = level;
+    }
 
     // For generators that change their output many times per output sample
     // (noise at its top rates): the output is the mean level over each

@@ -29,6 +29,7 @@ protected:
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
     void ShapeOutput(float* mono, int frames) override;
+    bool ShapesOutput() const override { return true; }
 
 private:
     void StepModulation();
