@@ -213,12 +213,15 @@ struct LeadOperator {
 // but its phase from one sample to the next.
 template <int N, bool kLeadFeedback, bool kLaterFeedback>
 void RenderWithLead(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in, Lane (&lanes)[N],
-                    OutputStage& stage)
+                    OutputStage& outputStage)
 {
     constexpr int kLead = 4;
     float leadOutput[kFrames], leadRouted[kFrames];
+    // Local copies, which the stores to `out` cannot alias: the operators'
+    // and filters' states then stay in registers.
     Lane local[N];
     std::copy(lanes, lanes + N, local);
+    OutputStage stage = outputStage;
     LeadOperator<kLeadFeedback> lead{local[0], in.gains[0], in.modulationGains[0], in.steps[0]};
     auto rest = [&](int i) {
         float modulation[N];
@@ -259,6 +262,7 @@ void RenderWithLead(float* out, int n, const Routing<N>& routing, const BlockInp
     for (int i = n - ahead; i < n; ++i)
         rest(i);
     std::copy(local, local + N, lanes);
+    outputStage = stage;
 }
 
 template <int N>
@@ -283,8 +287,9 @@ void RenderForwardRoutes(float* out, int n, const Routing<N>& routing, const Blo
 // back to the same or an earlier operator, which arrives one sample late.
 template <int N, bool kFeedback>
 void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in, Lane (&lanes)[N],
-                       float (&late)[N], OutputStage& stage)
+                       float (&late)[N], OutputStage& outputStage)
 {
+    OutputStage stage = outputStage;
     uint32_t phase[N];
     float output[N], previous[N], feedbackUnits[N];
     for (int j = 0; j < N; ++j) {
@@ -328,6 +333,7 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
         out[i] = stage.Finish(sum);
     }
     std::copy(nextLate, nextLate + N, late);
+    outputStage = stage;
     for (int j = 0; j < N; ++j) {
         lanes[j].phase = phase[j];
         lanes[j].output = output[j];
