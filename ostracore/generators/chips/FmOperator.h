@@ -77,6 +77,9 @@ public:
         return total >= fm::kGainTableSize ? 0.0f : wave * gain_[total];
     }
     void AdvancePhase(uint32_t increment) { phase_ = (phase_ + increment) & ((1u << fm::kPhaseBits) - 1); }
+    // The phase accumulator, for chips that advance a copy of it through a
+    // run of samples and add the difference back with AdvancePhase.
+    uint32_t PhaseAccumulator() const { return phase_; }
 
     void SetRates(const Rates& r) { rates_ = r; }
     void SetSustainLevel(int units) { sustainLevel_ = units; }
@@ -91,6 +94,36 @@ public:
     void SetIncrementScale(int s) { incrementScale_ = s; }
 
     EnvelopePhase Phase() const { return envelopePhase_; }
+    // A mask m such that ClockEnvelope(counter) changes nothing while
+    // counter & m is not 0 and the operator is left alone (no other call
+    // than Compute, AdvancePhase and the accessors): the envelope is off, or
+    // no phase change is due and the rate skips those clocks. Slow envelopes
+    // skip most clocks, and a chip can test the mask instead of calling.
+    // Masks are 0, 2^k - 1 or all ones, so the smallest of several serves
+    // for all of them.
+    uint32_t EnvelopeIdleMask() const
+    {
+        int rate = 0;
+        switch (envelopePhase_) {
+        case EnvelopePhase::kOff: return ~0u;
+        case EnvelopePhase::kAttack:
+            if (attenuation_ == 0)
+                return 0;
+            rate = rates_.attack;
+            break;
+        case EnvelopePhase::kDecay:
+            if (attenuation_ >= sustainLevel_)
+                return 0;
+            rate = rates_.decay;
+            break;
+        case EnvelopePhase::kSustain: rate = rates_.sustain; break;
+        case EnvelopePhase::kRelease: rate = rates_.release; break;
+        }
+        if (rate <= 0)
+            return ~0u;
+        const int group = (rate < 63 ? rate : 63) >> 2;
+        return group < 11 ? (1u << (11 - group)) - 1 : 0;
+    }
     // The attenuation heard: an inverted SSG envelope mirrors its level.
     int Attenuation() const
     {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "system/Ids.h"
 
@@ -11,6 +12,8 @@ namespace {
 
 constexpr double kChipRate = Ym2612Voice::kClock / Ym2612Voice::kClocksPerSample;
 constexpr int kEnvelopeDivider = 3; // the envelope clocks every third sample
+constexpr uint32_t kPhaseMask = (1u << fm::kPhaseBits) - 1;
+constexpr int kIndexShift = fm::kPhaseBits - fm::kWaveBits;
 
 // Detune in phase-increment units, by detune magnitude and key code.
 constexpr uint8_t kDetune[4][32] = {
@@ -30,7 +33,6 @@ constexpr bool kCarriers[8][4] = {
     {false, false, false, true}, {false, true, false, true},  {false, true, true, true},
     {false, true, true, true},   {true, true, true, true},
 };
-
 
 int EffectiveRate(int rate, int keyScaleOffset)
 {
@@ -71,23 +73,30 @@ bool Ym2612Voice::SetFloat(uint32_t pid, float value)
     case id::PARAM_YMFM_FEEDBACK: feedback_ = RegisterValue(value, 0, 7); return true;
     case id::PARAM_YMFM_HIGHPASS_FREQ: return true;
     case id::PARAM_YMFM_OP_INDEX: currentOp_ = RegisterValue(value, 0, 3); return true;
-    case id::PARAM_YMFM_OP_ATTACK_RATE: op.attack = RegisterValue(value, 0, 31); return true;
-    case id::PARAM_YMFM_OP_DECAY_RATE: op.decay = RegisterValue(value, 0, 31); return true;
-    case id::PARAM_YMFM_OP_SUSTAIN_RATE: op.sustainRate = RegisterValue(value, 0, 31); return true;
-    case id::PARAM_YMFM_OP_SUSTAIN_LEVEL: op.sustainLevel = RegisterValue(value, 0, 15); return true;
-    case id::PARAM_YMFM_OP_RELEASE_RATE: op.release = RegisterValue(value, 0, 15); return true;
-    case id::PARAM_YMFM_OP_LEVEL: op.level = RegisterValue(value, 0, 127); return true;
-    case id::PARAM_YMFM_OP_FREQ_RATIO: op.multiple = RegisterValue(value, 0, 15); return true;
-    case id::PARAM_YMFM_OP_DETUNE: op.detune = RegisterValue(value, 0, 7); return true;
-    case id::PARAM_YMFM_OP_KEY_SCALE_RATE: op.keyScale = RegisterValue(value, 0, 3); return true;
-    case id::PARAM_YMFM_OP_SSG_ENVELOPE: op.ssg = RegisterValue(value, 0, 8); return true;
-    case id::PARAM_YMFM_OP_AM: op.am = value != 0.0f; return true;
+    case id::PARAM_YMFM_OP_ATTACK_RATE: op.attack = RegisterValue(value, 0, 31); break;
+    case id::PARAM_YMFM_OP_DECAY_RATE: op.decay = RegisterValue(value, 0, 31); break;
+    case id::PARAM_YMFM_OP_SUSTAIN_RATE: op.sustainRate = RegisterValue(value, 0, 31); break;
+    case id::PARAM_YMFM_OP_SUSTAIN_LEVEL: op.sustainLevel = RegisterValue(value, 0, 15); break;
+    case id::PARAM_YMFM_OP_RELEASE_RATE: op.release = RegisterValue(value, 0, 15); break;
+    case id::PARAM_YMFM_OP_LEVEL: op.level = RegisterValue(value, 0, 127); break;
+    case id::PARAM_YMFM_OP_FREQ_RATIO: op.multiple = RegisterValue(value, 0, 15); break;
+    case id::PARAM_YMFM_OP_DETUNE: op.detune = RegisterValue(value, 0, 7); break;
+    case id::PARAM_YMFM_OP_KEY_SCALE_RATE: op.keyScale = RegisterValue(value, 0, 3); break;
+    case id::PARAM_YMFM_OP_SSG_ENVELOPE: op.ssg = RegisterValue(value, 0, 8); break;
+    case id::PARAM_YMFM_OP_AM: op.am = value != 0.0f; break;
     default: return ChipVoice::SetFloat(pid, value);
     }
+    settingsChanged_ = true;
+    return true;
 }
 
 void Ym2612Voice::WriteRegisters()
 {
+    // Writing the same values again changes nothing.
+    if (!settingsChanged_ && frequency_ == writtenFrequency_)
+        return;
+    settingsChanged_ = false;
+    writtenFrequency_ = frequency_;
     const FrequencyRegisters f = FrequencyFor(frequency_);
     const int keyCode = KeyCode(f);
     const int base = (f.fnumber << f.block) >> 1;
@@ -136,61 +145,217 @@ bool Ym2612Voice::IsDone() const
     return true;
 }
 
-float Ym2612Voice::Operator(int op, float modulation)
+void Ym2612Voice::RefreshAttenuation()
 {
-    int am = settings_[op].am ? amUnits_ : 0;
-    return operators_[op].Compute(fm::ModulationUnits(modulation), levels_[op] + am);
-}
-
-float Ym2612Voice::ComputeSample()
-{
-    float feedback = 0.0f;
-    if (feedback_ > 0)
-        feedback = (feedbackHistory_[0] + feedbackHistory_[1]) * fm::FeedbackScale(feedback_);
-    float o1 = Operator(0, feedback);
-    feedbackHistory_[1] = feedbackHistory_[0];
-    feedbackHistory_[0] = o1;
-    float o2, o3, o4;
-    switch (algorithm_) {
-    case 0: o2 = Operator(1, o1); o3 = Operator(2, o2); o4 = Operator(3, o3); return o4;
-    case 1: o2 = Operator(1, 0); o3 = Operator(2, o1 + o2); o4 = Operator(3, o3); return o4;
-    case 2: o2 = Operator(1, 0); o3 = Operator(2, o2); o4 = Operator(3, o1 + o3); return o4;
-    case 3: o2 = Operator(1, o1); o3 = Operator(2, 0); o4 = Operator(3, o2 + o3); return o4;
-    case 4: o2 = Operator(1, o1); o3 = Operator(2, 0); o4 = Operator(3, o3); return o2 + o4;
-    case 5: o2 = Operator(1, o1); o3 = Operator(2, o1); o4 = Operator(3, o1); return o2 + o3 + o4;
-    case 6: o2 = Operator(1, o1); o3 = Operator(2, 0); o4 = Operator(3, 0); return o2 + o3 + o4;
-    default: o2 = Operator(1, 0); o3 = Operator(2, 0); o4 = Operator(3, 0); return o1 + o2 + o3 + o4;
+    for (int i = 0; i < 4; ++i) {
+        const int envelope = operators_[i].Attenuation();
+        attenuation_[i] = envelope >= fm::kMaxAttenuation ? fm::kGainTableSize : envelope + levels_[i];
     }
 }
 
+bool Ym2612Voice::ClockEnvelopes(uint32_t counter, uint32_t (&phase)[4])
+{
+    bool clocked = false;
+    for (int i = 0; i < 4; ++i) {
+        if (counter & idle_[i])
+            continue;
+        // An SSG envelope can restart the phase: the operator takes the
+        // phase of the run first, and the run takes its phase back.
+        FmOperator& op = operators_[i];
+        op.AdvancePhase((phase[i] - op.PhaseAccumulator()) & kPhaseMask);
+        op.ClockEnvelope(counter);
+        phase[i] = op.PhaseAccumulator();
+        idle_[i] = op.EnvelopeIdleMask();
+        clocked = true;
+    }
+    if (clocked) {
+        RefreshAttenuation();
+        idleAll_ = *std::min_element(idle_.begin(), idle_.end());
+    }
+    return clocked;
+}
+
+struct Ym2612Voice::LfoValues {
+    double triangle[kChunk]; // 0..1
+    int amUnits[kChunk];     // tremolo attenuation
+    // Phase increments of the operators under vibrato.
+    uint32_t steps[4][kChunk];
+};
+
+void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
+{
+    const double step = kLfoFrequencies[lfo_] / kChipRate;
+    double phase = lfoPhase_;
+    for (int s = 0; s < n; ++s) {
+        lfo.triangle[s] = phase < 0.5 ? 2.0 * phase : 2.0 - 2.0 * phase;
+        phase += step;
+        if (phase >= 1.0)
+            phase -= 1.0;
+    }
+    lfoPhase_ = phase;
+    // The rest has no chain from sample to sample, and the compiler runs it
+    // in vectors.
+    if (tremolo) {
+        const double amDb = kAmDepthDb[ams_];
+        for (int s = 0; s < n; ++s)
+            lfo.amUnits[s] = static_cast<int>(amDb * lfo.triangle[s] / fm::kUnitDb);
+    }
+    if (vibrato) {
+        const double pmCents = kPmDepthCents[pms_];
+        double factor[kChunk];
+        for (int s = 0; s < n; ++s)
+            factor[s] = fm::CentsFactor(pmCents * (2.0 * lfo.triangle[s] - 1.0));
+        for (int i = 0; i < 4; ++i) {
+            const double increment = increments_[i];
+            // The products stay below 2^21, so the signed conversion
+            // truncates them as the unsigned one would, and pairs well.
+            for (int s = 0; s < n; ++s)
+                lfo.steps[i][s] = static_cast<uint32_t>(static_cast<int32_t>(increment * factor[s]));
+        }
+    }
+}
+
+namespace {
+
+// The output of one sample by algorithm, with the additions in the order of
+// the chip's connections; op(i, modulation) is operator i's output (1..3).
+template <int kAlgorithm, class Op>
+inline float Connect(float o1, Op&& op)
+{
+    float o2, o3, o4;
+    switch (kAlgorithm) {
+    case 0: o2 = op(1, o1); o3 = op(2, o2); o4 = op(3, o3); return o4;
+    case 1: o2 = op(1, 0.0f); o3 = op(2, o1 + o2); o4 = op(3, o3); return o4;
+    case 2: o2 = op(1, 0.0f); o3 = op(2, o2); o4 = op(3, o1 + o3); return o4;
+    case 3: o2 = op(1, o1); o3 = op(2, 0.0f); o4 = op(3, o2 + o3); return o4;
+    case 4: o2 = op(1, o1); o3 = op(2, 0.0f); o4 = op(3, o3); return o2 + o4;
+    case 5: o2 = op(1, o1); o3 = op(2, o1); o4 = op(3, o1); return o2 + o3 + o4;
+    case 6: o2 = op(1, o1); o3 = op(2, 0.0f); o4 = op(3, 0.0f); return o2 + o3 + o4;
+    default: o2 = op(1, 0.0f); o3 = op(2, 0.0f); o4 = op(3, 0.0f); return o1 + o2 + o3 + o4;
+    }
+}
+
+} // namespace
+
 void Ym2612Voice::RunClocks(double clocks)
 {
-    const double lfoStep = lfo_ >= 0 ? kLfoFrequencies[lfo_] / kChipRate : 0.0;
-    const double pmCents = lfo_ >= 0 ? kPmDepthCents[pms_] : 0.0;
-    const double amDb = lfo_ >= 0 ? kAmDepthDb[ams_] : 0.0;
-    sampleTimer_.Run(clocks, kClocksPerSample, [&](double t) {
-        const double lfoTriangle = lfoPhase_ < 0.5 ? 2.0 * lfoPhase_ : 2.0 - 2.0 * lfoPhase_; // 0..1
-        amUnits_ = amDb > 0.0 ? static_cast<int>(amDb * lfoTriangle / fm::kUnitDb) : 0;
-        if (++envelopeDivider_ >= kEnvelopeDivider) {
-            envelopeDivider_ = 0;
-            ++envelopeCounter_;
-            for (FmOperator& op : operators_)
-                op.ClockEnvelope(envelopeCounter_);
+    if (lfo_ >= 0)
+        RunAlgorithm<true>(clocks);
+    else
+        RunAlgorithm<false>(clocks);
+}
+
+template <bool kLfo>
+void Ym2612Voice::RunAlgorithm(double clocks)
+{
+    switch (algorithm_) {
+    case 0: RunChip<0, kLfo>(clocks); break;
+    case 1: RunChip<1, kLfo>(clocks); break;
+    case 2: RunChip<2, kLfo>(clocks); break;
+    case 3: RunChip<3, kLfo>(clocks); break;
+    case 4: RunChip<4, kLfo>(clocks); break;
+    case 5: RunChip<5, kLfo>(clocks); break;
+    case 6: RunChip<6, kLfo>(clocks); break;
+    default: RunChip<7, kLfo>(clocks); break;
+    }
+}
+
+template <int kAlgorithm, bool kLfo>
+void Ym2612Voice::RunChip(double clocks)
+{
+    // The tremolo reaches only the operators with AM on.
+    const int amMask[4] = {settings_[0].am ? -1 : 0, settings_[1].am ? -1 : 0, settings_[2].am ? -1 : 0,
+                           settings_[3].am ? -1 : 0};
+    const bool tremolo = kLfo && kAmDepthDb[ams_] > 0.0 && (amMask[0] | amMask[1] | amMask[2] | amMask[3]);
+    const bool vibrato = kLfo && kPmDepthCents[pms_] > 0.0;
+    // The phases advance in copies, without the mask, which the waveform
+    // index and the write back apply.
+    uint32_t p0 = operators_[0].PhaseAccumulator(), p1 = operators_[1].PhaseAccumulator();
+    uint32_t p2 = operators_[2].PhaseAccumulator(), p3 = operators_[3].PhaseAccumulator();
+    const uint32_t i0 = increments_[0], i1 = increments_[1], i2 = increments_[2], i3 = increments_[3];
+    // Key-on, key-off and the registers came before this run.
+    for (int i = 0; i < 4; ++i)
+        idle_[i] = operators_[i].EnvelopeIdleMask();
+    idleAll_ = *std::min_element(idle_.begin(), idle_.end());
+    RefreshAttenuation();
+    // The gains, looked up again when the attenuation or the tremolo moves.
+    float g0 = 0.0f, g1 = 0.0f, g2 = 0.0f, g3 = 0.0f;
+    int gainAmUnits = 0;
+    auto lookUpGains = [&](int amUnits) {
+        float g[4];
+        for (int i = 0; i < 4; ++i) {
+            const int total = attenuation_[i] + (amUnits & amMask[i]);
+            g[i] = total >= fm::kGainTableSize ? 0.0f : gainTable_[total];
         }
-        // The accumulator of the output stage saturates.
-        SetDac(t, std::clamp(ComputeSample(), -1.0f, 1.0f));
-        if (pmCents > 0.0) {
-            const double vibrato = fm::CentsFactor(pmCents * (2.0 * lfoTriangle - 1.0));
-            for (int i = 0; i < 4; ++i)
-                operators_[i].AdvancePhase(static_cast<uint32_t>(increments_[i] * vibrato));
-        } else {
-            for (int i = 0; i < 4; ++i)
-                operators_[i].AdvancePhase(increments_[i]);
+        g0 = g[0], g1 = g[1], g2 = g[2], g3 = g[3];
+        gainAmUnits = amUnits;
+    };
+    lookUpGains(0);
+    const float* sine = sineTable_;
+    // Every operator of this chip reads the sine waveform.
+    auto wave = [sine](uint32_t phase, float modulation) {
+        return sine[((phase >> kIndexShift) + static_cast<uint32_t>(fm::ModulationUnits(modulation))) & 1023];
+    };
+    const bool feedback = feedback_ > 0;
+    const float feedbackScale = fm::FeedbackScale(feedback_);
+    float h0 = feedbackHistory_[0], h1 = feedbackHistory_[1];
+    int divider = envelopeDivider_;
+    uint32_t counter = envelopeCounter_;
+    [[maybe_unused]] LfoValues lfo;
+    // The sample timer's loop, written out so that the state of the run
+    // stays in registers; with the LFO on, in stretches whose LFO values
+    // come first.
+    const double period = kClocksPerSample;
+    double t = sampleTimer_.remaining;
+    while (t < clocks) {
+        int n = std::numeric_limits<int>::max();
+        if constexpr (kLfo) {
+            n = 0;
+            for (double next = t; n < kChunk && next < clocks; next += period)
+                ++n;
+            RunLfo(n, tremolo, vibrato, lfo);
         }
-        lfoPhase_ += lfoStep;
-        if (lfoPhase_ >= 1.0)
-            lfoPhase_ -= 1.0;
-    });
+        for (int s = 0; s < n && t < clocks; ++s, t += period) {
+            const int amUnits = tremolo ? lfo.amUnits[s] : 0;
+            bool gainsMove = amUnits != gainAmUnits;
+            if (++divider >= kEnvelopeDivider) {
+                divider = 0;
+                ++counter;
+                if ((counter & idleAll_) == 0) {
+                    uint32_t phase[4] = {p0, p1, p2, p3};
+                    if (ClockEnvelopes(counter, phase)) {
+                        p0 = phase[0], p1 = phase[1], p2 = phase[2], p3 = phase[3];
+                        gainsMove = true;
+                    }
+                }
+            }
+            if (gainsMove)
+                lookUpGains(amUnits);
+            const float o1 = wave(p0, feedback ? (h0 + h1) * feedbackScale : 0.0f) * g0;
+            h1 = h0;
+            h0 = o1;
+            const float out = Connect<kAlgorithm>(o1, [&](int i, float modulation) {
+                return i == 1 ? wave(p1, modulation) * g1 : i == 2 ? wave(p2, modulation) * g2 : wave(p3, modulation) * g3;
+            });
+            // The accumulator of the output stage saturates. A silent
+            // operator's zero gain on a negative wave gives -0 where
+            // FmOperator::Compute gives 0: as a modulation it is index 0, in
+            // a sum it is lost, and the + 0 makes it the 0 of the output.
+            SetDac(t, std::clamp(out, -1.0f, 1.0f) + 0.0f);
+            if (vibrato)
+                p0 += lfo.steps[0][s], p1 += lfo.steps[1][s], p2 += lfo.steps[2][s], p3 += lfo.steps[3][s];
+            else
+                p0 += i0, p1 += i1, p2 += i2, p3 += i3;
+        }
+    }
+    sampleTimer_.remaining = t - clocks;
+    const uint32_t phase[4] = {p0, p1, p2, p3};
+    for (int i = 0; i < 4; ++i)
+        operators_[i].AdvancePhase((phase[i] - operators_[i].PhaseAccumulator()) & kPhaseMask);
+    feedbackHistory_[0] = h0;
+    feedbackHistory_[1] = h1;
+    envelopeDivider_ = divider;
+    envelopeCounter_ = counter;
 }
 
 } // namespace oc

@@ -40,20 +40,50 @@ private:
         int level = 0, multiple = 1, detune = 0, keyScale = 0, ssg = 0;
         bool am = false;
     };
-    float ComputeSample();
-    float Operator(int op, float modulation);
+    // The LFO's contribution to a stretch of samples.
+    struct LfoValues;
+    static constexpr int kChunk = 64; // samples per stretch; a 32-frame block at 48 kHz is 36
+
+    // RunClocks for one connection algorithm, with the LFO on or off.
+    template <bool kLfo>
+    void RunAlgorithm(double clocks);
+    template <int kAlgorithm, bool kLfo>
+    void RunChip(double clocks);
+    // The LFO's triangle, tremolo units and vibrato phase steps for the
+    // next n samples; advances the LFO.
+    void RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo);
+    // Envelope plus total level of every operator again, after anything
+    // that can move it: an envelope clock, key-on or -off, registers.
+    void RefreshAttenuation();
+    // Envelope clock `counter` for the operators not idle at it, with the
+    // phases of the run in `phase`; true when one of them was clocked.
+    bool ClockEnvelopes(uint32_t counter, uint32_t (&phase)[4]);
 
     std::array<OperatorSettings, 4> settings_{};
     std::array<FmOperator, 4> operators_{};
     std::array<uint32_t, 4> increments_{};
     std::array<int, 4> levels_{}; // total level in attenuation units
+    // Envelope plus total level of each operator, kGainTableSize when it is
+    // silent. It moves only on envelope clocks, so that the gains are looked
+    // up once per change and a sample costs a wave lookup and a product per
+    // operator.
+    std::array<int, 4> attenuation_{};
+    // FmOperator::EnvelopeIdleMask of each operator, and the smallest: a
+    // clock with counter & idleAll_ not 0 leaves every operator as it is.
+    std::array<uint32_t, 4> idle_{};
+    uint32_t idleAll_ = 0;
+    const float* gainTable_ = fm::GainTable();
+    const float* sineTable_ = fm::SineTable();
+    // WriteRegisters converts the settings again only after they or the
+    // frequency changed.
+    bool settingsChanged_ = true;
+    float writtenFrequency_ = 0.0f;
     int currentOp_ = 0;
     int algorithm_ = 7;
     int feedback_ = 0;
     int ams_ = 0;
     int pms_ = 0;
     int lfo_ = -1;
-    int amUnits_ = 0; // tremolo attenuation of this sample
     bool keyed_ = false;
     float feedbackHistory_[2] = {0.0f, 0.0f};
     double lfoPhase_ = 0.0;
