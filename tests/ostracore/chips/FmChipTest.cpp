@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ChipHarness.h"
+#include "generators/chips/FmOperator.h"
 
 namespace oc::test {
 namespace {
@@ -221,6 +222,51 @@ TEST(Ym2612, SsgRepeatingEnvelopeKeepsRestartingWhileKeyed)
     auto out = h.RenderSeconds(2.0);
     double late = Rms(std::vector<float>(out.begin() + 72000, out.end()));
     EXPECT_GT(late, 0.05); // without the repeat, the decay would have reached silence
+}
+
+// Chips skip the envelope clocks an operator's idle mask covers, so such a
+// clock must leave every operator state alone: random rates, sustain
+// levels, SSG modes and increment scales, with key-ons and key-offs between.
+TEST(FmOperatorEnvelope, ClocksTheIdleMaskCoversChangeNothing)
+{
+    uint64_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(seed >> 33);
+    };
+    auto pick = [&next](int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint32_t>(hi - lo + 1)); };
+    long idleClocks = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        FmOperator op;
+        FmOperator::Rates rates{pick(0, 63), pick(0, 63), pick(0, 63), pick(0, 63)};
+        if (pick(0, 3) == 0)
+            rates.sustain = 0;
+        op.SetRates(rates);
+        op.SetSustainLevel(pick(0, 31) << 5);
+        op.SetSsg({pick(0, 1) ? 8 + pick(0, 7) : 0});
+        op.SetIncrementScale(pick(0, 2) == 0 ? 8 : 1);
+        uint32_t counter = next();
+        for (int step = 0; step < 2000; ++step) {
+            const int event = pick(0, 499);
+            if (event == 0)
+                op.KeyOn();
+            else if (event == 1)
+                op.KeyOff();
+            ++counter;
+            const bool idle = (counter & op.EnvelopeIdleMask()) != 0;
+            const int attenuation = op.Attenuation();
+            const EnvelopePhase phase = op.Phase();
+            const uint32_t accumulator = op.PhaseAccumulator();
+            op.ClockEnvelope(counter);
+            if (!idle)
+                continue;
+            ++idleClocks;
+            ASSERT_EQ(op.Attenuation(), attenuation) << "trial " << trial << " step " << step;
+            ASSERT_EQ(op.Phase(), phase) << "trial " << trial << " step " << step;
+            ASSERT_EQ(op.PhaseAccumulator(), accumulator) << "trial " << trial << " step " << step;
+        }
+    }
+    EXPECT_GT(idleClocks, 100000); // the masks do cover most clocks of slow envelopes
 }
 
 TEST(Ym2413, VolumeReachesTheChannelRegisterInThreeDecibelSteps)
