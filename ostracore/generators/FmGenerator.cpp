@@ -374,6 +374,17 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
     // gives the same phase offsets as summing first and scaling after.
     constexpr float kUnitsPerModulation = 4.0f * kPeriodF;
     BlockInputs<N> in;
+    // The gain ramps are running sums: stepped side by side, the operators'
+    // ramps overlap instead of each waiting on its own previous step.
+    GainRamp ramps[N];
+    for (int j = 0; j < N; ++j)
+        ramps[j] = ops_[static_cast<size_t>(j)].gainRamp;
+    for (int i = 0; i < n; ++i)
+#pragma GCC unroll 4
+        for (int j = 0; j < N; ++j)
+            in.gains[j][i] = ramps[j].Next();
+    for (int j = 0; j < N; ++j)
+        ops_[static_cast<size_t>(j)].gainRamp = ramps[j];
     for (int j = 0; j < N; ++j) {
         Operator& op = ops_[static_cast<size_t>(j)];
         const double step = increment * op.ratio;
@@ -386,14 +397,7 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
             const auto fixed = static_cast<uint32_t>(static_cast<int64_t>(step * kPeriod));
             std::fill(in.steps[j], in.steps[j] + n, fixed);
         }
-        // A flat ramp lands on the same value at every step after the first,
-        // so its running sum need not be stepped sample by sample.
         float* gains = in.gains[j];
-        if (op.gainRamp.Flat() && n > 0)
-            std::fill(gains, gains + n, op.gainRamp.Next());
-        else
-            for (int i = 0; i < n; ++i)
-                gains[i] = op.gainRamp.Next();
         if (op.tremolo > 0.0f)
             for (int i = 0; i < n; ++i)
                 gains[i] *= 1.0f - op.tremolo * (0.5f + 0.5f * lfo[i]);
