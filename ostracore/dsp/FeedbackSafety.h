@@ -5,9 +5,10 @@
 namespace oc {
 
 // Tiny values would decay into denormals and slow the loop down.
+inline constexpr float kFlushBelow = 1e-15f;
 inline float FlushDenormal(float x)
 {
-    return std::fabs(x) < 1e-15f ? 0.0f : x;
+    return std::fabs(x) < kFlushBelow ? 0.0f : x;
 }
 
 // Transparent up to full scale, then bends smoothly towards ±2, so a loop

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "dsp/FeedbackSafety.h"
@@ -189,16 +190,26 @@ private:
         float* inputs[kCombLines];
         for (int k = 0; k < n; ++k)
             inputs[k] = combs_.Inputs(k);
-        // A local copy of the filter states, which the comb writes cannot
-        // alias, so they stay in registers.
-        alignas(16) float store[kCombLines];
-        std::copy(store_, store_ + n, store);
+        // The filter states as four vectors of four combs, held in
+        // registers: the comb writes cannot alias them.
+        using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+        using Mask = int __attribute__((vector_size(4 * sizeof(int))));
+        constexpr int kQuads = n / 4;
+        Quad store[kQuads];
+        std::memcpy(store, store_, sizeof store);
+        const Mask magnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
         for (int i = 0; i < frames; ++i) {
             const float* y = outputs + i * n;
             alignas(16) float next[kCombLines];
-            for (int k = 0; k < n; ++k) {
-                store[k] = y[k] * keep + store[k] * damp;
-                next[k] = FlushDenormal(input[i] + store[k] * feedback);
+            for (int q = 0; q < kQuads; ++q) {
+                Quad out;
+                std::memcpy(&out, y + 4 * q, sizeof out);
+                store[q] = out * keep + store[q] * damp;
+                Quad fed = input[i] + store[q] * feedback;
+                // FlushDenormal, four at a time.
+                const Quad size = reinterpret_cast<Quad>(reinterpret_cast<Mask>(fed) & magnitude);
+                fed = reinterpret_cast<Quad>(reinterpret_cast<Mask>(fed) & ~(size < kFlushBelow));
+                std::memcpy(next + 4 * q, &fed, sizeof fed);
             }
             for (int k = 0; k < n; ++k)
                 inputs[k][i * n] = next[k];
@@ -210,7 +221,7 @@ private:
             left[i] = l;
             right[i] = r;
         }
-        std::copy(store, store + n, store_);
+        std::memcpy(store_, store, sizeof store);
     }
 
     void Allpass(int line, float* x, int frames)
