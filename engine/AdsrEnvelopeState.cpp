@@ -103,18 +103,18 @@ void AdsrEnvelopeState::QuickRelease(bool quick)
     QuickReleaseTo(state, quick, true);
 }
 
-float AdsrEnvelopeState::Shape(int32_t segment, float u) const
+inline float AdsrEnvelopeState::Shape(int32_t segment, float u) const
 {
     return GetAdsrEnvelope()->GetCurve().GetValueAtTimeInSegment(segment, u);
 }
 
-void AdsrEnvelopeState::AdvanceThroughTimedStages()
+inline void AdsrEnvelopeState::AdvanceThroughTimedStages()
 {
     while (IsTimedStage(state) && time >= GetEndTimeForState(state))
         state = State(int32_t(state) + 1);
 }
 
-void AdsrEnvelopeState::ComputeValue()
+inline void AdsrEnvelopeState::ComputeValue()
 {
     switch (state) {
     case State::Delay: value = 0.0f; break;
@@ -145,7 +145,7 @@ void AdsrEnvelopeState::ComputeValue()
     }
 }
 
-void AdsrEnvelopeState::UpdatePreviewTime(float dt)
+inline void AdsrEnvelopeState::UpdatePreviewTime(float dt)
 {
     if (state == State::Off || state == State::Delay) {
         previewTime = 0.0f;
@@ -165,7 +165,10 @@ void AdsrEnvelopeState::Update(const UpdateContext& context)
     const float dt = float(context.Delta) * speedRate;
     time += dt;
     AdvanceThroughTimedStages();
-    ComputeValue();
+    // A sustaining envelope holds its value; most envelopes spend most
+    // updates there.
+    if (state != State::Sustain)
+        ComputeValue();
     if (state >= State::Decay && value <= Silence)
         state = State::Off;
     if (trackPreviewTime)

@@ -8,7 +8,7 @@ namespace ostra {
 
 class AdsrEnvelope;
 
-class AdsrEnvelopeState : public EnvelopeState {
+class AdsrEnvelopeState final : public EnvelopeState {
 public:
     enum class State : int32_t { Off = 0, Delay = 1, Attack = 2, Hold = 3, Decay = 4, Sustain = 5, Release = 6, Shutdown = 7 };
 
@@ -34,10 +34,12 @@ public:
     void Reset() { state = State::Off; }
 
 private:
-    float Shape(int32_t segment, float u) const;
-    void AdvanceThroughTimedStages();
-    void ComputeValue();
-    void UpdatePreviewTime(float dt);
+    // The steps of Update, which runs for every envelope of every voice on
+    // every update; defined with it.
+    inline float Shape(int32_t segment, float u) const;
+    inline void AdvanceThroughTimedStages();
+    inline void ComputeValue();
+    inline void UpdatePreviewTime(float dt);
     void RelocateAfterEdit();
 
     float attackStartTime = 0.0f;

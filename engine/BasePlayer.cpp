@@ -171,7 +171,7 @@ AlignedAudioBuffer* BasePlayer::EndAudioFrame(bool& clipped)
 
 bool BasePlayer::PlaySongAudioFrame(AlignedAudioBuffer** frame)
 {
-    const double start = ClockSeconds();
+    const double start = measureCpuUsage ? ClockSeconds() : 0.0;
     BeginAudioFrame();
     int32_t numFrames = 0;
     const bool ok = PlaySongFrameInternal(numFrames);
@@ -181,6 +181,8 @@ bool BasePlayer::PlaySongAudioFrame(AlignedAudioBuffer** frame)
         *frame = buffer;
     else if (buffer)
         buffer->Release();
+    if (!measureCpuUsage)
+        return ok;
     cpuUsageSum += float(ClockSeconds() - start);
     if (numFrames > 0) {
         cpuUsage = cpuUsageSum / (float(numFrames) * kReferenceFrameSeconds);

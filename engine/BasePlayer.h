@@ -134,6 +134,9 @@ protected:
     bool disabledDenormals = false;
     bool monitorUserModification = false;
     bool clipOutput = false;
+    // Times every frame for CpuUsage; players whose load no one shows skip
+    // the two clock reads per frame.
+    bool measureCpuUsage = true;
     ostra::Song* song = nullptr;
     std::vector<std::unique_ptr<ChannelState>> channelStates;
     ChannelMask channelMask{MaxChannels};

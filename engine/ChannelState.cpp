@@ -50,6 +50,11 @@ void ChannelState::CreateNativeEffects()
                 OstraCore::ClearEffectChain(nativeEffectChain);
         }
     }
+    // What an effect's state drives is fixed when it is made.
+    drivenEffectsStates.clear();
+    for (const auto& effect : effectsStates)
+        if (effect->HasUpdateWork())
+            drivenEffectsStates.push_back(effect.get());
     effectChainVersion = channel_->EffectChainPlayerVersion();
     if (player_ && !player_->AllowTracks())
         StartChannelAndEffectEnvelopes();
@@ -98,6 +103,11 @@ float ChannelState::GetSynthRmsValue() const
 
 void ChannelState::UpdateChannelEnabled()
 {
+    FollowChannelMask();
+}
+
+inline void ChannelState::FollowChannelMask()
+{
     if (!player_)
         return;
     // A channel beyond the mask's reach cannot be muted.
@@ -113,10 +123,24 @@ void ChannelState::Update(const UpdateContext& context)
 {
     if (!channel_)
         return;
+    // Most channels and effects are driven by nothing and have nothing to
+    // update; the ones that are go through one call, which keeps this one
+    // short.
+    if (HasUpdateWork())
+        UpdateDrivenState(context);
+    FollowChannelMask();
+    for (EffectState* effect : drivenEffectsStates)
+        UpdateDrivenState(*effect, context);
+}
+
+void ChannelState::UpdateDrivenState(ParameterControllerState& state, const UpdateContext& context)
+{
+    state.ParameterControllerState::Update(context);
+}
+
+void ChannelState::UpdateDrivenState(const UpdateContext& context)
+{
     ParameterControllerState::Update(context);
-    UpdateChannelEnabled();
-    for (const auto& effect : effectsStates)
-        effect->ParameterControllerState::Update(context);
 }
 
 void ChannelState::Advance(const AdvanceContext& context)

@@ -66,6 +66,8 @@ public:
 
 protected:
     std::vector<std::unique_ptr<EffectState>> effectsStates;
+    // Those with envelopes or automation to update; most have none.
+    std::vector<EffectState*> drivenEffectsStates;
     // Not owned: the automation track states of the player.
     std::vector<AutomationTrackState*> automationTrackStates;
     OstraCore::EffectChainHandle nativeEffectChain = nullptr;
@@ -76,6 +78,12 @@ protected:
     int64_t effectChainVersion = 0;
 
 private:
+    // UpdateChannelEnabled, as Update runs it for every channel; defined
+    // with Update.
+    inline void FollowChannelMask();
+    void UpdateDrivenState(const UpdateContext& context);
+    static void UpdateDrivenState(ParameterControllerState& state, const UpdateContext& context);
+
     BasePlayer* player_;
     Channel* channel_;
 };

@@ -119,7 +119,7 @@ void CurveEnvelopeState::UpdateRelease()
         state = State::Off;
         if (forceZeroVolumeAtEnd)
             value = 0.0f;
-    } else if (curve->IsVolumeStyle() && value < Silence && InFallingLastSegment()) {
+    } else if (volumeStyle && value < Silence && InFallingLastSegment()) {
         state = State::Off;
     }
 }

@@ -9,7 +9,7 @@ namespace ostra {
 
 class CurveEnvelope;
 
-class CurveEnvelopeState : public EnvelopeState {
+class CurveEnvelopeState final : public EnvelopeState {
 public:
     enum class State : int32_t { Off = 0, Delay = 1, Attack = 2, Release = 3, Shutdown = 4 };
 

@@ -16,7 +16,8 @@ EnvelopeState::EnvelopeState(ParameterControllerState* owner, Envelope* envelope
     if (!envelope)
         return;
     version = envelope->PlayerVersion();
-    forceZeroVolumeAtEnd = envelope->IsVolumeStyle() && !manualReleaseMode;
+    volumeStyle = envelope->IsVolumeStyle();
+    forceZeroVolumeAtEnd = volumeStyle && !manualReleaseMode;
     if (const ParameterInfo* parameter = envelope->Parameter())
         highFrequency = parameter->HasFlag(ParameterFlags::EnvelopeHighFrequency);
 }
@@ -27,13 +28,6 @@ bool EnvelopeState::CheckForUserModifications(const AdvanceContext* /*context*/)
         return false;
     version = envelope->PlayerVersion();
     return true;
-}
-
-bool EnvelopeState::IsDoneWhenOff(bool off) const
-{
-    if (!off)
-        return false;
-    return !manualReleaseMode || value < 0.001f;
 }
 
 } // namespace ostra

@@ -43,6 +43,9 @@ public:
     float RawValue() const { return value; }
     bool HighFrequency() const { return highFrequency; }
     bool ForceZeroVolumeAtEnd() const { return forceZeroVolumeAtEnd; }
+    // The envelope's parameter flags read once: the done-playing checks ask
+    // for every voice on every update.
+    bool IsVolumeStyle() const { return volumeStyle; }
     float SpeedRate() const { return speedRate; }
     void SetSpeedRate(float rate) { speedRate = rate; }
     float ValueScale() const { return valueScale; }
@@ -51,7 +54,7 @@ public:
 protected:
     // The rule every kind shares once its state is Off: done, except that a
     // manually released note waits for the value to fall silent.
-    bool IsDoneWhenOff(bool off) const;
+    bool IsDoneWhenOff(bool off) const { return off && (!manualReleaseMode || value < 0.001f); }
 
     // A quick release fades out from the current level when it may (and
     // something is still audible); otherwise the envelope stops at once.
@@ -73,6 +76,7 @@ protected:
     bool highFrequency = false;
     bool manualReleaseMode;
     bool forceZeroVolumeAtEnd = false;
+    bool volumeStyle = false;
     int32_t sampleRate;
     float value = 0.0f;
     float time = 0.0f;

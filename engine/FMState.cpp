@@ -34,6 +34,17 @@ FMState::FMState(ostra::VoiceState* voice, Generator* generator) : GeneratorStat
 {
     numOperators = OperatorCountOf(generator->TypeName());
     fmGenerator = dynamic_cast<const IFMGenerator*>(generator);
+    algorithms = FMAlgorithms::GetAlgorithms(numOperators);
+    // The envelope states and their parameters stay as they are for the
+    // life of the state; only envelopes of an operator's parameter that
+    // are volume-style can hold a note.
+    const ParameterSet& set = generator->Parameters();
+    for (const auto& [paramId, state] : envelopeStates) {
+        const ParameterInfo* parameter = set.Find(paramId, true);
+        if (!parameter || parameter->ArrayIndex() < 0 || !state->IsVolumeStyle())
+            continue;
+        operatorVolumeEnvelopes.push_back({state.get(), parameter->ArrayIndex()});
+    }
 }
 
 int32_t FMState::NativeCurvePresetIndex(int32_t preset)
@@ -47,21 +58,28 @@ int32_t FMState::NativeCurvePresetIndex(int32_t preset)
     return CustomCurvePresetIndex;
 }
 
-int32_t FMState::OperatorOutputMask(int32_t op) const
+inline const FMAlgorithm* FMState::CurrentAlgorithm() const
 {
-    const std::vector<FMAlgorithm>* table = FMAlgorithms::GetAlgorithms(numOperators);
-    if (!table || table->empty())
-        return 0;
+    if (!algorithms || algorithms->empty())
+        return nullptr;
     // A loaded algorithm index outside the table reads as its nearest entry.
-    const int32_t index = std::clamp(fmGenerator ? fmGenerator->AlgorithmIndex() : 0, 0, int32_t(table->size()) - 1);
-    const FMAlgorithm& algorithm = (*table)[size_t(index)];
-    return op >= 0 && size_t(op) < algorithm.size() ? algorithm[size_t(op)].OutputMask : 0;
+    const int32_t index =
+        std::clamp(fmGenerator ? fmGenerator->AlgorithmIndex() : 0, 0, int32_t(algorithms->size()) - 1);
+    return &(*algorithms)[size_t(index)];
 }
 
-void FMState::EnsureOperatorArrays()
+int32_t FMState::OutputMaskIn(const FMAlgorithm* algorithm, int32_t op)
 {
-    if (opLevels.size() == size_t(numOperators))
-        return;
+    return algorithm && op >= 0 && size_t(op) < algorithm->size() ? (*algorithm)[size_t(op)].OutputMask : 0;
+}
+
+int32_t FMState::OperatorOutputMask(int32_t op) const
+{
+    return OutputMaskIn(CurrentAlgorithm(), op);
+}
+
+void FMState::ResizeOperatorArrays()
+{
     opLevels.assign(size_t(numOperators), 1.0f);
     opEnvs.assign(size_t(numOperators), 1.0f);
     opCurveVersions.assign(size_t(numOperators), -1);
@@ -103,6 +121,33 @@ void FMState::UpdateNativeParameter(const ParameterInfo& parameter, ParameterCon
             opEnvs[index] = GetParameterValue(parameter, group);
     }
     GeneratorState::UpdateNativeParameter(parameter, group);
+}
+
+void FMState::UpdateDrivenNativeParameters()
+{
+    if (HasEnvelopeGroup())
+        SendEnvelopeRoutes();
+    UpdateHighFrequencyAndAutomationGroups();
+}
+
+void FMState::SendEnvelopeRoutes()
+{
+    // As UpdateNativeParameter above, parameter by parameter; the arrays
+    // are made ready once, as nothing in between changes them.
+    EnsureOperatorArrays();
+    for (const EnvelopeRoute& route : EnvelopeRoutes()) {
+        const float value = route.Value();
+        const int32_t op = route.arrayIndex;
+        if (op >= 0 && op < numOperators) {
+            CondtionalUpdateOperatorIndex(op);
+            const size_t index = size_t(op);
+            if (route.id == FMGeneratorParameters::Level[index])
+                opLevels[index] = value;
+            else if (route.id == FMGeneratorParameters::EnvelopeOP[index])
+                opEnvs[index] = value;
+        }
+        SendEnvelopeRoute(route, value);
+    }
 }
 
 void FMState::ConditionalUpdateNativeCurve(int32_t op)
@@ -152,17 +197,21 @@ void FMState::Update(const UpdateContext& context)
 
 bool FMState::IsDonePlaying() const
 {
-    const ParameterSet& set = GetGenerator()->Parameters();
-    for (const auto& [paramId, state] : envelopeStates) {
-        const ParameterInfo* parameter = set.Find(paramId, true);
-        if (!parameter || parameter->ArrayIndex() < 0)
-            continue;
+    if (operatorVolumeEnvelopes.empty())
+        return true;
+    const FMAlgorithm* algorithm = CurrentAlgorithm();
+    if (!carriersPicked || algorithm != carriersAlgorithm) {
         // Modulators fall silent with their carriers; only carriers count.
-        if (OperatorOutputMask(parameter->ArrayIndex()) != 0)
-            continue;
-        if (state->GetEnvelope()->IsVolumeStyle() && !state->IsDone())
-            return false;
+        carrierVolumeEnvelopes.clear();
+        for (const OperatorVolumeEnvelope& entry : operatorVolumeEnvelopes)
+            if (OutputMaskIn(algorithm, entry.op) == 0)
+                carrierVolumeEnvelopes.push_back(entry.state);
+        carriersAlgorithm = algorithm;
+        carriersPicked = true;
     }
+    for (const EnvelopeState* state : carrierVolumeEnvelopes)
+        if (!state->IsDone())
+            return false;
     return true;
 }
 

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "engine/GeneratorState.h"
+#include "generators/fm/IFMGenerator.h"
 
 namespace ostra {
 
-class IFMGenerator;
-
-class FMState : public GeneratorState {
+class FMState final : public GeneratorState {
 public:
     // Floats in the buffer a custom curve is handed over in.
     static constexpr int32_t MaxNativeCurveSize = 2048;
@@ -37,18 +36,51 @@ public:
     // The native waveform index of a curve preset; custom shapes give 6.
     static int32_t NativeCurvePresetIndex(int32_t preset);
 
+protected:
+    void UpdateDrivenNativeParameters() override;
+
 private:
+    // An envelope that can end a note: a volume-style envelope of one
+    // operator. Whether the operator is a carrier depends on the algorithm
+    // of the moment, so the carriers are picked again when it changes.
+    struct OperatorVolumeEnvelope {
+        const EnvelopeState* state;
+        int32_t op;
+    };
+
+    // The envelope group from its routes.
+    void SendEnvelopeRoutes();
+    // The generator's current algorithm; none when the table is empty.
+    inline const FMAlgorithm* CurrentAlgorithm() const;
     // The operator's output mask in the generator's current algorithm.
     int32_t OperatorOutputMask(int32_t op) const;
+    static int32_t OutputMaskIn(const FMAlgorithm* algorithm, int32_t op);
     // Grows the per-operator arrays when the first values have not been
-    // sent yet, so that no operator index runs past them.
-    void EnsureOperatorArrays();
+    // sent yet, so that no operator index runs past them. Asked for every
+    // operator value sent, hence the check inline.
+    void EnsureOperatorArrays()
+    {
+        if (opLevels.size() != size_t(numOperators))
+            ResizeOperatorArrays();
+    }
+    void ResizeOperatorArrays();
 
     int32_t lastOpIndex = -1;
     int32_t numOperators = 2;
     // The generator seen through its algorithm side, looked up once: the
     // output masks are read on every done-playing check.
     const IFMGenerator* fmGenerator = nullptr;
+    // The algorithm table for the operator count, looked up once.
+    const std::vector<FMAlgorithm>* algorithms = nullptr;
+    // Fixed with the envelope states: which of them count for the end of
+    // the note and on which operator.
+    std::vector<OperatorVolumeEnvelope> operatorVolumeEnvelopes;
+    // Of those, the ones on the carriers of the algorithm they were picked
+    // for: the done check of every update reads them until the algorithm
+    // changes.
+    mutable std::vector<const EnvelopeState*> carrierVolumeEnvelopes;
+    mutable const FMAlgorithm* carriersAlgorithm = nullptr;
+    mutable bool carriersPicked = false;
     std::vector<float> opLevels;
     std::vector<float> opEnvs;
     std::vector<int64_t> opCurveVersions;

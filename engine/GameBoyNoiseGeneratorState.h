@@ -6,7 +6,7 @@
 
 namespace ostra {
 
-class GameBoyNoiseGeneratorState : public GeneratorState {
+class GameBoyNoiseGeneratorState final : public GeneratorState {
 public:
     GameBoyNoiseGeneratorState(VoiceState* voiceState, Generator* generator);
 

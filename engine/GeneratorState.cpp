@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/SynthChannelState.h"
@@ -32,12 +33,24 @@ uint32_t GroupBit(ParameterControlGroup group)
     return uint32_t(1) << uint32_t(group);
 }
 
-// Not-a-number falls to `fallback`, so that it never passes a clamp.
-float ClampOrFallback(float value, float low, float high, float fallback)
+// The parameter's row in the table of special parameters, or -1. Asked for
+// every value sent, so a jump on the id rather than a walk through the
+// table.
+inline int32_t SpecialParameterRow(int32_t paramId)
 {
-    if (std::isnan(value))
-        return fallback;
-    return std::clamp(value, low, high);
+    switch (paramId) {
+    case GeneratorParameters::Envelope.hash: return 0;
+    case GeneratorParameters::Volume.hash: return 1;
+    case GeneratorParameters::Pan.hash: return 2;
+    case GeneratorParameters::PerNotePan.hash: return 3;
+    case GeneratorParameters::PerNoteVelocity.hash: return 4;
+    case GeneratorParameters::PerNoteTune.hash: return 5;
+    case GeneratorParameters::PerNoteAfterTouch.hash: return 6;
+    case GeneratorParameters::Transpose.hash: return 7;
+    case GeneratorParameters::Tune.hash: return 8;
+    case GeneratorParameters::BasePitch.hash: return 9;
+    default: return -1;
+    }
 }
 
 double NoteFrequency(double note)
@@ -66,10 +79,8 @@ const GeneratorState::SpecialParameterTable& GeneratorState::SpecialParameters()
 
 GeneratorState::ParamUpdateDelegate GeneratorState::FindSpecialParameter(int32_t paramId)
 {
-    for (const auto& [id, setter] : SpecialParameters())
-        if (id == paramId)
-            return setter;
-    return nullptr;
+    const int32_t row = SpecialParameterRow(paramId);
+    return row < 0 ? nullptr : SpecialParameters()[size_t(row)].second;
 }
 
 int32_t GeneratorState::RoundToInt32(float value)
@@ -139,17 +150,63 @@ bool GeneratorState::GetPerNoteControlledParameterValue(int32_t paramId, bool us
 
 void GeneratorState::UpdateNativeParameter(const ParameterInfo& parameter, ParameterControlGroup group)
 {
-    if (ParamUpdateDelegate setter = FindSpecialParameter(parameter.Id())) {
-        setter(*this, GetParameterValue(parameter, group));
+    if (const int32_t row = SpecialParameterRow(parameter.Id()); row >= 0) {
+        SpecialParameters()[size_t(row)].second(*this, GetParameterValue(parameter, group));
         return;
     }
     if (parameter.NativeParameter() == 0)
         return;
-    const uint32_t id = uint32_t(parameter.NativeParameter());
     if (parameter.Type() == ParameterType::String)
-        SendGeneratorParameter(id, parameter.GetValue(controller).String());
+        SendTextParameter(parameter);
     else
-        SendGeneratorParameter(id, GetParameterValue(parameter, group));
+        SendGeneratorParameter(uint32_t(parameter.NativeParameter()), GetParameterValue(parameter, group));
+}
+
+void GeneratorState::SendTextParameter(const ParameterInfo& parameter)
+{
+    SendGeneratorParameter(uint32_t(parameter.NativeParameter()), parameter.GetValue(controller).String());
+}
+
+void GeneratorState::BuildEnvelopeRoutes()
+{
+    envelopeRoutes.clear();
+    const ParameterSet& set = parameterSet ? *parameterSet : controller->Parameters();
+    for (int32_t word = 0; word < 2; ++word) {
+        uint64_t bits = groupBitmaskEnvelope.words[size_t(word)];
+        while (bits) {
+            const int32_t ordinal = 64 * word + std::countr_zero(bits);
+            bits &= bits - 1;
+            const ParameterInfo& parameter = set[ordinal];
+            EnvelopeRoute route;
+            route.parameter = &parameter;
+            route.state = FindEnvelopeState(parameter.Id());
+            route.id = parameter.Id();
+            route.arrayIndex = parameter.ArrayIndex();
+            route.nativeId = uint32_t(parameter.NativeParameter());
+            route.setter = FindSpecialParameter(parameter.Id());
+            route.text = parameter.Type() == ParameterType::String;
+            envelopeRoutes.push_back(route);
+        }
+    }
+    envelopeRoutesMask = groupBitmaskEnvelope;
+    envelopeRoutesBuilt = true;
+}
+
+void GeneratorState::UpdateDrivenNativeParameters()
+{
+    if (HasEnvelopeGroup()) {
+        // Only the plain state itself is known to send as the routes do; a
+        // kind of its own may send differently.
+        if (routesKind == RoutesKind::Unknown)
+            routesKind = typeid(*this) == typeid(GeneratorState) ? RoutesKind::Plain : RoutesKind::PerParameter;
+        if (routesKind == RoutesKind::Plain) {
+            for (const EnvelopeRoute& route : EnvelopeRoutes())
+                SendEnvelopeRoute(route, route.Value());
+        } else {
+            UpdateNativeParametersForControlGroup(ParameterControlGroup::Envelope);
+        }
+    }
+    UpdateHighFrequencyAndAutomationGroups();
 }
 
 void GeneratorState::BuildPerNoteCurveControlGroup(Note& note)
@@ -204,39 +261,34 @@ void GeneratorState::QuickRelease()
     QuickReleaseVolumeEnvelopes();
 }
 
-void GeneratorState::Update(const UpdateContext& context)
-{
-    ParameterControllerState::Update(context);
-    if (UpdateNativeParametersForControlGroup(ParameterControlGroup::PerNoteCurve))
-        UpdateEnvelopeDynamics();
-    UpdateFrequency(context);
-    UpdateVolume();
-    UpdatePan();
-}
-
 void GeneratorState::UpdateHighFrequency(const UpdateContext& context)
 {
     ParameterControllerState::UpdateHighFrequency(context);
     UpdateVolume();
 }
 
-float GeneratorState::GetSlideNoteValue(const UpdateContext& context) const
+inline float GeneratorState::NoteValueAt(const UpdateContext& context) const
 {
     const Note* note = voiceState->Note();
     if (basePitch >= 0)
         return float(basePitch);
     if (!note)
         return float(voiceState->NoteValue());
-    const float value = float(note->Value());
     if (!note->IsSlideNote())
-        return value;
-    const double length = double(note->Duration()) + double(note->SlideExtension());
+        return float(note->Value());
+    return SlidingNoteValueAt(*note, context);
+}
+
+float GeneratorState::SlidingNoteValueAt(const Note& note, const UpdateContext& context) const
+{
+    const float value = float(note.Value());
+    const double length = double(note.Duration()) + double(note.SlideExtension());
     // A note without length is at its target at once.
     double t = length > 0.0 ? (context.PlayerTick - double(voiceState->PlayerTickStart())) / length : 1.0;
     t = std::clamp(t, 0.0, 1.0);
     const double from = value;
-    const double to = note->SlideNoteTarget();
-    switch (note->SlideNoteMode()) {
+    const double to = note.SlideNoteTarget();
+    switch (note.SlideNoteMode()) {
     case Note::SlideModeLinearFreq: {
         const double f = (NoteFrequency(to) * t + NoteFrequency(from) * (1.0 - t)) / 440.0;
         return float(12.0 * std::log2(f) + 69.0);
@@ -250,11 +302,22 @@ float GeneratorState::GetSlideNoteValue(const UpdateContext& context) const
     }
 }
 
-void GeneratorState::UpdateFrequency(const UpdateContext& context)
+float GeneratorState::GetSlideNoteValue(const UpdateContext& context) const
 {
-    float note = GetSlideNoteValue(context) + float(pitchTranspose) + pitchTuning + perNotePitchTuning;
+    return NoteValueAt(context);
+}
+
+inline void GeneratorState::FollowPitch(const UpdateContext& context)
+{
+    float note = NoteValueAt(context) + float(pitchTranspose) + pitchTuning + perNotePitchTuning;
     note = ClampOrFallback(note, float(Note::MinValue), float(Note::MaxValue), float(Note::MinValue));
-    const float frequency = 440.0f * std::exp2((note - 69.0f) / 12.0f);
+    // The pitch mostly holds from one update to the next; the power of two
+    // is worked out again only when it moves.
+    if (!(note == frequencyNote)) {
+        frequencyNote = note;
+        noteFrequency = 440.0f * std::exp2((note - 69.0f) / 12.0f);
+    }
+    const float frequency = noteFrequency;
     if (!(frequency == lastNativeFrequency)) {
         SendGeneratorParameter(OstraCore::PARAM_GEN_FREQUENCY, frequency);
         lastNativeFrequency = frequency;
@@ -262,22 +325,19 @@ void GeneratorState::UpdateFrequency(const UpdateContext& context)
     noteValueIncludingSlideAndPitch = note;
 }
 
-void GeneratorState::UpdatePan()
+void GeneratorState::UpdateFrequency(const UpdateContext& context)
 {
-    const float pan = ClampOrFallback(panParam + perNotePan, -1.0f, 1.0f, 0.0f);
-    if (!(pan == lastNativePan)) {
-        SendGeneratorParameter(OstraCore::PARAM_GEN_PAN, pan);
-        lastNativePan = pan;
-    }
+    FollowPitch(context);
 }
 
-void GeneratorState::UpdateVolume()
+void GeneratorState::Update(const UpdateContext& context)
 {
-    const float gain = volumeEnvelope * volumeParam;
-    if (!(gain == lastNativeVolume)) {
-        SendGeneratorParameter(OstraCore::PARAM_GEN_GAIN, gain);
-        lastNativeVolume = gain;
-    }
+    ParameterControllerState::Update(context);
+    if (UpdateNativeParametersForControlGroup(ParameterControlGroup::PerNoteCurve))
+        UpdateEnvelopeDynamics();
+    FollowPitch(context);
+    UpdateVolume();
+    UpdatePan();
 }
 
 void GeneratorState::UpdateEnvelopeDynamics()
@@ -307,7 +367,7 @@ void GeneratorState::UpdateEnvelopeDynamics()
 bool GeneratorState::IsDonePlaying() const
 {
     for (const auto& [paramId, state] : envelopeStates)
-        if (state->GetEnvelope()->IsVolumeStyle() && !state->IsDone())
+        if (state->IsVolumeStyle() && !state->IsDone())
             return false;
     return true;
 }
@@ -325,12 +385,6 @@ bool GeneratorState::GetPlayingSamplePosition(int32_t& sampleId, float& position
     sampleId = -1;
     position = 0.0f;
     return false;
-}
-
-void GeneratorState::SendGeneratorParameter(uint32_t id, float value)
-{
-    if (nativeGenerator)
-        OstraCore::SetGeneratorParameter(nativeGenerator, id, value);
 }
 
 void GeneratorState::SendGeneratorParameter(uint32_t id, const std::string& text)

@@ -7,6 +7,8 @@ namespace ostra {
 NesTriangleGeneratorState::NesTriangleGeneratorState(VoiceState* voice, Generator* generator)
     : GeneratorState(voice, generator)
 {
+    // Its parameters go out as the plain state's do.
+    SendEnvelopeGroupThroughRoutes();
 }
 
 bool NesTriangleGeneratorState::IsDonePlaying() const

@@ -5,7 +5,7 @@
 
 namespace ostra {
 
-class NesTriangleGeneratorState : public GeneratorState {
+class NesTriangleGeneratorState final : public GeneratorState {
 public:
     NesTriangleGeneratorState(VoiceState* voiceState, Generator* generator);
 

@@ -24,7 +24,7 @@ namespace ostra {
 
 namespace {
 
-uint32_t GroupBit(ParameterControlGroup group)
+constexpr uint32_t GroupBit(ParameterControlGroup group)
 {
     return uint32_t(1) << uint32_t(group);
 }
@@ -53,6 +53,7 @@ void ParameterControllerState::InitializeParameterControllerState(ostra::Channel
 {
     channelState = owner;
     controller = model;
+    parameterSet = &controller->Parameters();
     paramsVersion = controller->ParametersPlayerVersion();
     ClassifyParameters();
     const BasePlayer* player = Player();
@@ -123,24 +124,6 @@ std::unique_ptr<EnvelopeState> ParameterControllerState::CreateEnvelopeState(Env
     return nullptr;
 }
 
-ParameterMask* ParameterControllerState::MaskOf(ParameterControlGroup group)
-{
-    return const_cast<ParameterMask*>(std::as_const(*this).MaskOf(group));
-}
-
-const ParameterMask* ParameterControllerState::MaskOf(ParameterControlGroup group) const
-{
-    switch (group) {
-    case ParameterControlGroup::Uncontrolled: return &groupBitmaskUncontrolled;
-    case ParameterControlGroup::Envelope: return &groupBitmaskEnvelope;
-    case ParameterControlGroup::EnvelopeHighFrequency: return &groupBitmaskEnvelopeHighFreq;
-    case ParameterControlGroup::AutomationTrack: return &groupBitmaskAutomation;
-    case ParameterControlGroup::PerNote: return &groupBitmaskPerNote;
-    case ParameterControlGroup::PerNoteCurve: return &groupBitmaskPerNoteCurve;
-    }
-    return nullptr;
-}
-
 ParameterMask ParameterControllerState::GetControlGroupBitmask(ParameterControlGroup group) const
 {
     const ParameterMask* mask = MaskOf(group);
@@ -153,12 +136,12 @@ void ParameterControllerState::SetControlBitmask(ParameterControlGroup group, in
         mask->Set(ordinal);
 }
 
-bool ParameterControllerState::UpdateNativeParametersForControlGroup(ParameterControlGroup group)
+bool ParameterControllerState::UpdateNativeParametersOfGroup(ParameterControlGroup group,
+                                                             const ParameterMask& groupBits)
 {
-    if (uint32_t(group) >= 32 || !(groupMask & GroupBit(group)))
-        return false;
-    const ParameterSet& set = controller->Parameters();
-    const ParameterMask mask = GetControlGroupBitmask(group);
+    const ParameterSet& set = parameterSet ? *parameterSet : controller->Parameters();
+    // The mask as it stood before the first send.
+    const ParameterMask mask = groupBits;
     bool sent = false;
     for (int32_t word = 0; word < 2; ++word) {
         uint64_t bits = mask.words[size_t(word)];
@@ -203,10 +186,8 @@ void ParameterControllerState::CheckForUserModifications(const AdvanceContext* c
     }
 }
 
-void ParameterControllerState::Update(const UpdateContext& context)
+void ParameterControllerState::UpdateDrivenNativeParameters()
 {
-    for (auto& [paramId, state] : envelopeStates)
-        state->Update(context);
     UpdateNativeParametersForControlGroup(ParameterControlGroup::Envelope);
     UpdateNativeParametersForControlGroup(ParameterControlGroup::EnvelopeHighFrequency);
     UpdateNativeParametersForControlGroup(ParameterControlGroup::AutomationTrack);
@@ -234,7 +215,7 @@ void ParameterControllerState::ReleaseEnvelopes()
 void ParameterControllerState::QuickReleaseVolumeEnvelopes()
 {
     for (auto& [paramId, state] : envelopeStates)
-        if (!state->IsDone() && state->GetEnvelope()->IsVolumeStyle())
+        if (!state->IsDone() && state->IsVolumeStyle())
             state->QuickRelease(true);
 }
 

@@ -22,6 +22,7 @@ class ChannelState;
 class Envelope;
 class ParameterController;
 class ParameterInfo;
+class ParameterSet;
 
 class ParameterControllerState {
 public:
@@ -45,14 +46,39 @@ public:
     // envelopes are not looked at.
     virtual void CheckForUserModifications(const AdvanceContext* context);
     virtual void ValidateIntegrity() {}
-    virtual void Update(const UpdateContext& context);
+    // Advances the envelopes and sends what they and the automation drive.
+    // Runs for every state on every update; inline, so that the kinds that
+    // extend it skip a call.
+    virtual void Update(const UpdateContext& context)
+    {
+        for (auto& [paramId, state] : envelopeStates)
+            state->Update(context);
+        // Most channels and effects have none of these groups.
+        if (groupMask & UpdatedGroups)
+            UpdateDrivenNativeParameters();
+    }
     virtual void UpdateHighFrequency(const UpdateContext& context);
 
-    // True when at least one value was sent.
-    bool UpdateNativeParametersForControlGroup(ParameterControlGroup group);
+    // True when at least one value was sent. Asked several times per
+    // update, mostly of groups without parameters, so the group check is
+    // inline.
+    bool UpdateNativeParametersForControlGroup(ParameterControlGroup group)
+    {
+        if (uint32_t(group) >= 32 || !(groupMask & (uint32_t(1) << uint32_t(group))))
+            return false;
+        // The high-frequency group's bit stands for its envelopes; its mask
+        // holds no parameter.
+        const ParameterMask* bits = MaskOf(group);
+        if (!bits || bits->IsEmpty())
+            return false;
+        return UpdateNativeParametersOfGroup(group, *bits);
+    }
     ParameterMask GetControlGroupBitmask(ParameterControlGroup group) const;
     void SetControlBitmask(ParameterControlGroup group, int32_t ordinal);
     uint32_t GroupMask() const { return groupMask; }
+    // False when Update has nothing to do: no envelopes to advance and no
+    // group that is sent on every update.
+    bool HasUpdateWork() const { return !envelopeStates.empty() || (groupMask & UpdatedGroups) != 0; }
 
     void StartEnvelopes();
     void ReleaseEnvelopes();
@@ -74,9 +100,17 @@ protected:
     // creates the envelope states.
     void InitializeParameterControllerState(ostra::ChannelState* channelState, ostra::ParameterController* controller);
     BasePlayer* Player() const;
+    // Sends the groups that Update sends: envelope, high-frequency envelope
+    // and automation track, in that order. A kind may send the envelope
+    // group its own faster way, as long as it sends what
+    // UpdateNativeParametersForControlGroup would.
+    virtual void UpdateDrivenNativeParameters();
 
     int64_t paramsVersion = 0;
     ostra::ParameterController* controller = nullptr;
+    // The controller's descriptions, which the group masks index by
+    // ordinal; read once instead of through a virtual call per update.
+    const ParameterSet* parameterSet = nullptr;
     ostra::ChannelState* channelState = nullptr;
     EnvelopeStateList envelopeStates;
     bool hasHighFrequencyEnvelopes = false;
@@ -89,11 +123,32 @@ protected:
     ParameterMask groupBitmaskPerNoteCurve;
 
 private:
+    // The groups that Update sends.
+    static constexpr uint32_t UpdatedGroups = (uint32_t(1) << uint32_t(ParameterControlGroup::Envelope)) |
+                                              (uint32_t(1) << uint32_t(ParameterControlGroup::EnvelopeHighFrequency)) |
+                                              (uint32_t(1) << uint32_t(ParameterControlGroup::AutomationTrack));
+
+    // Sends every parameter of the group's mask, in ordinal order.
+    bool UpdateNativeParametersOfGroup(ParameterControlGroup group, const ParameterMask& groupBits);
     void ClassifyParameters();
     void CreateEnvelopeStates();
     std::unique_ptr<EnvelopeState> CreateEnvelopeState(Envelope* envelope);
-    ParameterMask* MaskOf(ParameterControlGroup group);
-    const ParameterMask* MaskOf(ParameterControlGroup group) const;
+    ParameterMask* MaskOf(ParameterControlGroup group)
+    {
+        return const_cast<ParameterMask*>(std::as_const(*this).MaskOf(group));
+    }
+    const ParameterMask* MaskOf(ParameterControlGroup group) const
+    {
+        switch (group) {
+        case ParameterControlGroup::Uncontrolled: return &groupBitmaskUncontrolled;
+        case ParameterControlGroup::Envelope: return &groupBitmaskEnvelope;
+        case ParameterControlGroup::EnvelopeHighFrequency: return &groupBitmaskEnvelopeHighFreq;
+        case ParameterControlGroup::AutomationTrack: return &groupBitmaskAutomation;
+        case ParameterControlGroup::PerNote: return &groupBitmaskPerNote;
+        case ParameterControlGroup::PerNoteCurve: return &groupBitmaskPerNoteCurve;
+        }
+        return nullptr;
+    }
 };
 
 } // namespace ostra

@@ -9,13 +9,9 @@
 
 namespace ostra {
 
-PianoRollTrackState::PianoRollTrackState(ostra::ChannelState* owner, PianoRollTrack* model) : TrackState(owner, model)
+PianoRollTrackState::PianoRollTrackState(ostra::ChannelState* owner, PianoRollTrack* model)
+    : TrackState(owner, model), instrumentChannelState(dynamic_cast<ostra::InstrumentChannelState*>(owner))
 {
-}
-
-ostra::InstrumentChannelState* PianoRollTrackState::InstrumentChannelState() const
-{
-    return dynamic_cast<ostra::InstrumentChannelState*>(channelState);
 }
 
 bool PianoRollTrackState::Advance(const AdvanceContext& context)
@@ -36,12 +32,23 @@ void PianoRollTrackState::QueueNotesStartingOnTick(const AdvanceContext& context
         return;
     const int32_t tick = context.SongTick - patternInstanceTickStart;
     const auto& notes = pattern->Notes();
-    auto note = std::lower_bound(notes.begin(), notes.end(), tick,
-                                 [](const auto& candidate, int32_t t) { return candidate->Tick() < t; });
+    // The first note at or after the tick, in notes sorted by tick. Ticks
+    // come one by one, so where the last tick's notes ended is nearly
+    // always that place; it is taken when its neighbours prove it, and
+    // searched for otherwise.
+    size_t first = noteCursor;
+    const bool atCursor = first <= notes.size() && (first == 0 || notes[first - 1]->Tick() < tick) &&
+                          (first == notes.size() || notes[first]->Tick() >= tick);
+    if (!atCursor)
+        first = size_t(std::lower_bound(notes.begin(), notes.end(), tick,
+                                        [](const auto& candidate, int32_t t) { return candidate->Tick() < t; }) -
+                       notes.begin());
     // Arpeggio-flagged notes play as plain notes until the channel has an
     // arpeggiator to hand them to.
-    for (; note != notes.end() && (*note)->Tick() == tick; ++note)
-        owner->QueueTriggerNote(note->get(), this, context.SongTick, context.PlayerTick);
+    size_t next = first;
+    for (; next < notes.size() && notes[next]->Tick() == tick; ++next)
+        owner->QueueTriggerNote(notes[next].get(), this, context.SongTick, context.PlayerTick);
+    noteCursor = next;
 }
 
 } // namespace ostra

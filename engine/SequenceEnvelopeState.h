@@ -9,7 +9,7 @@ namespace ostra {
 
 class SequenceEnvelope;
 
-class SequenceEnvelopeState : public EnvelopeState {
+class SequenceEnvelopeState final : public EnvelopeState {
 public:
     enum class State : int32_t { Off = 0, Attack = 1, Release = 2, Shutdown = 3 };
 

@@ -164,8 +164,12 @@ bool VoiceState::IsDonePlaying() const
         return true;
     if (killTimer >= 0.0f)
         return killTimer == 0.0f;
-    return std::all_of(generatorStates.begin(), generatorStates.end(),
-                       [](const auto& generator) { return generator->IsDonePlaying(); });
+    // A plain loop: voices have one or two generators, which the unrolled
+    // library algorithm handles with more work than the check itself.
+    for (const auto& generator : generatorStates)
+        if (!generator->IsDonePlaying())
+            return false;
+    return true;
 }
 
 void VoiceState::CheckForUserModifications(const AdvanceContext* context)

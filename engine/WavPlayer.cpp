@@ -1,17 +1,20 @@
 #include "engine/WavPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/IProgressDialog.h"
+#include "engine/MasterChannelState.h"
 #include "model/Song.h"
-#include "platform/audio/AlignedAudioBuffer.h"
 
 namespace ostra {
 
 WavPlayer::WavPlayer(int32_t sampleRate, int32_t maxLoopCount) : BasePlayer(sampleRate)
 {
     this->maxLoopCount = maxLoopCount;
+    // No one watches the load of an export; it runs as fast as it can.
+    measureCpuUsage = false;
 }
 
 int32_t WavPlayer::TotalRenderTicks() const
@@ -28,6 +31,22 @@ int32_t WavPlayer::TotalRenderTicks() const
     const int64_t passes = std::max<int32_t>(maxLoopCount, 1);
     const int64_t total = loopStartTick + (endTick - loopStartTick) * passes;
     return int32_t(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+}
+
+size_t WavPlayer::EstimatedSongSamples(int32_t totalTicks) const
+{
+    // At the starting tempo; a render that runs longer grows the buffer as
+    // it goes, but the usual one fills it without a copy.
+    const MasterChannelState* master = GetMasterChannelState();
+    const double bpm = master ? double(master->Bpm()) : 0.0;
+    if (totalTicks <= 0 || !(bpm > 0.0))
+        return 0;
+    const double seconds = double(totalTicks) * 60.0 / (bpm * TicksPerQuarterNote);
+    const double frames = std::ceil(seconds * sampleRate / FrameSize) + 2.0;
+    // Beyond an hour of audio the guess is left to the growth of the buffer.
+    if (!(frames * FrameSize <= 3600.0 * sampleRate))
+        return 0;
+    return size_t(frames) * FrameSize * 2;
 }
 
 float WavPlayer::Progress(size_t limit, bool fixedDuration, int32_t totalTicks) const
@@ -55,6 +74,8 @@ std::optional<std::vector<float>> WavPlayer::GetSongSamples(ostra::Song* newSong
     const int32_t totalTicks = TotalRenderTicks();
     if (fixedDuration)
         samples.reserve(limit + 2 * FrameSize);
+    else
+        samples.reserve(EstimatedSongSamples(totalTicks));
 
     while (PlaySongAudioFrame()) {
         if (samples.size() >= limit)
@@ -72,12 +93,14 @@ std::optional<std::vector<float>> WavPlayer::GetSongSamples(ostra::Song* newSong
 
 AlignedAudioBuffer* WavPlayer::EndAudioFrame(bool& clipped)
 {
-    AlignedAudioBuffer* buffer = BasePlayer::EndAudioFrame(clipped);
-    if (!buffer)
+    clipped = false;
+    if (!system)
         return nullptr;
-    const float* data = buffer->Data();
-    samples.insert(samples.end(), data, data + size_t(buffer->NumFrames()) * 2);
-    buffer->Release();
+    // The frame goes straight to the end of the samples: no pooled buffer
+    // to take, copy out of and give back for every frame.
+    const size_t end = samples.size();
+    samples.resize(end + size_t(FrameSize) * 2);
+    clipped = OstraCore::RenderAudioSystem(system, samples.data() + end) != 0;
     return nullptr;
 }
 

@@ -32,6 +32,8 @@ public:
 
 private:
     float Progress(size_t limit, bool fixedDuration, int32_t totalTicks) const;
+    // Room for the samples of a render to the end of the song.
+    size_t EstimatedSongSamples(int32_t totalTicks) const;
 
     std::vector<float> samples;
 };

@@ -9,7 +9,7 @@
 
 namespace ostra {
 
-class YMFMGeneratorState : public GeneratorState {
+class YMFMGeneratorState final : public GeneratorState {
 public:
     YMFMGeneratorState(VoiceState* voiceState, Generator* generator);
 

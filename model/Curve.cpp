@@ -30,6 +30,14 @@ void Curve::Clear()
 {
     vertices_.clear();
     pows_.clear();
+    exponents_.clear();
+}
+
+void Curve::SyncExponents()
+{
+    exponents_.resize(pows_.size());
+    for (size_t i = 0; i < pows_.size(); ++i)
+        exponents_[i] = ExponentOfPower(pows_[i]);
 }
 
 void Curve::AddVertex(PointF point, float power, int32_t index)
@@ -46,6 +54,7 @@ void Curve::AddVertex(PointF point, float power, int32_t index)
         pows_.push_back(power);
     else
         pows_.insert(pows_.begin() + std::min<size_t>(size_t(index), pows_.size()), power);
+    SyncExponents();
 }
 
 void Curve::DeleteVertex(int32_t index)
@@ -53,11 +62,13 @@ void Curve::DeleteVertex(int32_t index)
     vertices_.erase(vertices_.begin() + index);
     if (vertices_.size() < 2) {
         pows_.clear();
+        exponents_.clear();
         return;
     }
     // Deleting the last vertex removes the power of the segment that ended
     // at it, so every remaining segment keeps exactly one power.
     pows_.erase(pows_.begin() + std::min<size_t>(size_t(index), pows_.size() - 1));
+    SyncExponents();
 }
 
 void Curve::SetVertex(int32_t index, PointF point, bool notify, bool /*final*/)
@@ -95,7 +106,7 @@ bool Curve::IsSegmentFlat(int32_t index, bool zeroPowerCounts) const
 float Curve::GetValueAtTimeInSegment(int32_t index, float t) const
 {
     const float power = pows_[size_t(index)];
-    const float exponent = ExponentOfPower(power);
+    const float exponent = exponents_[size_t(index)];
     if (smoothStep_)
         t = t * t * (3.0f - 2.0f * t);
     const bool falling = vertices_[size_t(index) + 1].y < vertices_[size_t(index)].y;
@@ -220,6 +231,7 @@ std::unique_ptr<Curve> Curve::Clone() const
     copy->smoothStep_ = smoothStep_;
     copy->vertices_ = vertices_;
     copy->pows_ = pows_;
+    copy->exponents_ = exponents_;
     return copy;
 }
 
@@ -240,15 +252,22 @@ bool Curve::IsIdenticalTo(const Curve& other, float tolerance) const
 
 void Curve::Serialize(ProjectBuffer& buffer)
 {
-    buffer.Serialize(smoothStep_);
-    buffer.InitializeList(vertices_);
-    for (auto& vertex : vertices_)
-        buffer.Serialize(vertex);
-    buffer.InitializeList(pows_);
-    for (auto& power : pows_)
-        buffer.Serialize(power);
-    if (buffer.IsReading())
-        RepairPowers();
+    // A load that fails half way still leaves every power with its exponent.
+    try {
+        buffer.Serialize(smoothStep_);
+        buffer.InitializeList(vertices_);
+        for (auto& vertex : vertices_)
+            buffer.Serialize(vertex);
+        buffer.InitializeList(pows_);
+        for (auto& power : pows_)
+            buffer.Serialize(power);
+        if (buffer.IsReading())
+            RepairPowers();
+    } catch (...) {
+        SyncExponents();
+        throw;
+    }
+    SyncExponents();
 }
 
 void Curve::RepairPowers()

@@ -50,7 +50,11 @@ public:
     void AddVertex(PointF point, float power, int32_t index = -1);
     void DeleteVertex(int32_t index);
     void SetVertex(int32_t index, PointF point, bool notify = true, bool final = true);
-    void SetPower(int32_t index, float power) { pows_.at(size_t(index)) = power; }
+    void SetPower(int32_t index, float power)
+    {
+        pows_.at(size_t(index)) = power;
+        SyncExponents();
+    }
 
     int32_t FindVertexAtTime(float time, float tolerance) const;
     int32_t FindVertex(PointF point, float tolerance) const;
@@ -80,9 +84,14 @@ private:
     // Makes a curve read from a file safe to evaluate: one power per
     // segment, each finite and within -5..5.
     void RepairPowers();
+    // Recomputes exponents_ after any change of pows_.
+    void SyncExponents();
 
     std::vector<PointF> vertices_;
     std::vector<float> pows_;
+    // The exponent each segment's power stands for, kept with the powers:
+    // envelopes evaluate segments on every update of every voice.
+    std::vector<float> exponents_;
     bool smoothStep_ = false;
 };
 

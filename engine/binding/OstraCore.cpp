@@ -54,9 +54,9 @@ const OstraCoreCalls kNativeCalls{
     ocIsGeneratorDonePlaying,     ocRenderAudioSystem,
 };
 
-const OstraCoreCalls* gCalls = &kNativeCalls;
-
 } // namespace
+
+const OstraCoreCalls* OstraCore::calls_ = &kNativeCalls;
 
 const OstraCoreCalls& NativeOstraCoreCalls()
 {
@@ -65,12 +65,12 @@ const OstraCoreCalls& NativeOstraCoreCalls()
 
 void OstraCore::SetCallTable(const OstraCoreCalls* table)
 {
-    gCalls = table ? table : &kNativeCalls;
+    calls_ = table ? table : &kNativeCalls;
 }
 
 const OstraCoreCalls& OstraCore::CallTable()
 {
-    return *gCalls;
+    return *calls_;
 }
 
 const std::array<OstraCore::IdentifierEntry, OstraCore::kIdentifierCount>& OstraCore::Identifiers()
@@ -99,99 +99,82 @@ void OstraCore::DisableDenormalsForThread() { ocDisableDenormalsForThread(); }
 
 OstraCore::AudioSystemHandle OstraCore::CreateAudioSystem(int32_t sampleRate)
 {
-    return gCalls->createAudioSystem(sampleRate);
+    return calls_->createAudioSystem(sampleRate);
 }
-void OstraCore::DeleteAudioSystem(AudioSystemHandle system) { gCalls->deleteAudioSystem(system); }
+void OstraCore::DeleteAudioSystem(AudioSystemHandle system) { calls_->deleteAudioSystem(system); }
 void OstraCore::SetAudioSystemParameter(AudioSystemHandle system, uint32_t id, float value)
 {
-    gCalls->setAudioSystemParameter(system, id, value);
+    calls_->setAudioSystemParameter(system, id, value);
 }
 
 OstraCore::EffectChainHandle OstraCore::GetMasterEffectChain(AudioSystemHandle system)
 {
-    return gCalls->getMasterEffectChain(system);
+    return calls_->getMasterEffectChain(system);
 }
 OstraCore::EffectChainHandle OstraCore::CreateEffectChain(AudioSystemHandle system, EffectChainHandle destination)
 {
-    return gCalls->createEffectChain(system, destination);
+    return calls_->createEffectChain(system, destination);
 }
-void OstraCore::ClearEffectChain(EffectChainHandle chain) { gCalls->clearEffectChain(chain); }
+void OstraCore::ClearEffectChain(EffectChainHandle chain) { calls_->clearEffectChain(chain); }
 OstraCore::EffectHandle OstraCore::CreateEffect(EffectChainHandle chain, uint32_t type)
 {
-    return gCalls->createEffect(chain, type);
+    return calls_->createEffect(chain, type);
 }
 
 OstraCore::SynthHandle OstraCore::CreateSynth(AudioSystemHandle system, EffectChainHandle output)
 {
-    return gCalls->createSynth(system, output);
+    return calls_->createSynth(system, output);
 }
-int32_t OstraCore::AllocSynthVoice(SynthHandle synth) { return gCalls->allocSynthVoice(synth); }
-void OstraCore::ClearSynthVoice(SynthHandle synth, int32_t voice) { gCalls->clearSynthVoice(synth, voice); }
-void OstraCore::FreeSynthVoice(SynthHandle synth, int32_t voice) { gCalls->freeSynthVoice(synth, voice); }
+int32_t OstraCore::AllocSynthVoice(SynthHandle synth) { return calls_->allocSynthVoice(synth); }
+void OstraCore::ClearSynthVoice(SynthHandle synth, int32_t voice) { calls_->clearSynthVoice(synth, voice); }
+void OstraCore::FreeSynthVoice(SynthHandle synth, int32_t voice) { calls_->freeSynthVoice(synth, voice); }
 void OstraCore::SetSynthVoiceActive(SynthHandle synth, int32_t voice, int32_t active)
 {
-    gCalls->setSynthVoiceActive(synth, voice, active);
-}
-void OstraCore::SetSynthVoiceKillVolume(SynthHandle synth, int32_t voice, float gain)
-{
-    gCalls->setSynthVoiceKillVolume(synth, voice, gain);
+    calls_->setSynthVoiceActive(synth, voice, active);
 }
 void OstraCore::SetSynthVoiceParameter(SynthHandle synth, int32_t voice, uint32_t id, float value)
 {
-    gCalls->setSynthVoiceParameter(synth, voice, id, value);
+    calls_->setSynthVoiceParameter(synth, voice, id, value);
 }
 
 OstraCore::GeneratorHandle OstraCore::CreateGenerator(SynthHandle synth, int32_t voice, uint32_t type)
 {
-    return gCalls->createGenerator(synth, voice, type);
+    return calls_->createGenerator(synth, voice, type);
 }
 
 void OstraCore::SetSynthParameter(SynthHandle synth, uint32_t id, float value)
 {
-    gCalls->setSynthParameter(synth, id, value);
+    calls_->setSynthParameter(synth, id, value);
 }
 void OstraCore::SetEffectChainParameter(EffectChainHandle chain, uint32_t id, float value)
 {
-    gCalls->setEffectChainParameter(chain, id, value);
+    calls_->setEffectChainParameter(chain, id, value);
 }
 void OstraCore::SetRenderableParameter(void* renderable, uint32_t id, float value)
 {
-    gCalls->setRenderableParameter(renderable, id, value);
+    calls_->setRenderableParameter(renderable, id, value);
 }
 void OstraCore::SetEffectParameter(EffectHandle effect, uint32_t id, float value)
 {
-    gCalls->setEffectParameterFloat(effect, id, value);
-}
-void OstraCore::SetGeneratorParameter(GeneratorHandle generator, uint32_t id, float value)
-{
-    gCalls->setGeneratorParameterFloat(generator, id, value);
+    calls_->setEffectParameterFloat(effect, id, value);
 }
 void OstraCore::SetGeneratorParameter(GeneratorHandle generator, uint32_t id, const std::string& text)
 {
     const std::string converted = ToLibraryText(text);
-    gCalls->setGeneratorParameterString(generator, id, converted.c_str());
+    calls_->setGeneratorParameterString(generator, id, converted.c_str());
 }
 void OstraCore::SetGeneratorParameterPointer(GeneratorHandle generator, uint32_t id, const void* data)
 {
-    gCalls->setGeneratorParameterPointer(generator, id, data);
+    calls_->setGeneratorParameterPointer(generator, id, data);
 }
 
 int32_t OstraCore::GetRenderableParameter(void* renderable, uint32_t id, float* value)
 {
-    return gCalls->getRenderableParameter(renderable, id, value);
+    return calls_->getRenderableParameter(renderable, id, value);
 }
 int32_t OstraCore::GetGeneratorParameter(GeneratorHandle generator, uint32_t id, float* value)
 {
-    return gCalls->getGeneratorParameter(generator, id, value);
-}
-int32_t OstraCore::IsGeneratorDonePlaying(GeneratorHandle generator)
-{
-    return gCalls->isGeneratorDonePlaying(generator);
-}
-
-int32_t OstraCore::RenderAudioSystem(AudioSystemHandle system, float* output)
-{
-    return gCalls->renderAudioSystem(system, output);
+    return calls_->getGeneratorParameter(generator, id, value);
 }
 
 int32_t OstraCore::ValidateExpression(const std::string& expression, int32_t operatorPrecedence,

@@ -450,7 +450,31 @@ public:
     // UTF-8 to the library's single-byte text: characters beyond Latin-1
     // and malformed bytes become '?'.
     static std::string ToLibraryText(std::string_view utf8);
+
+private:
+    // The table every playback call goes through: the library's own unless
+    // SetCallTable installed another.
+    static const OstraCoreCalls* calls_;
 };
+
+// The entries a player calls for every voice on every update go through
+// the table without a call of their own.
+inline void OstraCore::SetSynthVoiceKillVolume(SynthHandle synth, int32_t voice, float gain)
+{
+    calls_->setSynthVoiceKillVolume(synth, voice, gain);
+}
+inline void OstraCore::SetGeneratorParameter(GeneratorHandle generator, uint32_t id, float value)
+{
+    calls_->setGeneratorParameterFloat(generator, id, value);
+}
+inline int32_t OstraCore::IsGeneratorDonePlaying(GeneratorHandle generator)
+{
+    return calls_->isGeneratorDonePlaying(generator);
+}
+inline int32_t OstraCore::RenderAudioSystem(AudioSystemHandle system, float* output)
+{
+    return calls_->renderAudioSystem(system, output);
+}
 
 // Marks a profiler scope. Nothing is recorded: both ends do nothing.
 class ScopedPixEvent {

@@ -230,5 +230,24 @@ TEST(FMStateTest, DoneWaitsOnlyForCarrierEnvelopes)
     }
 }
 
+// The carriers are picked again when the algorithm changes under a playing
+// note.
+TEST(FMStateTest, ChangingTheAlgorithmChangesWhichEnvelopesHoldTheNote)
+{
+    FMVoice voice(GeneratorType::FM4Op, [](FMGenerator& g) {
+        g.SetAlgorithmIndex(0);
+        for (int32_t op = 0; op < 4; ++op)
+            ShapeEnvelope(OperatorEnvelope(g, op), 1.0f, op == 3 ? 0.001f : 60.0f);
+    });
+    voice.UpdateTimes(3);
+    voice.voice->Release(voice.tick);
+    voice.UpdateTimes(200);
+    EXPECT_TRUE(voice.state->IsDonePlaying());
+    voice.generator->SetAlgorithmIndex(3);
+    EXPECT_FALSE(voice.state->IsDonePlaying());
+    voice.generator->SetAlgorithmIndex(0);
+    EXPECT_TRUE(voice.state->IsDonePlaying());
+}
+
 } // namespace
 } // namespace ostra::test

@@ -3,14 +3,18 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "RecordingCore.h"
 #include "VoiceTestSong.h"
 #include "engine/GeneratorState.h"
 #include "engine/GeneratorStateKinds.h"
 #include "engine/VoiceState.h"
 #include "model/ControllerParamId.h"
+#include "model/EnvelopeType.h"
+#include "model/SquareGenerator.h"
 #include "support/GeneratorKindsEnvironment.h"
 
 namespace ostra::test {
@@ -216,6 +220,68 @@ TEST_F(GeneratorStateTest, VelocityAndKeyShapeTheVolumeEnvelope)
     for (int i = 0; i < 3; ++i)
         state.Update(VoiceTestSong::UpdateAt(1.0 + i));
     EXPECT_FLOAT_EQ(generator.LastNativeVolume(), 0.5f);
+}
+
+TEST(GeneratorStateSpecialParametersTest, LookupFindsEveryRowAndNothingElse)
+{
+    for (const auto& [id, setter] : GeneratorState::SpecialParameters())
+        EXPECT_EQ(GeneratorState::FindSpecialParameter(id), setter) << id;
+    for (int32_t id : {int32_t(SquareGeneratorParameters::Duty), int32_t(GeneratorParameters::HardPan), 0})
+        EXPECT_EQ(GeneratorState::FindSpecialParameter(id), nullptr) << id;
+}
+
+// A kind of its own that changes nothing: its driven parameters go out one
+// by one through UpdateNativeParameter, where the plain state sends them
+// from what it read of them once.
+class OwnKindGeneratorState : public GeneratorState {
+public:
+    using GeneratorState::GeneratorState;
+};
+
+// What a square voice sends its native generator over a whole note whose
+// driven parameters are the volume envelope, volume and tune curves (fields
+// of the state) and a duty curve (a native value).
+template <class State>
+std::vector<std::pair<uint32_t, float>> SquareNoteSends()
+{
+    RecordingCore core;
+    VoiceTestSong song;
+    song.SquareEnvelope(0.5f, 0.2f);
+    for (int32_t id : {int32_t(SquareGeneratorParameters::Duty), int32_t(GeneratorParameters::Volume),
+                       int32_t(GeneratorParameters::Tune)})
+        song.square->CreateEnvelope(EnvelopeType::CustomCurve, *song.square->Parameters().Find(id), false);
+    InstrumentChannelState& channel = song.Start();
+    VoiceState voice(&channel, OstraCore::AllocSynthVoice(channel.NativeSynth()));
+    auto made = std::make_unique<State>(&voice, song.square);
+    const OstraCore::GeneratorHandle native = made->NativeGenerator();
+    voice.AddGeneratorState(std::move(made));
+    voice.Trigger(song.AddNote(60, 0, 96), nullptr, 0, 0);
+    for (int32_t tick = 1; tick <= 150; ++tick) {
+        if (tick == 100)
+            voice.Release(tick);
+        UpdateContext context = VoiceTestSong::UpdateAt(double(tick), 0.01);
+        context.Bpm = 120.0; // the curves run in quarter notes
+        voice.Update(context);
+    }
+    std::vector<std::pair<uint32_t, float>> sent;
+    for (const CoreCall& call : core.Calls())
+        if (call.target == native && call.op == "SetGeneratorParameter")
+            sent.emplace_back(call.id, call.value);
+    return sent;
+}
+
+TEST(GeneratorStateSendsTest, ThePlainStateSendsItsDrivenParametersAsAKindOfItsOwnDoes)
+{
+    const auto plain = SquareNoteSends<GeneratorState>();
+    EXPECT_EQ(plain, SquareNoteSends<OwnKindGeneratorState>());
+    // The curves moved what was sent: duty, gain and pitch.
+    for (uint32_t id : {OstraCore::PARAM_SQ_DUTY, OstraCore::PARAM_GEN_GAIN, OstraCore::PARAM_GEN_FREQUENCY}) {
+        std::set<float> values;
+        for (const auto& [sentId, value] : plain)
+            if (sentId == id)
+                values.insert(value);
+        EXPECT_GT(values.size(), 2u) << id;
+    }
 }
 
 // A kind-specific state, as the sample, wave-table and FM kinds register

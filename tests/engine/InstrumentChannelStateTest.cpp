@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "VoiceTestSong.h"
@@ -278,6 +279,34 @@ TEST_F(InstrumentChannelStateTest, WithoutNativeVoicesLeftOnlyAnInstrumentWithGr
     EXPECT_EQ(state.ActiveVoices(), (std::vector<VoiceState*>{older}));
     EXPECT_EQ(older->GeneratorGroup(), 1);
     EXPECT_EQ(state.FreeVoices().size(), 1u);
+}
+
+// Notes start on their own ticks however the ticks come: one by one, after
+// notes were added behind and ahead of the current tick, and after a jump
+// back to the start.
+TEST_F(InstrumentChannelStateTest, NotesStartOnTheirTicksAcrossEditsAndJumps)
+{
+    song.channel->SetPolyphony(16);
+    song.AddNote(60, 0, 4);
+    song.AddNote(62, 5, 4);
+    song.AddNote(64, 5, 4);
+    InstrumentChannelState& state = song.Start();
+    std::vector<std::pair<int32_t, int32_t>> started;
+    auto advance = [&](int32_t from, int32_t to, bool first) {
+        for (int32_t tick = from; tick <= to; ++tick) {
+            const size_t before = state.ActiveVoices().size();
+            state.Advance(VoiceTestSong::TickContext(tick, first && tick == from));
+            for (size_t i = before; i < state.ActiveVoices().size(); ++i)
+                started.emplace_back(tick, state.ActiveVoices()[i]->NoteValue());
+        }
+    };
+    advance(0, 6, true);
+    song.AddNote(65, 3, 2);
+    song.AddNote(67, 8, 2);
+    advance(7, 9, false);
+    advance(0, 5, true);
+    EXPECT_EQ(started, (std::vector<std::pair<int32_t, int32_t>>{
+                           {0, 60}, {5, 62}, {5, 64}, {8, 67}, {0, 60}, {3, 65}, {5, 62}, {5, 64}}));
 }
 
 TEST_F(InstrumentChannelStateTest, WithoutTracksOnlyTheChannelAdvances)

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "model/CorruptedDataError.h"
@@ -261,6 +263,50 @@ TEST(CurveTest, SaveAndLoadRoundTrip)
     Load(save.GetBuffer(), loaded);
     EXPECT_TRUE(loaded.SmoothStep());
     EXPECT_TRUE(loaded.IsIdenticalTo(*original, 0.0f));
+}
+
+// Each segment keeps the shape of its own power through every kind of edit,
+// a failed load included.
+TEST(CurveTest, SegmentShapesFollowTheirPowersThroughEdits)
+{
+    const auto expected = [](const Curve& curve, int32_t i, float t) {
+        const float power = curve.Powers()[size_t(i)];
+        const float exponent = std::exp2(std::fabs(power));
+        const bool falling = curve.Vertices()[size_t(i) + 1].y < curve.Vertices()[size_t(i)].y;
+        return (power < 0) != falling ? 1.0f - std::pow(1.0f - t, exponent) : std::pow(t, exponent);
+    };
+    const auto copyThroughFile = [](Curve& curve) {
+        ProjectSaveBuffer save(nullptr, ProjectBufferFlags::None);
+        curve.Serialize(save);
+        curve.Clear();
+        Load(save.GetBuffer(), curve);
+    };
+    const std::pair<const char*, std::function<void(Curve&)>> edits[] = {
+        {"made", [](Curve&) {}},
+        {"vertex inserted", [](Curve& c) { c.AddVertex({0.5f, 0.8f}, 3.0f, 1); }},
+        {"vertex appended", [](Curve& c) { c.AddVertex({3.0f, 1.0f}, -1.5f); }},
+        {"power set", [](Curve& c) { c.SetPower(0, -0.5f); }},
+        {"vertex deleted", [](Curve& c) { c.DeleteVertex(1); }},
+        {"saved and loaded", copyThroughFile},
+        // Three powers announced, two stored: the load fails after the
+        // powers were already replaced.
+        {"failed load", [](Curve& c) {
+             auto bytes = CurveRecord({{0, 0}, {1, 1}, {2, 0.5f}}, {2, -1});
+             bytes[1 + 4 + 3 * 8] = 3;
+             EXPECT_ANY_THROW(Load(bytes, c));
+             EXPECT_EQ(c.Powers(), std::vector<float>({2, -1, 0}));
+         }},
+    };
+    auto curve = MakeCurve({{0, 0}, {1, 1}, {2, 0.5f}}, {1.0f, -2.0f});
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        edit(*curve);
+        const auto clone = curve->Clone();
+        for (const Curve* shaped : {curve.get(), clone.get()})
+            for (int32_t i = 0; i + 1 < int32_t(shaped->Vertices().size()); ++i)
+                for (float t : {0.0f, 0.3f, 1.0f})
+                    EXPECT_FLOAT_EQ(shaped->GetValueAtTimeInSegment(i, t), expected(*shaped, i, t)) << i << " " << t;
+    }
 }
 
 struct DamagedCase {
