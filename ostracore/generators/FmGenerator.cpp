@@ -162,6 +162,19 @@ struct Lane {
     // last two outputs: a quarter period per unit of their sum.
     float feedbackUnits = 0.0f;
     const OperatorWave* wave = nullptr;
+
+    float Feedback() const { return feedbackUnits * (output + previous); }
+    // One sample at a phase offset of `units`; returns the output scaled
+    // for the operators it modulates.
+    float Step(float units, float gain, float modulationGain, uint32_t step)
+    {
+        const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
+        const float value = LookupOperatorWave(*wave, phase + shift);
+        previous = output;
+        output = value * gain;
+        phase += step;
+        return value * modulationGain;
+    }
 };
 
 // The carrier sum's clipping and the output filters.
@@ -190,15 +203,7 @@ struct LeadOperator {
 
     void Step(int i, float& output, float& routed)
     {
-        float units = 0.0f;
-        if constexpr (kSelfFeedback)
-            units = lane.feedbackUnits * (lane.output + lane.previous);
-        const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
-        const float value = LookupOperatorWave(*lane.wave, lane.phase + shift);
-        lane.previous = lane.output;
-        lane.output = value * gains[i];
-        routed = value * modulationGains[i];
-        lane.phase += steps[i];
+        routed = lane.Step(kSelfFeedback ? lane.Feedback() : 0.0f, gains[i], modulationGains[i], steps[i]);
         output = lane.output;
     }
 };
@@ -234,15 +239,8 @@ void RenderWithLead(float* out, int n, const Routing<N>& routing, const BlockInp
 #pragma GCC unroll 4
         for (int j = 1; j < N; ++j) {
             Lane& lane = local[j];
-            float units = modulation[j];
-            if constexpr (kLaterFeedback)
-                units = lane.feedbackUnits * (lane.output + lane.previous) + modulation[j];
-            const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
-            const float value = LookupOperatorWave(*lane.wave, lane.phase + shift);
-            lane.previous = lane.output;
-            lane.output = value * in.gains[j][i];
-            const float routed = value * in.modulationGains[j][i];
-            lane.phase += in.steps[j][i];
+            const float units = kLaterFeedback ? lane.Feedback() + modulation[j] : modulation[j];
+            const float routed = lane.Step(units, in.gains[j][i], in.modulationGains[j][i], in.steps[j][i]);
             if (routing.carrier[j])
                 sum += stage.Carrier(lane.output);
 #pragma GCC unroll 4
@@ -290,14 +288,8 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
                        float (&late)[N], OutputStage& outputStage)
 {
     OutputStage stage = outputStage;
-    uint32_t phase[N];
-    float output[N], previous[N], feedbackUnits[N];
-    for (int j = 0; j < N; ++j) {
-        phase[j] = lanes[j].phase;
-        output[j] = lanes[j].output;
-        previous[j] = lanes[j].previous;
-        feedbackUnits[j] = lanes[j].feedbackUnits;
-    }
+    Lane local[N];
+    std::copy(lanes, lanes + N, local);
     float nextLate[N];
     std::copy(late, late + N, nextLate);
     for (int i = 0; i < n; ++i) {
@@ -310,17 +302,11 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
         float sum = 0.0f;
 #pragma GCC unroll 4
         for (int j = 0; j < N; ++j) {
-            float units = modulation[j];
-            if constexpr (kFeedback)
-                units = feedbackUnits[j] * (output[j] + previous[j]) + modulation[j];
-            const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
-            const float value = LookupOperatorWave(*lanes[j].wave, phase[j] + shift);
-            previous[j] = output[j];
-            output[j] = value * in.gains[j][i];
-            const float routed = value * in.modulationGains[j][i];
-            phase[j] += in.steps[j][i];
+            Lane& lane = local[j];
+            const float units = kFeedback ? lane.Feedback() + modulation[j] : modulation[j];
+            const float routed = lane.Step(units, in.gains[j][i], in.modulationGains[j][i], in.steps[j][i]);
             if (routing.carrier[j])
-                sum += stage.Carrier(output[j]);
+                sum += stage.Carrier(lane.output);
 #pragma GCC unroll 4
             for (int k = j + 1; k < N; ++k)
                 if (routing.early[j][k])
@@ -334,11 +320,7 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
     }
     std::copy(nextLate, nextLate + N, late);
     outputStage = stage;
-    for (int j = 0; j < N; ++j) {
-        lanes[j].phase = phase[j];
-        lanes[j].output = output[j];
-        lanes[j].previous = previous[j];
-    }
+    std::copy(local, local + N, lanes);
 }
 
 } // namespace
