@@ -2,6 +2,7 @@
 // A circular buffer of past samples read back at a whole or fractional delay.
 // The storage is sized once, at creation, for the longest delay wanted, so
 // processing never allocates.
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -44,8 +45,7 @@ public:
     {
         const int whole = (delay - 1 < 0 ? 0 : delay - 1 > maxDelay_ ? maxDelay_ : delay - 1);
         const float* buffer = buffer_.data();
-        for (int i = 0; i < n; ++i)
-            out[i] = buffer[(write_ + i - whole) & mask_];
+        CopyAround(buffer, (write_ - whole) & mask_, out, n);
         // The next run reads on from here, long after the samples were
         // written: ask for them now so they are in cache by then.
         for (int ahead = n; ahead < 2 * n; ahead += 16)
@@ -55,17 +55,34 @@ public:
     void WriteRun(const float* values, int n)
     {
         float* buffer = buffer_.data();
-        int write = write_;
-        for (int i = 0; i < n; ++i) {
-            write = (write + 1) & mask_;
-            buffer[write] = values[i];
+        const int first = (write_ + 1) & mask_;
+        if (n <= mask_ + 1) {
+            const int before = std::min(n, mask_ + 1 - first);
+            std::copy(values, values + before, buffer + first);
+            std::copy(values + before, values + n, buffer);
+        } else {
+            for (int i = 0; i < n; ++i)
+                buffer[(first + i) & mask_] = values[i];
         }
-        write_ = write;
+        write_ = (write_ + n) & mask_;
     }
     void Clear();
 
 private:
     float At(int delay) const { return buffer_[(write_ - delay) & mask_]; }
+    // n samples from `start` on, continuing at the start of the buffer
+    // past its end.
+    void CopyAround(const float* buffer, int start, float* out, int n) const
+    {
+        if (n > mask_ + 1) {
+            for (int i = 0; i < n; ++i)
+                out[i] = buffer[(start + i) & mask_];
+            return;
+        }
+        const int before = std::min(n, mask_ + 1 - start);
+        std::copy(buffer + start, buffer + start + before, out);
+        std::copy(buffer, buffer + (n - before), out + before);
+    }
 
     std::vector<float> buffer_;
     int mask_ = 0;

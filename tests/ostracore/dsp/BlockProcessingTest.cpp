@@ -8,6 +8,7 @@
 
 #include "dsp/BandLimitFilter.h"
 #include "dsp/BandLimitedSteps.h"
+#include "dsp/DelayLine.h"
 #include "dsp/TwoPoleFilter.h"
 
 namespace oc {
@@ -147,3 +148,34 @@ TEST(BandLimitedSteps, StepsAheadOfTheBlockCarryOver)
         EXPECT_FLOAT_EQ(second[i], reference[32 + i]) << i;
     EXPECT_NEAR(second[127], 1.0f, 1e-6);
 }
+
+namespace oc {
+namespace {
+
+// Runs of reads and writes across the wrap of the circular buffer match one
+// sample at a time, for runs shorter than, equal to and longer than it.
+TEST(DelayLineBlocks, RunsMatchOneSampleAtATime)
+{
+    constexpr int kDelay = 12; // a buffer of 16
+    const std::vector<float> x = TestSignal(200);
+    for (int runLength : {1, 5, 12, 16, 40}) {
+        DelayLine single(kDelay), run(kDelay);
+        for (size_t done = 0; done + static_cast<size_t>(runLength) <= x.size(); done += static_cast<size_t>(runLength)) {
+            std::vector<float> expected, got(static_cast<size_t>(runLength));
+            for (int i = 0; i < runLength; ++i) {
+                expected.push_back(single.Read(kDelay - 1));
+                single.Write(x[done + static_cast<size_t>(i)]);
+            }
+            if (runLength <= kDelay) {
+                run.ReadAhead(kDelay, got.data(), runLength);
+                EXPECT_EQ(got, expected) << "run " << runLength << " at " << done;
+            }
+            run.WriteRun(x.data() + done, runLength);
+            for (int d = 0; d <= kDelay; ++d)
+                ASSERT_EQ(run.Read(d), single.Read(d)) << "run " << runLength << " at " << done << " delay " << d;
+        }
+    }
+}
+
+} // namespace
+} // namespace oc
