@@ -208,6 +208,24 @@ struct LeadOperator {
     }
 };
 
+// Operator j's part of sample i: its step with the modulation that reached
+// it, its share of the carrier sum and its modulation of later operators.
+// Returns its output scaled for the operators it modulates.
+template <int N, bool kFeedback>
+inline float OperatorInSample(int j, int i, Lane& lane, const Routing<N>& routing, const BlockInputs<N>& in,
+                              const OutputStage& stage, float (&modulation)[N], float& sum)
+{
+    const float units = kFeedback ? lane.Feedback() + modulation[j] : modulation[j];
+    const float routed = lane.Step(units, in.gains[j][i], in.modulationGains[j][i], in.steps[j][i]);
+    if (routing.carrier[j])
+        sum += stage.Carrier(lane.output);
+#pragma GCC unroll 4
+    for (int k = j + 1; k < N; ++k)
+        if (routing.early[j][k])
+            modulation[k] += routed;
+    return routed;
+}
+
 // Blocks in which every modulation reaches a later operator. The first
 // operator runs a few samples ahead of the others: its own feedback is the
 // longest chain from one sample to the next, and with the lead the later
@@ -237,17 +255,8 @@ void RenderWithLead(float* out, int n, const Routing<N>& routing, const BlockInp
         for (int k = 1; k < N; ++k)
             modulation[k] = routing.early[0][k] ? 0.0f + leadRouted[i] : 0.0f;
 #pragma GCC unroll 4
-        for (int j = 1; j < N; ++j) {
-            Lane& lane = local[j];
-            const float units = kLaterFeedback ? lane.Feedback() + modulation[j] : modulation[j];
-            const float routed = lane.Step(units, in.gains[j][i], in.modulationGains[j][i], in.steps[j][i]);
-            if (routing.carrier[j])
-                sum += stage.Carrier(lane.output);
-#pragma GCC unroll 4
-            for (int k = j + 1; k < N; ++k)
-                if (routing.early[j][k])
-                    modulation[k] += routed;
-        }
+        for (int j = 1; j < N; ++j)
+            OperatorInSample<N, kLaterFeedback>(j, i, local[j], routing, in, stage, modulation, sum);
         out[i] = stage.Finish(sum);
     };
     const int ahead = std::min(kLead, n);
@@ -302,15 +311,7 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
         float sum = 0.0f;
 #pragma GCC unroll 4
         for (int j = 0; j < N; ++j) {
-            Lane& lane = local[j];
-            const float units = kFeedback ? lane.Feedback() + modulation[j] : modulation[j];
-            const float routed = lane.Step(units, in.gains[j][i], in.modulationGains[j][i], in.steps[j][i]);
-            if (routing.carrier[j])
-                sum += stage.Carrier(lane.output);
-#pragma GCC unroll 4
-            for (int k = j + 1; k < N; ++k)
-                if (routing.early[j][k])
-                    modulation[k] += routed;
+            const float routed = OperatorInSample<N, kFeedback>(j, i, local[j], routing, in, stage, modulation, sum);
 #pragma GCC unroll 4
             for (int k = 0; k <= j; ++k)
                 if (routing.late[j][k])
