@@ -66,20 +66,36 @@ constexpr uint8_t kIncrementPatterns[4][8] = {
 
 } // namespace
 
-int FmOperator::Increment(int rate, uint32_t counter)
+uint32_t FmOperator::SkippedClocks(int rate)
 {
     if (rate <= 0)
+        return ~0u;
+    // Slow rates update only on every 2^(11-group)-th clock.
+    const int group = std::min(rate, 63) >> 2;
+    return group < 11 ? (1u << (11 - group)) - 1 : 0;
+}
+
+int FmOperator::Increment(int rate, uint32_t counter)
+{
+    if (rate <= 0 || (counter & SkippedClocks(rate)))
         return 0;
     rate = std::min(rate, 63);
     const int group = rate >> 2;
-    if (group < 11) {
-        // Slow rates update only on every 2^(11-group)-th clock.
-        const int shift = 11 - group;
-        if (counter & ((1u << shift) - 1))
-            return 0;
-        return kIncrementPatterns[rate & 3][(counter >> shift) & 7];
-    }
+    if (group < 11)
+        return kIncrementPatterns[rate & 3][(counter >> (11 - group)) & 7];
     return kIncrementPatterns[rate & 3][counter & 7] << (group - 11);
+}
+
+uint32_t FmOperator::EnvelopeIdleMask() const
+{
+    // Phase changes due at the next clock happen whatever the rate says.
+    if (envelopePhase_ == EnvelopePhase::kOff)
+        return ~0u;
+    if (envelopePhase_ == EnvelopePhase::kAttack && attenuation_ == 0)
+        return 0;
+    if (envelopePhase_ == EnvelopePhase::kDecay && attenuation_ >= sustainLevel_)
+        return 0;
+    return SkippedClocks(CurrentRate());
 }
 
 int FmOperator::CurrentRate() const

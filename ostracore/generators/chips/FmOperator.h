@@ -101,29 +101,7 @@ public:
     // skip most clocks, and a chip can test the mask instead of calling.
     // Masks are 0, 2^k - 1 or all ones, so the smallest of several serves
     // for all of them.
-    uint32_t EnvelopeIdleMask() const
-    {
-        int rate = 0;
-        switch (envelopePhase_) {
-        case EnvelopePhase::kOff: return ~0u;
-        case EnvelopePhase::kAttack:
-            if (attenuation_ == 0)
-                return 0;
-            rate = rates_.attack;
-            break;
-        case EnvelopePhase::kDecay:
-            if (attenuation_ >= sustainLevel_)
-                return 0;
-            rate = rates_.decay;
-            break;
-        case EnvelopePhase::kSustain: rate = rates_.sustain; break;
-        case EnvelopePhase::kRelease: rate = rates_.release; break;
-        }
-        if (rate <= 0)
-            return ~0u;
-        const int group = (rate < 63 ? rate : 63) >> 2;
-        return group < 11 ? (1u << (11 - group)) - 1 : 0;
-    }
+    uint32_t EnvelopeIdleMask() const;
     // The attenuation heard: an inverted SSG envelope mirrors its level.
     int Attenuation() const
     {
@@ -143,6 +121,9 @@ public:
 private:
     static constexpr int kSsgBoundary = 0x200;
     int CurrentRate() const;
+    // The clocks a rate skips: a counter with any of these bits set brings
+    // no step (rate 0 never steps).
+    static uint32_t SkippedClocks(int rate);
     static int Increment(int rate, uint32_t counter);
     // SSG envelopes repeat, alternate or hold when the attenuation passes
     // the half-way point.
