@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "app/OstraStudio.h"
-#include "engine/SongTimeWalk.h"
+#include "engine/players/SongTimeWalk.h"
 #include "generators/GeneratorKinds.h"
-#include "model/ParameterInfo.h"
+#include "model/parameters/ParameterInfo.h"
 #include "platform/Init.h"
 #include "platform/Program.h"
 #include "platform/localization/Localization.h"

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/BasePlayer.h"
-#include "engine/binding/OstraCore.h"
-#include "model/Project.h"
-#include "model/Song.h"
+#include "engine/players/BasePlayer.h"
+#include "ostracore/binding/OstraCore.h"
+#include "model/project/Project.h"
+#include "model/song/Song.h"
 #include "platform/audio/AlignedAudioBuffer.h"
 #include "platform/audio/AudioBufferQueue.h"
 #include "platform/audio/NullAudioOutputDevice.h"

@@ -12,20 +12,20 @@
 #include <span>
 #include <vector>
 
-#include "engine/WavPlayer.h"
-#include "engine/binding/OstraCore.h"
+#include "engine/players/WavPlayer.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/GeneratorKinds.h"
-#include "model/ChannelType.h"
-#include "model/EffectType.h"
-#include "model/Generator.h"
-#include "model/GeneratorType.h"
-#include "model/Instrument.h"
-#include "model/InstrumentChannel.h"
-#include "model/MasterChannel.h"
-#include "model/PianoRollPattern.h"
-#include "model/PianoRollTrack.h"
-#include "model/Project.h"
-#include "model/Song.h"
+#include "model/song/ChannelType.h"
+#include "model/instruments/EffectType.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
+#include "model/song/InstrumentChannel.h"
+#include "model/song/MasterChannel.h"
+#include "model/song/PianoRollPattern.h"
+#include "model/song/PianoRollTrack.h"
+#include "model/project/Project.h"
+#include "model/song/Song.h"
 
 namespace {
 

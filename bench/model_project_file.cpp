@@ -6,16 +6,16 @@
 // compression block a project file uses.
 #include <benchmark/benchmark.h>
 
-#include "model/Channel.h"
-#include "model/ChannelType.h"
-#include "model/Compression.h"
-#include "model/PianoRollPattern.h"
-#include "model/PianoRollTrack.h"
-#include "model/Project.h"
-#include "model/ProjectFile.h"
-#include "model/ProjectLoadBuffer.h"
-#include "model/ProjectSaveBuffer.h"
-#include "model/Song.h"
+#include "model/song/Channel.h"
+#include "model/song/ChannelType.h"
+#include "model/base/Compression.h"
+#include "model/song/PianoRollPattern.h"
+#include "model/song/PianoRollTrack.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectFile.h"
+#include "model/project/ProjectLoadBuffer.h"
+#include "model/project/ProjectSaveBuffer.h"
+#include "model/song/Song.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Base of the chip kinds' parameter sets: the rows their tables end with.
 #include <cstdint>
 
-#include "model/GeneratorParameters.h"
+#include "model/instruments/GeneratorParameters.h"
 
 namespace ostra {
 

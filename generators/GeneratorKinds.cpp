@@ -1,8 +1,9 @@
 #include "generators/GeneratorKinds.h"
 
-#include "generators/AdpcmSampleFormats.h"
+#include "generators/samples/ChipSampleFormats.h"
 #include "generators/expression/ExpressionKinds.h"
 #include "generators/fm/FMKinds.h"
+#include "generators/oscillators/OscillatorKinds.h"
 #include "generators/pcm/PcmKinds.h"
 #include "generators/famicom/FamicomAndYMChipKinds.h"
 #include "generators/gameboy/GameBoyNoiseGenerator.h"
@@ -23,8 +24,8 @@
 #include "generators/effects/FreeverbEffect.h"
 #include "generators/effects/PanEffect.h"
 #include "generators/effects/VolumeEffect.h"
-#include "model/EffectType.h"
-#include "model/GeneratorType.h"
+#include "model/instruments/EffectType.h"
+#include "model/instruments/GeneratorType.h"
 
 namespace ostra {
 
@@ -53,7 +54,8 @@ void RegisterEffectKinds()
 
 void RegisterSynthesisKinds()
 {
-    // expression, FM and PCM sampler kinds
+    // basic oscillators, expression, FM and PCM sampler kinds
+    RegisterOscillatorKinds();
     RegisterExpressionKinds();
     RegisterFMKinds();
     RegisterPcmKinds();
@@ -95,7 +97,7 @@ void RegisterChipKinds()
 
 void RegisterGeneratorKinds()
 {
-    RegisterAdpcmSampleFormats();
+    RegisterChipSampleFormats();
     RegisterEffectKinds();
     RegisterSynthesisKinds();
     RegisterChipKinds();

@@ -1,6 +1,6 @@
 #include "generators/YM2610SampleMap.h"
 
-#include "model/SampleFormat.h"
+#include "model/samples/SampleFormat.h"
 
 namespace ostra {
 

@@ -2,9 +2,9 @@
 // The sample map of the YM2610 sample generator: it plays ADPCM-A and
 // ADPCM-B samples; only ADPCM-B, whose rate the chip can change, is
 // transposed over a key range.
-#include "model/ParameterSet.h"
-#include "model/SampleMap.h"
-#include "model/SampleMapEntry.h"
+#include "model/parameters/ParameterSet.h"
+#include "model/samples/SampleMap.h"
+#include "model/samples/SampleMapEntry.h"
 
 namespace ostra {
 

@@ -1,7 +1,7 @@
 #include "platform/Init.h"
 
 #include "platform/Platform.h"
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 
 namespace ostra {
 

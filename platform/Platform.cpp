@@ -4,7 +4,7 @@
 
 #include <GLFW/glfw3.h>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "platform/SoundEngineProbe.h"
 #include "platform/audio/WasapiAudioStream.h"
 #include "platform/os/Clipboard.h"

@@ -2,8 +2,8 @@
 // Lowers the sample rate and the bit depth of the sound.
 #include <cstdint>
 
-#include "model/Effect.h"
-#include "model/EffectParameters.h"
+#include "model/instruments/Effect.h"
+#include "model/instruments/EffectParameters.h"
 
 namespace ostra {
 

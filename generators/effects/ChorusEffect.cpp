@@ -1,9 +1,9 @@
 #include "generators/effects/ChorusEffect.h"
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/ClampOrLow.h"
-#include "model/EffectType.h"
-#include "model/ProjectBuffer.h"
+#include "model/instruments/EffectType.h"
+#include "model/project/ProjectBuffer.h"
 #include "platform/formatters/StringFormatters.h"
 
 namespace ostra {

@@ -3,8 +3,8 @@
 // setters, so no value outside its ranges reaches the chorus.
 #include <cstdint>
 
-#include "model/Effect.h"
-#include "model/EffectParameters.h"
+#include "model/instruments/Effect.h"
+#include "model/instruments/EffectParameters.h"
 
 namespace ostra {
 

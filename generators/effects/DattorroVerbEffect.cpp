@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/binding/OstraCore.h"
-#include "model/EffectType.h"
+#include "ostracore/binding/OstraCore.h"
+#include "model/instruments/EffectType.h"
 #include "platform/formatters/StringFormatters.h"
 
 namespace ostra {

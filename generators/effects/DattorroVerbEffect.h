@@ -3,8 +3,8 @@
 // created or loaded, and writes no values of its own.
 #include <cstdint>
 
-#include "model/Effect.h"
-#include "model/EffectParameters.h"
+#include "model/instruments/Effect.h"
+#include "model/instruments/EffectParameters.h"
 
 namespace ostra {
 

@@ -4,7 +4,7 @@
 
 #include "generators/effects/DelayMode.h"
 #include "generators/effects/ResonantFilterParameters.h"
-#include "model/Effect.h"
+#include "model/instruments/Effect.h"
 
 namespace ostra {
 

@@ -3,8 +3,8 @@
 // centre frequency and a Q.
 #include <cstdint>
 
-#include "model/Effect.h"
-#include "model/EffectParameters.h"
+#include "model/instruments/Effect.h"
+#include "model/instruments/EffectParameters.h"
 
 namespace ostra {
 

@@ -3,7 +3,7 @@
 // filter whatever the order of the list.
 #include <cstdint>
 
-#include "model/HashName.h"
+#include "model/base/HashName.h"
 #include "platform/localization/LocalizedString.h"
 #include "platform/localization/LocalizedTexts.h"
 

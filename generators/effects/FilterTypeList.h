@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "generators/effects/FilterType.h"
-#include "model/ParameterInfo.h"
-#include "model/ParameterValue.h"
+#include "model/parameters/ParameterInfo.h"
+#include "model/parameters/ParameterValue.h"
 
 namespace ostra {
 

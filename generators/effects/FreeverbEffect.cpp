@@ -1,8 +1,8 @@
 #include "generators/effects/FreeverbEffect.h"
 
-#include "engine/binding/OstraCore.h"
-#include "model/EffectType.h"
-#include "model/ProjectBuffer.h"
+#include "ostracore/binding/OstraCore.h"
+#include "model/instruments/EffectType.h"
+#include "model/project/ProjectBuffer.h"
 #include "platform/formatters/StringFormatters.h"
 
 namespace ostra {

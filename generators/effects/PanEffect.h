@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "generators/effects/PanModeType.h"
-#include "model/Effect.h"
-#include "model/EffectParameters.h"
+#include "model/instruments/Effect.h"
+#include "model/instruments/EffectParameters.h"
 
 namespace ostra {
 

@@ -3,9 +3,9 @@
 // cutoff and resonance sliders they share.
 #include <cstdint>
 
-#include "model/EffectParameters.h"
-#include "model/HashName.h"
-#include "model/ParameterInfo.h"
+#include "model/instruments/EffectParameters.h"
+#include "model/base/HashName.h"
+#include "model/parameters/ParameterInfo.h"
 
 namespace ostra {
 

@@ -2,8 +2,8 @@
 // A gain stage.
 #include <cstdint>
 
-#include "model/Effect.h"
-#include "model/EffectParameters.h"
+#include "model/instruments/Effect.h"
+#include "model/instruments/EffectParameters.h"
 
 namespace ostra {
 

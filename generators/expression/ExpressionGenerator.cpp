@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/ClampOrLow.h"
 #include "generators/expression/ExpressionOperatorPrecedence.h"
 #include "generators/expression/ExpressionText.h"
-#include "model/EnvelopeType.h"
-#include "model/GeneratorType.h"
-#include "model/ProjectBuffer.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/project/ProjectBuffer.h"
 
 namespace ostra {
 

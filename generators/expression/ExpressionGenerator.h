@@ -8,9 +8,9 @@
 
 #include "generators/expression/ExpressionGeneratorParameters.h"
 #include "generators/expression/ExpressionGeneratorPreset.h"
-#include "model/BlipBufferSettings.h"
-#include "model/Generator.h"
-#include "model/IBlipBufferGenerator.h"
+#include "model/instruments/BlipBufferSettings.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/IBlipBufferGenerator.h"
 
 namespace ostra {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/expression/ExpressionGenerator.h"
 #include "generators/expression/ExpressionOperatorPrecedence.h"
-#include "model/BlipBufferSettings.h"
-#include "model/GeneratorType.h"
+#include "model/instruments/BlipBufferSettings.h"
+#include "model/instruments/GeneratorType.h"
 #include "platform/formatters/StringFormatters.h"
 
 namespace ostra {

@@ -2,7 +2,7 @@
 // The parameter table of the expression generator.
 #include <cstdint>
 
-#include "model/GeneratorParameters.h"
+#include "model/instruments/GeneratorParameters.h"
 #include "platform/formatters/IntegerFormatterLambda.h"
 
 namespace ostra {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/HashName.h"
+#include "model/base/HashName.h"
 #include "platform/localization/LocalizedString.h"
 #include "platform/localization/LocalizedTexts.h"
 

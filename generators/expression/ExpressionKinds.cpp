@@ -1,7 +1,7 @@
 #include "generators/expression/ExpressionKinds.h"
 
 #include "generators/expression/ExpressionGenerator.h"
-#include "model/GeneratorType.h"
+#include "model/instruments/GeneratorType.h"
 
 namespace ostra {
 

@@ -9,7 +9,7 @@
 #include "generators/ym/YM2149Generator.h"
 #include "generators/ym/YM2413FMGenerator.h"
 #include "generators/ym/YM2610SampleGenerator.h"
-#include "model/GeneratorType.h"
+#include "model/instruments/GeneratorType.h"
 
 namespace ostra {
 

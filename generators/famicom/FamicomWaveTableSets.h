@@ -2,8 +2,8 @@
 // How the wave-table kinds of this folder keep their set in a buffer.
 #include <memory>
 
-#include "model/ProjectBuffer.h"
-#include "model/ProjectBufferFlags.h"
+#include "model/project/ProjectBuffer.h"
+#include "model/project/ProjectBufferFlags.h"
 
 namespace ostra {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The waves of the disk system channel: always 64 values of 6 bits, up to
 // 1024 waves.
-#include "model/WaveTableSet.h"
+#include "model/samples/WaveTableSet.h"
 
 namespace ostra {
 

@@ -1,6 +1,6 @@
 #include "generators/famicom/Namco163WaveTableSet.h"
 
-#include "model/WaveTableSetParameters.h"
+#include "model/samples/WaveTableSetParameters.h"
 
 namespace ostra {
 

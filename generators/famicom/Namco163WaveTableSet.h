@@ -1,7 +1,7 @@
 #pragma once
 // The waves of the Namco 163: 4-bit values, 4 to 240 per wave in steps of 4
 // (they share the chip's 128-byte wave memory), up to 1024 waves.
-#include "model/WaveTableSet.h"
+#include "model/samples/WaveTableSet.h"
 
 namespace ostra {
 

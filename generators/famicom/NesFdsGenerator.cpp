@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/famicom/FamicomWaveTableSets.h"
-#include "model/CurveEnvelopePreset.h"
-#include "model/EnvelopeType.h"
-#include "model/GeneratorType.h"
-#include "model/Project.h"
-#include "model/SequenceEnvelope.h"
+#include "model/envelopes/CurveEnvelopePreset.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/project/Project.h"
+#include "model/envelopes/SequenceEnvelope.h"
 #include "platform/formatters/StringFormatters.h"
 
 namespace ostra {

@@ -8,7 +8,7 @@
 #include "generators/famicom/FdsWaveTableSet.h"
 #include "generators/nes/NesBaseParameters.h"
 #include "generators/nes/NesGeneratorBase.h"
-#include "model/IWaveTableGenerator.h"
+#include "model/instruments/IWaveTableGenerator.h"
 #include "platform/formatters/ScaledVolumeFormatter.h"
 
 namespace ostra {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/famicom/FamicomWaveTableSets.h"
-#include "model/GeneratorType.h"
-#include "model/Project.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/project/Project.h"
 #include "platform/formatters/StringFormatters.h"
 
 namespace ostra {

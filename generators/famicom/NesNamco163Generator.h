@@ -7,7 +7,7 @@
 #include "generators/famicom/Namco163WaveTableSet.h"
 #include "generators/nes/NesBaseParameters.h"
 #include "generators/nes/NesGeneratorBase.h"
-#include "model/IWaveTableGenerator.h"
+#include "model/instruments/IWaveTableGenerator.h"
 
 namespace ostra {
 

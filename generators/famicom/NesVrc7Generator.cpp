@@ -1,7 +1,7 @@
 #include "generators/famicom/NesVrc7Generator.h"
 
-#include "engine/binding/OstraCore.h"
-#include "model/GeneratorType.h"
+#include "ostracore/binding/OstraCore.h"
+#include "model/instruments/GeneratorType.h"
 
 namespace ostra {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/ClampOrLow.h"
 #include "generators/fm/FMGeneratorParameters.h"
 #include "generators/fm/FMGeneratorStorage.h"
-#include "model/ParameterSet.h"
+#include "model/parameters/ParameterSet.h"
 
 namespace ostra {
 

@@ -9,7 +9,7 @@
 #include "generators/fm/FMGeneratorValues.h"
 #include "generators/fm/FMOperatorEnvelopes.h"
 #include "generators/fm/IFMGenerator.h"
-#include "model/Generator.h"
+#include "model/instruments/Generator.h"
 
 namespace ostra {
 

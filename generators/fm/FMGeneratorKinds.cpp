@@ -1,7 +1,7 @@
 #include "generators/fm/FMGeneratorKinds.h"
 
 #include "generators/fm/FMAlgorithms.h"
-#include "model/GeneratorType.h"
+#include "model/instruments/GeneratorType.h"
 
 namespace ostra {
 

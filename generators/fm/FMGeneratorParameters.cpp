@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/fm/FMAlgorithms.h"
 #include "generators/fm/FMClipMode.h"
 #include "generators/fm/FMGenerator.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "model/GeneratorParameters.h"
+#include "model/instruments/GeneratorParameters.h"
 
 namespace ostra {
 

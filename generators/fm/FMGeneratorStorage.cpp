@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "generators/fm/FMGeneratorValues.h"
-#include "model/ProjectBuffer.h"
+#include "model/project/ProjectBuffer.h"
 
 namespace ostra {
 

@@ -1,7 +1,7 @@
 #include "generators/fm/FMKinds.h"
 
 #include "generators/fm/FMGeneratorKinds.h"
-#include "model/GeneratorType.h"
+#include "model/instruments/GeneratorType.h"
 
 namespace ostra {
 

@@ -1,11 +1,11 @@
 #include "generators/fm/FMOperatorEnvelopes.h"
 
-#include "model/AdsrEnvelope.h"
-#include "model/CurveEnvelope.h"
-#include "model/CurveEnvelopePreset.h"
-#include "model/EnvelopeType.h"
-#include "model/EnvelopeUnits.h"
-#include "model/ParameterController.h"
+#include "model/envelopes/AdsrEnvelope.h"
+#include "model/envelopes/CurveEnvelope.h"
+#include "model/envelopes/CurveEnvelopePreset.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/envelopes/EnvelopeUnits.h"
+#include "model/parameters/ParameterController.h"
 
 namespace ostra::fm {
 

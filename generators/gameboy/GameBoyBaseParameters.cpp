@@ -1,8 +1,8 @@
 #include "generators/gameboy/GameBoyBaseParameters.h"
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/gameboy/GameBoyGeneratorBase.h"
-#include "model/BlipBufferSettings.h"
+#include "model/instruments/BlipBufferSettings.h"
 #include "platform/formatters/StringFormatters.h"
 
 namespace ostra {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "model/EnvelopeType.h"
-#include "model/GeneratorParameters.h"
-#include "model/ProjectBuffer.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/project/ProjectBuffer.h"
 
 namespace ostra {
 

@@ -4,9 +4,9 @@
 // settings.
 #include <cstdint>
 
-#include "model/BlipBufferSettings.h"
-#include "model/Generator.h"
-#include "model/IBlipBufferGenerator.h"
+#include "model/instruments/BlipBufferSettings.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/IBlipBufferGenerator.h"
 
 namespace ostra {
 

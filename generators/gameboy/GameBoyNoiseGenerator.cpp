@@ -1,8 +1,8 @@
 #include "generators/gameboy/GameBoyNoiseGenerator.h"
 
-#include "engine/binding/OstraCore.h"
-#include "model/GeneratorType.h"
-#include "model/ProjectBuffer.h"
+#include "ostracore/binding/OstraCore.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/project/ProjectBuffer.h"
 #include "platform/formatters/StringFormatters.h"
 
 namespace ostra {

@@ -1,10 +1,10 @@
 #include "generators/gameboy/GameBoyWaveGenerator.h"
 
-#include "engine/binding/OstraCore.h"
-#include "model/GeneratorType.h"
-#include "model/Project.h"
-#include "model/ProjectBuffer.h"
-#include "model/ProjectBufferFlags.h"
+#include "ostracore/binding/OstraCore.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectBuffer.h"
+#include "model/project/ProjectBufferFlags.h"
 
 namespace ostra {
 

@@ -6,7 +6,7 @@
 #include "generators/gameboy/GameBoyBaseParameters.h"
 #include "generators/gameboy/GameBoyGeneratorBase.h"
 #include "generators/gameboy/GameBoyWaveTableSet.h"
-#include "model/IWaveTableGenerator.h"
+#include "model/instruments/IWaveTableGenerator.h"
 #include "platform/formatters/ScaledVolumeFormatter.h"
 
 namespace ostra {

@@ -1,6 +1,6 @@
 #include "generators/gameboy/GameBoyWaveTableSet.h"
 
-#include "model/WaveTableSetParameters.h"
+#include "model/samples/WaveTableSetParameters.h"
 
 namespace ostra {
 

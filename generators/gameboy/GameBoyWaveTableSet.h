@@ -1,6 +1,6 @@
 #pragma once
 // The wave RAM of the handheld's wave channel: one wave of 32 4-bit values.
-#include "model/WaveTableSet.h"
+#include "model/samples/WaveTableSet.h"
 
 namespace ostra {
 

@@ -1,6 +1,6 @@
 #include "generators/nes/NesDpcmSampleMap.h"
 
-#include "model/SampleFormat.h"
+#include "model/samples/SampleFormat.h"
 
 namespace ostra {
 

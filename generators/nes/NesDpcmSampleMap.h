@@ -2,7 +2,7 @@
 // The DMC channel's sample map: 1-bit DPCM samples, each played only at
 // its own key (the chip cannot transpose them).
 #include "generators/nes/NesDpcmSampleMapEntry.h"
-#include "model/SampleMap.h"
+#include "model/samples/SampleMap.h"
 
 namespace ostra {
 

@@ -4,9 +4,9 @@
 
 #include "generators/nes/NesDpcmSampleRate.h"
 #include "generators/nes/SampleMapKeys.h"
-#include "model/ProjectBuffer.h"
-#include "model/Sample.h"
-#include "model/SampleFormat.h"
+#include "model/project/ProjectBuffer.h"
+#include "model/samples/Sample.h"
+#include "model/samples/SampleFormat.h"
 
 namespace ostra {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "model/HashName.h"
-#include "model/IParameterProvider.h"
-#include "model/ParameterSet.h"
-#include "model/SampleMapEntry.h"
+#include "model/base/HashName.h"
+#include "model/parameters/IParameterProvider.h"
+#include "model/parameters/ParameterSet.h"
+#include "model/samples/SampleMapEntry.h"
 #include "platform/localization/LocalizedString.h"
 #include "platform/localization/LocalizedTexts.h"
 

@@ -3,7 +3,7 @@
 // bytes): grown, cut, or ended there by the encoder itself.
 #include <cstdint>
 
-#include "model/Dpcm1BitSampleData.h"
+#include "generators/samples/Dpcm1BitSampleData.h"
 #include "platform/localization/LocalizedString.h"
 #include "platform/localization/LocalizedTexts.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/Dpcm1BitSampleData.h"
+#include "generators/samples/Dpcm1BitSampleData.h"
 #include "platform/localization/LocalizedString.h"
 #include "platform/localization/LocalizedTexts.h"
 

@@ -1,8 +1,8 @@
 #include "generators/nes/NesGeneratorBase.h"
 
-#include "model/EnvelopeType.h"
-#include "model/GeneratorParameters.h"
-#include "model/ProjectBuffer.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/project/ProjectBuffer.h"
 
 namespace ostra {
 

@@ -3,9 +3,9 @@
 // 2A03 kinds and the Famicom expansion kinds derive from it.
 #include <cstdint>
 
-#include "model/BlipBufferSettings.h"
-#include "model/Generator.h"
-#include "model/IBlipBufferGenerator.h"
+#include "model/instruments/BlipBufferSettings.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/IBlipBufferGenerator.h"
 
 namespace ostra {
 

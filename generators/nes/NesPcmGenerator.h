@@ -5,7 +5,7 @@
 
 #include "generators/nes/NesPcmSampleMap.h"
 #include "generators/nes/NesSampleMapGenerator.h"
-#include "model/GeneratorParameters.h"
+#include "model/instruments/GeneratorParameters.h"
 
 namespace ostra {
 

@@ -1,9 +1,9 @@
 #include "generators/nes/NesPcmSampleMap.h"
 
 #include "generators/nes/SampleMapKeys.h"
-#include "model/ParameterSet.h"
-#include "model/ProjectBuffer.h"
-#include "model/SampleFormat.h"
+#include "model/parameters/ParameterSet.h"
+#include "model/project/ProjectBuffer.h"
+#include "model/samples/SampleFormat.h"
 
 namespace ostra {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The sample map of raw 7-bit PCM written to the 2A03's DAC: the samples
 // are transposed over their key ranges.
-#include "model/HashName.h"
-#include "model/IParameterProvider.h"
-#include "model/ParameterSet.h"
-#include "model/SampleMap.h"
+#include "model/base/HashName.h"
+#include "model/parameters/IParameterProvider.h"
+#include "model/parameters/ParameterSet.h"
+#include "model/samples/SampleMap.h"
 
 namespace ostra {
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "generators/nes/NesGeneratorBase.h"
-#include "model/ISampleMapGenerator.h"
-#include "model/Project.h"
-#include "model/ProjectBuffer.h"
+#include "model/instruments/ISampleMapGenerator.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectBuffer.h"
 
 namespace ostra {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/binding/OstraCore.h"
-#include "model/GeneratorType.h"
-#include "model/ProjectBuffer.h"
+#include "ostracore/binding/OstraCore.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/project/ProjectBuffer.h"
 
 namespace ostra {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/SampleMap.h"
+#include "model/samples/SampleMap.h"
 
 namespace ostra {
 

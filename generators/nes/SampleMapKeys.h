@@ -1,7 +1,7 @@
 #pragma once
 // Brings the keys of an entry read from a file into the note range, the
 // low key at or below the root and the high key at or above it.
-#include "model/SampleMapEntry.h"
+#include "model/samples/SampleMapEntry.h"
 
 namespace ostra {
 

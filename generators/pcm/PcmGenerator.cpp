@@ -1,11 +1,11 @@
 #include "generators/pcm/PcmGenerator.h"
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/ClampOrLow.h"
-#include "model/EnvelopeType.h"
-#include "model/GeneratorType.h"
-#include "model/Project.h"
-#include "model/ProjectBuffer.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectBuffer.h"
 
 namespace ostra {
 

@@ -7,8 +7,8 @@
 #include "generators/effects/FilterType.h"
 #include "generators/pcm/PcmGeneratorParameters.h"
 #include "generators/pcm/PcmSampleMap.h"
-#include "model/Generator.h"
-#include "model/ISampleMapGenerator.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/ISampleMapGenerator.h"
 
 namespace ostra {
 

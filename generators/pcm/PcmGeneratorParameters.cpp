@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/effects/FilterTypeList.h"
 #include "generators/pcm/PcmGenerator.h"
-#include "model/GeneratorType.h"
+#include "model/instruments/GeneratorType.h"
 #include "platform/formatters/StringFormatters.h"
 
 namespace ostra {

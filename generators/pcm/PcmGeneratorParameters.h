@@ -1,6 +1,6 @@
 #pragma once
 // The parameter table of the PCM sampler.
-#include "model/GeneratorParameters.h"
+#include "model/instruments/GeneratorParameters.h"
 
 namespace ostra {
 

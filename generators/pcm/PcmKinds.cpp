@@ -1,7 +1,7 @@
 #include "generators/pcm/PcmKinds.h"
 
 #include "generators/pcm/PcmGenerator.h"
-#include "model/GeneratorType.h"
+#include "model/instruments/GeneratorType.h"
 
 namespace ostra {
 

@@ -1,6 +1,6 @@
 #include "generators/pcm/PcmSampleMap.h"
 
-#include "model/SampleFormat.h"
+#include "model/samples/SampleFormat.h"
 
 namespace ostra {
 

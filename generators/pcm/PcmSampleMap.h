@@ -1,8 +1,8 @@
 #pragma once
 // The sample map of the PCM sampler: float PCM samples only, each entry
 // transposed over its key range.
-#include "model/ParameterSet.h"
-#include "model/SampleMap.h"
+#include "model/parameters/ParameterSet.h"
+#include "model/samples/SampleMap.h"
 
 namespace ostra {
 

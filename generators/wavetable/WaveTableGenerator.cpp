@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/binding/OstraCore.h"
-#include "model/EnvelopeType.h"
-#include "model/GeneratorType.h"
-#include "model/Project.h"
-#include "model/ProjectBuffer.h"
-#include "model/ProjectBufferFlags.h"
+#include "ostracore/binding/OstraCore.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectBuffer.h"
+#include "model/project/ProjectBufferFlags.h"
 
 namespace ostra {
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/BlipBufferSettings.h"
-#include "model/Generator.h"
-#include "model/GeneratorParameters.h"
-#include "model/GenericWaveTableSet.h"
-#include "model/IBlipBufferGenerator.h"
-#include "model/IWaveTableGenerator.h"
+#include "model/instruments/BlipBufferSettings.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/samples/GenericWaveTableSet.h"
+#include "model/instruments/IBlipBufferGenerator.h"
+#include "model/instruments/IWaveTableGenerator.h"
 
 namespace ostra {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "generators/ym/YM2149GeneratorParameters.h"
-#include "model/BlipBufferSettings.h"
-#include "model/Generator.h"
-#include "model/IBlipBufferGenerator.h"
+#include "model/instruments/BlipBufferSettings.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/IBlipBufferGenerator.h"
 
 namespace ostra {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/ym/YM2149GeneratorBase.h"
-#include "model/GeneratorType.h"
+#include "model/instruments/GeneratorType.h"
 
 namespace ostra {
 

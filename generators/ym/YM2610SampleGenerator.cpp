@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/binding/OstraCore.h"
-#include "model/EnvelopeType.h"
-#include "model/GeneratorType.h"
-#include "model/Project.h"
-#include "model/ProjectBuffer.h"
+#include "ostracore/binding/OstraCore.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectBuffer.h"
 #include "platform/formatters/StringFormatters.h"
 
 namespace ostra {

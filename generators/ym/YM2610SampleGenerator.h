@@ -6,10 +6,10 @@
 
 #include "generators/YM2610SampleMap.h"
 #include "generators/ym/YMGeneratorParameters.h"
-#include "model/BlipBufferSettings.h"
-#include "model/Generator.h"
-#include "model/IBlipBufferGenerator.h"
-#include "model/ISampleMapGenerator.h"
+#include "model/instruments/BlipBufferSettings.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/IBlipBufferGenerator.h"
+#include "model/instruments/ISampleMapGenerator.h"
 
 namespace ostra {
 

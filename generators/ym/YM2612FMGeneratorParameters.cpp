@@ -1,9 +1,9 @@
 #include "generators/ym/YM2612FMGeneratorParameters.h"
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/ym/YMFMGenerator.h"
-#include "model/BlipBufferSettings.h"
-#include "model/GeneratorType.h"
+#include "model/instruments/BlipBufferSettings.h"
+#include "model/instruments/GeneratorType.h"
 #include "platform/formatters/IntegerFormatterLambda.h"
 #include "platform/text/NumberFormat.h"
 

@@ -1,6 +1,6 @@
 #include "generators/ym/YM3812FMGeneratorParameters.h"
 
-#include "model/GeneratorType.h"
+#include "model/instruments/GeneratorType.h"
 
 namespace ostra {
 

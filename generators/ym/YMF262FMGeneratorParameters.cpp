@@ -1,6 +1,6 @@
 #include "generators/ym/YMF262FMGeneratorParameters.h"
 
-#include "model/GeneratorType.h"
+#include "model/instruments/GeneratorType.h"
 
 namespace ostra {
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "generators/ym/YMFMGeneratorParameters.h"
-#include "model/CorruptedDataError.h"
-#include "model/ParameterSet.h"
-#include "model/ProjectBuffer.h"
+#include "model/base/CorruptedDataError.h"
+#include "model/parameters/ParameterSet.h"
+#include "model/project/ProjectBuffer.h"
 
 namespace ostra {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "generators/fm/IFMGenerator.h"
-#include "model/BlipBufferSettings.h"
-#include "model/Generator.h"
-#include "model/IBlipBufferGenerator.h"
+#include "model/instruments/BlipBufferSettings.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/IBlipBufferGenerator.h"
 
 namespace ostra {
 

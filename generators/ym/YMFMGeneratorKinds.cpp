@@ -3,7 +3,7 @@
 #include "generators/ym/YM2612FMGenerator.h"
 #include "generators/ym/YM3812FMGenerator.h"
 #include "generators/ym/YMF262FMGenerator.h"
-#include "model/GeneratorType.h"
+#include "model/instruments/GeneratorType.h"
 
 namespace ostra {
 

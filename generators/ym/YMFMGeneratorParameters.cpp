@@ -1,6 +1,6 @@
 #include "generators/ym/YMFMGeneratorParameters.h"
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/ym/YMFMGenerator.h"
 #include "platform/formatters/IntegerFormatterLambda.h"
 #include "platform/formatters/StringFormatters.h"

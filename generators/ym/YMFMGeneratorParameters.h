@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "generators/ym/YMGeneratorParameters.h"
-#include "model/HashName.h"
+#include "model/base/HashName.h"
 
 namespace ostra {
 

@@ -1,6 +1,6 @@
 #include "generators/ym/YMOPLFMGeneratorParameters.h"
 
-#include "model/BlipBufferSettings.h"
+#include "model/instruments/BlipBufferSettings.h"
 
 namespace ostra {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "platform/audio/AlignedAudioBuffer.h"
 #include "platform/audio/AudioBufferQueue.h"
 #include "platform/audio/AudioOutputBackend.h"

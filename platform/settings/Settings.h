@@ -12,7 +12,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/AudioDeviceChangedEvent.h"
+#include "platform/EmptyEvent.h"
 #include "platform/input/Shortcut.h"
 #include "platform/localization/LocalizedTexts.h"
 #include "platform/settings/EditorSettingsRegistry.h"
@@ -22,8 +22,6 @@ namespace ostra {
 class IniFile;
 
 using EmptyDelegate = std::function<void()>;
-// A parameterless event whose handlers are added and removed thread-safely.
-using EmptyEvent = AudioDeviceChangedEvent;
 
 class Settings {
 public:

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "model/Channel.h"
-#include "model/ChannelType.h"
-#include "model/Effect.h"
-#include "model/EffectType.h"
-#include "model/Generator.h"
-#include "model/GeneratorType.h"
-#include "model/Instrument.h"
-#include "model/Project.h"
-#include "model/ProjectFile.h"
-#include "model/Song.h"
+#include "model/song/Channel.h"
+#include "model/song/ChannelType.h"
+#include "model/instruments/Effect.h"
+#include "model/instruments/EffectType.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectFile.h"
+#include "model/song/Song.h"
 #include "support/GeneratorKindsEnvironment.h"
 
 namespace ostra {

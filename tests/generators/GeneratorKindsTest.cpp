@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "support/GeneratorKindsEnvironment.h"
-#include "model/EffectType.h"
-#include "model/Effect.h"
-#include "model/Generator.h"
-#include "model/GeneratorType.h"
+#include "model/instruments/EffectType.h"
+#include "model/instruments/Effect.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/GeneratorType.h"
 #include "platform/localization/Localization.h"
 
 namespace ostra {

@@ -3,7 +3,7 @@
 // and the shipped text each one shows.
 #include <string>
 
-#include "model/GeneratorParameters.h"
+#include "model/instruments/GeneratorParameters.h"
 
 namespace ostra::testing {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/effects/BitCrusherEffect.h"
 #include "generators/effects/ChorusEffect.h"
 #include "generators/effects/DattorroVerbEffect.h"
@@ -13,7 +13,7 @@
 #include "generators/effects/FreeverbEffect.h"
 #include "generators/effects/PanEffect.h"
 #include "generators/effects/VolumeEffect.h"
-#include "model/EffectType.h"
+#include "model/instruments/EffectType.h"
 #include "platform/formatters/StringFormatters.h"
 
 namespace ostra {

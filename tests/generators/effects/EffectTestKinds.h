@@ -4,9 +4,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "model/Effect.h"
-#include "model/EffectType.h"
-#include "model/ParameterSet.h"
+#include "model/instruments/Effect.h"
+#include "model/instruments/EffectType.h"
+#include "model/parameters/ParameterSet.h"
 
 namespace ostra::testing {
 

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "EffectTestKinds.h"
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/effects/DattorroVerbEffect.h"
 #include "generators/effects/DelayEffect.h"
 #include "generators/effects/FilterEffect.h"
-#include "model/Channel.h"
-#include "model/ChannelType.h"
-#include "model/CorruptedDataError.h"
-#include "model/Project.h"
-#include "model/Song.h"
+#include "model/song/Channel.h"
+#include "model/song/ChannelType.h"
+#include "model/base/CorruptedDataError.h"
+#include "model/project/Project.h"
+#include "model/song/Song.h"
 #include "support/GeneratorKindsEnvironment.h"
 
 namespace ostra {

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/expression/ExpressionGenerator.h"
 #include "generators/expression/ExpressionOperatorPrecedence.h"
 #include "generators/expression/ExpressionText.h"
 #include "generators/support/ChipKindTest.h"
 #include "support/EnglishTexts.h"
 #include "generators/support/ProjectRoundTrip.h"
-#include "model/AdsrEnvelope.h"
-#include "model/EnvelopeType.h"
-#include "model/GeneratorType.h"
-#include "model/Instrument.h"
-#include "model/Project.h"
+#include "model/envelopes/AdsrEnvelope.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
+#include "model/project/Project.h"
 #include "platform/formatters/StringFormatters.h"
 #include "support/GeneratorKindsEnvironment.h"
 

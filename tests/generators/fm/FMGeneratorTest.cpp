@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/fm/FMAlgorithms.h"
 #include "generators/fm/FMClipMode.h"
 #include "generators/fm/FMGeneratorKinds.h"
 #include "generators/support/ChipKindTest.h"
-#include "model/GeneratorParameters.h"
-#include "model/GeneratorType.h"
-#include "model/Instrument.h"
-#include "model/Project.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
+#include "model/project/Project.h"
 #include "platform/formatters/StringFormatters.h"
 #include "support/GeneratorKindsEnvironment.h"
 

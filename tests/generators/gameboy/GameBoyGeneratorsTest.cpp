@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/gameboy/GameBoyNoiseGenerator.h"
 #include "generators/gameboy/GameBoySquareGenerator.h"
 #include "generators/gameboy/GameBoyWaveGenerator.h"
 #include "generators/support/ChipKindTest.h"
 #include "support/EnglishTexts.h"
-#include "model/Envelope.h"
-#include "model/EnvelopeType.h"
-#include "model/GeneratorParameters.h"
-#include "model/GeneratorType.h"
-#include "model/Instrument.h"
-#include "model/Project.h"
-#include "model/ProjectFile.h"
-#include "model/WaveTable.h"
+#include "model/envelopes/Envelope.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectFile.h"
+#include "model/samples/WaveTable.h"
 #include "support/GeneratorKindsEnvironment.h"
 
 namespace ostra {

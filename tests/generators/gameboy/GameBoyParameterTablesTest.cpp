@@ -5,8 +5,8 @@
 #include "generators/gameboy/GameBoyWaveGenerator.h"
 #include "generators/gameboy/GameBoyWaveTableSet.h"
 #include "generators/support/ParameterRows.h"
-#include "model/GeneratorType.h"
-#include "model/WaveTableSetParameters.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/samples/WaveTableSetParameters.h"
 
 namespace ostra {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/nes/NesDpcmGenerator.h"
 #include "generators/nes/NesDpcmSampleRate.h"
 #include "generators/nes/NesNoiseGenerator.h"
@@ -14,15 +14,15 @@
 #include "generators/nes/NesTriangleGenerator.h"
 #include "generators/support/ChipKindTest.h"
 #include "support/EnglishTexts.h"
-#include "model/Envelope.h"
-#include "model/EnvelopeType.h"
-#include "model/GeneratorParameters.h"
-#include "model/GeneratorType.h"
-#include "model/Instrument.h"
-#include "model/Project.h"
-#include "model/ProjectFile.h"
-#include "model/Sample.h"
-#include "model/SampleFormat.h"
+#include "model/envelopes/Envelope.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectFile.h"
+#include "model/samples/Sample.h"
+#include "model/samples/SampleFormat.h"
 #include "support/GeneratorKindsEnvironment.h"
 
 namespace ostra {

@@ -9,8 +9,8 @@
 #include "generators/nes/NesTriangleGenerator.h"
 #include "support/EnglishTexts.h"
 #include "generators/support/ParameterRows.h"
-#include "model/GeneratorType.h"
-#include "model/SampleFormat.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/samples/SampleFormat.h"
 
 namespace ostra {
 namespace {

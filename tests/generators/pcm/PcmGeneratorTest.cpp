@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/effects/FilterType.h"
 #include "generators/pcm/PcmGenerator.h"
 #include "generators/support/ChipKindTest.h"
 #include "generators/support/ProjectRoundTrip.h"
-#include "model/Envelope.h"
-#include "model/EnvelopeType.h"
-#include "model/GeneratorType.h"
-#include "model/Instrument.h"
-#include "model/Project.h"
-#include "model/Sample.h"
-#include "model/SampleFormat.h"
+#include "model/envelopes/Envelope.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
+#include "model/project/Project.h"
+#include "model/samples/Sample.h"
+#include "model/samples/SampleFormat.h"
 #include "platform/formatters/StringFormatters.h"
 #include "support/GeneratorKindsEnvironment.h"
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "generators/pcm/PcmGenerator.h"
-#include "model/Generator.h"
-#include "model/GeneratorType.h"
-#include "model/Instrument.h"
-#include "model/ParameterSet.h"
-#include "model/Project.h"
-#include "model/ProjectFile.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
+#include "model/parameters/ParameterSet.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectFile.h"
 #include "support/GeneratorKindsEnvironment.h"
 
 namespace ostra {

@@ -3,11 +3,11 @@
 // creates the generators under test.
 #include <gtest/gtest.h>
 
-#include "model/Generator.h"
-#include "model/HashName.h"
-#include "model/Instrument.h"
-#include "model/ParameterSet.h"
-#include "model/Project.h"
+#include "model/instruments/Generator.h"
+#include "model/base/HashName.h"
+#include "model/instruments/Instrument.h"
+#include "model/parameters/ParameterSet.h"
+#include "model/project/Project.h"
 
 namespace ostra::testing {
 

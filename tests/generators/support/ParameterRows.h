@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/binding/OstraCore.h"
-#include "model/GeneratorParameters.h"
-#include "model/HashName.h"
-#include "model/ParameterSet.h"
+#include "ostracore/binding/OstraCore.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/base/HashName.h"
+#include "model/parameters/ParameterSet.h"
 #include "platform/formatters/StringFormatters.h"
 #include "support/GeneratorTabs.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "model/BlipBufferSettings.h"
-#include "model/ProjectLoadBuffer.h"
-#include "model/ProjectSaveBuffer.h"
+#include "model/instruments/BlipBufferSettings.h"
+#include "model/project/ProjectLoadBuffer.h"
+#include "model/project/ProjectSaveBuffer.h"
 
 namespace ostra::testing {
 

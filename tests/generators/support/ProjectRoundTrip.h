@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/Generator.h"
-#include "model/Project.h"
+#include "model/instruments/Generator.h"
+#include "model/project/Project.h"
 
 namespace ostra {
 

@@ -9,8 +9,8 @@
 #include "generators/support/ParameterRows.h"
 #include "generators/support/ProjectRoundTrip.h"
 #include "generators/ym/YM2413FMGenerator.h"
-#include "model/GeneratorType.h"
-#include "model/Instrument.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
 #include "platform/localization/Localization.h"
 #include "support/GeneratorKindsEnvironment.h"
 

@@ -7,7 +7,7 @@
 #include "generators/ym/YMF262FMGenerator.h"
 #include "generators/ym/YMFMGeneratorParameters.h"
 #include "generators/ym/YMGeneratorParameters.h"
-#include "model/ParameterSet.h"
+#include "model/parameters/ParameterSet.h"
 #include "platform/localization/Localization.h"
 #include "support/GeneratorKindsEnvironment.h"
 

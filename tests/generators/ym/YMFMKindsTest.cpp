@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/binding/OstraCore.h"
+#include "ostracore/binding/OstraCore.h"
 #include "generators/support/ProjectRoundTrip.h"
 #include "generators/ym/YM2612FMGenerator.h"
 #include "generators/ym/YM3812FMGenerator.h"
 #include "generators/ym/YMF262FMGenerator.h"
-#include "model/BlipBufferSettings.h"
-#include "model/CorruptedDataError.h"
-#include "model/GeneratorParameters.h"
-#include "model/GeneratorType.h"
-#include "model/Instrument.h"
-#include "model/ParameterSet.h"
-#include "model/Project.h"
+#include "model/instruments/BlipBufferSettings.h"
+#include "model/base/CorruptedDataError.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
+#include "model/parameters/ParameterSet.h"
+#include "model/project/Project.h"
 #include "support/GeneratorKindsEnvironment.h"
 
 namespace ostra {

@@ -1,0 +1,20 @@
+#include "engine/kinds/ExpressionGeneratorState.h"
+
+#include "generators/expression/ExpressionGeneratorParameters.h"
+#include "model/parameters/ParameterInfo.h"
+
+namespace ostra {
+
+ExpressionGeneratorState::ExpressionGeneratorState(VoiceState* voice, Generator* generator)
+    : GeneratorState(voice, generator)
+{
+}
+
+void ExpressionGeneratorState::UpdateNativeParameter(const ParameterInfo& parameter, ParameterControlGroup group)
+{
+    GeneratorState::UpdateNativeParameter(parameter, group);
+    if (parameter.Id() == ExpressionGeneratorParameters::OctaveShift)
+        lastNativeFrequency = -1.0f;
+}
+
+} // namespace ostra

@@ -1,0 +1,20 @@
+#include "engine/kinds/GameBoyNoiseGeneratorState.h"
+
+#include "generators/gameboy/GameBoyNoiseGenerator.h"
+#include "model/parameters/ParameterInfo.h"
+
+namespace ostra {
+
+GameBoyNoiseGeneratorState::GameBoyNoiseGeneratorState(VoiceState* voice, Generator* generator)
+    : GeneratorState(voice, generator)
+{
+}
+
+void GameBoyNoiseGeneratorState::UpdateNativeParameter(const ParameterInfo& parameter, ParameterControlGroup group)
+{
+    GeneratorState::UpdateNativeParameter(parameter, group);
+    if (parameter.Id() == GameBoyNoiseGeneratorParameters::OctaveOffset)
+        lastNativeFrequency = -1.0f;
+}
+
+} // namespace ostra

@@ -1,0 +1,171 @@
+#include "engine/states/ChannelState.h"
+
+#include "engine/players/BasePlayer.h"
+#include "model/song/Channel.h"
+#include "model/song/ChannelType.h"
+#include "model/instruments/Effect.h"
+#include "model/parameters/ParameterInfo.h"
+
+namespace ostra {
+
+ChannelState::ChannelState(BasePlayer* player, Channel* channel) : player_(player), channel_(channel)
+{
+    if (!channel)
+        return;
+    channelIndex = channel->IndexInSong();
+    nativeEffectSend = player ? player->GetNativeEffectSendForChannel(channel) : nullptr;
+    InitializeParameterControllerState(this, channel);
+    CreateNativeEffects();
+    CreateAutomationTrackStates();
+}
+
+ChannelState::~ChannelState() = default;
+
+void ChannelState::CreateNativeEffects()
+{
+    const bool native = player_ && player_->CreateNativeObjects() && player_->AudioSystem();
+    if (native) {
+        const bool instrumentWithoutEffects =
+            channel_->TypeName() == ChannelType::Instrument && channel_->Effects().empty();
+        if (!instrumentWithoutEffects) {
+            if (nativeEffectChain)
+                OstraCore::ClearEffectChain(nativeEffectChain);
+            else if (channel_->TypeName() == ChannelType::Master)
+                nativeEffectChain = OstraCore::GetMasterEffectChain(player_->AudioSystem());
+            else
+                nativeEffectChain = OstraCore::CreateEffectChain(player_->AudioSystem(), nativeEffectSend);
+            effectsStates.clear();
+            effectsStates.reserve(channel_->Effects().size());
+            for (const auto& effect : channel_->Effects()) {
+                effectsStates.push_back(std::make_unique<EffectState>(this, effect.get()));
+                effectsStates.back()->UpdateUncontrolledNativeParameters();
+            }
+            if (player_->MonitorUserModifications())
+                OstraCore::SetRenderableParameter(nativeEffectChain, OstraCore::PARAM_MIX_METER_TIME, 0.05f);
+        } else {
+            // An instrument channel that lost its last effect keeps its chain
+            // (the synth still plays into it) but no effect states.
+            effectsStates.clear();
+            if (nativeEffectChain)
+                OstraCore::ClearEffectChain(nativeEffectChain);
+        }
+    }
+    // What an effect's state drives is fixed when it is made.
+    drivenEffectsStates.clear();
+    for (const auto& effect : effectsStates)
+        if (effect->HasUpdateWork())
+            drivenEffectsStates.push_back(effect.get());
+    effectChainVersion = channel_->EffectChainPlayerVersion();
+    if (player_ && !player_->AllowTracks())
+        StartChannelAndEffectEnvelopes();
+}
+
+void ChannelState::CreateAutomationTrackStates()
+{
+    // Automation track states are made by the player's track-state code;
+    // until a channel has any, the list stays empty and the automation
+    // group reads 0.
+    automationTrackStates.clear();
+}
+
+AutomationTrackState* ChannelState::GetAutomationTrackState(ControllerParamId) const
+{
+    return nullptr;
+}
+
+bool ChannelState::GetAutomationTrackValue(ControllerParamId target, float& value) const
+{
+    value = 0.0f;
+    return GetAutomationTrackState(target) != nullptr;
+}
+
+void ChannelState::UpdateNativeParameter(const ParameterInfo& parameter, ParameterControlGroup group)
+{
+    if (parameter.NativeParameter() == 0 || !nativeEffectChain)
+        return;
+    OstraCore::SetEffectChainParameter(nativeEffectChain, uint32_t(parameter.NativeParameter()),
+                                       GetParameterValue(parameter, group));
+}
+
+void ChannelState::SetNativeRenderableEnabled(bool on)
+{
+    if (nativeEffectChain)
+        OstraCore::SetRenderableParameter(nativeEffectChain, OstraCore::PARAM_MIX_ENABLED, on ? 1.0f : 0.0f);
+}
+
+float ChannelState::GetSynthRmsValue() const
+{
+    float value = 0.0f;
+    if (nativeEffectChain)
+        OstraCore::GetRenderableParameter(nativeEffectChain, OstraCore::PARAM_MIX_METER_RMS, &value);
+    return value;
+}
+
+void ChannelState::UpdateChannelEnabled()
+{
+    FollowChannelMask();
+}
+
+inline void ChannelState::FollowChannelMask()
+{
+    if (!player_)
+        return;
+    // A channel beyond the mask's reach cannot be muted.
+    const bool on = channelIndex < 0 || channelIndex >= BasePlayer::MaxChannels ||
+                    player_->IsChannelEnabled(channelIndex);
+    if (on == enabled)
+        return;
+    SetNativeRenderableEnabled(on);
+    enabled = on;
+}
+
+void ChannelState::Update(const UpdateContext& context)
+{
+    if (!channel_)
+        return;
+    // Most channels and effects are driven by nothing and have nothing to
+    // update; the ones that are go through one call, which keeps this one
+    // short.
+    if (HasUpdateWork())
+        UpdateDrivenState(context);
+    FollowChannelMask();
+    for (EffectState* effect : drivenEffectsStates)
+        UpdateDrivenState(*effect, context);
+}
+
+void ChannelState::UpdateDrivenState(ParameterControllerState& state, const UpdateContext& context)
+{
+    state.ParameterControllerState::Update(context);
+}
+
+void ChannelState::UpdateDrivenState(const UpdateContext& context)
+{
+    ParameterControllerState::Update(context);
+}
+
+void ChannelState::Advance(const AdvanceContext& context)
+{
+    if (context.FirstTick && player_ && player_->AllowTracks())
+        StartChannelAndEffectEnvelopes();
+    // Automation track states advance here once the channel has any.
+}
+
+void ChannelState::StartChannelAndEffectEnvelopes()
+{
+    StartEnvelopes();
+    for (const auto& effect : effectsStates)
+        effect->StartEnvelopes();
+}
+
+void ChannelState::CheckForUserModifications(const AdvanceContext& context)
+{
+    if (!channel_)
+        return;
+    ParameterControllerState::CheckForUserModifications(&context);
+    for (const auto& effect : effectsStates)
+        effect->ParameterControllerState::CheckForUserModifications(&context);
+    if (channel_->EffectChainPlayerVersion() != effectChainVersion)
+        CreateNativeEffects();
+}
+
+} // namespace ostra

@@ -1,0 +1,91 @@
+#pragma once
+// The run-time state of one song channel, as the player clock drives it:
+// created once per BeginPlaySong, advanced on every new tick, updated at
+// the model update rate. It owns the channel's native effect chain with one
+// effect state per effect, drives the channel's own parameters, and turns
+// the channel's native output on and off from the player's channel mask.
+// This base is the state of an effect channel; the other kinds derive
+// from it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/states/AdvanceContext.h"
+#include "engine/states/EffectState.h"
+#include "engine/states/ParameterControllerState.h"
+#include "engine/states/UpdateContext.h"
+#include "ostracore/binding/OstraCore.h"
+#include "model/parameters/ControllerParamId.h"
+
+namespace ostra {
+
+class AutomationTrackState;
+class BasePlayer;
+class Channel;
+class TrackState;
+
+class ChannelState : public ParameterControllerState {
+public:
+    // A channel of none (a bare state for tests) gets neither chain nor
+    // parameters.
+    ChannelState(BasePlayer* player, Channel* channel);
+    ~ChannelState() override;
+
+    Channel* GetChannel() const { return channel_; }
+    BasePlayer* Player() const { return player_; }
+    bool NeedsHighFrequencyUpdate() const { return needsHighFrequencyUpdate; }
+    int32_t ChannelIndex() const { return channelIndex; }
+    bool Enabled() const { return enabled; }
+    const std::vector<std::unique_ptr<EffectState>>& EffectsStates() const { return effectsStates; }
+    // The native chain that this channel's sound and the channels sending
+    // into it feed; none for an instrument channel without effects.
+    virtual OstraCore::EffectChainHandle NativeEffectChain() const { return nativeEffectChain; }
+    OstraCore::EffectChainHandle NativeEffectSend() const { return nativeEffectSend; }
+
+    // The channel meter: the loudness of what the channel produced lately.
+    virtual float GetSynthRmsValue() const;
+    virtual void SetNativeRenderableEnabled(bool on);
+    virtual void NotifyTrackVersionChanged(TrackState* /*trackState*/) {}
+    virtual void Advance(const AdvanceContext& context);
+    virtual void CheckForUserModifications(const AdvanceContext& context);
+    using ParameterControllerState::CheckForUserModifications;
+    void Update(const UpdateContext& context) override;
+    void UpdateNativeParameter(const ParameterInfo& parameter, ParameterControlGroup group) override;
+
+    // Rebuilds the chain's effects for the channel's current effect list.
+    void CreateNativeEffects();
+    void CreateAutomationTrackStates();
+    // The first automation track state driving the pair, or none.
+    AutomationTrackState* GetAutomationTrackState(ControllerParamId target) const;
+    // The current value of the first automation track of this channel that
+    // drives the pair; false (and 0) when none does.
+    virtual bool GetAutomationTrackValue(ControllerParamId target, float& value) const;
+    // Follows the channel's bit of the player's channel mask (mute, solo).
+    void UpdateChannelEnabled();
+    void StartChannelAndEffectEnvelopes();
+
+protected:
+    std::vector<std::unique_ptr<EffectState>> effectsStates;
+    // Those with envelopes or automation to update; most have none.
+    std::vector<EffectState*> drivenEffectsStates;
+    // Not owned: the automation track states of the player.
+    std::vector<AutomationTrackState*> automationTrackStates;
+    OstraCore::EffectChainHandle nativeEffectChain = nullptr;
+    OstraCore::EffectChainHandle nativeEffectSend = nullptr;
+    bool enabled = true;
+    bool needsHighFrequencyUpdate = false;
+    int32_t channelIndex = 0;
+    int64_t effectChainVersion = 0;
+
+private:
+    // UpdateChannelEnabled, as Update runs it for every channel; defined
+    // with Update.
+    inline void FollowChannelMask();
+    void UpdateDrivenState(const UpdateContext& context);
+    static void UpdateDrivenState(ParameterControllerState& state, const UpdateContext& context);
+
+    BasePlayer* player_;
+    Channel* channel_;
+};
+
+} // namespace ostra

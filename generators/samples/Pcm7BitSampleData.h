@@ -1,0 +1,43 @@
+#pragma once
+// 7-bit unsigned PCM, one byte per sample (values 0..127).
+#include "model/samples/SampleData.h"
+
+namespace ostra {
+
+class Pcm7BitSampleData : public SampleData {
+public:
+    static constexpr float MinOutputRate = 4200.0f;
+    static constexpr float MaxOutputRate = 32000.0f;
+    static inline LocalizedString DescriptionLabel;
+    static inline LocalizedString DescriptionDetailedFormat;
+    static const LocalizedTexts Texts;
+
+    Pcm7BitSampleData() : SampleData(false) { sampleRate_ = 24000.0f; }
+    Pcm7BitSampleData(bool input, std::vector<uint8_t> data);
+
+    static ParameterSet& InputParameters();
+    static ParameterSet& OutputParameters();
+    ParameterSet& Parameters() const override { return input_ ? InputParameters() : OutputParameters(); }
+    HashName FormatName() const override;
+    int32_t NumChannels() const override { return 1; }
+    int32_t NumSamples() const override;
+    int32_t SampleGranularity() const override { return 1; }
+    bool IsPassThrough() const override { return !data_; }
+    bool SupportsLoopPoint() const override { return false; }
+    int64_t DataHash() const override { return BlockHash(data_); }
+    const void* DataPointerLeft() const override { return BlockPointer(data_); }
+    std::optional<std::vector<float>> GetPcmData(int channel) const override;
+    bool CanPassThrough(const SampleData& source) const override;
+    void InitializeForSource(const SampleData& source, int32_t loopPoint) override;
+    std::string GetLocalizedDescription(bool detailed) const override;
+    void SetFromPcmData(const std::vector<float>& left, const std::vector<float>* right, float startTime,
+                        int32_t loopPoint) override;
+    void Serialize(ProjectBuffer& buffer) override;
+
+    void SetSampleRate(float rate) { sampleRate_ = rate; }
+
+private:
+    std::shared_ptr<const Blob> data_;
+};
+
+} // namespace ostra
