@@ -1,0 +1,134 @@
+#pragma once
+// What a command list records: batches of vertices in arrays borrowed from
+// the renderer's pools, queued image and text instances, and the hand-over
+// records the back end draws images and text from.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "render/types/Color.h"
+#include "render/types/RectangleF.h"
+
+namespace ostra {
+
+class Font;
+class GraphicsBase;
+class Texture;
+
+// Pooled array lengths; a batch or hand-over record never holds more.
+inline constexpr int kVertexArrayFloats = 131072; // 65536 vertices of x, y
+inline constexpr int kTexCoordArrayFloats = 196608;
+inline constexpr int kByteArrayLength = 65536;
+inline constexpr int kColorArrayLength = 65536;
+inline constexpr int kIndexArrayLength = 98304; // 16-bit, so 65536 vertices at most
+
+// Filled triangles: every filled shape and thick line.
+struct PolyBatch {
+    std::span<float> vtxArray;
+    std::span<Color> colArray;
+    std::span<uint16_t> idxArray;
+    std::span<uint8_t> depArray;
+    int vtxIdx = 0;
+    int colIdx = 0;
+    int idxIdx = 0;
+    int depIdx = 0;
+
+    // Index of the next vertex written, relative to the batch.
+    uint16_t NextVertex() const { return uint16_t(vtxIdx / 2); }
+    void AddVertex(float x, float y, Color color, uint8_t depth);
+    void AddIndex(uint16_t index);
+    void AddTriangle(uint16_t a, uint16_t b, uint16_t c);
+};
+
+// One-pixel lines: independent vertex pairs, not indexed.
+struct LineBatch {
+    std::span<float> vtxArray;
+    std::span<uint8_t> dshArray;
+    std::span<Color> colArray;
+    std::span<uint8_t> depArray;
+    int vtxIdx = 0;
+    int dshIdx = 0;
+    int colIdx = 0;
+    int depIdx = 0;
+
+    void AddVertex(float x, float y, Color color, uint8_t dash, uint8_t depth);
+};
+
+// Anti-aliased line quads: each vertex carries its signed distance across
+// the line and the line's width, from which the back end fades the edges.
+struct LineSmoothBatch {
+    std::span<float> vtxArray;
+    std::span<int8_t> dstArray;
+    std::span<uint8_t> widArray;
+    std::span<Color> colArray;
+    std::span<uint16_t> idxArray;
+    std::span<uint8_t> depArray;
+    int vtxIdx = 0;
+    int dstIdx = 0;
+    int widIdx = 0;
+    int colIdx = 0;
+    int idxIdx = 0;
+    int depIdx = 0;
+
+    uint16_t NextVertex() const { return uint16_t(vtxIdx / 2); }
+    void AddVertex(float x, float y, Color color, int8_t distance, uint8_t width, uint8_t depth);
+    void AddIndex(uint16_t index);
+    void AddTriangle(uint16_t a, uint16_t b, uint16_t c);
+};
+
+enum TextureFlags : int {
+    TextureFlagsDefault = 0,
+    TextureFlagsRotated90 = 1,
+    TextureFlagsPerspective = 2,
+};
+
+struct TextInstance {
+    RectangleF layoutRect;
+    RectangleF clipRect;
+    int flags = 0;
+    const Font* font = nullptr;
+    std::string text;
+    Color color;
+    uint8_t depth = 0;
+};
+
+struct TextureInstance {
+    float x = 0, y = 0, sx = 0, sy = 0;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    Color tint;
+    int flags = TextureFlagsDefault;
+    uint8_t depth = 0;
+};
+
+// One run of quads drawn from one texture: start and count address the
+// renderer's shared quad index buffer, six indices per quad.
+struct DrawData {
+    int textureId = 0;
+    int start = 0;
+    int count = 0;
+};
+
+// Quads handed to the back end: images carry three texture coordinates per
+// vertex (u*q, v*q, q), text two (u, v).
+struct QuadDrawData {
+    std::span<float> vtxArray;
+    std::span<float> texArray;
+    std::span<Color> colArray;
+    std::span<uint8_t> depArray;
+    int vtxArraySize = 0;
+    int texArraySize = 0;
+    int colArraySize = 0;
+    int depArraySize = 0;
+    std::vector<DrawData> drawCalls;
+
+    // Borrows the four arrays from the renderer's pools.
+    void Acquire(GraphicsBase& graphics);
+    // Returns the arrays to the pools once the back end has drawn them.
+    void Release(GraphicsBase& graphics);
+};
+
+struct TextureDrawData : QuadDrawData {};
+struct TextDrawData : QuadDrawData {};
+
+} // namespace ostra

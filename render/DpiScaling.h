@@ -1,0 +1,31 @@
+#pragma once
+// Design sizes to pixels: every size on screen is a design value times the
+// window (or font) factor, rounded to the nearest integer with ties to even.
+#include <cstdint>
+
+namespace ostra {
+
+class DpiScaling {
+public:
+    DpiScaling() = default;
+    DpiScaling(float windowScaling, float fontScaling) : windowScaling(windowScaling), fontScaling(fontScaling) {}
+
+    float Window() const { return windowScaling; }
+    float Font() const { return fontScaling; }
+
+    int ScaleForWindow(float value) const { return ScaleCustom(value, windowScaling); }
+    float ScaleForWindowFloat(float value) const { return value * windowScaling; }
+    int ScaleForFont(float value) const { return ScaleCustom(value, fontScaling); }
+    float ScaleForFontFloat(float value) const { return value * fontScaling; }
+    // The single-precision product, rounded as a double: halves to even,
+    // saturating at the 32-bit range, NaN giving 0.
+    static int ScaleCustom(float value, float factor);
+    static float ScaleCustomFloat(float value, float factor) { return value * factor; }
+    static int RoundToInt(double value);
+
+private:
+    float windowScaling = 1.0f;
+    float fontScaling = 1.0f;
+};
+
+} // namespace ostra
