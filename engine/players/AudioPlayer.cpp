@@ -152,10 +152,11 @@ AudioPlayer::FrameAudioData* AudioPlayer::GetFrameAudioData()
     frame->frameNumber = FrameNumber();
     frame->cpuUsage = CpuUsage();
     frame->clipped = clipped;
+    // The read lock is released by now: only what the states keep may be read.
     for (const auto& state : channelStates) {
         const float rms = state->GetSynthRmsValue();
-        if (rms > kSilentRms && state->GetChannel())
-            frame->meterValues.push_back({frame->frameNumber, state->GetChannel()->Id(), rms});
+        if (rms > kSilentRms && state->ChannelId() >= 0)
+            frame->meterValues.push_back({frame->frameNumber, state->ChannelId(), rms});
     }
     return frame;
 }

@@ -12,6 +12,7 @@ ChannelState::ChannelState(BasePlayer* player, Channel* channel) : player_(playe
 {
     if (!channel)
         return;
+    channelId_ = channel->Id();
     channelIndex = channel->IndexInSong();
     nativeEffectSend = player ? player->GetNativeEffectSendForChannel(channel) : nullptr;
     InitializeParameterControllerState(this, channel);

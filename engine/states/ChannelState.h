@@ -32,6 +32,10 @@ public:
     ~ChannelState() override;
 
     Channel* GetChannel() const { return channel_; }
+    // The channel's id, kept from when the state was built: the audio thread
+    // reads it after it has released the model's lock, when the channel may
+    // already be gone. -1 for a bare state.
+    int32_t ChannelId() const { return channelId_; }
     BasePlayer* Player() const { return player_; }
     bool NeedsHighFrequencyUpdate() const { return needsHighFrequencyUpdate; }
     int32_t ChannelIndex() const { return channelIndex; }
@@ -86,6 +90,7 @@ private:
 
     BasePlayer* player_;
     Channel* channel_;
+    int32_t channelId_ = -1;
 };
 
 } // namespace ostra
