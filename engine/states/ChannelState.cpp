@@ -1,10 +1,13 @@
 #include "engine/states/ChannelState.h"
 
 #include "engine/players/BasePlayer.h"
+#include "engine/states/AutomationTrackState.h"
+#include "model/song/AutomationTrack.h"
 #include "model/song/Channel.h"
 #include "model/song/ChannelType.h"
 #include "model/instruments/Effect.h"
 #include "model/parameters/ParameterInfo.h"
+#include "model/song/ChannelParameters.h"
 
 namespace ostra {
 
@@ -63,21 +66,36 @@ void ChannelState::CreateNativeEffects()
 
 void ChannelState::CreateAutomationTrackStates()
 {
-    // Automation track states are made by the player's track-state code;
-    // until a channel has any, the list stays empty and the automation
-    // group reads 0.
     automationTrackStates.clear();
+    if (!player_)
+        return;
+    const bool tempoOnly = player_->BpmTrackOnly() && !player_->AllowTracks();
+    if (!player_->AllowTracks() && !tempoOnly)
+        return;
+    const ControllerParamId tempo(channel_->Id(), MasterChannelParameters::Bpm);
+    for (const auto& track : channel_->Tracks()) {
+        AutomationTrack* automation = track->AsAutomation();
+        if (!automation)
+            continue;
+        if (tempoOnly && !(channel_->TypeName() == ChannelType::Master && automation->ControllerParamId() == tempo))
+            continue;
+        automationTrackStates.push_back(std::make_unique<AutomationTrackState>(this, automation));
+    }
 }
 
-AutomationTrackState* ChannelState::GetAutomationTrackState(ControllerParamId) const
+AutomationTrackState* ChannelState::GetAutomationTrackState(ControllerParamId target) const
 {
+    for (const auto& state : automationTrackStates)
+        if (state->ProjectParamId() == target)
+            return state.get();
     return nullptr;
 }
 
 bool ChannelState::GetAutomationTrackValue(ControllerParamId target, float& value) const
 {
-    value = 0.0f;
-    return GetAutomationTrackState(target) != nullptr;
+    const AutomationTrackState* state = GetAutomationTrackState(target);
+    value = state ? state->Value() : 0.0f;
+    return state != nullptr;
 }
 
 void ChannelState::UpdateNativeParameter(const ParameterInfo& parameter, ParameterControlGroup group)
@@ -148,7 +166,8 @@ void ChannelState::Advance(const AdvanceContext& context)
 {
     if (context.FirstTick && player_ && player_->AllowTracks())
         StartChannelAndEffectEnvelopes();
-    // Automation track states advance here once the channel has any.
+    for (const auto& track : automationTrackStates)
+        track->Advance(context);
 }
 
 void ChannelState::StartChannelAndEffectEnvelopes()
@@ -163,6 +182,8 @@ void ChannelState::CheckForUserModifications(const AdvanceContext& context)
     if (!channel_)
         return;
     ParameterControllerState::CheckForUserModifications(&context);
+    for (const auto& track : automationTrackStates)
+        track->CheckForUserModifications(context);
     for (const auto& effect : effectsStates)
         effect->ParameterControllerState::CheckForUserModifications(&context);
     if (channel_->EffectChainPlayerVersion() != effectChainVersion)

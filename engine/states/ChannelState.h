@@ -58,7 +58,13 @@ public:
 
     // Rebuilds the chain's effects for the channel's current effect list.
     void CreateNativeEffects();
+    // One state per automation track when the player allows tracks; with
+    // tempo only, the master's tempo track alone.
     void CreateAutomationTrackStates();
+    const std::vector<std::unique_ptr<AutomationTrackState>>& AutomationTrackStates() const
+    {
+        return automationTrackStates;
+    }
     // The first automation track state driving the pair, or none.
     AutomationTrackState* GetAutomationTrackState(ControllerParamId target) const;
     // The current value of the first automation track of this channel that
@@ -72,8 +78,8 @@ protected:
     std::vector<std::unique_ptr<EffectState>> effectsStates;
     // Those with envelopes or automation to update; most have none.
     std::vector<EffectState*> drivenEffectsStates;
-    // Not owned: the automation track states of the player.
-    std::vector<AutomationTrackState*> automationTrackStates;
+    // One per automation track of the channel, in track order.
+    std::vector<std::unique_ptr<AutomationTrackState>> automationTrackStates;
     OstraCore::EffectChainHandle nativeEffectChain = nullptr;
     OstraCore::EffectChainHandle nativeEffectSend = nullptr;
     bool enabled = true;

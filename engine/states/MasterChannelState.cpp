@@ -1,6 +1,7 @@
 #include "engine/states/MasterChannelState.h"
 
 #include "engine/players/BasePlayer.h"
+#include "engine/states/AutomationTrackState.h"
 #include "model/song/MasterChannel.h"
 #include "model/song/ChannelParameters.h"
 #include "model/parameters/ParameterInfo.h"
@@ -39,20 +40,18 @@ void MasterChannelState::Advance(const AdvanceContext& context)
     FollowBpmTrack();
 }
 
-void MasterChannelState::AdvanceBpmAutomationTrackOnly(const AdvanceContext&)
+void MasterChannelState::AdvanceBpmAutomationTrackOnly(const AdvanceContext& context)
 {
+    if (!bpmTrackState)
+        return;
+    bpmTrackState->Advance(context);
     FollowBpmTrack();
 }
 
 void MasterChannelState::FollowBpmTrack()
 {
-    // Reads the tempo from its automation track state, when there is one.
-    if (!bpmTrackState)
-        return;
-    float value = 0.0f;
-    MasterChannel* master = GetMasterChannel();
-    if (master && GetAutomationTrackValue(ControllerParamId(master->Id(), MasterChannelParameters::Bpm), value))
-        bpm = value;
+    if (bpmTrackState)
+        bpm = bpmTrackState->Value();
 }
 
 } // namespace ostra
