@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build and runtime
   build-essential cmake ninja-build pkg-config
+  # the interface images are SVG drawings rasterised at build time
+  librsvg2-bin
   libglfw3-dev libgl-dev libgl1-mesa-dri zlib1g-dev libstb-dev
   libvorbis-dev libogg-dev libgif-dev librtaudio-dev librtmidi-dev
   libcurl4-openssl-dev nlohmann-json3-dev libx11-dev libxrandr-dev
