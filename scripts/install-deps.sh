@@ -17,6 +17,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
   # independent readers and writers the media-file tests compare against
   sox imagemagick vorbis-tools
+  # MIDI file fixtures and independent MIDI readers
+  python3-mido midicsv
 )
 
 missing=()

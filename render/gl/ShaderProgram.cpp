@@ -1,7 +1,9 @@
 #include "render/gl/ShaderProgram.h"
 
+#include <stdexcept>
 #include <vector>
 
+#include "platform/Resources.h"
 #include "platform/log/Log.h"
 #include "render/gl/GL.h"
 
@@ -9,54 +11,54 @@ namespace ostra {
 
 namespace {
 
-std::string ShaderInfoLog(GLuint shader)
+std::optional<std::string> ResourceText(std::string_view name)
 {
-    GLint length = 0;
-    GL::GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(size_t(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        GL::GetShaderInfoLog(shader, length, nullptr, log.data());
-    return log.c_str();
+    const auto bytes = Resources::Find(name);
+    if (!bytes)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
-std::string ProgramInfoLog(GLuint program)
+} // namespace
+
+IncludedShaderText LoadShaderStage(const std::string& resourceName)
 {
-    GLint length = 0;
-    GL::GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(size_t(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        GL::GetProgramInfoLog(program, length, nullptr, log.data());
-    return log.c_str();
+    const std::optional<std::string> text = ResourceText(resourceName);
+    if (!text)
+        throw std::runtime_error("Shader resource not found: " + resourceName);
+    const std::string folder = ShaderResourceFolder(resourceName);
+    return ResolveShaderIncludes(*text, [&](std::string_view file) { return ResourceText(folder + std::string(file)); });
 }
 
-GLuint CompileShader(const GlslTarget& target, ShaderStage stage, std::string_view name, std::string_view text,
-                     std::span<const std::string> defines)
+ShaderProgramSource LoadShaderProgramSource(std::string_view resourceName)
 {
-    const std::vector<std::string> source = AssembleShaderSource(target, stage, defines, text);
-    std::vector<const char*> lines;
-    for (const std::string& line : source)
-        lines.push_back(line.c_str());
+    ShaderProgramSource source;
+    const size_t dot = resourceName.rfind('.');
+    source.name = std::string(dot == std::string_view::npos ? resourceName : resourceName.substr(dot + 1));
+    source.vertex = LoadShaderStage(std::string(resourceName) + ".vert");
+    source.fragment = LoadShaderStage(std::string(resourceName) + ".frag");
+    return source;
+}
+
+unsigned CompileShaderText(const GlslTarget& target, ShaderStage stage, std::string_view name,
+                           std::string_view text, std::string_view includes, std::span<const std::string> defines)
+{
     const GLuint shader = GL::CreateShader(stage == ShaderStage::Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
-    GL::ShaderSource(shader, GLsizei(lines.size()), lines.data(), nullptr);
+    GL::ShaderSource(shader, AssembleShaderSource(target, stage, defines, text, includes));
     GL::CompileShader(shader);
-    GLint compiled = GL_FALSE;
-    GL::GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled != GL_TRUE) {
+    if (GL::GetShaderInt(shader, GL_COMPILE_STATUS) != GL_TRUE) {
         const char* suffix = stage == ShaderStage::Vertex ? ".vert" : ".frag";
         Log::LogMessage(LogSeverity::Error, "Error compiling shader " + std::string(name) + suffix + ": " +
-                                                ShaderInfoLog(shader));
+                                                GL::GetShaderInfoLog(shader));
         GL::DeleteShader(shader);
         return 0;
     }
     return shader;
 }
 
-} // namespace
-
-unsigned CompileAndLinkProgram(const GlslTarget& target, const ShaderText& text, std::span<const std::string> defines)
+unsigned LinkShaderProgram(const GlslTarget& target, std::string_view name, unsigned vertex, unsigned fragment,
+                           std::span<const std::string> attributes)
 {
-    const GLuint vertex = CompileShader(target, ShaderStage::Vertex, text.name, text.vertex, defines);
-    const GLuint fragment = CompileShader(target, ShaderStage::Fragment, text.name, text.fragment, defines);
     if (vertex == 0 || fragment == 0) {
         if (vertex != 0)
             GL::DeleteShader(vertex);
@@ -67,7 +69,6 @@ unsigned CompileAndLinkProgram(const GlslTarget& target, const ShaderText& text,
     const GLuint program = GL::CreateProgram();
     GL::AttachShader(program, vertex);
     GL::AttachShader(program, fragment);
-    const std::vector<std::string> attributes = ShaderAttributes(text.vertex);
     for (size_t i = 0; i < attributes.size(); i++)
         GL::BindAttribLocation(program, GLuint(i), attributes[i].c_str());
     if (!SupportsLayoutLocations(target))
@@ -76,16 +77,23 @@ unsigned CompileAndLinkProgram(const GlslTarget& target, const ShaderText& text,
     // The program keeps the compiled code; the shader objects can go.
     GL::DeleteShader(vertex);
     GL::DeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    GL::GetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        Log::LogMessage(LogSeverity::Error, "Error linking program " + std::string(text.name) + ": " +
-                                                ProgramInfoLog(program));
+    if (GL::GetProgramInt(program, GL_LINK_STATUS) != GL_TRUE) {
+        Log::LogMessage(LogSeverity::Error, "Error linking program " + std::string(name) + ": " +
+                                                GL::GetProgramInfoLog(program));
         GL::DeleteProgram(program);
         return 0;
     }
     GL::UseProgram(program);
     return program;
+}
+
+unsigned CompileAndLinkProgram(const GlslTarget& target, const ShaderText& text, std::span<const std::string> defines)
+{
+    const GLuint vertex =
+        CompileShaderText(target, ShaderStage::Vertex, text.name, text.vertex, text.vertexIncludes, defines);
+    const GLuint fragment =
+        CompileShaderText(target, ShaderStage::Fragment, text.name, text.fragment, text.fragmentIncludes, defines);
+    return LinkShaderProgram(target, text.name, vertex, fragment, ShaderAttributes(text.vertex));
 }
 
 } // namespace ostra

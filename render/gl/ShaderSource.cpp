@@ -1,5 +1,7 @@
 #include "render/gl/ShaderSource.h"
 
+#include <stdexcept>
+
 namespace ostra {
 
 namespace {
@@ -45,7 +47,8 @@ bool SupportsLayoutLocations(const GlslTarget& target)
 }
 
 std::vector<std::string> AssembleShaderSource(const GlslTarget& target, ShaderStage stage,
-                                              std::span<const std::string> defines, std::string_view mainText)
+                                              std::span<const std::string> defines, std::string_view mainText,
+                                              std::string_view includeBlock)
 {
     const bool fragment = stage == ShaderStage::Fragment;
     std::vector<std::string> source;
@@ -75,8 +78,39 @@ std::vector<std::string> AssembleShaderSource(const GlslTarget& target, ShaderSt
     source.push_back("#define HIGHP \n");
     source.push_back(std::string("#define FRAG_COLOR ") + kFragmentOutputName + "\n");
     source.push_back("#line 1\n");
+    source.push_back(std::string(includeBlock));
     source.push_back(std::string(mainText));
     return source;
+}
+
+IncludedShaderText ResolveShaderIncludes(std::string_view text, const ShaderFileLoader& load)
+{
+    static constexpr std::string_view kInclude = "#include";
+    IncludedShaderText result;
+    result.mainText = std::string(text);
+    size_t at = 0;
+    while ((at = result.mainText.find(kInclude, at)) != std::string::npos) {
+        const size_t lineEnd = result.mainText.find('\n', at);
+        const std::string_view rest = std::string_view(result.mainText).substr(
+            at, lineEnd == std::string::npos ? std::string_view::npos : lineEnd - at);
+        const auto tokens = SplitTokens(rest, " \t\r\n;\"");
+        const std::string fileName = tokens.size() > 1 ? std::string(tokens[1]) : std::string();
+        const std::optional<std::string> included = load(fileName);
+        if (!included)
+            throw std::runtime_error("Shader include not found: " + fileName);
+        result.includeBlock += *included + "\n";
+        result.mainText.insert(at, "//");
+        at += 2 + kInclude.size();
+    }
+    return result;
+}
+
+std::string ShaderResourceFolder(std::string_view resourceName)
+{
+    const size_t last = resourceName.rfind('.');
+    const size_t secondToLast = last == std::string_view::npos || last == 0 ? std::string_view::npos
+                                                                           : resourceName.rfind('.', last - 1);
+    return secondToLast == std::string_view::npos ? std::string() : std::string(resourceName.substr(0, secondToLast + 1));
 }
 
 std::vector<std::string> ShaderAttributes(std::string_view vertexText)

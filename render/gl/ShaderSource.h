@@ -2,6 +2,8 @@
 // Assembles the text handed to the GLSL compiler: a version line that follows
 // the context, the defines, and the macros that let one shader text serve
 // desktop GLSL and GLSL ES 3.00.
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,9 +33,25 @@ bool SupportsLayoutLocations(const GlslTarget& target);
 inline constexpr const char* kFragmentOutputName = "outColor";
 
 // The strings for glShaderSource, in order. Each define goes directly after
-// the version line, in front of the previous ones.
+// the version line, in front of the previous ones; the included files come
+// just before the main text.
 std::vector<std::string> AssembleShaderSource(const GlslTarget& target, ShaderStage stage,
-                                              std::span<const std::string> defines, std::string_view mainText);
+                                              std::span<const std::string> defines, std::string_view mainText,
+                                              std::string_view includeBlock = {});
+
+// A shader file with its includes pulled out: every "#include" (also one
+// behind a line comment) names, as the next token, a file of the same
+// folder; the files' texts, in the order found, make the include block and
+// each occurrence is commented out. Included files are not searched again.
+struct IncludedShaderText {
+    std::string includeBlock;
+    std::string mainText;
+};
+using ShaderFileLoader = std::function<std::optional<std::string>(std::string_view fileName)>;
+// Throws std::runtime_error naming the file when an included file is missing.
+IncludedShaderText ResolveShaderIncludes(std::string_view text, const ShaderFileLoader& load);
+// "OstraStudio.Resources.Shaders.Poly.vert" -> "OstraStudio.Resources.Shaders."
+std::string ShaderResourceFolder(std::string_view resourceName);
 
 // The names of the inputs declared through ATTRIB_IN, in declaration order:
 // attribute i is bound to location i.

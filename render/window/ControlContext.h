@@ -1,13 +1,15 @@
 #pragma once
-// The drawing context the window hands to every control. Fonts, DPI scaling
-// and the theme join the renderer here as they are built.
+// The drawing context the window hands to every control. Fonts and the theme
+// join the renderer and the DPI scaling here as they are built.
 
 namespace ostra {
 
-class Graphics;
+class DpiScaling;
+class GraphicsBase;
 
 struct ControlContext {
-    ostra::Graphics* Graphics = nullptr;
+    GraphicsBase* Graphics = nullptr;
+    const DpiScaling* Dpi = nullptr;
 };
 
 } // namespace ostra

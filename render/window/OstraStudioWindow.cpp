@@ -99,7 +99,11 @@ void OstraStudioWindow::InitializeGL()
 {
     float scaleX = 1.0f, scaleY = 1.0f;
     glfwGetWindowContentScale(window, &scaleX, &scaleY);
-    graphics = std::make_unique<ostra::Graphics>(false);
+    // Snapping the content scale to the supported factors comes with the
+    // cursors; until then everything is drawn at 1.
+    dpi = std::make_unique<DpiScaling>();
+    context.Dpi = dpi.get();
+    graphics = std::make_unique<ostra::Graphics>(*dpi, false);
     graphics->SetLineBias(0);
     context.Graphics = graphics.get();
     glfwSetWindowSizeLimits(window, RoundToInt(640.0 * scaleX), RoundToInt(480.0 * scaleX), GLFW_DONT_CARE,
@@ -224,6 +228,8 @@ void OstraStudioWindow::Release()
         graphics->Dispose();
     context.Graphics = nullptr;
     graphics.reset();
+    context.Dpi = nullptr;
+    dpi.reset();
     glfwDestroyWindow(window);
     window = nullptr;
     GL::Reset();

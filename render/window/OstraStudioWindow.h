@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "render/Graphics.h"
+#include "render/DpiScaling.h"
+#include "render/gl/Graphics.h"
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/window/ControlContext.h"
@@ -104,6 +105,7 @@ private:
     WindowApplication* application = nullptr;
     WindowContent* content = nullptr;
     GLFWwindow* window = nullptr;
+    std::unique_ptr<DpiScaling> dpi;
     std::unique_ptr<ostra::Graphics> graphics;
     ostra::ControlContext context;
     Clock clock;

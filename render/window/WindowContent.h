@@ -3,7 +3,7 @@
 // dialog stack and the window size.
 namespace ostra {
 
-class Graphics;
+class GraphicsBase;
 
 class WindowContent {
 public:
@@ -11,7 +11,7 @@ public:
 
     virtual void TickWithChildren(float dt) { (void)dt; }
     // Draws the control tree inside the window's frame.
-    virtual void Render(Graphics& graphics) { (void)graphics; }
+    virtual void Render(GraphicsBase& graphics) { (void)graphics; }
     // While a dialog is open the window refuses to close.
     virtual bool IsDialogActive() const { return false; }
     virtual void Resize(int width, int height)

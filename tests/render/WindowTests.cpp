@@ -15,10 +15,11 @@
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
+// X11 defines None as a macro; the renderer's option enum has a None too.
+#undef None
 
 #include "platform/PlatformFile.h"
 #include "platform/log/Log.h"
-#include "render/gl/CompositeShader.h"
 #include "render/gl/GL.h"
 #include "render/gl/ShaderProgram.h"
 #include "render/window/OstraStudioWindow.h"
@@ -60,7 +61,7 @@ public:
 
 class CountingContent : public WindowContent {
 public:
-    void Render(Graphics&) override { renders++; }
+    void Render(GraphicsBase&) override { renders++; }
     bool IsDialogActive() const override { return dialogOpen; }
     void Resize(int width, int height) override { lastSize = {width, height}; }
 
@@ -288,9 +289,12 @@ TEST_F(WindowTest, WindowProgramsForOlderGlslBindTheirOutputByName)
         SCOPED_TRACE(minor);
         const GlslTarget target{3, minor, false, false, true};
         const std::string defines[] = {"BACKBUFFER 1"};
-        const unsigned program = CompileAndLinkProgram(target, kCompositeShader, defines);
+        const ShaderProgramSource composite = LoadShaderProgramSource("OstraStudio.Resources.Shaders.Composite");
+        const unsigned program = CompileAndLinkProgram(target, composite.Text(), defines);
         ASSERT_NE(program, 0u) << Log::GetLastMessage(LogSeverity::Error);
-        EXPECT_EQ(GL::GetFragDataLocation(program, "outColor"), 0);
+        const auto getFragDataLocation =
+            reinterpret_cast<PFNGLGETFRAGDATALOCATIONPROC>(glfwGetProcAddress("glGetFragDataLocation"));
+        EXPECT_EQ(getFragDataLocation(program, "outColor"), 0);
         GL::DeleteProgram(program);
     }
 }
@@ -299,12 +303,17 @@ TEST_F(WindowTest, WindowShaderFailuresAreLogged)
 {
     Open();
     const GlslTarget target = window->Graphics()->ShaderTarget();
-    const ShaderText noVertexMain{"NoMain", "ATTRIB_IN vec2 inPosition;\n", kCompositeShader.fragment};
+    const ShaderProgramSource composite = LoadShaderProgramSource("OstraStudio.Resources.Shaders.Composite");
+    ShaderText noVertexMain = composite.Text();
+    noVertexMain.name = "NoMain";
+    noVertexMain.vertex = "ATTRIB_IN vec2 inPosition;\n";
     EXPECT_EQ(CompileAndLinkProgram(target, noVertexMain), 0u);
     EXPECT_NE(Log::GetLastMessage(LogSeverity::Error).find("Error linking program NoMain"), std::string::npos)
         << Log::GetLastMessage(LogSeverity::Error);
 
-    const ShaderText badFragment{"Broken", kCompositeShader.vertex, "void main() { FRAG_COLOR = nonsense; }\n"};
+    ShaderText badFragment = composite.Text();
+    badFragment.name = "Broken";
+    badFragment.fragment = "void main() { FRAG_COLOR = nonsense; }\n";
     EXPECT_EQ(CompileAndLinkProgram(target, badFragment), 0u);
     EXPECT_NE(Log::GetLastMessage(LogSeverity::Error).find("Error compiling shader Broken.frag"), std::string::npos)
         << Log::GetLastMessage(LogSeverity::Error);
