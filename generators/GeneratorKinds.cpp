@@ -14,6 +14,7 @@
 #include "generators/nes/NesPcmGenerator.h"
 #include "generators/nes/NesSquareGenerator.h"
 #include "generators/nes/NesTriangleGenerator.h"
+#include "generators/soundfont/SoundFontGenerator.h"
 #include "generators/wavetable/WaveTableGenerator.h"
 #include "generators/ym/YMFMGeneratorKinds.h"
 #include "generators/effects/BitCrusherEffect.h"
@@ -62,6 +63,9 @@ void RegisterSynthesisKinds()
     // wave-table kinds
     GeneratorType::Register(GeneratorType::WaveTable, GeneratorKind::Of<WaveTableGenerator>());
     WaveTableGenerator::StaticParameters();
+    // sound-font kind
+    GeneratorType::Register(GeneratorType::SoundFont, GeneratorKind::Of<SoundFontGenerator>());
+    SoundFontGenerator::StaticParameters();
 }
 
 void RegisterChipKinds()

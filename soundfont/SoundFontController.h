@@ -1,6 +1,7 @@
 #pragma once
 // The general controllers a modulator source can name, and the shapes and
 // output transforms of a modulator.
+#include <cstddef>
 #include <cstdint>
 
 namespace ostra {

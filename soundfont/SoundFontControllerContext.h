@@ -1,5 +1,6 @@
 #pragma once
 // The controller values one note's modulators read, on the 0..127 scale.
+#include <cstddef>
 #include <array>
 #include <cstdint>
 

@@ -6,6 +6,7 @@
 // Every count, offset and index the bank states is checked before use: a
 // hostile bank fails to open or yields no preset, it never reads outside
 // its bytes.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -68,6 +69,11 @@ public:
                               bool clone);
 
 private:
+    static constexpr int32_t BagSizeBytes = 4;
+    static constexpr int32_t GeneratorSizeBytes = 4;
+    static constexpr int32_t ModulatorSizeBytes = 10;
+    static constexpr int32_t SampleHeaderSizeBytes = 46;
+
     struct RecordArray {
         int64_t offset = 0;
         int32_t count = 0;
@@ -93,15 +99,21 @@ private:
     void ReadZoneRecord(int64_t bagOffset, int32_t bagIndex, int32_t& generatorIndex, int32_t& modulatorIndex);
     SoundFontParameterInfo ReadParameterRecord(int64_t generatorOffset, int32_t index);
     SoundFontModulator ReadModulatorRecord(int64_t modulatorOffset, int32_t index);
-    std::vector<Zone> ReadZones(ZoneLevel level, const std::vector<SoundFontRegionInfo>& headers, int32_t header);
+    std::vector<Zone> ReadZones(ZoneLevel level, const std::vector<SoundFontRegionInfo>& headers, int32_t header,
+                                PresetBuild& build);
+    template <typename Region, typename Make>
+    static void WalkZones(const std::vector<Zone>& zones, int32_t terminalOperator, std::vector<Region>& regions,
+                          Make make);
+    // The global zone's values, then the zone's own; the terminal operator
+    // (the instrument or sample index) is handed back instead of stored.
+    static void ApplyGenerators(const Zone* global, const Zone& zone, SoundFontRegionBase& region,
+                                int32_t terminalOperator, int32_t& terminalAmount);
 
     std::shared_ptr<SoundFontPreset> LoadPresetInternal(int32_t presetHeaderIndex);
     std::unique_ptr<SoundFontInstrument> LoadInstrument(int32_t instrumentHeaderIndex, PresetBuild& build);
-    bool MakeRegion(ZoneLevel level, const Zone* global, const Zone& zone, SoundFontRegionBase& region,
-                    PresetBuild& build);
     const SoundFontSample* GetOrReadSample(int32_t sampleHeaderIndex, PresetBuild& build);
     std::unique_ptr<SoundFontSample> ReadSample(int32_t sampleHeaderIndex, int64_t bytesLeft);
-    std::vector<float> DecodeCompressed(int64_t start, int64_t end);
+    std::vector<float> DecodeCompressed(int64_t start, int64_t end, int64_t maxValues);
     std::vector<float> DecodePcm(int64_t start, int64_t count);
     void Stitch(std::vector<float>& data, int32_t sampleHeaderIndex, int32_t loopStart, int32_t loopEnd);
 

@@ -10,6 +10,7 @@
 // stays alive, samples included, until the voice drops it: the manager
 // keeps the retired preset and frees it on a later call, on its own
 // thread, once it holds the last reference.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>

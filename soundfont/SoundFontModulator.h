@@ -1,6 +1,7 @@
 #pragma once
 // One modulator record and, while a note's modulators run, its evaluation
 // state (whether it has computed, and the linked inputs it has received).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

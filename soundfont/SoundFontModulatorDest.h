@@ -1,6 +1,7 @@
 #pragma once
 // Where a modulator's output goes: a generator operator, or (bit 15) the
 // input of another modulator of the same list.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

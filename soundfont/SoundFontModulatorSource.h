@@ -1,6 +1,7 @@
 #pragma once
 // The 16-bit source of a modulator: a controller with a direction, a
 // polarity and a curve.
+#include <cstddef>
 #include <array>
 #include <cstdint>
 #include <string>

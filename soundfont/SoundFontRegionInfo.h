@@ -1,5 +1,6 @@
 #pragma once
 // One preset or instrument header of a bank, and one generator record.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

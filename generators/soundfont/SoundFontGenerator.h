@@ -3,6 +3,7 @@
 // font is, which preset is chosen and a balance; the font and its presets
 // are loaded and shared by SoundFontManager. A new generator starts on the
 // built-in General MIDI bank.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
