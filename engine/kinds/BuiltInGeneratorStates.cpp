@@ -6,6 +6,14 @@
 #include "engine/kinds/ExpressionGeneratorState.h"
 #include "engine/kinds/FMState.h"
 #include "engine/kinds/GameBoyNoiseGeneratorState.h"
+#include "engine/kinds/GameBoyWaveGeneratorState.h"
+#include "engine/kinds/NesDpcmGeneratorState.h"
+#include "engine/kinds/NesFdsGeneratorState.h"
+#include "engine/kinds/NesNamco163GeneratorState.h"
+#include "engine/kinds/NesPcmGeneratorState.h"
+#include "engine/kinds/PcmGeneratorState.h"
+#include "engine/kinds/WaveTableGeneratorState.h"
+#include "engine/kinds/YM2610SampleGeneratorState.h"
 #include "engine/states/GeneratorStateKinds.h"
 #include "engine/kinds/NesTriangleGeneratorState.h"
 #include "engine/kinds/YMFMGeneratorState.h"
@@ -36,6 +44,14 @@ void InstallBuiltInGeneratorStates()
     PlayWith<ExpressionGeneratorState>({GeneratorType::Expression});
     PlayWith<GameBoyNoiseGeneratorState>({GeneratorType::GameBoyNoise});
     PlayWith<NesTriangleGeneratorState>({GeneratorType::NesTriangle});
+    PlayWith<PcmGeneratorState>({GeneratorType::Pcm});
+    PlayWith<NesDpcmGeneratorState>({GeneratorType::NesDpcm});
+    PlayWith<NesPcmGeneratorState>({GeneratorType::NesPcm});
+    PlayWith<YM2610SampleGeneratorState>({GeneratorType::YM2610Sample});
+    PlayWith<GameBoyWaveGeneratorState>({GeneratorType::GameBoyWave});
+    PlayWith<NesFdsGeneratorState>({GeneratorType::NesFds});
+    PlayWith<NesNamco163GeneratorState>({GeneratorType::NesNamco163});
+    PlayWith<WaveTableGeneratorState>({GeneratorType::WaveTable});
     // The VRC7 shares the YM2413 core.
     PlayWith<YMFMGeneratorState>({GeneratorType::YM2413FM, GeneratorType::YM2612FM, GeneratorType::YM3812FM,
                                   GeneratorType::YMF262FM, GeneratorType::NesVrc7});

@@ -42,6 +42,7 @@ public:
     bool SupportsLoopPoint() const override { return false; }
     int64_t DataHash() const override { return BlockHash(data_); }
     const void* DataPointerLeft() const override { return BlockPointer(data_); }
+    std::shared_ptr<const Blob> DataBlockLeft() const override { return data_; }
     std::optional<std::vector<float>> GetPcmData(int channel) const override;
     bool CanPassThrough(const SampleData&) const override { return false; }
     void InitializeForSource(const SampleData& source, int32_t loopPoint) override;

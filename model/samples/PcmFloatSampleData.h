@@ -27,6 +27,8 @@ public:
     int64_t DataHash() const override;
     const void* DataPointerLeft() const override { return BlockPointer(dataLeft_); }
     const void* DataPointerRight() const override { return BlockPointer(dataRight_); }
+    std::shared_ptr<const Blob> DataBlockLeft() const override { return dataLeft_; }
+    std::shared_ptr<const Blob> DataBlockRight() const override { return dataRight_; }
     std::optional<std::vector<float>> GetPcmData(int channel) const override;
     bool CanPassThrough(const SampleData& source) const override;
     void InitializeForSource(const SampleData& source, int32_t loopPoint) override;

@@ -50,6 +50,10 @@ public:
     virtual int64_t DataHash() const = 0;
     virtual const void* DataPointerLeft() const = 0;
     virtual const void* DataPointerRight() const { return nullptr; }
+    // The blocks behind the data pointers, for a player that keeps them
+    // alive while a native generator still reads them; none without data.
+    virtual std::shared_ptr<const Blob> DataBlockLeft() const { return nullptr; }
+    virtual std::shared_ptr<const Blob> DataBlockRight() const { return nullptr; }
     // Channel 0 or 1, or -1 for the mono mix; nothing without data.
     virtual std::optional<std::vector<float>> GetPcmData(int channel) const = 0;
     virtual bool CanPassThrough(const SampleData& source) const = 0;

@@ -18,6 +18,8 @@ struct CoreCall {
     uint32_t id = 0;
     float value = 0.0f;
     const void* target = nullptr;
+    // The data handed over by SetGeneratorParameterPointer.
+    const void* data = nullptr;
 };
 
 class RecordingCore {
@@ -51,12 +53,12 @@ public:
     std::function<void()> onRender;
 
 private:
-    static void Log(const std::string& op, uint32_t id, float value, const void* target)
+    static void Log(const std::string& op, uint32_t id, float value, const void* target, const void* data = nullptr)
     {
         if (!instance_)
             return;
         std::lock_guard lock(instance_->mutex_);
-        instance_->calls_.push_back({op, id, value, target});
+        instance_->calls_.push_back({op, id, value, target, data});
     }
     static const OstraCoreCalls& Native() { return NativeOstraCoreCalls(); }
 
@@ -84,7 +86,7 @@ private:
             [](OcEffect* e, uint32_t id, float v) { Log("SetEffectParameter", id, v, e); Native().setEffectParameterFloat(e, id, v); },
             [](OcGenerator* g, uint32_t id, float v) { Log("SetGeneratorParameter", id, v, g); Native().setGeneratorParameterFloat(g, id, v); },
             [](OcGenerator* g, uint32_t id, const char* t) { Log("SetGeneratorParameterString", id, 0, g); Native().setGeneratorParameterString(g, id, t); },
-            [](OcGenerator* g, uint32_t id, const void* d) { Log("SetGeneratorParameterPointer", id, 0, g); Native().setGeneratorParameterPointer(g, id, d); },
+            [](OcGenerator* g, uint32_t id, const void* d) { Log("SetGeneratorParameterPointer", id, 0, g, d); Native().setGeneratorParameterPointer(g, id, d); },
             [](void* r, uint32_t id, float* v) { Log("GetRenderableParameter", id, 0, r); return Native().getRenderableParameter(r, id, v); },
             [](OcGenerator* g, uint32_t id, float* v) { Log("GetGeneratorParameter", id, 0, g); return Native().getGeneratorParameter(g, id, v); },
             [](OcGenerator* g) { Log("IsGeneratorDonePlaying", 0, 0, g); return Native().isGeneratorDonePlaying(g); },
