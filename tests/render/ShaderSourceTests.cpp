@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "render/gl/GL.h"
+#include "render/gl/ShaderProgram.h"
 #include "render/gl/ShaderSource.h"
 
 namespace ostra {
@@ -69,6 +74,83 @@ TEST(ShaderSource, AttributesInDeclarationOrderIncludingConditionalOnes)
                        "void main() {}";
     EXPECT_EQ(ShaderAttributes(text), (std::vector<std::string>{"inPosition", "inClipRegion", "inColor"}));
     EXPECT_TRUE(ShaderAttributes("void main() {}").empty());
+}
+
+TEST(ShaderSource, IncludesComeBeforeTheTextAndAreCommentedOutWhereTheyStood)
+{
+    const auto load = [](std::string_view file) -> std::optional<std::string> {
+        if (file == "A.h")
+            return std::string("float a;");
+        if (file == "B.h")
+            return std::string("#include \"A.h\"\nfloat b;"); // not searched again
+        return std::nullopt;
+    };
+    const IncludedShaderText text =
+        ResolveShaderIncludes("#include \"B.h\"\nvoid f(); // nothing from //#include \"A.h\" here\n", load);
+    EXPECT_EQ(text.includeBlock, "#include \"A.h\"\nfloat b;\nfloat a;\n");
+    EXPECT_EQ(text.mainText, "//#include \"B.h\"\nvoid f(); // nothing from ////#include \"A.h\" here\n");
+    EXPECT_THROW(ResolveShaderIncludes("#include <Missing.h>\n", load), std::runtime_error);
+    EXPECT_EQ(ShaderResourceFolder("OstraStudio.Resources.Shaders.Poly.vert"), "OstraStudio.Resources.Shaders.");
+
+    const auto source = AssembleShaderSource(GlslTarget{}, ShaderStage::Fragment, {}, "main", "included\n");
+    ASSERT_GE(source.size(), 3u);
+    EXPECT_EQ(source[source.size() - 3], "#line 1\n");
+    EXPECT_EQ(source[source.size() - 2], "included\n");
+    EXPECT_EQ(source.back(), "main");
+}
+
+TEST(ShaderSource, EveryProgramReadsFromTheResourcesWithItsInputsInOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> inputs;
+    };
+    const Case cases[] = {
+        {"Depth", {"inPosition", "inClipRegion", "inDepth"}},
+        {"Poly", {"inPosition", "inColor", "inDash", "inDepth"}},
+        {"Line", {"inPosition", "inColor", "inDash", "inDepth"}},
+        {"LineSmooth", {"inPosition", "inColor", "inLineDist", "inLineWidth", "inDepth"}},
+        {"Bitmap", {"inPosition", "inColor", "inTexCoords", "inDepth"}},
+        {"Text", {"inPosition", "inColor", "inTexCoords", "inDepth"}},
+        {"Shadow", {"inPosition"}},
+        {"BlurAmount", {"inPosition"}},
+        {"Blur", {"inPosition"}},
+        {"Composite", {"inPosition", "inClipRegion"}},
+        {"DepthOfField", {"inPosition", "inTexCoords"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShaderProgramSource source = LoadShaderProgramSource(std::string(kShaderResourcePrefix) + c.name);
+        EXPECT_EQ(source.name, c.name);
+        EXPECT_EQ(ShaderAttributes(source.vertex.mainText), c.inputs);
+        EXPECT_FALSE(source.fragment.mainText.empty());
+    }
+    // The text program's colour include stands behind a line comment.
+    EXPECT_NE(LoadShaderProgramSource("OstraStudio.Resources.Shaders.Text").vertex.includeBlock.find("SrgbToLinear"),
+              std::string::npos);
+    EXPECT_THROW(LoadShaderProgramSource("OstraStudio.Resources.Shaders.Nothing"), std::runtime_error);
+}
+
+TEST(GLEntryPoints, DesktopAndEs3TablesHoldTheirNames)
+{
+    const std::vector<std::string> desktop = GL::EntryPointNames(false);
+    const std::vector<std::string> es3 = GL::EntryPointNames(true);
+    // 79 desktop names, 78 on ES 3, plus the shader deletion; desktop GLSL
+    // before 3.30 also binds its fragment output by name.
+    EXPECT_EQ(desktop.size(), 81u);
+    EXPECT_EQ(es3.size(), 79u);
+    const auto has = [](const std::vector<std::string>& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const char* name : {"glClearDepth", "glPolygonMode", "glBindFragDataLocation", "glDeleteShader",
+                             "glGetFramebufferAttachmentParameteriv", "glCopyTexSubImage2D", "glVertexAttribIPointer"})
+        EXPECT_TRUE(has(desktop, name)) << name;
+    EXPECT_TRUE(has(es3, "glClearDepthf"));
+    EXPECT_FALSE(has(es3, "glClearDepth"));
+    EXPECT_FALSE(has(es3, "glPolygonMode"));
+    std::vector<std::string> sorted = desktop;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
 }
 
 } // namespace
