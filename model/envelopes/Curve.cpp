@@ -255,12 +255,8 @@ void Curve::Serialize(ProjectBuffer& buffer)
     // A load that fails half way still leaves every power with its exponent.
     try {
         buffer.Serialize(smoothStep_);
-        buffer.InitializeList(vertices_);
-        for (auto& vertex : vertices_)
-            buffer.Serialize(vertex);
-        buffer.InitializeList(pows_);
-        for (auto& power : pows_)
-            buffer.Serialize(power);
+        buffer.InitializeList(vertices_, [&](PointF& vertex) { buffer.Serialize(vertex); });
+        buffer.InitializeList(pows_, [&](float& power) { buffer.Serialize(power); });
         if (buffer.IsReading())
             RepairPowers();
     } catch (...) {

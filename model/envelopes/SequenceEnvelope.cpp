@@ -188,9 +188,7 @@ void SequenceEnvelope::Serialize(ProjectBuffer& buffer)
     buffer.Serialize(presetMin_);
     buffer.Serialize(presetMax_);
     buffer.Serialize(rate_);
-    buffer.InitializeList(values_);
-    for (float& value : values_)
-        buffer.Serialize(value);
+    buffer.InitializeList(values_, [&](float& value) { buffer.Serialize(value); });
     if (buffer.IsReading()) {
         EnforceEnvelopeStyle();
         ClampValuesToRange();

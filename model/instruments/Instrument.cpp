@@ -231,9 +231,8 @@ void Instrument::Serialize(ProjectBuffer& buffer)
     SerializeParameterValues(buffer);
     buffer.InitializeList<Generator>(
         generators_, [](const Generator& g) { return g.TypeName(); },
-        [](HashName kind) { return GeneratorType::CreateForLoading(kind); });
-    for (auto& generator : generators_)
-        generator->Serialize(buffer);
+        [](HashName kind) { return GeneratorType::CreateForLoading(kind); },
+        [&](Generator& generator) { generator.Serialize(buffer); });
     if (buffer.IsReading())
         IncrementPlayerVersion();
 }

@@ -148,12 +148,12 @@ void ParameterController::Serialize(ProjectBuffer& buffer)
         [](HashName kind) {
             const int32_t index = EnvelopeType::GetIndexForName(kind);
             return index < 0 ? std::unique_ptr<Envelope>() : EnvelopeType::Types[index].createEmpty();
+        },
+        [&](Envelope& envelope) {
+            if (buffer.IsReading())
+                envelope.SetParameterController(this);
+            envelope.Serialize(buffer);
         });
-    for (auto& envelope : envelopes_) {
-        if (buffer.IsReading())
-            envelope->SetParameterController(this);
-        envelope->Serialize(buffer);
-    }
     if (buffer.IsReading())
         DropEnvelopesWithoutParameter();
     SerializePreParameterValues(buffer);

@@ -32,9 +32,7 @@ void AudioExportSettings::Serialize(ProjectBuffer& buffer)
     buffer.Serialize(loopMode_);
     buffer.Serialize(loopCount_);
     buffer.Serialize(duration_);
-    buffer.InitializeList(disabledChannels_);
-    for (int32_t& id : disabledChannels_)
-        buffer.Serialize(id);
+    buffer.InitializeList(disabledChannels_, [&](int32_t& id) { buffer.Serialize(id); });
 }
 
 } // namespace ostra

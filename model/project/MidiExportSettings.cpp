@@ -18,12 +18,11 @@ void MidiExportSettings::Serialize(ProjectBuffer& buffer)
     if (buffer.IsWriting() && buffer.Project())
         Cleanup(*buffer.Project());
     buffer.Serialize(songId_);
-    buffer.InitializeList(instrumentMap_);
-    for (auto& row : instrumentMap_) {
+    buffer.InitializeList(instrumentMap_, [&](MidiInstrumentMapping& row) {
         buffer.Serialize(row.InstrumentId);
         buffer.Serialize(row.MidiChannel);
         buffer.Serialize(row.MidiInstrument);
-    }
+    });
 }
 
 } // namespace ostra

@@ -464,15 +464,9 @@ void Project::Serialize(ProjectBuffer& buffer)
     if (!buffer.IsForUndoRedo())
         buffer.Serialize(nextUniqueId_);
     SerializeParameterValues(buffer);
-    buffer.InitializeList(samples_, true);
-    for (auto& sample : samples_)
-        sample->Serialize(buffer);
-    buffer.InitializeList(instruments_, true);
-    for (auto& instrument : instruments_)
-        instrument->Serialize(buffer);
-    buffer.InitializeList(songs_, true);
-    for (auto& song : songs_)
-        song->Serialize(buffer);
+    buffer.InitializeList(samples_, [&](Sample& sample) { sample.Serialize(buffer); });
+    buffer.InitializeList(instruments_, [&](Instrument& instrument) { instrument.Serialize(buffer); });
+    buffer.InitializeList(songs_, [&](Song& song) { song.Serialize(buffer); });
     audioExportSettings_.Serialize(buffer);
     midiExportSettings_.Serialize(buffer);
     if (buffer.IsReading() && !buffer.IsForUndoRedo())

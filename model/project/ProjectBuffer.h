@@ -116,56 +116,72 @@ public:
     // Blobs never change once built, so undo snapshots share them.
     virtual void Serialize(std::shared_ptr<const Blob>& blob) = 0;
 
-    // Lists of owned objects: the count, then (when reading) the list is
-    // emptied and filled with new default objects, or empty slots when
-    // `createElements` is false. The caller serializes each element after.
-    template <typename T>
-    void InitializeList(std::vector<std::unique_ptr<T>>& list, bool createElements = true)
+    // Lists: the count, then each element through `serializeElement`. A
+    // reader empties the list and makes each element (a new default object)
+    // just before its body is read, so what it builds follows what the bytes
+    // really hold, whatever count they claim.
+    template <typename T, typename SerializeElement>
+    void InitializeList(std::vector<std::unique_ptr<T>>& list, SerializeElement&& serializeElement)
     {
-        int32_t count = static_cast<int32_t>(list.size());
-        count = ListCount(count, 1);
-        if (!IsReading())
+        const int32_t count = ListCount(static_cast<int32_t>(list.size()), 1);
+        if (!IsReading()) {
+            for (auto& element : list)
+                serializeElement(*element);
             return;
+        }
         list.clear();
-        list.reserve(count);
-        for (int32_t i = 0; i < count; ++i)
-            list.push_back(createElements ? std::make_unique<T>() : nullptr);
+        for (int32_t i = 0; i < count; ++i) {
+            list.push_back(std::make_unique<T>());
+            serializeElement(*list.back());
+        }
     }
 
-    // Lists of values (ids, mappings): the count, then default values.
-    template <typename T>
-    void InitializeList(std::vector<T>& list)
+    // Lists of values (ids, mappings, vertices), read the same way.
+    template <typename T, typename SerializeElement>
+    void InitializeList(std::vector<T>& list, SerializeElement&& serializeElement)
     {
-        int32_t count = static_cast<int32_t>(list.size());
-        count = ListCount(count, 1);
-        if (IsReading())
-            list.assign(count, T{});
+        const int32_t count = ListCount(static_cast<int32_t>(list.size()), 1);
+        if (!IsReading()) {
+            for (auto& element : list)
+                serializeElement(element);
+            return;
+        }
+        list.clear();
+        for (int32_t i = 0; i < count; ++i) {
+            list.emplace_back();
+            serializeElement(list.back());
+        }
     }
 
     // Lists of objects of several classes: the count and one kind hash per
-    // element, then the bodies. A kind without a class aborts the load.
-    template <typename T>
+    // element, then the bodies. Each element is made from its kind just
+    // before its body is read; a kind without a class aborts the load.
+    template <typename T, typename SerializeElement>
     void InitializeList(std::vector<std::unique_ptr<T>>& list, const std::function<HashName(const T&)>& getType,
-                        const std::function<std::unique_ptr<T>(HashName)>& getTypeToCreate)
+                        const std::function<std::unique_ptr<T>(HashName)>& getTypeToCreate,
+                        SerializeElement&& serializeElement)
     {
-        int32_t count = static_cast<int32_t>(list.size());
-        count = ListCount(count, sizeof(int32_t));
+        const int32_t count = ListCount(static_cast<int32_t>(list.size()), sizeof(int32_t));
         if (!IsReading()) {
             for (const auto& element : list) {
                 HashName type = getType(*element);
                 Serialize(type);
             }
+            for (auto& element : list)
+                serializeElement(*element);
             return;
         }
-        list.clear();
-        list.reserve(count);
-        for (int32_t i = 0; i < count; ++i) {
-            HashName type;
+        // Four stored bytes per kind, so this follows the input's size.
+        std::vector<HashName> types(static_cast<size_t>(count));
+        for (HashName& type : types)
             Serialize(type);
+        list.clear();
+        for (const HashName type : types) {
             auto element = getTypeToCreate(type);
             if (!element)
                 throw CorruptedDataError("unknown object kind " + type.ToString());
             list.push_back(std::move(element));
+            serializeElement(*list.back());
         }
     }
 

@@ -131,9 +131,7 @@ int32_t AutomationPattern::GetComparisonHash(bool minimal, ProjectBufferFlags fl
 void AutomationPattern::Serialize(ProjectBuffer& buffer)
 {
     Pattern::Serialize(buffer);
-    buffer.InitializeList(vertices_);
-    for (auto& vertex : vertices_)
-        vertex.Serialize(buffer);
+    buffer.InitializeList(vertices_, [&](AutomationVertex& vertex) { vertex.Serialize(buffer); });
     if (!buffer.IsReading())
         return;
     // Searches assume the order; damaged data may not keep it.

@@ -281,9 +281,8 @@ void Channel::SerializeEffects(ProjectBuffer& buffer)
 {
     buffer.InitializeList<Effect>(
         effects_, [](const Effect& effect) { return effect.TypeName(); },
-        [](HashName type) { return EffectType::CreateForLoading(type); });
-    for (auto& effect : effects_)
-        effect->Serialize(buffer);
+        [](HashName type) { return EffectType::CreateForLoading(type); },
+        [&](Effect& effect) { effect.Serialize(buffer); });
     if (buffer.IsReading() && project_)
         effectChainPlayerVersion_ = project_->GetNextPlayerVersion();
 }
@@ -292,12 +291,12 @@ void Channel::SerializeTracks(ProjectBuffer& buffer)
 {
     buffer.InitializeList<Track>(
         tracks_, [](const Track& track) { return track.TypeName(); },
-        [](HashName type) { return TrackType::CreateTrackForName(type); });
-    for (auto& track : tracks_) {
-        if (buffer.IsReading())
-            track->SetChannel(this);
-        track->Serialize(buffer);
-    }
+        [](HashName type) { return TrackType::CreateTrackForName(type); },
+        [&](Track& track) {
+            if (buffer.IsReading())
+                track.SetChannel(this);
+            track.Serialize(buffer);
+        });
 }
 
 void Channel::Serialize(ProjectBuffer& buffer)

@@ -190,11 +190,10 @@ void InstrumentChannel::SerializeParameterValues(ProjectBuffer& buffer)
 
 void InstrumentChannel::SerializePostTracks(ProjectBuffer& buffer)
 {
-    buffer.InitializeList(noteParams_);
-    for (auto& pair : noteParams_) {
+    buffer.InitializeList(noteParams_, [&](ControllerParamId& pair) {
         buffer.Serialize(pair.ControllerId, true);
         buffer.Serialize(pair.ParamId);
-    }
+    });
     if (buffer.IsReading() && buffer.IsForStorage())
         CreateGeneratorMandatoryPerNoteparameters();
 }

@@ -237,9 +237,7 @@ template <typename T>
 void SerializeOptionalList(ProjectBuffer& buffer, std::optional<std::vector<T>>& list)
 {
     std::vector<T> elements = list ? std::move(*list) : std::vector<T>();
-    buffer.InitializeList(elements);
-    for (auto& element : elements)
-        element.Serialize(buffer);
+    buffer.InitializeList(elements, [&](T& element) { element.Serialize(buffer); });
     if (elements.empty())
         list.reset();
     else

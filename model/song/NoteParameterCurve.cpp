@@ -57,11 +57,10 @@ void NoteParameterCurve::Serialize(ProjectBuffer& buffer)
 {
     buffer.Serialize(ParamId);
     buffer.Serialize(Interpolated);
-    buffer.InitializeList(Vertices);
-    for (auto& vertex : Vertices) {
+    buffer.InitializeList(Vertices, [&](NoteParameterVertex& vertex) {
         buffer.Serialize(vertex.TickOffset);
         buffer.Serialize(vertex.Value);
-    }
+    });
 }
 
 } // namespace ostra

@@ -130,9 +130,7 @@ void PianoRollPattern::Serialize(ProjectBuffer& buffer)
 {
     Pattern::Serialize(buffer);
     const auto* channel = Track() ? dynamic_cast<const InstrumentChannel*>(Track()->GetChannel()) : nullptr;
-    buffer.InitializeList(notes_);
-    for (auto& note : notes_)
-        note->Serialize(buffer, channel);
+    buffer.InitializeList(notes_, [&](Note& note) { note.Serialize(buffer, channel); });
     if (!buffer.IsReading())
         return;
     // Searches assume the order; a damaged file may not keep it.

@@ -474,12 +474,12 @@ void Song::Serialize(ProjectBuffer& buffer)
     SerializeBars(buffer);
     buffer.InitializeList<Channel>(
         channels_, [](const Channel& c) { return c.TypeName(); },
-        [](HashName type) { return ChannelType::CreateForName(type); });
-    for (auto& channel : channels_) {
-        channel->Serialize(buffer);
-        if (buffer.IsReading())
-            channel->SetSong(this);
-    }
+        [](HashName type) { return ChannelType::CreateForName(type); },
+        [&](Channel& channel) {
+            channel.Serialize(buffer);
+            if (buffer.IsReading())
+                channel.SetSong(this);
+        });
 }
 
 } // namespace ostra

@@ -348,35 +348,28 @@ void Track::SerializePatterns(ProjectBuffer& buffer)
     const HashName kind = TypeName();
     buffer.InitializeList<Pattern>(
         patterns_, [kind](const Pattern&) { return kind; },
-        [](HashName type) { return TrackType::CreatePatternForName(type); });
-    if (patterns_.size() > size_t(MaxPatterns))
-        throw CorruptedDataError("too many patterns in a track");
-    for (auto& pattern : patterns_) {
-        if (buffer.IsReading()) {
-            if (!IsPatternCompatible(*pattern))
-                throw CorruptedDataError("pattern of another track kind");
-            pattern->SetTrack(this);
-        }
-        pattern->Serialize(buffer);
-    }
+        [](HashName type) { return TrackType::CreatePatternForName(type); },
+        [&](Pattern& pattern) {
+            if (patterns_.size() > size_t(MaxPatterns))
+                throw CorruptedDataError("too many patterns in a track");
+            if (buffer.IsReading()) {
+                if (!IsPatternCompatible(pattern))
+                    throw CorruptedDataError("pattern of another track kind");
+                pattern.SetTrack(this);
+            }
+            pattern.Serialize(buffer);
+        });
 }
 
 void Track::SerializeInstances(ProjectBuffer& buffer)
 {
-    // The list header of a value list: the count, then the elements.
-    std::vector<uint8_t> slots(patternInstances_.size());
-    buffer.InitializeList(slots);
-    if (buffer.IsReading()) {
-        patternInstances_.clear();
-        patternInstances_.resize(slots.size());
-    }
-    for (auto& instance : patternInstances_) {
+    buffer.InitializeList(patternInstances_, [&](PatternInstance& instance) {
         buffer.Serialize(instance.Bar);
         buffer.Serialize(instance.Len);
         int32_t patternId = instance.Pattern ? instance.Pattern->Id() : -1;
         buffer.Serialize(patternId, true);
         if (!buffer.IsReading())
-            continue;
+            return;
         // The pattern must be one of this track's own: any other would make
         // the players read content of the wrong kind.
         instance.Pattern = FindPattern(patternId);
@@ -385,7 +378,7 @@ void Track::SerializeInstances(ProjectBuffer& buffer)
         if (instance.Bar < 0 || instance.Len < 0)
             throw CorruptedDataError("pattern instance with a negative bar or length");
         instance.Cache = CreateCumulativeCache();
-    }
+    });
     if (buffer.IsReading() &&
         !std::is_sorted(patternInstances_.begin(), patternInstances_.end(),
                         [](const PatternInstance& a, const PatternInstance& b) { return a.Bar < b.Bar; }))

@@ -119,7 +119,7 @@ TEST(CorruptedBufferTest, CountsLargerThanTheDataAreRefusedBeforeAllocating)
     {
         ProjectLoadBuffer load(nullptr, huge, 20, ProjectBufferFlags::None);
         std::vector<std::unique_ptr<Song>> songs;
-        EXPECT_THROW(load.InitializeList(songs, true), CorruptedDataError);
+        EXPECT_THROW(load.InitializeList(songs, [](Song&) {}), CorruptedDataError);
     }
     {
         ProjectLoadBuffer load(nullptr, huge, 20, ProjectBufferFlags::None);

@@ -261,12 +261,11 @@ struct ElementList : IProjectSerializable {
                     if (type == HashName("Special"))
                         return std::make_unique<Special>();
                     return nullptr;
-                });
+                },
+                [&](Element& e) { b.Serialize(e.value); });
         } else {
-            b.InitializeList(elements, true);
+            b.InitializeList(elements, [&](Element& e) { b.Serialize(e.value); });
         }
-        for (auto& e : elements)
-            b.Serialize(e->value);
     }
 };
 

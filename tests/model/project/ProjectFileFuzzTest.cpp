@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -17,6 +18,7 @@
 #include "model/instruments/Instrument.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectFile.h"
+#include "model/project/ProjectSaveBuffer.h"
 #include "model/song/Song.h"
 #include "platform/localization/Localization.h"
 #include "support/AllocationProbe.h"
@@ -38,6 +40,10 @@ using ostra::testing::AllocationProbe;
 constexpr int Iterations = 2000;
 // Allocations that do not depend on the input: buffers, names, messages.
 constexpr size_t FixedSlack = 64 * 1024;
+// What a loaded project may hold per byte of its serialization: the
+// inflated bytes themselves, and the objects and converted sample data
+// built from them.
+constexpr size_t LiveBytesPerSerializedByte = 32;
 
 std::unique_ptr<Project> SampleProject()
 {
@@ -93,14 +99,17 @@ void ExpectOrderlyLoad(const std::vector<uint8_t>& file)
 {
     std::string error;
     size_t largest = 0;
+    size_t peakLive = 0;
     bool loaded = false;
     {
         AllocationProbe probe;
         loaded = ProjectFile::Load(std::span<const uint8_t>(file), "f.osp", "f.osp", error) != nullptr;
         largest = probe.Largest();
+        peakLive = probe.PeakLive();
     }
     // Deflate expands at most about 1032 to 1.
     EXPECT_LE(largest, file.size() * 1040 + FixedSlack);
+    EXPECT_LE(peakLive, file.size() * 1040 * LiveBytesPerSerializedByte + FixedSlack);
     if (!loaded && file.size() >= 12) {
         EXPECT_FALSE(error.empty());
     }
@@ -144,8 +153,10 @@ TEST_F(ProjectFileFuzzTest, MutatedSerializationsLoadOrFailCleanly)
         {
             AllocationProbe probe;
             project = ProjectFile::Load(std::span<const uint8_t>(file), "f.osp", "f.osp", error);
-            // Every count is checked against the bytes that remain.
+            // Every count is checked against the bytes that remain, and
+            // every list element is made only when its body is read.
             EXPECT_LE(probe.Largest(), damaged.size() * 64 + FixedSlack);
+            EXPECT_LE(probe.PeakLive(), damaged.size() * LiveBytesPerSerializedByte + FixedSlack) << i;
         }
         if (project) {
             ++loaded;
@@ -156,6 +167,42 @@ TEST_F(ProjectFileFuzzTest, MutatedSerializationsLoadOrFailCleanly)
         }
     }
     EXPECT_LT(loaded, Iterations) << "the mutations never reached a failure";
+}
+
+// A count is only checked against one byte per element, so a tiny file of
+// zeros can claim ten million samples: the load fails at the first damaged
+// sample, holding little more than the inflated bytes.
+TEST_F(ProjectFileFuzzTest, AHugeSampleCountInATinyFileFailsWithoutBuildingTheSamples)
+{
+    Project empty(true);
+    ProjectSaveBuffer prefix(&empty, ProjectBufferFlags::None);
+    int32_t nextId = empty.GenerateUniqueId();
+    prefix.Serialize(nextId);
+    empty.SerializeParameterValues(prefix);
+    std::vector<uint8_t> body(prefix.GetBufferSpan().begin(), prefix.GetBufferSpan().end());
+    constexpr int32_t ClaimedSamples = 10'000'000;
+    const size_t countAt = body.size();
+    body.resize(countAt + 4 + size_t(ClaimedSamples), 0);
+    std::memcpy(body.data() + countAt, &ClaimedSamples, 4);
+
+    auto file = ProjectFile::SaveToBytes(empty);
+    file.resize(12);
+    const auto block = Compression::CompressBytes(body, CompressionLevel::SmallestSize);
+    file.insert(file.end(), block.begin(), block.end());
+    ASSERT_LT(file.size(), 12u * 1024);
+
+    std::string error;
+    size_t peakLive = 0;
+    {
+        AllocationProbe probe;
+        EXPECT_EQ(ProjectFile::Load(std::span<const uint8_t>(file), "f.osp", "f.osp", error), nullptr);
+        peakLive = probe.PeakLive();
+    }
+    EXPECT_EQ(error, ProjectFile::CorruptedError.Value());
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_GT(peakLive, body.size());  // the probe saw the inflated bytes
+#endif
+    EXPECT_LE(peakLive, body.size() + body.size() / 4 + FixedSlack);
 }
 
 // Pasted clipboard data is outside input too: mutated payloads of every
