@@ -84,7 +84,9 @@ void ParameterControllerState::ClassifyParameters()
             group = recorded = ParameterControlGroup::PerNote;
         }
         MaskOf(group)->Set(parameter->Index());
-        groupMask |= GroupBit(recorded);
+        // A high-frequency envelope parameter is sent with the envelope
+        // group too, so its bit is set even when it is the only one.
+        groupMask |= GroupBit(recorded) | GroupBit(group);
     }
 }
 

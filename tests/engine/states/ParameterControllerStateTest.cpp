@@ -270,5 +270,23 @@ TEST(ParameterMaskTest, AFullSetSendsEveryOrdinalInOrder)
     }
 }
 
+// Regression: a controller whose only envelope drives a high-frequency
+// parameter sent nothing, since no group bit told the update to look.
+TEST(ControllerStateHighFrequencyOnly, AHighFrequencyEnvelopeAloneIsStillSentAtEveryUpdate)
+{
+    BasePlayer player(48000);
+    TableChannelState channel(&player, nullptr);
+    StateTestController controller;
+    ShapeAdsr(controller.AddAdsr(P::Pitch), 0.2f, 0.2f, 0.5f, 0.3f);
+    RecordingControllerState state(&channel, &controller);
+    EXPECT_NE(state.GroupMask() & (1u << int(Group::Envelope)), 0u);
+    state.Trigger();
+    for (int i = 0; i < 3; ++i)
+        state.Update(OneUpdate);
+    EXPECT_EQ(std::count_if(state.sent.begin(), state.sent.end(),
+                            [](const SentValue& v) { return v.nativeId == P::NativeOf(P::Pitch); }),
+              3);
+}
+
 } // namespace
 } // namespace ostra::test
