@@ -16,6 +16,7 @@
 #include "engine/kinds/YM2610SampleGeneratorState.h"
 #include "engine/states/GeneratorStateKinds.h"
 #include "engine/kinds/NesTriangleGeneratorState.h"
+#include "engine/kinds/SoundFontGeneratorState.h"
 #include "engine/kinds/YMFMGeneratorState.h"
 #include "model/instruments/GeneratorType.h"
 
@@ -44,6 +45,7 @@ void InstallBuiltInGeneratorStates()
     PlayWith<ExpressionGeneratorState>({GeneratorType::Expression});
     PlayWith<GameBoyNoiseGeneratorState>({GeneratorType::GameBoyNoise});
     PlayWith<NesTriangleGeneratorState>({GeneratorType::NesTriangle});
+    PlayWith<SoundFontGeneratorState>({GeneratorType::SoundFont});
     PlayWith<PcmGeneratorState>({GeneratorType::Pcm});
     PlayWith<NesDpcmGeneratorState>({GeneratorType::NesDpcm});
     PlayWith<NesPcmGeneratorState>({GeneratorType::NesPcm});
