@@ -22,6 +22,11 @@ struct Codec {
     int32_t maxBytes;
 };
 
+void PrintTo(const Codec& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const Codec kAdpcmA{"AdpcmA", AdpcmACodec::Encode, AdpcmACodec::Decode, MaxAdpcmASampleSizeBytes};
 const Codec kAdpcmB{"AdpcmB", AdpcmBCodec::Encode, AdpcmBCodec::Decode, MaxAdpcmBSampleSizeBytes};
 
@@ -57,6 +62,11 @@ struct SineCase {
     double level;
     double minSnrDb;
 };
+
+void PrintTo(const SineCase& c, std::ostream* os)
+{
+    *os << c.codec.name << " " << c.frequency << " Hz at level " << c.level;
+}
 
 class AdpcmCodecSine : public testing::TestWithParam<SineCase> {};
 

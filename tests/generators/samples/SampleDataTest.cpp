@@ -19,6 +19,11 @@ struct PadCase {
     float lastSample;
 };
 
+void PrintTo(const PadCase& c, std::ostream* os)
+{
+    *os << "mode " << c.mode << " from " << c.bytes << " bytes";
+}
+
 class DpcmPadTest : public ::testing::TestWithParam<PadCase> {};
 
 TEST_P(DpcmPadTest, HundredBytesReachTheDmcLength)

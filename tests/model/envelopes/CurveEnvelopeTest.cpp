@@ -53,6 +53,11 @@ struct CurvePresetCase {
     std::vector<Vertex> vertices; // over min -0.5, max 1, mid 0.25
 };
 
+void PrintTo(const CurvePresetCase& c, std::ostream* os)
+{
+    *os << "preset " << c.preset.ToString() << (c.smoothStep ? " smooth step" : "");
+}
+
 class CurveEnvelopePresetTest : public CurveEnvelopeFixture, public testing::WithParamInterface<CurvePresetCase> {};
 
 TEST_P(CurveEnvelopePresetTest, BuildsTheShapeOverTheGivenRange)
@@ -215,6 +220,11 @@ struct LoopReleaseCase {
     float loop, release;
     float expectedLoop, expectedRelease;
 };
+
+void PrintTo(const LoopReleaseCase& c, std::ostream* os)
+{
+    *os << "loop " << c.loop << " release " << c.release;
+}
 
 class CurveEnvelopeLoopReleaseTest : public CurveEnvelopeFixture,
                                      public testing::WithParamInterface<LoopReleaseCase> {};

@@ -37,6 +37,12 @@ struct ShapeCase {
     float expected;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os)
+{
+    *os << "from " << c.start.x << "," << c.start.y << " to " << c.end.x << "," << c.end.y << " power " << c.power
+        << (c.smoothStep ? " smooth step" : "") << " at " << c.time;
+}
+
 class CurveShapeTest : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(CurveShapeTest, ValueAtTime)
@@ -313,6 +319,13 @@ struct DamagedCase {
     std::vector<float> stored;
     std::vector<float> repaired;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* os)
+{
+    *os << "stored";
+    for (float power : c.stored)
+        *os << " " << power;
+}
 
 class CurveDamagedPowersTest : public testing::TestWithParam<DamagedCase> {};
 

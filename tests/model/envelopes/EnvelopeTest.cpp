@@ -37,6 +37,11 @@ struct PresetCase {
     std::vector<PointF> vertices;
 };
 
+void PrintTo(const PresetCase& c, std::ostream* os)
+{
+    *os << "preset " << c.preset.ToString();
+}
+
 class AdsrPresetTest : public testing::TestWithParam<PresetCase> {};
 
 TEST_P(AdsrPresetTest, RebuildsTheExpectedShapeWithStraightSegments)
@@ -128,6 +133,11 @@ struct StyleCase {
     // velocityRate, velocityScale, keyRate, keyScale, afterTouchRate, afterTouchScale
     std::vector<bool> present;
 };
+
+void PrintTo(const StyleCase& c, std::ostream* os)
+{
+    *os << "kind " << c.kind.ToString() << " parameter " << c.param.ToString();
+}
 
 class EnvelopeStyleTest : public testing::TestWithParam<StyleCase> {};
 

@@ -41,6 +41,11 @@ struct StepsCase {
     std::vector<float> steps;
 };
 
+void PrintTo(const StepsCase& c, std::ostream* os)
+{
+    *os << "preset " << c.preset.ToString() << " of " << c.count << " steps from " << c.min << " to " << c.max;
+}
+
 class SequenceEnvelopePresetTest : public SequenceEnvelopeFixture, public testing::WithParamInterface<StepsCase> {};
 
 TEST_P(SequenceEnvelopePresetTest, FillsTheExpectedSteps)
@@ -168,6 +173,11 @@ struct StepPointsCase {
     int32_t loop, release;
     int32_t expectedLoop, expectedRelease;
 };
+
+void PrintTo(const StepPointsCase& c, std::ostream* os)
+{
+    *os << "loop " << c.loop << " release " << c.release;
+}
 
 class SequenceEnvelopeLoopReleaseTest : public SequenceEnvelopeFixture,
                                         public testing::WithParamInterface<StepPointsCase> {};

@@ -31,6 +31,11 @@ struct CapacityCase {
     int capacity;
 };
 
+void PrintTo(const CapacityCase& c, std::ostream* os)
+{
+    *os << c.count << " parameters";
+}
+
 class ParameterSetCapacityTest : public testing::TestWithParam<CapacityCase> {};
 
 TEST_P(ParameterSetCapacityTest, IndexKeepsAtMostThreeQuartersLoad)

@@ -17,6 +17,11 @@ struct IntegerCase {
     int32_t expected;
 };
 
+void PrintTo(const IntegerCase& c, std::ostream* os)
+{
+    *os << "value " << c.value;
+}
+
 class ParameterValueIntegerTest : public testing::TestWithParam<IntegerCase> {};
 
 TEST_P(ParameterValueIntegerTest, FloatRoundsHalfAwayFromZeroAndSaturates)

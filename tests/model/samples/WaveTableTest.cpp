@@ -27,6 +27,11 @@ struct PresetCase {
     std::vector<int16_t> expected;
 };
 
+void PrintTo(const PresetCase& c, std::ostream* os)
+{
+    *os << "preset " << c.preset.ToString() << " of " << c.size << " values at " << c.bitDepth << " bits";
+}
+
 class WaveTablePresetTest : public ::testing::TestWithParam<PresetCase> {};
 
 TEST_P(WaveTablePresetTest, PresetsGiveTheExpectedValues)

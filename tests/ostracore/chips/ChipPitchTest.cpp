@@ -30,6 +30,11 @@ struct PitchCase {
     std::function<double(double)> quantised; // requested Hz -> Hz the chip plays
 };
 
+void PrintTo(const PitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 double Clamp(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
 
 const std::vector<int16_t> kWave32 = SineWave(32, 15);

@@ -52,6 +52,11 @@ struct Script {
     double energy, magnitude;
 };
 
+void PrintTo(const Script& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 void Fm(ChipHarness& h, int ops, int algorithm, bool opn)
 {
     h.Set(id::PARAM_YMFM_ALGORITHM, algorithm).Set(id::PARAM_YMFM_FEEDBACK, 4).Set(id::PARAM_YMFM_LFO, 2);

@@ -70,6 +70,11 @@ struct FmCase {
     std::function<double(double)> quantised;
 };
 
+void PrintTo(const FmCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::vector<FmCase> FmCases()
 {
     return {

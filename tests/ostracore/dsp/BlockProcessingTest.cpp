@@ -54,6 +54,11 @@ struct FilterCase {
     float trebleFrequency, highPass;
 };
 
+void PrintTo(const FilterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BandLimitFilterBlocks : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(BandLimitFilterBlocks, BlockMatchesOneSampleAtATime)

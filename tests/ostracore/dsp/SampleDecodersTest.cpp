@@ -18,6 +18,11 @@ struct NibbleCase {
     std::vector<int> values; // accumulator after each code
 };
 
+void PrintTo(const NibbleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class AdpcmADecoderCases : public ::testing::TestWithParam<NibbleCase> {};
 
 TEST_P(AdpcmADecoderCases, FollowsStepTableAndWraps)
@@ -98,6 +103,11 @@ struct DpcmCase {
     std::vector<uint8_t> bytes;
     std::vector<int> levelsBefore; // the sample values, one per bit
 };
+
+void PrintTo(const DpcmCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DpcmDecoderCases : public ::testing::TestWithParam<DpcmCase> {};
 

@@ -33,6 +33,11 @@ struct RangeCase {
     float level;
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << "value " << c.value << " of " << c.min << " to " << c.max;
+}
+
 class WaveTableRange : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(WaveTableRange, ValuesMapOntoUnitRange)

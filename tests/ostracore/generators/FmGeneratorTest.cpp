@@ -119,6 +119,11 @@ struct PresetCase {
     double value;
 };
 
+void PrintTo(const PresetCase& c, std::ostream* os)
+{
+    *os << "preset " << c.preset << " at phase " << c.phase;
+}
+
 class FmPresets : public ::testing::TestWithParam<PresetCase> {};
 
 TEST_P(FmPresets, HaveTheirShapes)
@@ -144,6 +149,11 @@ struct CurveCase {
     double phase;
     double value;
 };
+
+void PrintTo(const CurveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CustomCurves : public ::testing::TestWithParam<CurveCase> {};
 
@@ -205,6 +215,11 @@ struct RatioCase {
     float octave, semitones, cents;
     double ratio;
 };
+
+void PrintTo(const RatioCase& c, std::ostream* os)
+{
+    *os << c.octave << " octaves " << c.semitones << " semitones " << c.cents << " cents";
+}
 
 class FmRatios : public ::testing::TestWithParam<RatioCase> {};
 

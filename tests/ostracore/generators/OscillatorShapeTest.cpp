@@ -36,6 +36,11 @@ struct AliasCase {
     double note;
 };
 
+void PrintTo(const AliasCase& c, std::ostream* os)
+{
+    *os << c.kind.name << " at note " << c.note;
+}
+
 class BandLimiting : public ::testing::TestWithParam<AliasCase> {};
 
 TEST_P(BandLimiting, AliasesStayFortyDecibelsDown)
@@ -94,6 +99,11 @@ struct StepsCase {
     std::vector<double> levels;
     std::vector<double> shares;
 };
+
+void PrintTo(const StepsCase& c, std::ostream* os)
+{
+    *os << c.kind.name << " with " << c.steps << " steps";
+}
 
 class SteppedShapes : public ::testing::TestWithParam<StepsCase> {};
 

@@ -49,6 +49,11 @@ struct StepCase {
     double step; // data samples per output sample
 };
 
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SamplerStep : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(SamplerStep, ReadsAtRateTimesPitchRatio)
@@ -206,6 +211,11 @@ struct PreviewCase {
     int dac;
     std::vector<float> expected;
 };
+
+void PrintTo(const PreviewCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::unique_ptr<GeneratorUnit> MakePreview(int format, const void* left, const void* right, int count, float rate,
                                            int dac = 64)

@@ -50,6 +50,11 @@ struct KindCase {
     uint32_t type;
 };
 
+inline void PrintTo(const KindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 inline std::unique_ptr<GeneratorUnit> MakeKind(uint32_t type)
 {
     auto g = CreateSynthesisGenerator(type, kRate);

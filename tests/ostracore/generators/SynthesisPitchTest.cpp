@@ -13,6 +13,11 @@ struct PitchCase {
     double note;
 };
 
+void PrintTo(const PitchCase& c, std::ostream* os)
+{
+    *os << c.kind.name << " at note " << c.note;
+}
+
 std::string PitchCaseName(const ::testing::TestParamInfo<PitchCase>& info)
 {
     return info.param.kind.name + "_note" + std::to_string(static_cast<int>(info.param.note));

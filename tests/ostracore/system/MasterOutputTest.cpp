@@ -18,6 +18,11 @@ struct ClipCase {
     bool reportsClip;
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MasterClip : public KnownSignalsTest, public ::testing::WithParamInterface<ClipCase> {};
 
 TEST_P(MasterClip, ClampsOnlyWhenAskedButAlwaysReports)

@@ -10,6 +10,11 @@ namespace {
 // Volume, balance, enabled and meter behave the same on chains and synths.
 enum class Target { Chain, Synth };
 
+void PrintTo(Target target, std::ostream* os)
+{
+    *os << (target == Target::Chain ? "Chain" : "Synth");
+}
+
 class MixStageLaws : public KnownSignalsTest, public ::testing::WithParamInterface<Target> {
 protected:
     // A full-scale 750 Hz sine (64 samples a period, so every measured

@@ -68,6 +68,11 @@ struct OrderCase {
     float expected;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EffectOrder : public KnownSignalsTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(EffectOrder, EffectsRunInCreationOrder)

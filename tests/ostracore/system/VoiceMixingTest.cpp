@@ -51,6 +51,11 @@ struct CooldownCase {
     bool decays;
 };
 
+void PrintTo(const CooldownCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class VoiceCooldown : public KnownSignalsTest, public ::testing::WithParamInterface<CooldownCase> {};
 
 // A band-limited generator with a bass cut and the cooldown on lets its
@@ -109,6 +114,11 @@ struct BlendCase {
     float alpha;
     float expected; // first generator 1.0, second 0.5
 };
+
+void PrintTo(const BlendCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GeneratorBlend : public KnownSignalsTest, public ::testing::WithParamInterface<BlendCase> {};
 
