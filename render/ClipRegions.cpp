@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "render/CommandList.h"
 #include "render/GraphicsBase.h"
+#include "render/PrimitiveRecorder.h"
 
 namespace ostra {
 
@@ -41,6 +42,11 @@ void GraphicsBase::PushClipRegion(float x, float y, float width, float height, f
                                   RoundedClipRegionOption option, RoundedCornerColors colors,
                                   RoundedRectangleSides sides, int layer)
 {
+    if (recorder) {
+        float rx = x, ry = y;
+        transform.TransformPoint(rx, ry);
+        recorder->OnPushClipRegion(RectangleF(rx, ry, width, height), ditherAlpha, layer);
+    }
     if (int(clipRegions.size()) >= kMaxClipRegions) {
         // No depth value left: content stays clipped by the innermost real
         // region, and the matching pop closes nothing.
@@ -104,6 +110,8 @@ bool GraphicsBase::CutByRoundedAncestor(const ClipRegion& region) const
 
 void GraphicsBase::PopClipRegion()
 {
+    if (recorder)
+        recorder->OnPopClipRegion();
     if (unopenedClipRegions > 0) {
         unopenedClipRegions--;
         return;

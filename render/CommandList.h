@@ -4,6 +4,7 @@
 // to the batch of its kind; the back end draws all polygon batches, then the
 // lines, the smooth lines, the images and the texts, whatever the call order.
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "render/CommandListBatches.h"
 #include "render/RoundedCornerColors.h"
 #include "render/RoundedRectangleSides.h"
+#include "render/TextFlags.h"
+#include "render/TextureAtlasRef.h"
 #include "render/TransformStack.h"
+#include "render/types/Color.h"
 
 namespace ostra {
 
@@ -70,6 +74,23 @@ public:
                                           bool flipAlpha);
     void DrawRoundedRectangle(float x0, float y0, float x1, float y1, int radius, int width, Color color,
                               RoundedRectangleSides sides);
+
+    // The primitives controls draw with, in the current translated
+    // coordinates (see CommandListPrimitives.cpp).
+    void FillRectangle(float x0, float y0, float x1, float y1, Color color);
+    void DrawRectangle(float x0, float y0, float x1, float y1, Color color, float width = 1.0f);
+    void FillRoundedRectangle(float x0, float y0, float x1, float y1, int radius, Color color,
+                              RoundedRectangleSides sides = RoundedRectangleSides::AllSides);
+    void FillAndDrawRoundedRectangle(float x0, float y0, float x1, float y1, int radius, Color fillColor,
+                                     Color lineColor, RoundedRectangleSides sides = RoundedRectangleSides::AllSides);
+    void FillClipRegion(Color color);
+    void FillCircle(float x, float y, float radius, Color color, bool smooth = true);
+    void DrawLine(float x0, float y0, float x1, float y1, Color color, float width = 1.0f, bool smooth = false);
+    void DrawText(std::string_view text, const Font* font, float x, float y, Color color, int flags = TextLeft,
+                  float width = 0.0f, float height = 0.0f);
+    void DrawTextureAtlas(const TextureAtlasRef& image, float x, float y, float scale, Color tint);
+    void DrawTextureAtlasCentered(const TextureAtlasRef& image, float x, float y, float width, float height,
+                                  float scale, Color tint);
 
 private:
     GraphicsBase* graphics;

@@ -1,5 +1,7 @@
 #include "render/GraphicsBase.h"
 
+#include "render/PrimitiveRecorder.h"
+
 #include <cassert>
 #include <cmath>
 #include <stdexcept>
@@ -84,18 +86,24 @@ void GraphicsBase::SetLayerValue(LayerValues& values, int layer, float value)
 
 void GraphicsBase::SetLayerShadow(int layer, float shadow)
 {
+    if (recorder)
+        recorder->OnLayerEffect(LayerEffect::Shadow, layer, shadow);
     if (shadow >= 0.0f)
         SetLayerValue(layerShadow, layer, shadow);
 }
 
 void GraphicsBase::SetLayerBlur(int layer, float blur)
 {
+    if (recorder)
+        recorder->OnLayerEffect(LayerEffect::Blur, layer, blur);
     if (blur >= 0.0f)
         SetLayerValue(layerBlur, layer, blur);
 }
 
 void GraphicsBase::SetLayerAlpha(int layer, float alpha)
 {
+    if (recorder)
+        recorder->OnLayerEffect(LayerEffect::Alpha, layer, alpha);
     if (alpha < 1.0f)
         SetLayerValue(layerAlpha, layer, alpha);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "render/GraphicsLayer.h"
 #include "render/RoundedCornerColors.h"
 #include "render/RoundedRectangleSides.h"
+#include "render/TextureAtlasRef.h"
 #include "render/TextureFormat.h"
 #include "render/TransformStack.h"
 #include "render/types/Color.h"
@@ -30,6 +32,7 @@
 namespace ostra {
 
 class CommandList;
+class PrimitiveRecorder;
 class SimpleBitmap;
 
 class GraphicsBase {
@@ -112,6 +115,12 @@ public:
     void ReleaseByteArray(std::span<uint8_t> a) { byteArrays.Release(a); }
     void ReleaseColorArray(std::span<Color> a) { colorArrays.Release(a); }
     void ReleaseIndexArray(std::span<uint16_t> a) { indexArrays.Release(a); }
+
+    // The atlas image of that name; none while no atlas holds it.
+    virtual TextureAtlasRef GetTextureAtlasRef(std::string_view name) const;
+    // Told about every primitive, clip region and layer effect; tests only.
+    void SetPrimitiveRecorder(PrimitiveRecorder* r) { recorder = r; }
+    PrimitiveRecorder* Recorder() const { return recorder; }
 
     // Clip regions.
     void PushClipRegion(float x, float y, float width, float height, float ditherAlpha = 1.0f, int radius = 0,
@@ -225,6 +234,7 @@ private:
     ArrayPool<Color, kColorArrayLength> colorArrays;
     ArrayPool<uint16_t, kIndexArrayLength> indexArrays;
     bool disposed = false;
+    PrimitiveRecorder* recorder = nullptr;
 };
 
 } // namespace ostra

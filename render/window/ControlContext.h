@@ -6,10 +6,14 @@ namespace ostra {
 
 class DpiScaling;
 class GraphicsBase;
+class Theme;
+struct Fonts;
 
 struct ControlContext {
     GraphicsBase* Graphics = nullptr;
+    ostra::Fonts* Fonts = nullptr;
     const DpiScaling* Dpi = nullptr;
+    const ostra::Theme* Theme = nullptr;
 };
 
 } // namespace ostra

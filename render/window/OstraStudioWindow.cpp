@@ -127,6 +127,12 @@ void OstraStudioWindow::BindGLFWCallbacks()
     glfwSetWindowCloseCallback(window, OnWindowClose);
     glfwSetWindowRefreshCallback(window, OnWindowRefresh);
     glfwSetDropCallback(window, OnFileDrop);
+    glfwSetMouseButtonCallback(window, OnMouseButton);
+    glfwSetCursorPosCallback(window, OnCursorPos);
+    glfwSetCursorEnterCallback(window, OnCursorEnter);
+    glfwSetScrollCallback(window, OnScroll);
+    glfwSetKeyCallback(window, OnKey);
+    glfwSetCharCallback(window, OnChar);
 }
 
 void OstraStudioWindow::UnbindGLFWCallbacks()
@@ -135,6 +141,12 @@ void OstraStudioWindow::UnbindGLFWCallbacks()
     glfwSetWindowCloseCallback(window, nullptr);
     glfwSetWindowRefreshCallback(window, nullptr);
     glfwSetDropCallback(window, nullptr);
+    glfwSetMouseButtonCallback(window, nullptr);
+    glfwSetCursorPosCallback(window, nullptr);
+    glfwSetCursorEnterCallback(window, nullptr);
+    glfwSetScrollCallback(window, nullptr);
+    glfwSetKeyCallback(window, nullptr);
+    glfwSetCharCallback(window, nullptr);
 }
 
 void OstraStudioWindow::Run()
@@ -155,6 +167,8 @@ void OstraStudioWindow::RunIteration()
     }
     if (quit)
         return;
+    if (inputSink)
+        inputSink->OnIteration();
     Tick();
     RenderFrameAndSwapBuffer(false);
     std::this_thread::sleep_for(std::chrono::milliseconds(kLoopSleepMilliseconds));
@@ -314,6 +328,35 @@ void OstraStudioWindow::OnFileDrop(GLFWwindow* window, int count, const char** p
         return;
     self->DropFiles(std::vector<std::string>(paths, paths + count));
 }
+
+// Raw input goes to the sink unchanged; nothing is routed once quitting.
+#define OSTRA_FORWARD_INPUT(call)                                                                                 \
+    OstraStudioWindow* self = FromHandle(window);                                                                  \
+    if (self && !self->quit && self->inputSink)                                                                    \
+        self->inputSink->call;
+
+void OstraStudioWindow::OnMouseButton(GLFWwindow* window, int button, int action, int mods)
+{
+    OSTRA_FORWARD_INPUT(OnMouseButton(button, action, mods))
+}
+
+void OstraStudioWindow::OnCursorPos(GLFWwindow* window, double x, double y) { OSTRA_FORWARD_INPUT(OnCursorPos(x, y)) }
+
+void OstraStudioWindow::OnCursorEnter(GLFWwindow* window, int entered)
+{
+    OSTRA_FORWARD_INPUT(OnCursorEnter(entered != 0))
+}
+
+void OstraStudioWindow::OnScroll(GLFWwindow* window, double x, double y) { OSTRA_FORWARD_INPUT(OnScroll(x, y)) }
+
+void OstraStudioWindow::OnKey(GLFWwindow* window, int key, int scancode, int action, int mods)
+{
+    OSTRA_FORWARD_INPUT(OnKey(key, scancode, action, mods))
+}
+
+void OstraStudioWindow::OnChar(GLFWwindow* window, unsigned codepoint) { OSTRA_FORWARD_INPUT(OnChar(codepoint)) }
+
+#undef OSTRA_FORWARD_INPUT
 
 void OstraStudioWindow::OnWindowRefresh(GLFWwindow* window)
 {

@@ -16,6 +16,7 @@
 #include "render/window/TickTimer.h"
 #include "render/window/WindowApplication.h"
 #include "render/window/WindowContent.h"
+#include "render/window/WindowInputSink.h"
 
 struct GLFWwindow;
 
@@ -57,6 +58,8 @@ public:
 
     // The root control; without one the window draws only its background.
     void SetContent(WindowContent* root);
+    // Receives the raw input callbacks; none drops them.
+    void SetInputSink(WindowInputSink* sink) { inputSink = sink; }
     // Seconds; glfwGetTime unless replaced.
     void SetClock(Clock clock) { this->clock = std::move(clock); }
 
@@ -99,11 +102,18 @@ private:
     static void OnWindowClose(GLFWwindow* window);
     static void OnWindowRefresh(GLFWwindow* window);
     static void OnFileDrop(GLFWwindow* window, int count, const char** paths);
+    static void OnMouseButton(GLFWwindow* window, int button, int action, int mods);
+    static void OnCursorPos(GLFWwindow* window, double x, double y);
+    static void OnCursorEnter(GLFWwindow* window, int entered);
+    static void OnScroll(GLFWwindow* window, double x, double y);
+    static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void OnChar(GLFWwindow* window, unsigned codepoint);
 
     static inline OstraStudioWindow* instance = nullptr;
 
     WindowApplication* application = nullptr;
     WindowContent* content = nullptr;
+    WindowInputSink* inputSink = nullptr;
     GLFWwindow* window = nullptr;
     std::unique_ptr<DpiScaling> dpi;
     std::unique_ptr<ostra::Graphics> graphics;
