@@ -7,9 +7,7 @@ namespace ostra {
 void MidiByteReader::Require(uint64_t count) const
 {
     if (count > Remaining())
-        throw MidiTruncatedFileError("Unexpected end of MIDI file: " + std::to_string(count) +
-                                     " bytes needed at offset " + std::to_string(position_) + ", " +
-                                     std::to_string(Remaining()) + " left.");
+        throw MidiTruncatedFileError("Unexpected end of MIDI file at offset " + std::to_string(position_) + ".");
 }
 
 uint8_t MidiByteReader::PeekByte() const

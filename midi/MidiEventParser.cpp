@@ -89,10 +89,11 @@ void MidiEventParser::SortAndConvertTicks()
 
 bool MidiEventParser::ReadDelta(int64_t& tick)
 {
+    const size_t start = reader_.Position();
     const auto delta = reader_.ReadVarLen();
     if (!delta)
-        return Fail("Variable-length quantity longer than 4 bytes at offset " +
-                    std::to_string(reader_.Position()) + ". Aborting.");
+        return Fail("Variable-length quantity longer than 4 bytes at offset " + std::to_string(start) +
+                    ". Aborting.");
     tick += *delta;
     return true;
 }
