@@ -68,7 +68,16 @@ void InstrumentChannelState::Advance(const AdvanceContext& context)
             SynthChannelState::TriggerNote(queued.Note, queued.Track, queued.SongTickStart, queued.PlayerTickStart);
         queued.Active = false;
     }
+    for (auto& track : pianoRollTrackStates)
+        track->AdvanceArpeggiator(context);
     queuedNotes.clear();
+}
+
+void InstrumentChannelState::Update(const UpdateContext& context)
+{
+    for (auto& track : pianoRollTrackStates)
+        track->UpdateArpeggiator(context);
+    SynthChannelState::Update(context);
 }
 
 void InstrumentChannelState::ReleaseNotesEndingOnTick(int32_t playerTick)
@@ -147,8 +156,12 @@ void InstrumentChannelState::LimitPolyphony()
         const int32_t index = GetActiveVoiceIndexToKill();
         if (index < 0)
             return;
+        VoiceState* voice = activeVoices[size_t(index)];
+        PianoRollTrackState* track = voice->TrackState() ? voice->TrackState()->AsPianoRoll() : nullptr;
         if (softKill)
-            activeVoices[size_t(index)]->QuickRelease();
+            voice->QuickRelease();
+        else if (voice->IsArpeggioVoice() && track && track->Arpeggiator() && track->Arpeggiator()->Voice() == voice)
+            track->StopArpeggiator();
         else
             DeactivateAndFreeVoice(index);
     }
@@ -166,7 +179,10 @@ bool InstrumentChannelState::TriggerNote(Note* note, TrackState* trackState, int
 VoiceState* InstrumentChannelState::TriggerNoteAndGetVoice(Note* note, TrackState* trackState,
                                                            int32_t songTickStart, int32_t playerTickStart)
 {
-    if (!TriggerNote(note, trackState, songTickStart, playerTickStart))
+    // Always a voice of its own: a legato note continuing another voice
+    // would leave the caller holding whichever voice came last.
+    LimitPolyphony();
+    if (!SynthChannelState::TriggerNote(note, trackState, songTickStart, playerTickStart))
         return nullptr;
     UpdateHighFrequencyUpdateFlag();
     return activeVoices.empty() ? nullptr : activeVoices.back();
@@ -186,8 +202,11 @@ VoiceState* InstrumentChannelState::RecycleOldestVoice(int32_t group)
     return voice;
 }
 
-// No track has an arpeggiator yet, so there is nothing to stop.
-void InstrumentChannelState::StopArpeggiators() {}
+void InstrumentChannelState::StopArpeggiators()
+{
+    for (auto& track : pianoRollTrackStates)
+        track->StopArpeggiator();
+}
 
 void InstrumentChannelState::OnParameterPlayerVersionChanged()
 {

@@ -35,6 +35,7 @@ public:
     using SynthChannelState::CheckForUserModifications;
     void ValidateIntegrity() override {}
     void Advance(const AdvanceContext& context) override;
+    void Update(const UpdateContext& context) override;
 
     void ReleaseNotesEndingOnTick(int32_t playerTick);
     bool TryContinueReleasedNote(Note* note, TrackState* trackState, int32_t songTickStart, int32_t playerTickStart,

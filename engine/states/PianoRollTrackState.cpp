@@ -12,6 +12,34 @@ namespace ostra {
 PianoRollTrackState::PianoRollTrackState(ostra::ChannelState* owner, PianoRollTrack* model)
     : TrackState(owner, model), instrumentChannelState(dynamic_cast<ostra::InstrumentChannelState*>(owner))
 {
+    if (instrumentChannelState)
+        arpeggiator = std::make_unique<ostra::Arpeggiator>(this);
+}
+
+bool PianoRollTrackState::CheckForUserModifications(const AdvanceContext& context)
+{
+    if (!TrackState::CheckForUserModifications(context))
+        return false;
+    StopArpeggiator();
+    return true;
+}
+
+void PianoRollTrackState::AdvanceArpeggiator(const AdvanceContext& context)
+{
+    if (arpeggiator)
+        arpeggiator->Advance(context);
+}
+
+void PianoRollTrackState::UpdateArpeggiator(const UpdateContext& context)
+{
+    if (arpeggiator)
+        arpeggiator->Update(context);
+}
+
+void PianoRollTrackState::StopArpeggiator()
+{
+    if (arpeggiator)
+        arpeggiator->Stop(true);
 }
 
 bool PianoRollTrackState::Advance(const AdvanceContext& context)
@@ -43,11 +71,17 @@ void PianoRollTrackState::QueueNotesStartingOnTick(const AdvanceContext& context
         first = size_t(std::lower_bound(notes.begin(), notes.end(), tick,
                                         [](const auto& candidate, int32_t t) { return candidate->Tick() < t; }) -
                        notes.begin());
-    // Arpeggio-flagged notes play as plain notes until the channel has an
-    // arpeggiator to hand them to.
+    // Arpeggio notes go to the arpeggiator, unless the instrument's
+    // generator groups would need more than its one voice.
+    const bool arpeggiate = arpeggiator && !owner->UsesMultipleGroups();
     size_t next = first;
-    for (; next < notes.size() && notes[next]->Tick() == tick; ++next)
-        owner->QueueTriggerNote(notes[next].get(), this, context.SongTick, context.PlayerTick);
+    for (; next < notes.size() && notes[next]->Tick() == tick; ++next) {
+        Note* note = notes[next].get();
+        if (arpeggiate && note->Arpeggio())
+            arpeggiator->QueueNote(note, context.SongTick, context.PlayerTick);
+        else
+            owner->QueueTriggerNote(note, this, context.SongTick, context.PlayerTick);
+    }
     noteCursor = next;
 }
 

@@ -3,8 +3,11 @@
 // instances, it hands every note that starts on the current tick to its
 // instrument channel state.
 #include <cstddef>
+#include <memory>
 
+#include "engine/states/Arpeggiator.h"
 #include "engine/states/TrackState.h"
+#include "engine/states/UpdateContext.h"
 
 namespace ostra {
 
@@ -16,7 +19,14 @@ public:
     PianoRollTrackState(ostra::ChannelState* channelState, PianoRollTrack* track);
 
     void ValidateIntegrity() override {}
+    bool CheckForUserModifications(const AdvanceContext& context) override;
     bool Advance(const AdvanceContext& context) override;
+
+    // Forwarded to the arpeggiator, when the track has one.
+    void AdvanceArpeggiator(const AdvanceContext& context);
+    void UpdateArpeggiator(const UpdateContext& context);
+    void StopArpeggiator();
+    ostra::Arpeggiator* Arpeggiator() const { return arpeggiator.get(); }
 
     PianoRollTrackState* AsPianoRoll() override { return this; }
     // None when the owner is not an instrument channel state.
@@ -31,6 +41,9 @@ private:
     // Where the notes of the last tick handed out ended in the pattern's
     // list: a guess for the next tick, checked before it is used.
     size_t noteCursor = 0;
+    // Made with the state rather than at the first arpeggio note, so the
+    // audio thread allocates nothing.
+    std::unique_ptr<ostra::Arpeggiator> arpeggiator;
 };
 
 } // namespace ostra

@@ -179,8 +179,9 @@ TEST(SampleGeneratorStatesTest, AnAdpcmASampleSendsHalfItsSampleCountAndFormatZe
     const int32_t count = sample->PlaybackData()->NumSamples();
     EXPECT_EQ(voice.Calls({OstraCore::PARAM_YM2610_SAMPLE_SIZE}).at(0).value, float(count / 2));
     EXPECT_EQ(voice.Calls({OstraCore::PARAM_YM2610_SAMPLE_FORMAT}).at(0).value, 0.0f);
-    if (count == 1001)
+    if (count == 1001) {
         EXPECT_EQ(voice.Calls({OstraCore::PARAM_YM2610_SAMPLE_SIZE}).at(0).value, 500.0f);
+    }
 }
 
 TEST(SampleGeneratorStatesTest, AnEditedSampleFadesTheVoiceAndClearsItsPosition)

@@ -144,8 +144,9 @@ TEST(WaveTableGeneratorStatesTest, EachKindSendsItsWaveWithItsSizeWhereItHasOne)
         EXPECT_EQ(voice.Ids(allIds), c.wave);
         const CoreCall data = voice.Calls({c.wave.back()}).at(0);
         EXPECT_EQ(data.data, set.Table0()->Span().data());
-        if (c.wave.size() == 2)
+        if (c.wave.size() == 2) {
             EXPECT_EQ(voice.Calls({c.wave.front()}).at(0).value, float(set.WaveSize()));
+        }
         int32_t a = 0, b = 0;
         float positionA = -1.0f, positionB = -1.0f;
         EXPECT_TRUE(voice.state->GetPlayingWaveTablePosition(a, b, positionA, positionB));
