@@ -10,14 +10,6 @@ namespace ostra {
 
 namespace {
 
-template <class T>
-void Write(std::span<T> array, int& index, T value)
-{
-    if (index < 0 || size_t(index) >= array.size())
-        throw std::out_of_range("batch array full");
-    array[size_t(index++)] = value;
-}
-
 // A fresh batch holds need only while it stays strictly below the capacity.
 bool FitsInEmptyBatch(int numVtxNeeded, int numIdxNeeded)
 {
@@ -42,50 +34,7 @@ bool HasIndexRoom(const Batch& batch, int numIdxNeeded)
 
 } // namespace
 
-void PolyBatch::AddVertex(float x, float y, Color color, uint8_t depth)
-{
-    Write(vtxArray, vtxIdx, x);
-    Write(vtxArray, vtxIdx, y);
-    Write(colArray, colIdx, color);
-    Write(depArray, depIdx, depth);
-}
-
-void PolyBatch::AddIndex(uint16_t index) { Write(idxArray, idxIdx, index); }
-
-void PolyBatch::AddTriangle(uint16_t a, uint16_t b, uint16_t c)
-{
-    AddIndex(a);
-    AddIndex(b);
-    AddIndex(c);
-}
-
-void LineBatch::AddVertex(float x, float y, Color color, uint8_t dash, uint8_t depth)
-{
-    Write(vtxArray, vtxIdx, x);
-    Write(vtxArray, vtxIdx, y);
-    Write(dshArray, dshIdx, dash);
-    Write(colArray, colIdx, color);
-    Write(depArray, depIdx, depth);
-}
-
-void LineSmoothBatch::AddVertex(float x, float y, Color color, int8_t distance, uint8_t width, uint8_t depth)
-{
-    Write(vtxArray, vtxIdx, x);
-    Write(vtxArray, vtxIdx, y);
-    Write(dstArray, dstIdx, distance);
-    Write(widArray, widIdx, width);
-    Write(colArray, colIdx, color);
-    Write(depArray, depIdx, depth);
-}
-
-void LineSmoothBatch::AddIndex(uint16_t index) { Write(idxArray, idxIdx, index); }
-
-void LineSmoothBatch::AddTriangle(uint16_t a, uint16_t b, uint16_t c)
-{
-    AddIndex(a);
-    AddIndex(b);
-    AddIndex(c);
-}
+void ThrowBatchFull() { throw std::out_of_range("batch array full"); }
 
 void QuadDrawData::Acquire(GraphicsBase& graphics)
 {

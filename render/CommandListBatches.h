@@ -23,6 +23,16 @@ inline constexpr int kByteArrayLength = 65536;
 inline constexpr int kColorArrayLength = 65536;
 inline constexpr int kIndexArrayLength = 98304; // 16-bit, so 65536 vertices at most
 
+// Bounds failures of the batch writers (never reached through the batch
+// choice of CommandList, which leaves room for every primitive).
+[[noreturn]] void ThrowBatchFull();
+
+template <class T>
+inline bool Fits(std::span<T> array, int index, int count = 1)
+{
+    return index >= 0 && size_t(index) + size_t(count) <= array.size();
+}
+
 // Filled triangles: every filled shape and thick line.
 struct PolyBatch {
     std::span<float> vtxArray;
@@ -36,9 +46,55 @@ struct PolyBatch {
 
     // Index of the next vertex written, relative to the batch.
     uint16_t NextVertex() const { return uint16_t(vtxIdx / 2); }
-    void AddVertex(float x, float y, Color color, uint8_t depth);
-    void AddIndex(uint16_t index);
-    void AddTriangle(uint16_t a, uint16_t b, uint16_t c);
+    void AddVertex(float x, float y, Color color, uint8_t depth)
+    {
+        if (!Fits(vtxArray, vtxIdx, 2) || !Fits(colArray, colIdx) || !Fits(depArray, depIdx)) [[unlikely]]
+            ThrowBatchFull();
+        vtxArray[size_t(vtxIdx)] = x;
+        vtxArray[size_t(vtxIdx) + 1] = y;
+        vtxIdx += 2;
+        colArray[size_t(colIdx++)] = color;
+        depArray[size_t(depIdx++)] = depth;
+    }
+    void AddIndex(uint16_t index)
+    {
+        if (!Fits(idxArray, idxIdx)) [[unlikely]]
+            ThrowBatchFull();
+        idxArray[size_t(idxIdx++)] = index;
+    }
+    void AddTriangle(uint16_t a, uint16_t b, uint16_t c)
+    {
+        if (!Fits(idxArray, idxIdx, 3)) [[unlikely]]
+            ThrowBatchFull();
+        idxArray[size_t(idxIdx)] = a;
+        idxArray[size_t(idxIdx) + 1] = b;
+        idxArray[size_t(idxIdx) + 2] = c;
+        idxIdx += 3;
+    }
+    // An axis-aligned quad of one colour: corners (x0, y0), (x1, y0),
+    // (x1, y1), (x0, y1) as two triangles. One bound check for the whole
+    // quad; the pointers stay in registers (the byte stores could alias the
+    // counters otherwise).
+    void AddQuad(float x0, float y0, float x1, float y1, Color color, uint8_t depth)
+    {
+        if (!Fits(vtxArray, vtxIdx, 8) || !Fits(colArray, colIdx, 4) || !Fits(depArray, depIdx, 4) ||
+            !Fits(idxArray, idxIdx, 6)) [[unlikely]]
+            ThrowBatchFull();
+        float* const v = vtxArray.data() + vtxIdx;
+        Color* const c = colArray.data() + colIdx;
+        uint8_t* const d = depArray.data() + depIdx;
+        uint16_t* const i = idxArray.data() + idxIdx;
+        const auto b = uint16_t(vtxIdx / 2);
+        vtxIdx += 8;
+        colIdx += 4;
+        depIdx += 4;
+        idxIdx += 6;
+        v[0] = x0, v[1] = y0, v[2] = x1, v[3] = y0, v[4] = x1, v[5] = y1, v[6] = x0, v[7] = y1;
+        c[0] = c[1] = c[2] = c[3] = color;
+        i[0] = b, i[1] = uint16_t(b + 1), i[2] = uint16_t(b + 2);
+        i[3] = b, i[4] = uint16_t(b + 2), i[5] = uint16_t(b + 3);
+        d[0] = d[1] = d[2] = d[3] = depth;
+    }
 };
 
 // One-pixel lines: independent vertex pairs, not indexed.
@@ -52,7 +108,18 @@ struct LineBatch {
     int colIdx = 0;
     int depIdx = 0;
 
-    void AddVertex(float x, float y, Color color, uint8_t dash, uint8_t depth);
+    void AddVertex(float x, float y, Color color, uint8_t dash, uint8_t depth)
+    {
+        if (!Fits(vtxArray, vtxIdx, 2) || !Fits(dshArray, dshIdx) || !Fits(colArray, colIdx) ||
+            !Fits(depArray, depIdx)) [[unlikely]]
+            ThrowBatchFull();
+        vtxArray[size_t(vtxIdx)] = x;
+        vtxArray[size_t(vtxIdx) + 1] = y;
+        vtxIdx += 2;
+        dshArray[size_t(dshIdx++)] = dash;
+        colArray[size_t(colIdx++)] = color;
+        depArray[size_t(depIdx++)] = depth;
+    }
 };
 
 // Anti-aliased line quads: each vertex carries its signed distance across
@@ -72,9 +139,34 @@ struct LineSmoothBatch {
     int depIdx = 0;
 
     uint16_t NextVertex() const { return uint16_t(vtxIdx / 2); }
-    void AddVertex(float x, float y, Color color, int8_t distance, uint8_t width, uint8_t depth);
-    void AddIndex(uint16_t index);
-    void AddTriangle(uint16_t a, uint16_t b, uint16_t c);
+    void AddVertex(float x, float y, Color color, int8_t distance, uint8_t width, uint8_t depth)
+    {
+        if (!Fits(vtxArray, vtxIdx, 2) || !Fits(dstArray, dstIdx) || !Fits(widArray, widIdx) ||
+            !Fits(colArray, colIdx) || !Fits(depArray, depIdx)) [[unlikely]]
+            ThrowBatchFull();
+        vtxArray[size_t(vtxIdx)] = x;
+        vtxArray[size_t(vtxIdx) + 1] = y;
+        vtxIdx += 2;
+        dstArray[size_t(dstIdx++)] = distance;
+        widArray[size_t(widIdx++)] = width;
+        colArray[size_t(colIdx++)] = color;
+        depArray[size_t(depIdx++)] = depth;
+    }
+    void AddIndex(uint16_t index)
+    {
+        if (!Fits(idxArray, idxIdx)) [[unlikely]]
+            ThrowBatchFull();
+        idxArray[size_t(idxIdx++)] = index;
+    }
+    void AddTriangle(uint16_t a, uint16_t b, uint16_t c)
+    {
+        if (!Fits(idxArray, idxIdx, 3)) [[unlikely]]
+            ThrowBatchFull();
+        idxArray[size_t(idxIdx)] = a;
+        idxArray[size_t(idxIdx) + 1] = b;
+        idxArray[size_t(idxIdx) + 2] = c;
+        idxIdx += 3;
+    }
 };
 
 enum TextureFlags : int {

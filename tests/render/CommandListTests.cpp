@@ -74,6 +74,24 @@ TEST_F(CommandLists, IndicesStartAtTheBatchsNextVertexAndWritesAreBounded)
     EXPECT_THROW(full->AddVertex(0, 0, Color::White, 0), std::out_of_range);
 }
 
+TEST_F(CommandLists, TheQuadWriterMatchesFourVerticesAndTwoTriangles)
+{
+    CommandList& list = graphics.DefaultCommandList();
+    AddQuad(list, 1, 2, 3, 4, Color(1, 2, 3, 4)); // vertex by vertex
+    PolyBatch* batch = list.GetPolygonBatch(4, 6);
+    batch->AddQuad(1, 2, 4, 6, Color(1, 2, 3, 4), 0);
+    ASSERT_EQ(batch->vtxIdx, 16);
+    EXPECT_EQ(std::vector<float>(batch->vtxArray.begin(), batch->vtxArray.begin() + 8),
+              std::vector<float>(batch->vtxArray.begin() + 8, batch->vtxArray.begin() + 16));
+    EXPECT_EQ(std::vector<uint16_t>(batch->idxArray.begin() + 6, batch->idxArray.begin() + 12),
+              (std::vector<uint16_t>{4, 5, 6, 4, 6, 7}));
+    EXPECT_EQ(batch->colArray[7], Color(1, 2, 3, 4));
+    EXPECT_EQ(batch->depIdx, 8);
+    EXPECT_EQ(batch->idxIdx, 12);
+    batch->idxIdx = kIndexArrayLength - 5;
+    EXPECT_THROW(batch->AddQuad(0, 0, 1, 1, Color::White, 0), std::out_of_range);
+}
+
 TEST_F(CommandLists, APrimitiveLargerThanABatchIsDropped)
 {
     CommandList& list = graphics.DefaultCommandList();
