@@ -28,7 +28,8 @@ public:
     static inline LocalizedString ReadError;
     static const LocalizedTexts Texts;
 
-    static constexpr const std::array<const char*, 128>& InstrumentNames = MidiInstrumentNames;
+    // What the MIDI export dialog offers as programs.
+    static constexpr const std::array<const char*, 128>& MidiInstrumentNames = ostra::MidiInstrumentNames;
 
     // The new project, or none with `error` set to why: the logged message,
     // or one of the texts above where nothing was logged. One reader serves

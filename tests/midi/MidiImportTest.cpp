@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "generators/soundfont/SoundFontGenerator.h"
 #include "midi/MidiFileReader.h"
+#include "model/instruments/Instrument.h"
 #include "model/project/Project.h"
 #include "model/song/AutomationTrack.h"
 #include "model/song/MasterChannel.h"
 #include "model/song/Song.h"
 #include "platform/log/Log.h"
+#include "soundfont/SoundFontManager.h"
 #include "support/GeneratorKindsEnvironment.h"
 #include "tests/midi/JsonMatch.h"
 #include "tests/midi/MidiTestSupport.h"
@@ -103,6 +106,33 @@ TEST(MidiImport, EachFixtureGivesItsSongOrItsError)
         const Json song = SongJson(*imported.project, *imported.project->Songs()[0]);
         std::string where;
         EXPECT_TRUE(JsonMatches(song, Json::parse(c.expected), where)) << "at " << where << "\n" << song.dump();
+    }
+}
+
+TEST(MidiImport, InstrumentsPlayTheirPresetOfTheBuiltInBankOrItsFirstOne)
+{
+    const struct {
+        const char* file;
+        const char* instrument;
+        const char* preset;
+    } cases[] = {
+        {"type0_plain.mid", "Test Piano", "Test Piano"},
+        {"drums.mid", "Standard 1", "Standard 1"},
+        {"csvmidi_case.mid", "Bank0-Prg81", "Test Piano"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Imported imported = ImportFile(Fixture(c.file));
+        ASSERT_NE(imported.project, nullptr) << imported.error;
+        const Instrument* instrument = imported.project->FindInstrument(c.instrument);
+        ASSERT_NE(instrument, nullptr);
+        ASSERT_EQ(instrument->Generators().size(), 1u);
+        const auto* generator = dynamic_cast<const SoundFontGenerator*>(instrument->Generators()[0].get());
+        ASSERT_NE(generator, nullptr);
+        EXPECT_EQ(generator->SoundFontUri(), SoundFontManager::BuiltInSoundUri);
+        EXPECT_EQ(generator->SoundFontFilename(), SoundFontManager::BuiltInSoundFontFilename);
+        EXPECT_EQ(generator->PresetName(), c.preset);
+        EXPECT_NE(generator->Preset(), nullptr);
     }
 }
 
