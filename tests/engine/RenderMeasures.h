@@ -81,6 +81,49 @@ inline double Fundamental(const std::vector<float>& signal)
     return crossings > 1 ? (crossings - 1) * double(kMeasureRate) / (last - first) : 0.0;
 }
 
+// The fundamental from the autocorrelation, for sounds whose zero
+// crossings do not follow the period (FM spectra, narrow pulses): the
+// first lag whose correlation is nearly the largest gives the period,
+// which is then measured over ten periods with a parabola through the
+// peak. 0 when nothing repeats.
+inline double AutocorrelationPitch(const std::vector<float>& signal, double minHz = 50.0, double maxHz = 5000.0)
+{
+    const size_t minLag = size_t(kMeasureRate / maxHz);
+    const size_t maxLag = size_t(kMeasureRate / minHz);
+    const size_t length = std::min<size_t>(signal.size() / 2, 9600);
+    if (signal.size() < length + 11 * maxLag / 2 || length == 0)
+        return 0.0;
+    const auto correlation = [&](size_t lag) {
+        double sum = 0.0;
+        for (size_t i = 0; i < length; ++i)
+            sum += double(signal[i]) * signal[i + lag];
+        return sum;
+    };
+    std::vector<double> r(maxLag + 2, 0.0);
+    double best = 0.0;
+    for (size_t lag = minLag; lag <= maxLag + 1; ++lag) {
+        r[lag] = correlation(lag);
+        best = std::max(best, r[lag]);
+    }
+    if (!(best > 0.0))
+        return 0.0;
+    size_t period = 0;
+    for (size_t lag = minLag + 1; lag <= maxLag && period == 0; ++lag)
+        if (r[lag] >= 0.9 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1])
+            period = lag;
+    if (period == 0)
+        return 0.0;
+    const size_t periods = std::max<size_t>(1, std::min<size_t>(10, (signal.size() - length - 2) / period));
+    size_t peak = period * periods;
+    for (size_t lag = peak - std::min<size_t>(peak - 1, 3); lag <= period * periods + 3; ++lag)
+        if (correlation(lag) > correlation(peak))
+            peak = lag;
+    const double a = correlation(peak - 1), b = correlation(peak), c = correlation(peak + 1);
+    const double denominator = a - 2.0 * b + c;
+    const double offset = denominator != 0.0 ? 0.5 * (a - c) / denominator : 0.0;
+    return double(kMeasureRate) * double(periods) / (double(peak) + offset);
+}
+
 // The last sample frame louder than `threshold`, in seconds; -1 when none.
 inline double LastSoundSeconds(const std::vector<float>& stereo, float threshold)
 {
