@@ -163,12 +163,14 @@ bool MidiEventParser::ReadFixedLengthMeta(int32_t type, int64_t tick)
     const int32_t length = reader_.ReadByte();
     if (length != rule->length && length != rule->otherLength)
         return Fail(rule->error);
+    bool valid = true;
     if (type == 0x51)
-        return ReadTempo(tick) || Fail(rule->error);
-    if (type == 0x58)
-        return ReadTimeSignature(tick) || Fail(rule->error);
-    reader_.Skip(uint32_t(length));
-    return true;
+        valid = ReadTempo(tick);
+    else if (type == 0x58)
+        valid = ReadTimeSignature(tick);
+    else
+        reader_.Skip(uint32_t(length));
+    return valid || Fail(rule->error);
 }
 
 bool MidiEventParser::ReadTempo(int64_t tick)

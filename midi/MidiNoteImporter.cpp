@@ -93,7 +93,8 @@ PianoRollPattern* MidiNoteImporter::PatternInTrack(PianoRollTrack& track, int32_
         MergeSettledPatterns(track);
         pattern = track.CreatePianoRollPattern();
     }
-    // Merging again would find nothing new worth the hashing.
+    // A track that merging could not free stays full for this import: later
+    // notes go straight to the next track instead of hashing it again.
     if (!pattern)
         fullTracks_.insert(&track);
     if (pattern)

@@ -169,6 +169,23 @@ TEST(MidiImport, AFullTrackPassesItsNotesToTheNextPianoRollTrack)
         EXPECT_EQ(notes[size_t(bar)], Json({bar * 384 + bar / 108, 96, 12 + bar % 108, 100})) << "bar " << bar;
 }
 
+TEST(MidiImport, AFullTrackMergesItsSettledBarsToMakeRoom)
+{
+    const Imported imported = ImportFile(Fixture("merge_while_held.mid"));
+    ASSERT_NE(imported.project, nullptr) << imported.error;
+    const Json song = SongJson(*imported.project, *imported.project->Songs()[0]);
+    const Json& tracks = song["channels"][0]["tracks"];
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0]["patterns"], 3);
+    const Json& notes = tracks[0]["notes"];
+    ASSERT_EQ(notes.size(), 1100u);
+    for (int bar = 0; bar < 1100; ++bar) {
+        const int value = bar <= 1020 ? 60 : 64;
+        const int duration = bar == 1020 ? 3840 : 96;
+        EXPECT_EQ(notes[size_t(bar)], Json({bar * 384, duration, value, 100})) << "bar " << bar;
+    }
+}
+
 TEST(MidiImport, IdenticalBarsShareOnePattern)
 {
     // Two bars holding the same one note.

@@ -95,11 +95,12 @@ TEST(MidiReaderFuzz, MutatedFixturesLoadOrFailWithinBounds)
 {
     std::vector<std::vector<uint8_t>> corpus;
     // The fixtures that load, so that mutations start from good files; the
-    // long one only slows the rounds down.
+    // long ones only slow the rounds down.
     for (const auto& entry : std::filesystem::directory_iterator(FixtureFolder())) {
         std::string error;
         std::vector<uint8_t> bytes = ReadFile(entry.path());
-        if (entry.path().filename() != "many_patterns.mid" && MidiFileReader().Load(bytes, error))
+        const bool large = bytes.size() > 4096;
+        if (!large && MidiFileReader().Load(bytes, error))
             corpus.push_back(std::move(bytes));
     }
     ASSERT_FALSE(corpus.empty());

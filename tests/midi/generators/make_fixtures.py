@@ -29,10 +29,12 @@ def note(delta_on, length, value, channel=0, velocity=100):
             (length, Message("note_off", note=value, velocity=0, channel=channel))]
 
 
-def absolute_track(notes, length):
-    """A track of (start tick, value) notes, none overlapping another."""
+def absolute_track(notes, length=None):
+    """A track of (start tick, value) or (start tick, value, length) notes,
+    none overlapping another of its key."""
     events = []
-    for start, value in notes:
+    for start, value, *own_length in notes:
+        length = own_length[0] if own_length else length
         events.append((start, Message("note_on", note=value, velocity=100)))
         events.append((start + length, Message("note_off", note=value)))
     events.sort(key=lambda e: e[0])
@@ -152,6 +154,13 @@ def well_formed(folder):
     # note of its own value and offset.
     notes = [(b * 384 + b // 108, 12 + b % 108) for b in range(1100)]
     save(folder, "many_patterns.mid", 96, [absolute_track(notes, 96)])
+
+    # A full track whose identical bars are merged to make room while the
+    # note of bar 1020, identical to them so far, still waits for its
+    # note-off ten bars later.
+    notes = [(b * 384, 60, 96) for b in range(1020)] + [(1020 * 384, 60, 3840)]
+    notes += [(b * 384, 64, 96) for b in range(1021, 1100)]
+    save(folder, "merge_while_held.mid", 96, [absolute_track(notes)])
 
 
 def malformed(folder):
