@@ -15,6 +15,8 @@ namespace ostra {
 OstraContainerBase::OstraContainerBase(ControlWindow& win) : TopContainer(win.Context()), rootWindow(win)
 {
     wantsDisabledPointerMoveNotifies = true;
+    // Its own tick runs the transitions and drops the faded toast every frame.
+    RequestTickEnabled(true);
     toast = std::make_unique<Toast>(win.Context());
 }
 

@@ -34,6 +34,9 @@ void Dialog::ShowDialogAsync(CompletionCallback cb)
 void Dialog::ShowDialogInternal()
 {
     result = ostra::DialogResult::None;
+    // A dialog shown again after its close has left the tree; placement
+    // needs it back in the window.
+    dialogWindow.InitDialog(this);
     // Set directly, without the visibility event, so the focus search finds
     // the dialog's controls.
     visible = true;
