@@ -89,9 +89,10 @@ inline double Fundamental(const std::vector<float>& signal)
 inline double AutocorrelationPitch(const std::vector<float>& signal, double minHz = 50.0, double maxHz = 5000.0)
 {
     const size_t minLag = size_t(kMeasureRate / maxHz);
-    const size_t maxLag = size_t(kMeasureRate / minHz);
     const size_t length = std::min<size_t>(signal.size() / 2, 9600);
-    if (signal.size() < length + 11 * maxLag / 2 || length == 0)
+    // Short stretches search only the periods they hold twice.
+    const size_t maxLag = std::min(size_t(kMeasureRate / minHz), signal.size() - length - 5);
+    if (length == 0 || maxLag <= 2 * minLag)
         return 0.0;
     const auto correlation = [&](size_t lag) {
         double sum = 0.0;
@@ -113,7 +114,7 @@ inline double AutocorrelationPitch(const std::vector<float>& signal, double minH
             period = lag;
     if (period == 0)
         return 0.0;
-    const size_t periods = std::max<size_t>(1, std::min<size_t>(10, (signal.size() - length - 2) / period));
+    const size_t periods = std::max<size_t>(1, std::min<size_t>(10, (signal.size() - length - 5) / period));
     size_t peak = period * periods;
     for (size_t lag = peak - std::min<size_t>(peak - 1, 3); lag <= period * periods + 3; ++lag)
         if (correlation(lag) > correlation(peak))
