@@ -170,7 +170,10 @@ function(ostra_embed_resources target)
   ostra_resource_table(${target}_all ${generated}/resources.S
     "${all_entries}" ${target}_demo_songs)
 
+  # Chosen per executable; static libraries that link `ostra_resources` get no
+  # target-level dependency on a table (they are never linked themselves), so
+  # the demo-song writer can link them before the songs exist.
   add_library(${target} INTERFACE)
-  target_link_libraries(${target} INTERFACE
-    $<IF:$<BOOL:$<TARGET_PROPERTY:OSTRA_WITHOUT_DEMO_SONGS>>,${target}_without_demo_songs,${target}_all>)
+  set(table $<IF:$<BOOL:$<TARGET_PROPERTY:OSTRA_WITHOUT_DEMO_SONGS>>,${target}_without_demo_songs,${target}_all>)
+  target_link_libraries(${target} INTERFACE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${table}>)
 endfunction()
