@@ -54,14 +54,17 @@ public:
         depth = 0;
     }
 
-    // Images the atlas "holds", by name.
+    // Images the atlas "holds", by name. Drawing them records the request;
+    // no atlas texture exists.
     void AddAtlasImage(const std::string& name, int width, int height) { images[name] = {width, height}; }
     TextureAtlasRef GetTextureAtlasRef(std::string_view name) const override
     {
         auto it = images.find(std::string(name));
         if (it == images.end())
             return {};
-        return TextureAtlasRef{this, int(std::distance(images.begin(), it)), it->second.first, it->second.second};
+        // A made-up atlas identity: only its address is compared, never read.
+        const auto* atlas = reinterpret_cast<const TextureAtlas*>(&images);
+        return TextureAtlasRef{atlas, int(std::distance(images.begin(), it)), it->second.first, it->second.second};
     }
 
     void OnPrimitive(CommandList& list, PrimitiveKind kind, RectangleF rect, Color color,
