@@ -1,10 +1,13 @@
-// Offline render speed of a busy song: 16 instrument channels of mixed
+// Offline render speed of busy songs: 16 instrument channels of mixed
 // chip and FM voices playing chords and runs, a few effects on the
-// channels and the master, rendered on one thread by the export's player.
-// Reported as a multiple of real time (target: at least 50x).
+// channels and the master, rendered on one thread by the export's player;
+// and a song of sample and wave-table voices with an arpeggio channel and a
+// stepped tempo track. Reported as a multiple of real time (target: at
+// least 50x).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +18,14 @@
 #include "engine/players/WavPlayer.h"
 #include "ostracore/binding/OstraCore.h"
 #include "generators/GeneratorKinds.h"
+#include "model/instruments/ISampleMapGenerator.h"
+#include "model/samples/PcmFloatSampleData.h"
+#include "model/samples/Sample.h"
+#include "model/samples/SampleFormat.h"
+#include "model/samples/SampleMap.h"
+#include "model/song/AutomationPattern.h"
+#include "model/song/AutomationTrack.h"
+#include "model/song/ChannelParameters.h"
 #include "model/song/ChannelType.h"
 #include "model/instruments/EffectType.h"
 #include "model/instruments/Generator.h"
@@ -84,6 +95,77 @@ struct BusySong {
     }
 };
 
+// Sample and wave-table voices: PCM, NES DPCM and 7-bit PCM, YM2610 ADPCM,
+// Game Boy wave, FDS, Namco 163 and the wave-table generator, each sample
+// kind with a decaying tone mapped over its keys, plus one channel whose
+// chords play as arpeggios, under a tempo track that steps every bar.
+const HashName kSampleAndWaveKinds[] = {GeneratorType::Pcm,         GeneratorType::NesDpcm,
+                                        GeneratorType::NesPcm,      GeneratorType::YM2610Sample,
+                                        GeneratorType::GameBoyWave, GeneratorType::NesFds,
+                                        GeneratorType::NesNamco163, GeneratorType::WaveTable};
+
+struct SampleAndWaveSong : BusySong {
+    explicit SampleAndWaveSong(int32_t polyphony) : BusySong(std::span<const HashName>(kSampleAndWaveKinds), polyphony)
+    {
+        for (const auto& channel : song->Channels())
+            if (channel->TypeName() == ChannelType::Instrument)
+                MapTone(*static_cast<InstrumentChannel*>(channel.get()));
+        AddArpeggioChannel();
+        AddTempoSteps();
+    }
+
+    void MapTone(InstrumentChannel& channel)
+    {
+        Instrument* instrument = channel.GetInstrument();
+        auto* owner = instrument ? dynamic_cast<ISampleMapGenerator*>(instrument->Generators()[0].get()) : nullptr;
+        if (!owner || !owner->SampleMap())
+            return;
+        std::vector<float> tone(24000);
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.5f * float(std::exp(-double(i) / 8000.0) * std::sin(2.0 * M_PI * 440.0 * double(i) / kRate));
+        Sample* sample = project.CreateSample(
+            "Tone", std::make_unique<PcmFloatSampleData>(true, kRate, std::move(tone), std::nullopt), "", "");
+        SampleMap& map = *owner->SampleMap();
+        for (HashName format : SampleFormat::Names)
+            if (map.SupportsSampleFormat(format)) {
+                sample->SetTargetFormat(format);
+                break;
+            }
+        sample->UpdateTargetData();
+        map.MapSample(69, sample)->Move(69, SampleMap::MinKey, SampleMap::MaxKey);
+    }
+
+    void AddArpeggioChannel()
+    {
+        Instrument* instrument = project.CreateInstrument("Arpeggio");
+        instrument->CreateGenerator(int32_t(GeneratorType::GameBoySquare.hash));
+        auto* channel =
+            static_cast<InstrumentChannel*>(song->CreateChannel(ChannelType::Instrument, "Arpeggio", instrument));
+        channel->SetArpeggioUnits(0);
+        channel->SetArpeggioFrequencyQuarterNotes(Rational(1, 4));
+        channel->SetArpeggioSequence(2);
+        PianoRollTrack* track = channel->Tracks()[0]->AsPianoRoll();
+        PianoRollPattern* pattern = track->CreatePianoRollPattern();
+        track->CreatePatternInstance(pattern, 0, kBars);
+        for (int32_t bar = 0; bar < kBars; ++bar)
+            for (int32_t value : {60, 64, 67, 71})
+                pattern->Notes()[size_t(pattern->CreateNote(value + bar % 3, bar * 384, 384))]->SetArpeggio(true);
+        ++channels;
+    }
+
+    void AddTempoSteps()
+    {
+        MasterChannel& master = *song->GetMasterChannel();
+        AutomationTrack* tempo =
+            master.CreateAutomationTrack(master, *master.Parameters().Find(MasterChannelParameters::Bpm));
+        tempo->SetInterpolate(false);
+        AutomationPattern* pattern = tempo->CreateAutomationPattern();
+        tempo->CreatePatternInstance(pattern, 0, kBars);
+        for (int32_t bar = 0; bar < kBars; ++bar)
+            pattern->AddVertex(bar * 384, bar % 2 ? 150.0f : 120.0f);
+    }
+};
+
 // FNV-1a over the samples' bit patterns.
 uint64_t Checksum(const std::vector<float>& samples)
 {
@@ -96,13 +178,10 @@ uint64_t Checksum(const std::vector<float>& samples)
     return hash;
 }
 
-void BM_OfflineRender16Channels(benchmark::State& state)
+// Renders the song as many times as the benchmark asks; prints the speed
+// and the checksum of the last render.
+void RenderAndReport(benchmark::State& state, BusySong& busy, const char* label, int32_t polyphony)
 {
-    OstraCore::Initialize();
-    RegisterGeneratorKinds();
-    const bool withFm = state.range(0) != 0;
-    const auto polyphony = int32_t(state.range(1));
-    BusySong busy(withFm ? std::span<const HashName>(kMixedKinds) : std::span<const HashName>(kChipKinds), polyphony);
     double audioSeconds = 0.0;
     double wallSeconds = 0.0;
     uint64_t checksum = 0;
@@ -119,10 +198,29 @@ void BM_OfflineRender16Channels(benchmark::State& state)
     state.counters["channels"] = busy.channels;
     state.counters["realtime_x"] = realTime;
     std::printf("offline render, %d channels (%s, polyphony %d): %.1fx real time (target 50x)\n", busy.channels,
-                withFm ? "chip and FM" : "chip only", polyphony, realTime);
+                label, polyphony, realTime);
     // Speed work must not change the sound: equal checksums mean equal
     // samples, bit for bit.
     std::printf("  output checksum %016llx\n", static_cast<unsigned long long>(checksum));
+}
+
+void BM_OfflineRender16Channels(benchmark::State& state)
+{
+    OstraCore::Initialize();
+    RegisterGeneratorKinds();
+    const bool withFm = state.range(0) != 0;
+    const auto polyphony = int32_t(state.range(1));
+    BusySong busy(withFm ? std::span<const HashName>(kMixedKinds) : std::span<const HashName>(kChipKinds), polyphony);
+    RenderAndReport(state, busy, withFm ? "chip and FM" : "chip only", polyphony);
+}
+
+void BM_OfflineRenderSamplesWavesArpeggio(benchmark::State& state)
+{
+    OstraCore::Initialize();
+    RegisterGeneratorKinds();
+    const auto polyphony = int32_t(state.range(0));
+    SampleAndWaveSong busy(polyphony);
+    RenderAndReport(state, busy, "samples, wave tables, arpeggio, tempo steps", polyphony);
 }
 
 } // namespace
@@ -136,5 +234,7 @@ BENCHMARK(BM_OfflineRender16Channels)
     ->Args({0, 8})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+// Argument: the channels' polyphony.
+BENCHMARK(BM_OfflineRenderSamplesWavesArpeggio)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();
