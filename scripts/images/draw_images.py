@@ -128,6 +128,22 @@ def dashed_box(x, y, w, h, o=1):
                                             ' stroke-opacity="%s"' % f(o) if o < 1 else ""))
 
 
+def pixels(rows, o=1):
+    """A shape drawn pixel by pixel: one string per row, "X" for a filled pixel."""
+    out = []
+    for y, row in enumerate(rows):
+        x = 0
+        while x < len(row):
+            if row[x] != "X":
+                x += 1
+                continue
+            start = x
+            while x < len(row) and row[x] == "X":
+                x += 1
+            out.append(rect(start, y, x - start, 1, o))
+    return out
+
+
 # ---------------------------------------------------------------- shared glyphs
 
 def plus(cx, cy, arm, thick=2, o=1):
@@ -818,14 +834,16 @@ def GhostSmall():
 
 # --------------------------------------------------------------------- vertices
 
+# Small enough that a circle would blur: drawn pixel by pixel.
+
 @image(8)
 def Vertex():
-    return [disc(4, 4, 3)]
+    return pixels(["..XXXX..", ".XXXXXX.", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", "XXXXXXXX", ".XXXXXX.", "..XXXX.."])
 
 
 @image(8)
 def PowVertex():
-    return [fill([(4, 1), (7, 4), (4, 7), (1, 4)])]
+    return pixels(["...XX...", "..XXXX..", ".XXXXXX.", "XXXXXXXX", "XXXXXXXX", ".XXXXXX.", "..XXXX..", "...XX..."])
 
 
 @image(8)
@@ -840,12 +858,12 @@ def NoteParamVertexHover():
 
 @image(6)
 def VertexCompact():
-    return [disc(3, 3, 2.5)]
+    return pixels([".XXXX.", "XXXXXX", "XXXXXX", "XXXXXX", "XXXXXX", ".XXXX."])
 
 
 @image(6)
 def PowVertexCompact():
-    return [fill([(3, .5), (5.5, 3), (3, 5.5), (.5, 3)])]
+    return pixels(["..XX..", ".XXXX.", "XXXXXX", "XXXXXX", ".XXXX.", "..XX.."])
 
 
 # ---------------------------------------------------------------------- gizmos
