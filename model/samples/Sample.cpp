@@ -22,9 +22,26 @@ constexpr float AdjustmentEpsilon = 0.0001f;
 // down): only damaged settings from a file ask for more.
 constexpr int32_t MaxConvertedFrames = 1 << 24;
 
-bool IsUsableRate(double rate)
+// Sound is recorded and played between these rates; a rate outside them
+// comes from a damaged file, and converting by it would make millions of
+// frames from a few bytes (or, at denormal, infinite or NaN rates, a step the
+// resampler cannot walk).
+constexpr float MinConversionRate = 1.0f;
+constexpr float MaxConversionRate = 192000.0f;
+
+// The resampler steps through the source in float, so the rates are checked
+// as the floats it divides.
+bool CanResample(float sourceRate, float destRate)
 {
-    return std::isfinite(rate) && rate > 0.0;
+    const auto usable = [](float rate) { return rate >= MinConversionRate && rate <= MaxConversionRate; };
+    return usable(sourceRate) && usable(destRate);
+}
+
+float ClampFineTuning(float semitones)
+{
+    if (std::isnan(semitones))
+        return 0.0f;
+    return std::clamp(semitones, Sample::MinFineTuning, Sample::MaxFineTuning);
 }
 
 
@@ -124,7 +141,7 @@ void Sample::SetVolumeAdjust(float volume)
 
 void Sample::SetFineTuning(float semitones)
 {
-    fineTuning_ = semitones;
+    fineTuning_ = ClampFineTuning(semitones);
     targetDataDirty_ = true;
 }
 
@@ -292,12 +309,12 @@ void Sample::UpdateTargetData()
     const double pitch = std::pow(2.0, double(fineTuning_) / 12.0);
     const double sourceRate = source.SampleRate();
     const double targetRate = target.SampleRate();
-    const bool canResample = IsUsableRate(sourceRate) && IsUsableRate(targetRate / pitch);
+    const bool canResample = CanResample(float(sourceRate), float(targetRate / pitch));
     const double ratio = canResample ? targetRate / sourceRate / pitch : 1.0;
     const int32_t granularity = target.SampleGranularity();
 
-    // Rates or tuning that no edit can produce (a damaged file) keep the
-    // length rather than resample with a negative or infinite step.
+    // Rates that no import or edit can produce (a damaged file) keep the
+    // length rather than resample.
     if (!canResample || (std::abs(targetRate - sourceRate) < 0.0001 && std::abs(fineTuning_) < 0.0001f)) {
         if (granularity > 1) {
             const int32_t length = SnapToGranularity(int32_t(left.size()), granularity);
@@ -356,6 +373,8 @@ void Sample::SerializeParameterValues(ProjectBuffer& buffer)
             color_ = Palette::GetClosestMatchingColor(color_);
     }
     buffer.Serialize(fineTuning_);
+    if (buffer.IsReading())
+        fineTuning_ = ClampFineTuning(fineTuning_);
     buffer.Serialize(volumeAdjust_);
     buffer.Serialize(trimMin_);
     buffer.Serialize(trimMax_);

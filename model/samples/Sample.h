@@ -23,6 +23,9 @@ class Project;
 class Sample : public IParameterController, public IParameterProvider, public IProjectSerializable {
 public:
     static constexpr float MaxImportTimeSeconds = 60.0f;
+    // The range of the fine tuning, in semitones.
+    static constexpr float MinFineTuning = -0.5f;
+    static constexpr float MaxFineTuning = 0.5f;
     static constexpr int32_t MaxImportRate = 48000;
     static constexpr float RomSampleRate = 18518.52f;
     static constexpr std::array<const char*, 3> KnownSampleExtensions{"wav", "dmc", "rom"};

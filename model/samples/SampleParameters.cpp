@@ -89,8 +89,8 @@ SampleParameters::SampleParameters() : ParameterSet(Sample.hash)
     volume.SetSetter([](IParameterProvider* p, ParameterValue v) { SampleOf(p).SetVolumeAdjust(v.Float()); });
 
     auto& tuning = AddEntry(*this, FineTuning, FineTuningLabel, FineTuningTooltip, 0.0f);
-    tuning.SetMinValue([](IParameterProvider*) { return -0.5f; });
-    tuning.SetMaxValue([](IParameterProvider*) { return 0.5f; });
+    tuning.SetMinValue([](IParameterProvider*) { return Sample::MinFineTuning; });
+    tuning.SetMaxValue([](IParameterProvider*) { return Sample::MaxFineTuning; });
     tuning.SetMinorGrid(0.1f);
     tuning.SetMajorGrid(0.5f);
     tuning.SetFlags(ParameterFlags::HideInProjectExplorer);

@@ -7,16 +7,34 @@
 
 namespace ostra {
 
+namespace {
+
+// A step that is not a finite positive number would turn positions into
+// NaN or infinity, and those into indices far outside the source.
+bool IsWalkableStep(float step)
+{
+    return std::isfinite(step) && step > 0.0f;
+}
+
+// Positions past the end read the last sample; limiting before the
+// conversion keeps a far position from overflowing the index.
+int IndexAtMost(float position, int last)
+{
+    return static_cast<int>(std::min(position, static_cast<float>(last)));
+}
+
+} // namespace
+
 void WaveUtils::ResampleLinear(std::span<const float> source, float sourceRate, std::span<float> dest, float destRate)
 {
-    if (source.empty())
+    const float step = sourceRate / destRate;
+    if (source.empty() || !IsWalkableStep(step))
         return;
     const int last = static_cast<int>(source.size()) - 1;
-    const float step = sourceRate / destRate;
     for (size_t i = 0; i < dest.size(); ++i) {
         const float pos = static_cast<float>(i) * step;
-        const int i0 = std::min(static_cast<int>(std::floor(pos)), last);
-        const int i1 = std::min(static_cast<int>(std::ceil(pos)), last);
+        const int i0 = IndexAtMost(std::floor(pos), last);
+        const int i1 = IndexAtMost(std::ceil(pos), last);
         const float frac = pos - std::trunc(pos);
         dest[i] = source[static_cast<size_t>(i0)] * (1.0f - frac) + source[static_cast<size_t>(i1)] * frac;
     }
@@ -30,15 +48,16 @@ float WaveUtils::CubicInterpolate(float y0, float y1, float y2, float y3, float 
 
 void WaveUtils::ResampleCubic(std::span<const float> source, float sourceRate, std::span<float> dest, float destRate)
 {
-    if (source.empty())
+    const float step = sourceRate / destRate;
+    if (source.empty() || !IsWalkableStep(step))
         return;
     const int last = static_cast<int>(source.size()) - 1;
     auto at = [&](int index) { return source[static_cast<size_t>(std::clamp(index, 0, last))]; };
-    const float step = sourceRate / destRate;
     for (size_t i = 0; i < dest.size(); ++i) {
         const float pos = step * static_cast<float>(i);
-        const int i1 = static_cast<int>(std::floor(pos));
-        const float frac = pos - static_cast<float>(i1);
+        const float whole = std::floor(pos);
+        const int i1 = IndexAtMost(whole, last + 2);
+        const float frac = pos - whole;
         dest[i] = CubicInterpolate(at(i1 - 1), at(i1), at(i1 + 1), at(i1 + 2), frac);
     }
 }

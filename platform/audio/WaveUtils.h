@@ -22,7 +22,9 @@ struct IndexRange {
 
 class WaveUtils {
 public:
-    // Float samples.
+    // Float samples. The resamplers leave the destination as it is when
+    // the source is empty or the step sourceRate / destRate is not a finite
+    // positive number.
     static void ResampleLinear(std::span<const float> source, float sourceRate, std::span<float> dest, float destRate);
     static void ResampleCubic(std::span<const float> source, float sourceRate, std::span<float> dest, float destRate);
     static float CubicInterpolate(float y0, float y1, float y2, float y3, float t);

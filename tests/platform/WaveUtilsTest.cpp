@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -137,6 +138,34 @@ TEST(WaveUtilsResampleTest, LinearRepeatsTheLastSamplePastTheEnd)
     std::vector<float> dest(4);
     WaveUtils::ResampleLinear(source, 1, dest, 2);
     EXPECT_EQ(dest, (std::vector<float>{0.0f, 0.5f, 1.0f, 1.0f}));
+}
+
+// Rates that a damaged file can hold: the step is computed in float, and
+// one that is not a finite positive number leaves the destination alone;
+// a finite but enormous step reads the last sample.
+TEST(WaveUtilsResampleTest, StepsThatAreNotFinitePositiveNumbersAreRefused)
+{
+    const std::vector<float> source{0.25f, 0.5f, 0.75f};
+    struct Rates {
+        float source, dest;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Rates> refused{{22050.0f, 1e-39f},       {22050.0f, 1.17549e-38f}, {22050.0f, 0.0f},
+                                     {0.0f, 22050.0f},         {-22050.0f, 48000.0f},    {nan, 48000.0f},
+                                     {48000.0f, nan},          {inf, 48000.0f},          {1e-39f, 1e30f}};
+    for (const Rates& rates : refused) {
+        for (const auto resample : {&WaveUtils::ResampleLinear, &WaveUtils::ResampleCubic}) {
+            std::vector<float> dest(4, -1.0f);
+            resample(source, rates.source, dest, rates.dest);
+            EXPECT_EQ(dest, std::vector<float>(4, -1.0f)) << rates.source << " to " << rates.dest;
+        }
+    }
+    for (const auto resample : {&WaveUtils::ResampleLinear, &WaveUtils::ResampleCubic}) {
+        std::vector<float> dest(3, -1.0f);
+        resample(source, 1e30f, dest, 1.0f);
+        EXPECT_EQ(dest, (std::vector<float>{0.25f, 0.75f, 0.75f}));
+    }
 }
 
 TEST(WaveUtilsResampleTest, CubicKeepsAStraightLine)

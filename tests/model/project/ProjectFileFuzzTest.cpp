@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <limits>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -19,6 +21,8 @@
 #include "model/project/Project.h"
 #include "model/project/ProjectFile.h"
 #include "model/project/ProjectSaveBuffer.h"
+#include "model/samples/PcmFloatSampleData.h"
+#include "model/samples/Sample.h"
 #include "model/song/Song.h"
 #include "platform/localization/Localization.h"
 #include "support/AllocationProbe.h"
@@ -57,10 +61,31 @@ std::unique_ptr<Project> SampleProject()
     song.CreateChannel(ChannelType::Sample, "Drums");
     project->CreateSong("B")->CreateChannel(ChannelType::EffectChain, "Bus");
     project->CreateSample("Kick");
+    // A stereo sample converted at another rate and tuning, so damaged rates
+    // and tunings reach the resampler.
+    Sample* snare = project->CreateSample(
+        "Snare", std::make_unique<PcmFloatSampleData>(true, 22050, std::vector<float>(64, 0.5f), std::vector<float>(64, -0.5f)),
+        "snare.wav", "snare.wav");
+    static_cast<PcmFloatSampleData*>(snare->TargetData())->SetSampleRate(32000.0f);
+    snare->SetFineTuning(0.25f);
+    snare->UpdateTargetData();
     project->AudioExportSettings().DisabledChannels().push_back(song.Channels().back()->Id());
     project->MidiExportSettings().InstrumentMap().push_back({lead->Id(), 1, 5});
     return project;
 }
+
+// Denormals, the smallest normal, huge, infinite and not-a-number values,
+// and one far outside a parameter's range.
+const std::array<float, 10> ExtremeFloats{1e-39f,
+                                          std::numeric_limits<float>::min(),
+                                          std::numeric_limits<float>::max(),
+                                          -std::numeric_limits<float>::max(),
+                                          std::numeric_limits<float>::infinity(),
+                                          -std::numeric_limits<float>::infinity(),
+                                          std::numeric_limits<float>::quiet_NaN(),
+                                          1e30f,
+                                          -1e-30f,
+                                          1700.0f};
 
 void Mutate(std::vector<uint8_t>& bytes, std::mt19937& random, size_t from)
 {
@@ -73,7 +98,7 @@ void Mutate(std::vector<uint8_t>& bytes, std::mt19937& random, size_t from)
         if (bytes.size() <= from)
             return;
         const size_t at = std::min(position(random), bytes.size() - 1);
-        switch (random() % 5) {
+        switch (random() % 6) {
         case 0: // flip a bit
             bytes[at] ^= uint8_t(1u << (random() % 8));
             break;
@@ -84,7 +109,15 @@ void Mutate(std::vector<uint8_t>& bytes, std::mt19937& random, size_t from)
             for (size_t k = 0; k < 4 && at + k < bytes.size(); ++k)
                 bytes[at + k] = (random() % 2) ? 0xFF : 0x7F;
             break;
-        case 3: // cut the tail
+        case 3: { // a float at an extreme: rates, tunings, volumes, positions
+            const float value = ExtremeFloats[random() % ExtremeFloats.size()];
+            uint8_t stored[4];
+            std::memcpy(stored, &value, 4);
+            for (size_t k = 0; k < 4 && at + k < bytes.size(); ++k)
+                bytes[at + k] = stored[k];
+            break;
+        }
+        case 4: // cut the tail
             bytes.resize(at);
             return;
         default: // drop one byte

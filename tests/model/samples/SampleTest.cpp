@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +12,9 @@
 #include "generators/samples/Dpcm1BitSampleData.h"
 #include "generators/samples/Pcm7BitSampleData.h"
 #include "model/samples/PcmFloatSampleData.h"
+#include "model/base/Compression.h"
 #include "model/project/Project.h"
+#include "model/project/ProjectFile.h"
 #include "model/project/ProjectLoadBuffer.h"
 #include "model/project/ProjectSaveBuffer.h"
 #include "model/samples/Sample.h"
@@ -330,6 +334,56 @@ TEST(SampleTest, OlderFilesHaveNoNormalizeFlag)
     EXPECT_EQ(load.Remaining(), 0u);
     EXPECT_FALSE(loaded.Normalize());
     EXPECT_EQ(loaded.TargetVersion(), 2); // rebuilt once after loading
+}
+
+// A stored float replaced by an extreme value: the file loads, with the
+// tuning clamped to its range and every rate the resampler cannot step
+// through left unresampled, or fails as damaged; it never crashes.
+TEST(SampleTest, ExtremeStoredRatesAndTuningLoadOrFailCleanly)
+{
+    constexpr float TargetRate = 12345.0f;
+    constexpr float SourceRate = 22050.0f;
+    constexpr float Tuning = 0.3125f;
+    Project project(true);
+    Sample* sample = project.CreateSample(
+        "Tone", std::make_unique<PcmFloatSampleData>(true, int32_t(SourceRate), Sine(4410, SourceRate, 441), std::nullopt),
+        "tone.wav", "tone.wav");
+    static_cast<PcmFloatSampleData*>(sample->TargetData())->SetSampleRate(TargetRate);
+    sample->SetFineTuning(Tuning);
+    sample->UpdateTargetData();
+    const auto file = ProjectFile::SaveToBytes(project);
+    const std::vector<uint8_t> header(file.begin(), file.begin() + 12);
+    const auto body = Compression::DecompressBytes(file, 12);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> extremes{1e-39f, 1.17549e-38f, 0.0f, -1.0f, 1700.0f, 1e30f,
+                                      std::numeric_limits<float>::max(), inf, -inf,
+                                      std::numeric_limits<float>::quiet_NaN()};
+    for (const float stored : {TargetRate, SourceRate, Tuning}) {
+        for (const float extreme : extremes) {
+            auto damaged = body;
+            const auto at = std::search(damaged.begin(), damaged.end(), reinterpret_cast<const uint8_t*>(&stored),
+                                        reinterpret_cast<const uint8_t*>(&stored) + 4);
+            ASSERT_NE(at, damaged.end());
+            std::memcpy(&*at, &extreme, 4);
+            auto bytes = header;
+            const auto block = Compression::CompressBytes(damaged, CompressionLevel::Fastest);
+            bytes.insert(bytes.end(), block.begin(), block.end());
+            std::string error;
+            const auto loaded = ProjectFile::Load(std::span<const uint8_t>(bytes), "f.osp", "f.osp", error);
+            if (!loaded) {
+                EXPECT_EQ(error, ProjectFile::CorruptedError.Value()) << stored << " as " << extreme;
+                continue;
+            }
+            const Sample& copy = *loaded->Samples().at(0);
+            EXPECT_GE(copy.FineTuning(), Sample::MinFineTuning);
+            EXPECT_LE(copy.FineTuning(), Sample::MaxFineTuning);
+            EXPECT_GE(copy.PlaybackData()->NumSamples(), 1) << stored << " as " << extreme;
+            if (stored == Tuning) {
+                EXPECT_FLOAT_EQ(std::abs(copy.FineTuning()), std::isnan(extreme) ? 0.0f : std::min(std::abs(extreme), 0.5f));
+            }
+        }
+    }
 }
 
 TEST(SampleTest, UnknownFormatFailsTheLoad)
