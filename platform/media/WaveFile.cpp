@@ -30,8 +30,33 @@ uint32_t ReadU32(const uint8_t* p)
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// Chunks of odd size are followed by a pad byte. Some real files leave it out
-// after their last chunk, which is harmless: the walk just ends there.
+// Whether a chunk header plausibly starts at `position`: an id of four
+// letters, digits or spaces, and a size that fits in what follows.
+bool HoldsChunkHeader(std::span<const uint8_t> data, size_t position)
+{
+    if (position > data.size() || data.size() - position < 8)
+        return false;
+    for (size_t i = 0; i < 4; ++i) {
+        const uint8_t c = data[position + i];
+        const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && c != ' ')
+            return false;
+    }
+    return ReadU32(data.data() + position + 4) <= data.size() - position - 8;
+}
+
+// Chunks of odd size should be followed by a pad byte, but many writers leave
+// it out: when the padded position holds no chunk header and the unpadded one
+// does, the walk goes on from there.
+size_t NextChunkPosition(std::span<const uint8_t> data, size_t body, size_t size)
+{
+    const size_t unpadded = body + size;
+    if ((size & 1) == 0)
+        return unpadded;
+    const size_t padded = unpadded + 1;
+    return !HoldsChunkHeader(data, padded) && HoldsChunkHeader(data, unpadded) ? unpadded : padded;
+}
+
 ChunkWalk WalkChunks(std::span<const uint8_t> data)
 {
     ChunkWalk walk;
@@ -46,7 +71,7 @@ ChunkWalk WalkChunks(std::span<const uint8_t> data)
             walk.data = ChunkLocation{body, size};
         if (size > data.size() - body)
             break;
-        position = body + size + (size & 1);
+        position = NextChunkPosition(data, body, size);
     }
     return walk;
 }

@@ -98,12 +98,41 @@ TEST(WavFileDecode, WalksChunksInAnyOrderAndSkipsPadBytes)
 TEST(WavFileDecode, ToleratesAMissingPadByteAfterTheLastChunk)
 {
     Bytes eightBit = {10, 20, 30};
-    auto d = Decode(MakeRiff({{"fmt ", FormatBody(1, 1, 8000, 8)}, {"data", eightBit}}, /*padLast=*/false));
+    auto d = Decode(MakeRiff({{"fmt ", FormatBody(1, 1, 8000, 8)}, {"data", eightBit}}, PadBytes::NotAfterTheLastChunk));
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.left.size(), 3u);
     auto odd = Decode(MakeRiff({{"data", eightBit}, {"LIST", Bytes(3, 'x')}, {"fmt ", FormatBody(1, 1, 8000, 8)}},
-                               /*padLast=*/false));
+                               PadBytes::NotAfterTheLastChunk));
     EXPECT_TRUE(odd.ok);
+}
+
+// Many writers leave out the pad byte after odd-sized chunks: such a file
+// gives the same samples as its padded form, whatever the chunks hold.
+TEST(WavFileDecode, FilesWithoutPadBytesGiveTheSamplesOfTheirPaddedForm)
+{
+    const Bytes mono = Samples16({1000, -2000, 3000});
+    const Bytes eightBit = {10, 20, 30};
+    struct Case {
+        const char* name;
+        std::vector<RiffChunk> chunks;
+    } cases[] = {
+        {"odd list before fmt and data",
+         {{"LIST", Bytes(5, 'x')}, {"fmt ", FormatBody(1, 1, 8000, 16)}, {"data", mono}}},
+        {"odd chunks between fmt and data",
+         {{"fmt ", FormatBody(1, 1, 8000, 16)}, {"junk", Bytes(3, 'j')}, {"bext", Bytes(1, 0)}, {"data", mono}}},
+        // An odd chunk whose last byte reads like the start of an id.
+        {"odd chunk ending in letters", {{"fmt ", FormatBody(1, 1, 8000, 16)}, {"note", Bytes(7, 'a')}, {"data", mono}}},
+        {"odd data before fmt", {{"data", eightBit}, {"fmt ", FormatBody(1, 1, 8000, 8)}}},
+    };
+    for (const auto& c : cases) {
+        const auto padded = Decode(MakeRiff(c.chunks));
+        const auto unpadded = Decode(MakeRiff(c.chunks, PadBytes::Nowhere));
+        ASSERT_TRUE(padded.ok) << c.name;
+        ASSERT_TRUE(unpadded.ok) << c.name;
+        EXPECT_EQ(unpadded.rate, padded.rate) << c.name;
+        EXPECT_EQ(unpadded.left, padded.left) << c.name;
+        EXPECT_FALSE(unpadded.left.empty()) << c.name;
+    }
 }
 
 TEST(WavFileDecode, ExtensibleHeaderUsesItsStandardSubFormat)

@@ -56,8 +56,11 @@ inline Bytes ExtensibleFormatBody(uint16_t subFormat, uint16_t channels, uint32_
     return b;
 }
 
-// Odd-sized chunks get their pad byte, except the last one when padLast is false.
-inline Bytes MakeRiff(const std::vector<RiffChunk>& chunks, bool padLast = true)
+// Where odd-sized chunks get the pad byte that should follow them; many
+// writers leave it out.
+enum class PadBytes { Everywhere, NotAfterTheLastChunk, Nowhere };
+
+inline Bytes MakeRiff(const std::vector<RiffChunk>& chunks, PadBytes pad = PadBytes::Everywhere)
 {
     Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
     for (size_t i = 0; i < chunks.size(); i++) {
@@ -65,7 +68,8 @@ inline Bytes MakeRiff(const std::vector<RiffChunk>& chunks, bool padLast = true)
         b.insert(b.end(), c.id.begin(), c.id.end());
         PutU32(b, static_cast<uint32_t>(c.claimedSize >= 0 ? c.claimedSize : static_cast<int64_t>(c.body.size())));
         b.insert(b.end(), c.body.begin(), c.body.end());
-        if ((c.body.size() & 1) && (padLast || i + 1 < chunks.size()))
+        const bool last = i + 1 == chunks.size();
+        if ((c.body.size() & 1) && (pad == PadBytes::Everywhere || (pad == PadBytes::NotAfterTheLastChunk && !last)))
             b.push_back(0);
     }
     uint32_t riffSize = static_cast<uint32_t>(b.size() - 8);

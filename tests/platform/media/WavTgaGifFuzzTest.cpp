@@ -133,7 +133,7 @@ TEST(WavTgaGifFuzz, WavReaderSurvivesMutations)
         MakeRiff({{"LIST", Bytes(5, 'x')}, {"fmt ", FormatBody(1, 2, 44100, 16)}, {"data", Samples16(values)}}),
         MakeRiff({{"fmt ", ExtensibleFormatBody(1, 1, 48000, 24)}, {"data", Bytes(63, 0x55)}}),
         MakeRiff({{"fmt ", FormatBody(3, 2, 8000, 32)}, {"fact", Bytes(4, 1)}, {"data", Bytes(64, 0x3F)}}),
-        MakeRiff({{"fmt ", FormatBody(1, 1, 8000, 8)}, {"data", Bytes(33, 0x80)}}, false),
+        MakeRiff({{"fmt ", FormatBody(1, 1, 8000, 8)}, {"data", Bytes(33, 0x80)}}, PadBytes::NotAfterTheLastChunk),
     };
     for (const auto& s : seeds) {
         int rate = 0;
