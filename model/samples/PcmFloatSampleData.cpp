@@ -1,6 +1,7 @@
 #include "model/samples/PcmFloatSampleData.h"
 
 #include "model/base/Blob.h"
+#include "model/base/CorruptedDataError.h"
 #include "model/project/ProjectBuffer.h"
 #include "model/samples/Sample.h"
 #include "model/samples/SampleDataParameters.h"
@@ -100,15 +101,49 @@ bool PcmFloatSampleData::CanBeStereo() const
     return sample_ && sample_->SourceData() && sample_->SourceData()->NumChannels() > 1;
 }
 
+namespace {
+
+bool HoldsFloats(const std::shared_ptr<const Blob>& block)
+{
+    return !block || block->IsEmpty() || block->DataType() == Blob::TypeFloat;
+}
+
+std::shared_ptr<const Blob> FirstFloats(const std::shared_ptr<const Blob>& block, int32_t count)
+{
+    const auto values = block->GetSpan<float>();
+    return std::make_shared<const Blob>(std::vector<float>(values.begin(), values.begin() + count));
+}
+
+} // namespace
+
 void PcmFloatSampleData::Serialize(ProjectBuffer& buffer)
 {
     SampleData::Serialize(buffer);
     buffer.Serialize(numChannels_);
     buffer.Serialize(loopPoint_);
+    // The sampler reads as many frames from each channel as the data counts.
+    if (buffer.IsReading() && numChannels_ != 1 && numChannels_ != 2)
+        throw CorruptedDataError("float samples with neither one nor two channels");
     if (!input_)
         return;
     buffer.Serialize(dataLeft_);
     buffer.Serialize(dataRight_);
+    if (buffer.IsReading())
+        KeepChannelsReadable();
+}
+
+void PcmFloatSampleData::KeepChannelsReadable()
+{
+    if (!HoldsFloats(dataLeft_) || !HoldsFloats(dataRight_))
+        throw CorruptedDataError("float samples held as another kind");
+    if (numChannels_ != 2)
+        return;
+    const int32_t left = BlockSize(dataLeft_);
+    const int32_t right = BlockSize(dataRight_);
+    if (left > right)
+        dataLeft_ = FirstFloats(dataLeft_, right);
+    else if (right > left)
+        dataRight_ = FirstFloats(dataRight_, left);
 }
 
 ParameterSet& PcmFloatSampleData::InputParameters()

@@ -43,6 +43,10 @@ public:
     bool CanBeStereo() const;
 
 private:
+    // A loaded source holds floats, and a stereo one as many on the right as
+    // on the left: the longer channel is cut to the shorter.
+    void KeepChannelsReadable();
+
     int32_t numChannels_ = 1;
     int32_t loopPoint_ = -1;
     std::shared_ptr<const Blob> dataLeft_;
