@@ -40,7 +40,8 @@ void WriteGreensleeves(Project& project)
 
     Instrument* noise = song.AddInstrument("Drums");
     song.AddGenerator(noise, GeneratorType::NesNoise, 0.5f, {0.0f, 0.1f, 0.0f, 0.02f});
-    song.AddPart("Drums", noise, "r/6 | " + Repeat("E3/2 D#4/2 D#4/2", 15), DemoSongBuilder::Eighth);
+    // The drums count the up-beat bar in.
+    song.AddPart("Drums", noise, Repeat("E3/2 D#4/2 D#4/2", 16), DemoSongBuilder::Eighth);
 }
 
 } // namespace ostra::demosongs

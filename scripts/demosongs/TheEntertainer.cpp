@@ -70,7 +70,8 @@ void WriteTheEntertainer(Project& project)
 
     Instrument* noise = song.AddInstrument("Drums");
     song.AddGenerator(noise, GeneratorType::NesNoise, 0.4f, {0.0f, 0.06f, 0.0f, 0.02f});
-    song.AddPart("Drums", noise, "r/8 | " + Repeat("E3/2 D#4/2 A#3/2 D#4/2", 12), DemoSongBuilder::Sixteenth);
+    // The drums count the up-beat bar in.
+    song.AddPart("Drums", noise, Repeat("E3/2 D#4/2 A#3/2 D#4/2", 13), DemoSongBuilder::Sixteenth);
 }
 
 } // namespace ostra::demosongs
