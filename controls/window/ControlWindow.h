@@ -53,7 +53,8 @@ public:
     TopContainer* Root() const { return root; }
     void SetRoot(TopContainer* container);
 
-    void MarkDirty() { dirty = true; }
+    // The concrete window may have a redraw request of its own to set.
+    virtual void MarkDirty() { dirty = true; }
     bool IsDirty() const { return dirty; }
     void ClearDirty() { dirty = false; }
 

@@ -14,6 +14,18 @@ StudioControlWindow::StudioControlWindow(OstraStudioWindow& window)
     window.SetInputSink(&input);
 }
 
+StudioControlWindow::StudioControlWindow(OstraStudioWindow& window, const ControlContext& context)
+    : ControlWindow(context), studioWindow(&window), input(*this)
+{
+    window.SetInputSink(&input);
+}
+
+void StudioControlWindow::MarkDirty()
+{
+    ControlWindow::MarkDirty();
+    studioWindow->MarkDirty();
+}
+
 StudioControlWindow::~StudioControlWindow() { studioWindow->SetInputSink(nullptr); }
 
 Point StudioControlWindow::Size() const { return studioWindow->Size(); }

@@ -12,6 +12,8 @@ class StudioControlWindow : public ControlWindow {
 public:
     // Registers itself as the window's input sink.
     explicit StudioControlWindow(OstraStudioWindow& window);
+    // Controls are built with the given context (which must outlive this).
+    StudioControlWindow(OstraStudioWindow& window, const ControlContext& context);
     ~StudioControlWindow() override;
 
     Point Size() const override;
@@ -23,6 +25,7 @@ public:
     double DoubleClickTime() const override;
     int HeldButtons() const override;
     bool IsQuitting() const override;
+    void MarkDirty() override;
 
     WindowInput& Input() { return input; }
     OstraStudioWindow& Window() const { return *studioWindow; }
