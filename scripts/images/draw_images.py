@@ -231,8 +231,8 @@ def gear(cx, cy, r_out, r_in, hole, teeth=8, o=1):
 
 def note(x, y, o=1):
     """An eighth note whose head's top-left is (x, y); 7 wide, 11 tall."""
-    return [path("M%s %s a2.5 2 -20 1 0 0.1 0z" % (f(x + 5), f(y + 9)), o),
-            rect(x + 4, y, 1, 9, o), path("M%s %sc2 1 3 2 2 5c0-2-1-2.5-2-3z" % (f(x + 5), f(y)), o)]
+    return [disc(x + 2.5, y + 9, 2, o), rect(x + 4, y, 1, 9, o),
+            path("M%s %sc2 1 3 2 2 5c0-2-1-2.5-2-3z" % (f(x + 5), f(y)), o)]
 
 
 def beamed_notes(x, y, o=1):
@@ -501,7 +501,9 @@ def EffectChorus():
 
 @image()
 def EffectChain():
-    return effect([box(3, 6, 3, 4), box(10, 6, 3, 4), rect(6, 7.5, 4, 1, .7), rect(7, 4, 2, 8, .8)])
+    # Three stages in a row, the sound passing from one to the next.
+    return effect([rect(3, 6, 3, 4), rect(6, 7.5, 1, 1, .7), rect(7, 6, 2, 4), rect(9, 7.5, 1, 1, .7),
+                   rect(10, 6, 3, 4)])
 
 
 # ---------------------------------------------------------- channels and kinds
@@ -991,8 +993,11 @@ def Automation():
 
 @image()
 def Broom():
-    return [line([(14, 1), (8, 7)], w=1.5), fill([(7, 6), (10, 9), (6, 15), (1, 10)], .5),
-            closed([(7, 6), (10, 9), (6, 15), (1, 10)], join="round"), line([(4, 12), (7, 9)], .6)]
+    # A handle and a fan of bristles, the gaps between them cut out.
+    head = fill([(6, 6), (10, 10), (7, 15), (1, 15), (1, 11)])
+    return [line([(14.5, 1.5), (8.5, 7.5)], w=1.5), rect(6, 6, 1, 1),
+            cut([head], [line([(3, 15), (5.5, 11.5)], c="#000", w=.8), line([(5.5, 15), (7.5, 12.5)], c="#000", w=.8)],
+                16)]
 
 
 @image()
@@ -1634,7 +1639,8 @@ def MenuSnap():
 
 @image()
 def MenuStopNote():
-    return [rect(1, 6, 8, 4, .6), rect(9, 5, 6, 6)]
+    # A note that ends at a bar.
+    return [rect(1, 6, 9, 4, .6), rect(11, 3, 2, 10)]
 
 
 @image()
