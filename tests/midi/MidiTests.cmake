@@ -7,8 +7,12 @@
 
 # Debian's interpreter, which has python3-mido, even where another python3
 # comes first on the PATH.
+# Without any, the fixture tests fail and say so; the rest still builds.
 find_program(OSTRA_MIDI_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-find_program(OSTRA_MIDI_PYTHON NAMES python3 REQUIRED)
+find_program(OSTRA_MIDI_PYTHON NAMES python3)
+if(NOT OSTRA_MIDI_PYTHON)
+  set(OSTRA_MIDI_PYTHON python3)
+endif()
 
 set(midi_test_dir ${CMAKE_BINARY_DIR}/tests/midi)
 set(test_bank ${midi_test_dir}/TestBank.sf2)
