@@ -17,6 +17,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
   # independent readers and writers the media-file tests compare against
   sox imagemagick vorbis-tools
+  # the sound-font benchmark's comparison and its MIDI file writer
+  libfluidsynth-dev python3-mido
   # MIDI file fixtures and independent MIDI readers
   python3-mido midicsv
 )
