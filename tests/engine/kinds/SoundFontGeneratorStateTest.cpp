@@ -155,5 +155,63 @@ TEST(SoundFontGeneratorStateTest, ReleasedSubVoiceIsClearedOnceSilent)
     EXPECT_EQ(data.back().data, nullptr);
 }
 
+TEST(SoundFontGeneratorStateTest, ExclusiveClassCutsOnlyTheSamePreset)
+{
+    // Generator A plays the built-in drum kit, whose hi-hats 42 and 46 share
+    // class 1; generator B a bank whose keys from 44 up have class 1 too,
+    // but whose key 42 has none.
+    TestBank other = TestBank::OneNote();
+    other.instruments[0].zones = {{{Range(43, 0, 43), Gen(53, 0)}, {}},
+                                  {{Range(43, 44, 127), Gen(57, 1), Gen(53, 0)}, {}}};
+    const fs::path path = fs::temp_directory_path() / ("ostra-sf-class-" + std::to_string(::getpid()) + ".sf2");
+    const fs::path settings = fs::temp_directory_path() / ("ostra-sf-class-settings-" + std::to_string(::getpid()));
+    ::setenv("XDG_DATA_HOME", settings.c_str(), 1);
+    const auto bytes = other.Build();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    {
+        VoiceTestSong song;
+        auto* drums = static_cast<SoundFontGenerator*>(song.instrument->CreateGenerator(GeneratorType::SoundFont));
+        drums->SetPresetName(SoundFontManager::BuiltInSoundFontDrumPresetName);
+        auto* tone = static_cast<SoundFontGenerator*>(song.instrument->CreateGenerator(GeneratorType::SoundFont));
+        tone->SetSoundFont(path.string(), path.filename().string(), "Tone");
+        ASSERT_NE(drums->Preset(), nullptr);
+        ASSERT_NE(tone->Preset(), nullptr);
+        song.AddNote(46, 0, 192);
+        song.AddNote(42, 24, 96);
+        InstrumentChannelState& channel = song.Start();
+        const auto stateOf = [&](int32_t key, Generator* generator) -> const SoundFontGeneratorState* {
+            for (VoiceState* voice : channel.ActiveVoices())
+                if (voice->NoteValue() == key)
+                    for (const auto& state : voice->GeneratorStates())
+                        if (state->GetGenerator() == generator)
+                            return dynamic_cast<const SoundFontGeneratorState*>(state.get());
+            return nullptr;
+        };
+        const auto killed = [](const SoundFontGeneratorState* state) {
+            int32_t count = 0;
+            for (int32_t i = 0; i < state->NumActiveSubVoices(); ++i)
+                count += state->SubVoice(i).KilledExclusiveClass() ? 1 : 0;
+            return count;
+        };
+        song.AdvanceTicks(0, 10, true);
+        const SoundFontGeneratorState* openHat = stateOf(46, drums);
+        const SoundFontGeneratorState* otherBank = stateOf(46, tone);
+        ASSERT_NE(openHat, nullptr);
+        ASSERT_NE(otherBank, nullptr);
+        ASSERT_GT(openHat->NumActiveSubVoices(), 0);
+        ASSERT_EQ(otherBank->NumActiveSubVoices(), 1);
+        EXPECT_EQ(otherBank->SubVoice(0).ExclusiveClass(), 1);
+        EXPECT_EQ(killed(openHat), 0);
+
+        song.AdvanceTicks(11, 30);
+        ASSERT_NE(stateOf(42, drums), nullptr);
+        EXPECT_EQ(killed(openHat), openHat->NumActiveSubVoices());
+        EXPECT_EQ(killed(otherBank), 0);
+    }
+    SoundFontManager::Instance().Clear();
+    fs::remove(path);
+    fs::remove_all(settings);
+}
+
 } // namespace
 } // namespace ostra::test
