@@ -12,7 +12,7 @@ PACKAGES=(
   libvorbis-dev libogg-dev libgif-dev librtaudio-dev librtmidi-dev
   libcurl4-openssl-dev nlohmann-json3-dev libx11-dev libxrandr-dev
   # data taken from Debian at build time (UI fonts, General MIDI bank)
-  fonts-noto-core fluidr3mono-gm-soundfont
+  fonts-noto-core fonts-noto-cjk fluidr3mono-gm-soundfont
   # tests
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
   # independent readers and writers the media-file tests compare against
