@@ -2,11 +2,14 @@
 
 #include "render/PrimitiveRecorder.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <stdexcept>
 
 #include "render/CommandList.h"
+#include "render/TextureAtlas.h"
+#include "render/text/GlyphCache.h"
 
 namespace ostra {
 
@@ -50,6 +53,8 @@ GraphicsBase::~GraphicsBase() = default;
 void GraphicsBase::InitializeBackendResources()
 {
     clipRegionTexture = CreateTexture(kClipRegionTexels, kClipRegionTextureRows, TextureFormat::FloatRgba, false);
+    if (!offscreen)
+        BuildTextureAtlases(ImageSource::Embedded());
 }
 
 void GraphicsBase::Dispose()
@@ -57,6 +62,8 @@ void GraphicsBase::Dispose()
     if (disposed)
         return;
     disposed = true;
+    ClearGlyphCache();
+    ClearAtlases();
     DeleteFramebuffer();
     if (clipRegionTexture != 0)
         DeleteTexture(clipRegionTexture);
@@ -169,9 +176,11 @@ void GraphicsBase::EndDrawFrame(bool clearAlpha)
 
     if (clearAlpha)
         ClearWithQuad(Color::White, false, true);
-    BindFramebuffer(0);
-    DrawComposite(true);
+    BindFramebuffer(FinalFramebuffer());
+    DrawComposite(FinalIsBackBuffer());
 }
+
+int GraphicsBase::GetSubdivisionsForRadius(int radius) { return std::clamp(radius / 3 + 1, 3, 12); }
 
 void GraphicsBase::MakeQuad(int x, int y, int width, int height, bool proj, bool color, bool depth)
 {

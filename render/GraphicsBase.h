@@ -8,8 +8,10 @@
 // operations the passes call.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "render/CommandListBatches.h"
 #include "render/DpiScaling.h"
 #include "render/GraphicsLayer.h"
+#include "render/ImageSource.h"
 #include "render/RoundedCornerColors.h"
 #include "render/RoundedRectangleSides.h"
 #include "render/TextureAtlasRef.h"
@@ -32,8 +35,11 @@
 namespace ostra {
 
 class CommandList;
+class GlyphCache;
 class PrimitiveRecorder;
 class SimpleBitmap;
+class Texture;
+class TextureAtlas;
 
 class GraphicsBase {
 public:
@@ -57,6 +63,8 @@ public:
     virtual void UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint8_t> data) = 0;
     // Float RGBA pixels.
     virtual void UpdateTexture(int id, int x, int y, int width, int height, std::span<const float> data) = 0;
+    // 32-bit pixels, red in the low byte (atlas images).
+    virtual void UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint32_t> rgba) = 0;
     virtual int CreateTexture(const SimpleBitmap& bmp, bool filter) = 0;
     virtual void Initialize(bool clear, Color clearColor) = 0;
     virtual void DrawCommandList(CommandList* list, bool depthTest, bool manualClip, const char* debugName) = 0;
@@ -116,8 +124,38 @@ public:
     void ReleaseColorArray(std::span<Color> a) { colorArrays.Release(a); }
     void ReleaseIndexArray(std::span<uint16_t> a) { indexArrays.Release(a); }
 
+    // Interface images. Atlases are built at construction (not for
+    // off-screen renderers) from the embedded resources; building again
+    // replaces them.
+    struct AtlasTextureDesc {
+        std::string Name;
+        std::string Filename;
+        bool NeedsScaling = false;
+    };
+    static const std::array<std::string_view, 2> AtlasLargeWildcards;
+    void BuildTextureAtlases(const ImageSource& source);
+    std::string GetScaledFilename(const std::string& name, bool largeVersion, bool& needsScaling) const;
+    SimpleBitmap LoadBitmapFromResource(const std::string& filename, bool scale) const;
+    virtual std::unique_ptr<TextureAtlas> CreateTextureAtlasFromResources(std::span<const AtlasTextureDesc> descs);
     // The atlas image of that name; none while no atlas holds it.
     virtual TextureAtlasRef GetTextureAtlasRef(std::string_view name) const;
+    std::vector<TextureAtlasRef> GetTextureAtlasRefs(std::span<const std::string> names,
+                                                     std::string_view prefix = {}) const;
+    const std::map<int, std::unique_ptr<TextureAtlas>>& Atlases() const { return atlases; }
+    void ClearAtlases();
+    std::unique_ptr<Texture> CreateEmptyTexture(int width, int height, TextureFormat format, bool filtering);
+
+    // Glyph textures: a rasterised glyph goes into the first cache with room,
+    // or into a new one. Returns the texture name, 0 when even a new cache
+    // cannot hold it.
+    int CacheGlyph(std::span<const uint8_t> data, int w, int h, float& u0, float& v0, float& u1, float& v1);
+    void ClearGlyphCache();
+    const std::vector<std::unique_ptr<GlyphCache>>& GlyphCaches() const { return glyphCaches; }
+
+    // Segments of a 90-degree arc of that radius (a circle has four times
+    // as many).
+    static int GetSubdivisionsForRadius(int radius);
+
     // Told about every primitive, clip region and layer effect; tests only.
     void SetPrimitiveRecorder(PrimitiveRecorder* r) { recorder = r; }
     PrimitiveRecorder* Recorder() const { return recorder; }
@@ -160,6 +198,10 @@ protected:
     // The construction steps that call the back end: the derived constructor
     // runs them once its own objects exist.
     void InitializeBackendResources();
+    // Where the frame's final composite goes: the window's back buffer
+    // unless a renderer draws into a target of its own.
+    virtual int FinalFramebuffer() const { return 0; }
+    virtual bool FinalIsBackBuffer() const { return true; }
     bool HasClipRegions() const { return !clipRegions.empty(); }
     bool AnyLayerShadow() const { return !layerShadow.empty(); }
     bool AnyLayerBlur() const { return !layerBlur.empty(); }
@@ -235,6 +277,10 @@ private:
     ArrayPool<uint16_t, kIndexArrayLength> indexArrays;
     bool disposed = false;
     PrimitiveRecorder* recorder = nullptr;
+
+    const ImageSource* images = &ImageSource::Embedded();
+    std::map<int, std::unique_ptr<TextureAtlas>> atlases;
+    std::vector<std::unique_ptr<GlyphCache>> glyphCaches;
 };
 
 } // namespace ostra

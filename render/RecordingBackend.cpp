@@ -17,6 +17,8 @@ const char* OperationName(BackendOperation operation)
         return "UpdateTextureBytes";
     case BackendOperation::UpdateTextureFloats:
         return "UpdateTextureFloats";
+    case BackendOperation::UpdateTextureRgba:
+        return "UpdateTextureRgba";
     case BackendOperation::CreateBitmapTexture:
         return "CreateBitmapTexture";
     case BackendOperation::Initialize:
@@ -75,6 +77,7 @@ std::string RecordedOperation::Describe() const
         break;
     case BackendOperation::UpdateTextureBytes:
     case BackendOperation::UpdateTextureFloats:
+    case BackendOperation::UpdateTextureRgba:
         text += " " + std::to_string(id) + " at " + std::to_string(rect.x) + "," + std::to_string(rect.y) + " " +
                 size();
         break;
@@ -165,6 +168,13 @@ void RecordingBackend::UpdateTexture(int id, int x, int y, int width, int height
     recorded.id = id;
     recorded.rect = Rectangle(x, y, width, height);
     lastFloatUpload.assign(data.begin(), data.end());
+}
+
+void RecordingBackend::UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint32_t>)
+{
+    RecordedOperation& recorded = Record(BackendOperation::UpdateTextureRgba);
+    recorded.id = id;
+    recorded.rect = Rectangle(x, y, width, height);
 }
 
 int RecordingBackend::CreateTexture(const SimpleBitmap&, bool filter)

@@ -18,6 +18,7 @@ enum class BackendOperation {
     DeleteTexture,
     UpdateTextureBytes,
     UpdateTextureFloats,
+    UpdateTextureRgba,
     CreateBitmapTexture,
     Initialize,
     DrawCommandList,
@@ -64,6 +65,7 @@ public:
     void DeleteTexture(int id) override;
     void UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint8_t> data) override;
     void UpdateTexture(int id, int x, int y, int width, int height, std::span<const float> data) override;
+    void UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint32_t> rgba) override;
     int CreateTexture(const SimpleBitmap& bmp, bool filter) override;
     void Initialize(bool clear, Color clearColor) override;
     void DrawCommandList(CommandList* list, bool depthTest, bool manualClip, const char* debugName) override;

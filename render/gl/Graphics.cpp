@@ -184,6 +184,13 @@ void Graphics::UpdateTexture(int id, int x, int y, int width, int height, std::s
     GL::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_FLOAT, data);
 }
 
+void Graphics::UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint32_t> rgba)
+{
+    GL::BindTexture(GL_TEXTURE_2D, GLuint(id));
+    GL::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                      static_cast<const void*>(rgba.data()));
+}
+
 int Graphics::CreateTexture(const SimpleBitmap& bmp, bool)
 {
     if (bmp.Data().empty())

@@ -165,7 +165,8 @@ TEST(FramePassOrder, PassesRunInOrderAndOnlyWhenNeeded)
 TEST(FramePassOrder, FrameStartBindsAndClearsAndClearAlphaPaintsWhiteAlpha)
 {
     DpiScaling dpi;
-    RecordingBackend graphics(dpi);
+    // Off-screen, so no image atlases are built before the frame.
+    RecordingBackend graphics(dpi, true);
     EXPECT_EQ(graphics.Transcript(), "CreateTexture 4x256\n"); // the clip-region texture
     BeginFrame(graphics, 320, 200);
     EXPECT_EQ(graphics.Transcript(), "CreateFramebuffer 320x200\n"

@@ -10,6 +10,7 @@
 #include "render/CommandList.h"
 #include "render/PrimitiveRecorder.h"
 #include "render/RecordingBackend.h"
+#include "render/TextureAtlas.h"
 
 namespace ostra::testing {
 
@@ -130,6 +131,7 @@ private:
 
     int depth = 0;
     std::map<std::string, std::pair<int, int>> images;
+    TextureAtlas atlas{*this, 0, 1024, 1024, {}, {}};
 };
 
 } // namespace ostra::testing
