@@ -6,8 +6,8 @@
 #include "controls/window/ToolkitApplication.h"
 #include "render/CommandList.h"
 #include "render/DpiScaling.h"
-#include "render/Font.h"
-#include "render/Fonts.h"
+#include "render/text/Font.h"
+#include "render/text/Fonts.h"
 #include "render/GraphicsBase.h"
 #include "render/Theme.h"
 

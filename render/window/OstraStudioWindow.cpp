@@ -106,6 +106,8 @@ void OstraStudioWindow::InitializeGL()
     graphics = std::make_unique<ostra::Graphics>(*dpi, false);
     graphics->SetLineBias(0);
     context.Graphics = graphics.get();
+    fonts = std::make_unique<ostra::Fonts>(*graphics);
+    context.Fonts = fonts.get();
     glfwSetWindowSizeLimits(window, RoundToInt(640.0 * scaleX), RoundToInt(480.0 * scaleX), GLFW_DONT_CARE,
                             GLFW_DONT_CARE);
 }
@@ -238,6 +240,9 @@ void OstraStudioWindow::Release()
     if (!window)
         return;
     glfwMakeContextCurrent(window);
+    // The fonts' glyph textures belong to the renderer: fonts go first.
+    context.Fonts = nullptr;
+    fonts.reset();
     if (graphics)
         graphics->Dispose();
     context.Graphics = nullptr;

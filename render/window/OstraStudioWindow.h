@@ -10,6 +10,7 @@
 
 #include "render/DpiScaling.h"
 #include "render/gl/Graphics.h"
+#include "render/text/Fonts.h"
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/window/ControlContext.h"
@@ -66,6 +67,7 @@ public:
     GLFWwindow* Handle() const { return window; }
     ostra::Graphics* Graphics() const { return graphics.get(); }
     const ostra::ControlContext& ControlContext() const { return context; }
+    ostra::Fonts* Fonts() const { return fonts.get(); }
     Point Size() const;
     int Width() const { return Size().x; }
     int Height() const { return Size().y; }
@@ -117,6 +119,7 @@ private:
     GLFWwindow* window = nullptr;
     std::unique_ptr<DpiScaling> dpi;
     std::unique_ptr<ostra::Graphics> graphics;
+    std::unique_ptr<ostra::Fonts> fonts;
     ostra::ControlContext context;
     Clock clock;
     TickTimer tickTimer;

@@ -2,8 +2,8 @@
 // A font for headless tests: every glyph 7 pixels wide, lines 16 high.
 #include <string_view>
 
-#include "render/Font.h"
-#include "render/Fonts.h"
+#include "render/text/Font.h"
+#include "render/text/Fonts.h"
 
 namespace ostra::testing {
 
