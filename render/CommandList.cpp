@@ -5,6 +5,7 @@
 
 #include "platform/log/Log.h"
 #include "render/GraphicsBase.h"
+#include "render/PrimitiveRecorder.h"
 
 namespace ostra {
 
@@ -154,19 +155,17 @@ void CommandList::Release()
     polyBatches.clear();
     lineBatches.clear();
     lineSmoothBatches.clear();
-    hasPolyBatches = hasLineBatches = hasLineSmoothBatches = hasTexts = false;
+    hasPolyBatches = hasLineBatches = hasLineSmoothBatches = false;
     texts.clear();
     textures.clear();
     textureDrawData.clear();
     textDrawData.clear();
 }
 
-// Stand-ins until the rounded shapes exist: they record nothing yet.
-void CommandList::AntiAliasRoundedRectangleCorners(float, float, float, float, int, const RoundedCornerColors&,
-                                                   RoundedRectangleSides, bool)
+void CommandList::Notify(int kind, float x0, float y0, float x1, float y1, Color color, std::string_view text)
 {
+    if (PrimitiveRecorder* recorder = graphics->Recorder())
+        recorder->OnPrimitive(*this, PrimitiveKind(kind), RectangleF(x0, y0, x1 - x0, y1 - y0), color, text);
 }
-
-void CommandList::DrawRoundedRectangle(float, float, float, float, int, int, Color, RoundedRectangleSides) {}
 
 } // namespace ostra
