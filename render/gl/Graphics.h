@@ -26,6 +26,7 @@ public:
     void DeleteTexture(int id) override;
     void UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint8_t> data) override;
     void UpdateTexture(int id, int x, int y, int width, int height, std::span<const float> data) override;
+    void UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint32_t> rgba) override;
     int CreateTexture(const SimpleBitmap& bmp, bool filter) override;
     void Initialize(bool clear, Color clearColor) override;
     void DrawCommandList(CommandList* list, bool depthTest, bool manualClip, const char* debugName) override;
@@ -66,6 +67,11 @@ public:
 
     GLenum GetGLTextureFormat(TextureFormat format) const;
     GLint GetGLInternalTextureFormat(TextureFormat format) const;
+
+protected:
+    // One quad of a whole texture at (0, 0), width x height pixels, through
+    // the image program with white vertices and depth 0.
+    void DrawImageQuad(int texture, int width, int height, const std::array<float, 4>& scaleBias);
 
 private:
     void BindAndUpdateVertexBuffer(GLuint buffer, std::span<const float> data, int count, int attribute,

@@ -163,6 +163,25 @@ void Graphics::DrawImages(CommandList& list)
     DrawQuadRecords(quadRecords, 3);
 }
 
+void Graphics::DrawImageQuad(int texture, int width, int height, const std::array<float, 4>& scaleBias)
+{
+    GL::DepthFunc(GL_ALWAYS);
+    GL::UseProgram(bmpProgram.Program);
+    GL::BindVertexArray(bmpVao);
+    GL::Uniform(bmpProgram.ScaleBiasUniform, scaleBias, 4);
+    GL::Uniform(bmpProgram.TextureUniform, 0);
+    MakeQuad(0, 0, width, height, true, true, true);
+    BindAndUpdateVertexBuffer(vertexBuffer, vtxArray, 8, 0, 2);
+    BindAndUpdateColorBuffer(colorBuffer, colArray, 4, 1);
+    BindAndUpdateVertexBuffer(texCoordBuffer, texArray, 12, 2, 3);
+    BindAndUpdateByteBuffer(depthBuffer, depArray, 4, 3, true);
+    GL::ActiveTexture(GL_TEXTURE0);
+    GL::BindTexture(GL_TEXTURE_2D, GLuint(texture));
+    GL::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIdxBuffer);
+    GL::DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, size_t(0));
+    GL::DepthFunc(GL_EQUAL);
+}
+
 void Graphics::DrawTexts(CommandList& list)
 {
     // Glyph coverage is blended as stored, without linear-light conversion.
