@@ -1,7 +1,9 @@
 #pragma once
-// The base names of the interface images: one drawing per name, embedded at
-// the sizes of ImageSize.
+// The base names of the interface images (one drawing per name) and the 1x
+// size of each.
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 namespace ostra::test {
@@ -38,5 +40,39 @@ inline constexpr std::array<std::string_view, 228> ImageNames{
     "TrimStart", "Type", "Undo", "Unlink", "Unpin", "UpDownMinus", "UpDownPlus", "Vertex", "VertexCompact", "Wait",
     "Warning", "WarningGood", "WarningYellow", "WaveEdit", "YM", "YellowChecker", "Yes",
 };
+
+inline bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+inline bool StartsWith(std::string_view name, std::string_view start) { return name.substr(0, start.size()) == start; }
+inline bool EndsWith(std::string_view name, std::string_view end)
+{
+    return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
+}
+
+// The 1x size of each image: the toolbar, the large menus and messages, the
+// small images, the vertices and the tiles; 16 x 16 for the rest.
+inline int ImageSize(std::string_view name)
+{
+    if (IsOneOf(name, {"File", "Open", "Save", "Export", "Copy", "Cut", "Paste", "Undo", "Redo", "Config", "Play",
+                       "Pause", "Rewind", "PopupPiano", "QwertyPiano", "Help"}))
+        return 24;
+    if (IsOneOf(name, {"Storage", "DemoSongs", "ExportAudio", "ExportMidi"}) || StartsWith(name, "ChannelType") ||
+        StartsWith(name, "Message"))
+        return 32;
+    if (EndsWith(name, "Small"))
+        return 12;
+    if (IsOneOf(name, {"Vertex", "PowVertex", "NoteParamVertex", "NoteParamVertexHover"}))
+        return 8;
+    if (IsOneOf(name, {"VertexCompact", "PowVertexCompact"}))
+        return 6;
+    if (IsOneOf(name, {"Check", "YellowChecker"}))
+        return 4;
+    return 16;
+}
+
+inline bool IsTile(std::string_view name) { return IsOneOf(name, {"Check", "YellowChecker"}); }
 
 } // namespace ostra::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -23,40 +24,6 @@ namespace {
 
 const std::string Prefix = "OstraStudio.Resources.Images.";
 
-bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-bool StartsWith(std::string_view name, std::string_view start) { return name.substr(0, start.size()) == start; }
-bool EndsWith(std::string_view name, std::string_view end)
-{
-    return name.size() >= end.size() && name.substr(name.size() - end.size()) == end;
-}
-
-// The 1x size of each image: the toolbar, the large menus and messages, the
-// small images, the vertices and the tiles; 16 x 16 for the rest.
-int ImageSize(std::string_view name)
-{
-    if (IsOneOf(name, {"File", "Open", "Save", "Export", "Copy", "Cut", "Paste", "Undo", "Redo", "Config", "Play",
-                       "Pause", "Rewind", "PopupPiano", "QwertyPiano", "Help"}))
-        return 24;
-    if (IsOneOf(name, {"Storage", "DemoSongs", "ExportAudio", "ExportMidi"}) || StartsWith(name, "ChannelType") ||
-        StartsWith(name, "Message"))
-        return 32;
-    if (EndsWith(name, "Small"))
-        return 12;
-    if (IsOneOf(name, {"Vertex", "PowVertex", "NoteParamVertex", "NoteParamVertexHover"}))
-        return 8;
-    if (IsOneOf(name, {"VertexCompact", "PowVertexCompact"}))
-        return 6;
-    if (IsOneOf(name, {"Check", "YellowChecker"}))
-        return 4;
-    return 16;
-}
-
-bool IsTile(std::string_view name) { return IsOneOf(name, {"Check", "YellowChecker"}); }
-
 std::set<std::string> ExpectedNames() { return {test::ImageNames.begin(), test::ImageNames.end()}; }
 
 TEST(Images, TheDrawingsTheEmbeddedBaseNamesAndTheListAreTheSameSet)
@@ -69,10 +36,10 @@ TEST(Images, TheDrawingsTheEmbeddedBaseNamesAndTheListAreTheSameSet)
 
     std::set<std::string> embedded;
     for (const std::string& name : Resources::Names())
-        if (StartsWith(name, Prefix)) {
+        if (test::StartsWith(name, Prefix)) {
             const std::string file = name.substr(Prefix.size());
             embedded.insert(file.substr(0, std::min(file.find('@'), file.size() - 4)));
-            EXPECT_FALSE(EndsWith(name, ".svg")) << name;
+            EXPECT_FALSE(test::EndsWith(name, ".svg")) << name;
         }
     EXPECT_EQ(embedded, ExpectedNames());
 }
@@ -81,10 +48,10 @@ TEST(Images, EveryScaleReadsBackAtItsSizeAndShowsSomething)
 {
     for (std::string_view base : test::ImageNames) {
         const std::string name(base);
-        const int size = ImageSize(base);
+        const int size = test::ImageSize(base);
         for (int scale : {1, 2, 4}) {
             const std::string file = Prefix + name + (scale == 1 ? "" : "@" + std::to_string(scale) + "x") + ".tga";
-            if (scale > 1 && IsTile(base)) {
+            if (scale > 1 && test::IsTile(base)) {
                 EXPECT_FALSE(Resources::Exists(file)) << file << ": the tiles repeat at their 1x size";
                 continue;
             }
@@ -103,8 +70,8 @@ TEST(Images, EveryScaleReadsBackAtItsSizeAndShowsSomething)
 TEST(Images, OnlyTheUntintedImagesCarryColour)
 {
     for (std::string_view base : test::ImageNames) {
-        const bool coloured = IsTile(base) || StartsWith(base, "Message") ||
-                              IsOneOf(base, {"Warning", "WarningYellow", "WarningGood"});
+        const bool coloured = test::IsTile(base) || test::StartsWith(base, "Message") ||
+                              test::IsOneOf(base, {"Warning", "WarningYellow", "WarningGood"});
         const auto image = TgaFile::LoadFromResource(Prefix + std::string(base) + ".tga", true);
         ASSERT_TRUE(image.has_value()) << base;
         bool anyColour = false;
@@ -115,7 +82,7 @@ TEST(Images, OnlyTheUntintedImagesCarryColour)
             const bool white = r == 255 && g == 255 && b == 255;
             ASSERT_TRUE(coloured || (p >> 24) == 0 || white) << base << " has a pixel that is not white";
         }
-        EXPECT_TRUE(!coloured || IsTile(base) || anyColour) << base;
+        EXPECT_TRUE(!coloured || test::IsTile(base) || anyColour) << base;
     }
 }
 
@@ -157,9 +124,9 @@ TEST(Images, LargeNamesHaveTheFilesOfTheirLargeVariants)
     for (int32_t i = 0; i < EffectType::Count; i++)
         large.insert(EffectType::GetIconForName(EffectType::Names[i], true));
     for (const std::string& name : large) {
-        ASSERT_TRUE(EndsWith(name, "_Large")) << name;
+        ASSERT_TRUE(test::EndsWith(name, "_Large")) << name;
         const std::string base = name.substr(0, name.size() - 6);
-        EXPECT_TRUE(StartsWith(base, "Generator") || StartsWith(base, "Effect")) << name;
+        EXPECT_TRUE(test::StartsWith(base, "Generator") || test::StartsWith(base, "Effect")) << name;
         const auto doubled = TgaFile::GetResourceImageSize(Prefix + base + "@2x.tga");
         const auto quadrupled = TgaFile::GetResourceImageSize(Prefix + base + "@4x.tga");
         ASSERT_TRUE(doubled && quadrupled) << name;
