@@ -45,8 +45,9 @@ const BandLimitedSteps::Kernel& BandLimitedSteps::SharedKernel()
 }
 
 BandLimitedSteps::BandLimitedSteps(int maxFrames)
-    : kernel_(&SharedKernel()), deltas_(static_cast<size_t>(maxFrames + kTaps + 1), 0.0), maxFrames_(maxFrames)
+    : kernel_(&SharedKernel()), maxFrames_(std::clamp(maxFrames, 1, kMaxFrames))
 {
+    std::fill_n(deltas_.begin(), maxFrames_ + kTaps + 1, 0.0);
 }
 
 void BandLimitedSteps::AddSmoothRun(int first, const float* deltas, int count)
@@ -77,7 +78,7 @@ void BandLimitedSteps::StartNextBlock(int frames)
 
 void BandLimitedSteps::Reset()
 {
-    std::fill(deltas_.begin(), deltas_.end(), 0.0);
+    std::fill_n(deltas_.begin(), maxFrames_ + kTaps + 1, 0.0);
     level_ = 0.0;
     used_ = 0;
 }

@@ -3,11 +3,11 @@
 // abruptly (pulse edges, chip DAC writes) records each change as a step at a
 // fractional time; the steps are drawn with a windowed-sinc kernel and the
 // result integrated, so the output has no aliasing above the kernel's cutoff.
-// Output is delayed by kLatency samples.
+// Output is delayed by kLatency samples. The buffer lives inside the object,
+// so a generator that holds one allocates nothing when it is created.
 #include <array>
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 namespace oc {
 
@@ -16,9 +16,11 @@ public:
     static constexpr int kPhases = 64;
     static constexpr int kTaps = 16;
     static constexpr int kLatency = kTaps / 2;
+    // The longest block any owner asks for (generators read at most 66).
+    static constexpr int kMaxFrames = 256;
 
-    // maxFrames: the longest block Read may be asked for.
-    explicit BandLimitedSteps(int maxFrames = 4096);
+    // maxFrames: the longest block Read may be asked for, at most kMaxFrames.
+    explicit BandLimitedSteps(int maxFrames = kMaxFrames);
 
     // A step of `delta` at `time` samples after the start of the current
     // block; time must lie in [0, maxFrames).
@@ -68,6 +70,8 @@ public:
     }
     // Current output level after the last Read.
     float Level() const { return static_cast<float>(level_); }
+    // True while steps already added still reach into coming blocks.
+    bool Pending() const { return used_ > 0; }
     void Reset();
 
 private:
@@ -94,7 +98,8 @@ private:
     static const Kernel& SharedKernel();
 
     const Kernel* kernel_;
-    std::vector<double> deltas_;
+    // Only the first maxFrames_ + kTaps + 1 entries are used (and cleared).
+    std::array<double, kMaxFrames + kTaps + 1> deltas_;
     // Entries at and beyond used_ are zero, so Read shifts and clears only
     // what steps actually reached.
     void MarkUsed(int end)

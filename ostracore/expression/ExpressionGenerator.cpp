@@ -34,8 +34,7 @@ int32_t SaturatedInt(float value)
 } // namespace
 
 ExpressionGenerator::ExpressionGenerator(float sampleRate)
-    : GeneratorUnit(sampleRate), steps_(kBlockFrames + 1), panLeft_(1.0f), panRight_(1.0f),
-      mono_(kBlockFrames, 0.0f)
+    : GeneratorUnit(sampleRate), steps_(kBlockFrames + 1), panLeft_(1.0f), panRight_(1.0f)
 {
     Compile();
 }

@@ -3,6 +3,7 @@
 // 256 steps per period of the played frequency (shifted by whole octaves) and
 // wraps at 2^periodBits. The low 8 bits of the result, read as unsigned, are
 // the output level; level changes are drawn as band-limited steps.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ private:
     ExpressionStepMerger merger_;
     BandLimitFilter filter_;
     LinearRamp panLeft_, panRight_;
-    std::vector<float> mono_;
+    std::array<float, kBlockFrames> mono_{};
 };
 
 } // namespace oc

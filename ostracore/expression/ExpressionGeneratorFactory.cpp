@@ -3,11 +3,17 @@
 
 namespace oc {
 
-std::unique_ptr<GeneratorUnit> CreateExpressionGenerator(uint32_t type, float sampleRate)
+namespace {
+
+constexpr GeneratorKind kExpressionKinds[] = {
+    MakeGeneratorKind<ExpressionGenerator>(id::TYPE_EXPRESSION),
+};
+
+} // namespace
+
+std::span<const GeneratorKind> ExpressionGeneratorKinds()
 {
-    if (type != id::TYPE_EXPRESSION || !(sampleRate > 0.0f))
-        return nullptr;
-    return std::make_unique<ExpressionGenerator>(sampleRate);
+    return kExpressionKinds;
 }
 
 } // namespace oc

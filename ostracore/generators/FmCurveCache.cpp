@@ -2,53 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <mutex>
-#include <vector>
+#include <new>
 
 namespace oc {
 
 namespace {
 
-// Enough for the curves of a large song; the least recently used goes first.
-constexpr std::size_t kCapacity = 64;
+// Zero-initialised at load time: no guard, no lock, no allocation.
+constinit const OperatorWave kSilentWave{};
 
-struct CachedCurve {
-    std::vector<float> packed;
-    std::shared_ptr<const OperatorWave> wave;
-    uint64_t lastUse = 0;
-};
-
-struct CurveCache {
-    std::mutex mutex;
-    std::vector<CachedCurve> entries;
-    uint64_t uses = 0;
-};
-
-CurveCache& Cache()
+uint32_t HashOf(const float* packed, int length)
 {
-    static CurveCache cache;
-    return cache;
-}
-
-const std::shared_ptr<const OperatorWave>& SilentWave()
-{
-    static const std::shared_ptr<const OperatorWave> silent = [] {
-        auto wave = std::make_shared<OperatorWave>();
-        wave->fill(0.0f);
-        return std::shared_ptr<const OperatorWave>(std::move(wave));
-    }();
-    return silent;
-}
-
-bool SameCurve(const std::vector<float>& kept, const float* packed, int length)
-{
-    return kept.size() == static_cast<std::size_t>(length) &&
-           std::memcmp(kept.data(), packed, sizeof(float) * static_cast<std::size_t>(length)) == 0;
+    uint32_t hash = 0x811C9DC5u;
+    for (int i = 0; i < length; ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, packed + i, sizeof bits);
+        hash = (hash ^ bits) * 0x01000193u;
+    }
+    return hash;
 }
 
 } // namespace
+
+const OperatorWave& SilentOperatorWave()
+{
+    return kSilentWave;
+}
 
 int PackedCurveLength(const float* packed)
 {
@@ -58,35 +38,91 @@ int PackedCurveLength(const float* packed)
     return 1 + 4 * static_cast<int>(vertices);
 }
 
-std::shared_ptr<const OperatorWave> DecodedCustomCurve(const float* packed)
+const OperatorWave& FmCurveCache::Handle::Wave() const
+{
+    return entry_ ? entry_->wave : kSilentWave;
+}
+
+void FmCurveCache::Handle::Reset()
+{
+    if (entry_)
+        cache_->Release(entry_);
+    cache_ = nullptr;
+    entry_ = nullptr;
+}
+
+FmCurveCache::FmCurveCache(int capacity)
+    : capacity_(std::max(capacity, 1)),
+      // Raw room: an entry's pages are first touched when a curve is decoded
+      // into it, so unused room costs address space only.
+      entries_(static_cast<Entry*>(::operator new(sizeof(Entry) * static_cast<std::size_t>(capacity_))))
+{
+}
+
+FmCurveCache::~FmCurveCache()
+{
+    // Every handle is gone by now (the generators that held them went first).
+    ::operator delete(entries_);
+}
+
+FmCurveCache::Entry* FmCurveCache::Find(const float* packed, int length, uint32_t hash)
+{
+    for (int i = 0; i < used_; ++i) {
+        Entry& e = entries_[i];
+        if (e.hash == hash && e.length == length &&
+            std::memcmp(e.packed.data(), packed, sizeof(float) * static_cast<std::size_t>(length)) == 0)
+            return &e;
+    }
+    return nullptr;
+}
+
+FmCurveCache::Entry* FmCurveCache::Room()
+{
+    if (used_ < capacity_) {
+        Entry* fresh = new (&entries_[used_++]) Entry;
+        fresh->ownAllocation = false;
+        return fresh;
+    }
+    Entry* oldest = nullptr;
+    for (int i = 0; i < used_; ++i) {
+        Entry& e = entries_[i];
+        if (e.holders == 0 && (!oldest || e.lastUse < oldest->lastUse))
+            oldest = &e;
+    }
+    if (oldest)
+        return oldest;
+    ++overflowed_;
+    Entry* own = new Entry;
+    own->ownAllocation = true;
+    return own;
+}
+
+FmCurveCache::Handle FmCurveCache::Acquire(const float* packed)
 {
     const int length = PackedCurveLength(packed);
     if (length <= 1)
-        return SilentWave();
-    CurveCache& cache = Cache();
-    {
-        const std::lock_guard<std::mutex> lock(cache.mutex);
-        for (CachedCurve& entry : cache.entries) {
-            if (SameCurve(entry.packed, packed, length)) {
-                entry.lastUse = ++cache.uses;
-                return entry.wave;
-            }
-        }
+        return Handle{};
+    const uint32_t hash = HashOf(packed, length);
+    Entry* entry = Find(packed, length, hash);
+    if (!entry) {
+        entry = Room();
+        DecodeCustomCurve(packed, entry->wave);
+        std::copy_n(packed, length, entry->packed.begin());
+        entry->length = length;
+        entry->hash = hash;
+        entry->holders = 0;
     }
-    // Decode outside the lock: other threads need not wait for it.
-    auto wave = std::make_shared<OperatorWave>();
-    DecodeCustomCurve(packed, *wave);
-    CachedCurve fresh{std::vector<float>(packed, packed + length), std::move(wave), 0};
-    const std::lock_guard<std::mutex> lock(cache.mutex);
-    fresh.lastUse = ++cache.uses;
-    if (cache.entries.size() < kCapacity) {
-        cache.entries.push_back(std::move(fresh));
-        return cache.entries.back().wave;
-    }
-    auto oldest = std::min_element(cache.entries.begin(), cache.entries.end(),
-                                   [](const CachedCurve& a, const CachedCurve& b) { return a.lastUse < b.lastUse; });
-    *oldest = std::move(fresh);
-    return oldest->wave;
+    ++entry->holders;
+    entry->lastUse = ++uses_;
+    return Handle{this, entry};
+}
+
+void FmCurveCache::Release(Entry* entry)
+{
+    if (--entry->holders > 0 || !entry->ownAllocation)
+        return;
+    --overflowed_;
+    delete entry;
 }
 
 } // namespace oc

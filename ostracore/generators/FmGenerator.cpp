@@ -36,12 +36,20 @@ float VibratoFactor(float semitones)
 
 } // namespace
 
-FmGenerator::FmGenerator(float sampleRate) : SynthesisVoice(sampleRate)
+FmGenerator::FmGenerator(float sampleRate, FmCurveCache* curves) : SynthesisVoice(sampleRate), curves_(curves)
 {
-    for (Operator& op : ops_) {
-        op.custom = DecodedCustomCurve(nullptr);
+    for (Operator& op : ops_)
         SelectWave(op);
+}
+
+FmCurveCache& FmGenerator::Curves()
+{
+    // Room for every operator's curve and the one replacing it.
+    if (!curves_) {
+        ownCurves_ = std::make_unique<FmCurveCache>(kMaxOperators + 1);
+        curves_ = ownCurves_.get();
     }
+    return *curves_;
 }
 
 bool FmGenerator::SetFloat(uint32_t pid, float value)
@@ -102,14 +110,14 @@ bool FmGenerator::SetPointer(uint32_t pid, const void* data)
         return SynthesisVoice::SetPointer(pid, data);
     // The caller's buffer lives only for this call: the cache copies it.
     Operator& op = ops_[static_cast<size_t>(selected_)];
-    op.custom = DecodedCustomCurve(static_cast<const float*>(data));
+    op.custom = Curves().Acquire(static_cast<const float*>(data));
     SelectWave(op);
     return true;
 }
 
 void FmGenerator::SelectWave(Operator& op)
 {
-    op.wave = op.preset == kCustomCurvePreset ? op.custom.get() : &PresetOperatorWave(op.preset);
+    op.wave = op.preset == kCustomCurvePreset ? &op.custom.Wave() : &PresetOperatorWave(op.preset);
 }
 
 void FmGenerator::UpdateFilters()

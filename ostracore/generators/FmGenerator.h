@@ -10,6 +10,7 @@
 
 #include "dsp/GainRamp.h"
 #include "dsp/TwoPoleFilter.h"
+#include "generators/FmCurveCache.h"
 #include "generators/FmOperatorWaves.h"
 #include "generators/SynthesisVoice.h"
 
@@ -20,7 +21,9 @@ public:
     static constexpr int kMaxOperators = 4;
     enum class ClipMode { None = 0, EachCarrier = 1, FinalResult = 2 };
 
-    explicit FmGenerator(float sampleRate);
+    // `curves` is the audio system's curve cache; a generator made on its
+    // own (null) keeps a small cache of its own.
+    explicit FmGenerator(float sampleRate, FmCurveCache* curves = nullptr);
     bool SetFloat(uint32_t id, float value) override;
     bool SetPointer(uint32_t id, const void* data) override;
     void Trigger() override { lfoPhase_ = 0.0; }
@@ -30,7 +33,7 @@ private:
         uint32_t outputMask = 0;
         int preset = 0;
         const OperatorWave* wave = nullptr;
-        std::shared_ptr<const OperatorWave> custom; // table of the last custom curve
+        FmCurveCache::Handle custom; // table of the last custom curve
         int octave = 0, semitones = 0;
         float cents = 0.0f;
         double ratio = 1.0;
@@ -51,6 +54,11 @@ private:
     template <int N, bool kLateRoutes, bool kFeedback>
     void RenderBlock(float* out, int n, double increment, double lfoIncrement);
 
+    FmCurveCache& Curves();
+
+    // Declared before the operators, whose handles it must outlive.
+    std::unique_ptr<FmCurveCache> ownCurves_;
+    FmCurveCache* curves_;
     std::array<Operator, kMaxOperators> ops_;
     int numOperators_ = 2;
     int selected_ = 0;

@@ -9,37 +9,23 @@ namespace oc {
 
 namespace {
 
-template <typename Kind>
-std::unique_ptr<GeneratorUnit> Make(float sampleRate)
-{
-    return std::make_unique<Kind>(sampleRate);
-}
-
-struct SynthesisKind {
-    uint32_t type;
-    std::unique_ptr<GeneratorUnit> (*create)(float);
-};
-
-constexpr SynthesisKind kKinds[] = {
-    {id::TYPE_SAW, &Make<SawGenerator>},
-    {id::TYPE_SQUARE, &Make<SquareGenerator>},
-    {id::TYPE_TRIANGLE, &Make<TriangleGenerator>},
-    {id::TYPE_SINE, &Make<SineGenerator>},
-    {id::TYPE_FM, &Make<FmGenerator>},
-    {id::TYPE_PCM, &Make<PcmGenerator>},
-    {id::TYPE_WAVETABLE, &Make<WaveTableGenerator>},
-    {id::TYPE_SAMPLE_PREVIEW, &Make<SamplePreviewGenerator>},
+constexpr GeneratorKind kKinds[] = {
+    MakeGeneratorKind<SawGenerator>(id::TYPE_SAW),
+    MakeGeneratorKind<SquareGenerator>(id::TYPE_SQUARE),
+    MakeGeneratorKind<TriangleGenerator>(id::TYPE_TRIANGLE),
+    MakeGeneratorKind<SineGenerator>(id::TYPE_SINE),
+    MakeGeneratorKind<FmGenerator>(id::TYPE_FM),
+    MakeGeneratorKind<PcmGenerator>(id::TYPE_PCM),
+    MakeGeneratorKind<WaveTableGenerator>(id::TYPE_WAVETABLE),
+    MakeGeneratorKind<SamplePreviewGenerator>(id::TYPE_SAMPLE_PREVIEW),
 };
 
 } // namespace
 
 // Saw, square, triangle, sine, FM, PCM, wave table and sample preview.
-std::unique_ptr<GeneratorUnit> CreateSynthesisGenerator(uint32_t type, float sampleRate)
+std::span<const GeneratorKind> SynthesisGeneratorKinds()
 {
-    for (const SynthesisKind& kind : kKinds)
-        if (kind.type == type)
-            return kind.create(sampleRate);
-    return nullptr;
+    return kKinds;
 }
 
 } // namespace oc

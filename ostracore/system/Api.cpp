@@ -206,7 +206,7 @@ OcGenerator* ocCreateGenerator(OcSynth* synth, int32_t voice, uint32_t type)
             Voice* v = s->FindVoice(voice);
             if (!v)
                 return nullptr;
-            return ToHandle(v->CreateGenerator(s->System(), type, s->SampleRate()));
+            return ToHandle(v->CreateGenerator(type));
         },
         static_cast<OcGenerator*>(nullptr));
 }

@@ -4,12 +4,20 @@
 #include <cmath>
 
 #include "system/Ids.h"
+#include "system/TestSeams.h"
 
 namespace oc {
 
 AudioSystem::AudioSystem(float sampleRate) : sampleRate_(sampleRate)
 {
     chains_.push_back(std::make_unique<EffectChain>(*this, sampleRate_, nullptr));
+}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::SetOverrides(std::unique_ptr<testing::FactoryOverrides> overrides)
+{
+    overrides_ = std::move(overrides);
 }
 
 void AudioSystem::SetParameter(uint32_t pid, float value)

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "generators/FmCurveCache.h"
 #include "system/DcBlocker.h"
 #include "system/EffectChain.h"
 #include "system/RenderBlock.h"
@@ -14,9 +15,14 @@
 
 namespace oc {
 
+namespace testing {
+struct FactoryOverrides;
+}
+
 class AudioSystem {
 public:
     explicit AudioSystem(float sampleRate);
+    ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -24,6 +30,12 @@ public:
     float SampleRate() const { return sampleRate_; }
 
     void SetParameter(uint32_t id, float value);
+
+    // The decoded FM curves of every generator of this system.
+    FmCurveCache& Curves() { return curves_; }
+    // A test's own kinds (TestSeams.h); null for every system of the program.
+    const testing::FactoryOverrides* Overrides() const { return overrides_.get(); }
+    void SetOverrides(std::unique_ptr<testing::FactoryOverrides> overrides);
 
     EffectChain& Master() { return *chains_.front(); }
     // A null destination means the master chain.
@@ -40,6 +52,9 @@ private:
     float sampleRate_;
     bool clip_ = false;
     DcBlocker highPass_;
+    // Declared before the synths, whose generators hold its tables.
+    FmCurveCache curves_;
+    std::unique_ptr<testing::FactoryOverrides> overrides_;
     // In creation order; a chain is always created after its destination,
     // so walking backwards renders every source before its destination.
     std::vector<std::unique_ptr<EffectChain>> chains_;

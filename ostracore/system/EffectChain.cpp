@@ -1,5 +1,6 @@
 #include "system/EffectChain.h"
 
+#include "system/AudioSystem.h"
 #include "system/TestSeams.h"
 
 namespace oc {
@@ -11,7 +12,11 @@ EffectChain::EffectChain(AudioSystem& system, float sampleRate, EffectChain* des
 
 EffectSlot* EffectChain::CreateEffect(uint32_t type)
 {
-    auto unit = testing::CreateEffectWithOverride(type, sampleRate_);
+    std::unique_ptr<EffectUnit> unit;
+    if (const testing::FactoryOverrides* overrides = System().Overrides(); overrides && overrides->effects)
+        unit = overrides->effects(type, sampleRate_);
+    if (!unit)
+        unit = CreateEffectUnit(type, sampleRate_);
     if (!unit)
         return nullptr;
     effects_.push_back(std::make_unique<EffectSlot>(EffectSlot{&System(), std::move(unit)}));

@@ -34,7 +34,65 @@ public:
     void Render(float* stereo, int frames) override { std::fill(stereo, stereo + 2 * frames, 0.0f); }
 };
 
+constexpr GeneratorKind kSilentKind = MakeGeneratorKind<SilentGenerator>(0);
+
+const GeneratorKind* FindIn(std::span<const GeneratorKind> kinds, uint32_t type)
+{
+    for (const GeneratorKind& kind : kinds)
+        if (kind.type == type)
+            return &kind;
+    return nullptr;
+}
+
+template <class Measure>
+std::size_t LargestOf(Measure&& measure)
+{
+    std::size_t largest = measure(kSilentKind);
+    for (auto kinds : {SynthesisGeneratorKinds(), ChipGeneratorKinds(), ExpressionGeneratorKinds()})
+        for (const GeneratorKind& kind : kinds)
+            largest = std::max(largest, measure(kind));
+    return largest;
+}
+
 } // namespace
+
+const GeneratorKind& FindGeneratorKind(uint32_t type)
+{
+    for (auto kinds : {SynthesisGeneratorKinds(), ChipGeneratorKinds(), ExpressionGeneratorKinds()})
+        if (const GeneratorKind* kind = FindIn(kinds, type))
+            return *kind;
+    return kSilentKind;
+}
+
+std::size_t LargestGeneratorKindSize()
+{
+    return LargestOf([](const GeneratorKind& k) { return k.size; });
+}
+
+std::size_t LargestGeneratorKindAlignment()
+{
+    return LargestOf([](const GeneratorKind& k) { return k.align; });
+}
+
+std::unique_ptr<GeneratorUnit> CreateSynthesisGenerator(uint32_t type, float sampleRate)
+{
+    const GeneratorKind* kind = FindIn(SynthesisGeneratorKinds(), type);
+    return kind ? kind->make({sampleRate}) : nullptr;
+}
+
+std::unique_ptr<GeneratorUnit> CreateChipGenerator(uint32_t type, float sampleRate)
+{
+    const GeneratorKind* kind = FindIn(ChipGeneratorKinds(), type);
+    return kind ? kind->make({sampleRate}) : nullptr;
+}
+
+std::unique_ptr<GeneratorUnit> CreateExpressionGenerator(uint32_t type, float sampleRate)
+{
+    if (!(sampleRate > 0.0f))
+        return nullptr;
+    const GeneratorKind* kind = FindIn(ExpressionGeneratorKinds(), type);
+    return kind ? kind->make({sampleRate}) : nullptr;
+}
 
 std::unique_ptr<GeneratorUnit> CreateGeneratorUnit(uint32_t type, float sampleRate)
 {
@@ -44,7 +102,7 @@ std::unique_ptr<GeneratorUnit> CreateGeneratorUnit(uint32_t type, float sampleRa
         return g;
     if (auto g = CreateExpressionGenerator(type, sampleRate))
         return g;
-    return std::make_unique<SilentGenerator>(sampleRate);
+    return kSilentKind.make({sampleRate});
 }
 
 } // namespace oc

@@ -3,10 +3,16 @@
 // every generator receives (frequency, gain, pan, note, blend, band-limiting);
 // a kind overrides SetFloat for its own identifiers and calls the base for the
 // rest.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <span>
+#include <type_traits>
 
 namespace oc {
+
+class FmCurveCache;
 
 struct BandLimitSettings {
     float trebleAttenuation = 0.56f; // linear gain reached at half the sample rate
@@ -40,7 +46,8 @@ public:
     // Called instead of Render while the voice is inactive and this
     // generator asked for a cooldown (BandLimit().cooldown with a bass cut):
     // overwrites `frames` frames with the decay of its high-passed output,
-    // fed silence, and returns false once nothing audible is left. The
+    // its source stopped (the chip voices: ChipVoice), and returns false once
+    // nothing audible is left; the block of that call is not heard. The
     // default has nothing to decay.
     virtual bool RenderCooldown(float* /*stereo*/, int /*frames*/) { return false; }
 
@@ -64,9 +71,59 @@ protected:
     BandLimitSettings bandLimit_;
 };
 
-// Kinds are created through one factory per family; each returns null for a
-// type it does not make. CreateGeneratorUnit tries them in turn and falls
-// back to a silent generator, so an unknown type never fails.
+// What a generator is made with: the rate it renders at and, inside an audio
+// system, the system's cache of decoded FM curves (null for a generator made
+// on its own, which then decodes its curves itself).
+struct GeneratorContext {
+    float sampleRate;
+    FmCurveCache* curves = nullptr;
+};
+
+// One kind of generator: its type, its size, and how to make one, either in
+// storage the caller provides (at least `size` bytes aligned to `align`:
+// the synth's pool) or on the heap.
+struct GeneratorKind {
+    uint32_t type;
+    std::size_t size;
+    std::size_t align;
+    GeneratorUnit* (*construct)(void* storage, const GeneratorContext& context);
+    std::unique_ptr<GeneratorUnit> (*make)(const GeneratorContext& context);
+};
+
+template <class Unit>
+constexpr GeneratorKind MakeGeneratorKind(uint32_t type)
+{
+    constexpr bool kUsesCurves = std::is_constructible_v<Unit, float, FmCurveCache*>;
+    return GeneratorKind{
+        type, sizeof(Unit), alignof(Unit),
+        [](void* storage, const GeneratorContext& c) -> GeneratorUnit* {
+            if constexpr (kUsesCurves)
+                return new (storage) Unit(c.sampleRate, c.curves);
+            else
+                return new (storage) Unit(c.sampleRate);
+        },
+        [](const GeneratorContext& c) -> std::unique_ptr<GeneratorUnit> {
+            if constexpr (kUsesCurves)
+                return std::make_unique<Unit>(c.sampleRate, c.curves);
+            else
+                return std::make_unique<Unit>(c.sampleRate);
+        }};
+}
+
+// The kinds of each family.
+std::span<const GeneratorKind> SynthesisGeneratorKinds();
+std::span<const GeneratorKind> ChipGeneratorKinds();
+std::span<const GeneratorKind> ExpressionGeneratorKinds();
+// The kind of a type, from any family; the silent generator for a type no
+// family makes, so an unknown type never fails.
+const GeneratorKind& FindGeneratorKind(uint32_t type);
+// The largest size and alignment of any kind.
+std::size_t LargestGeneratorKindSize();
+std::size_t LargestGeneratorKindAlignment();
+
+// Generators made on their own, on the heap (tests, benchmarks, editors):
+// one factory per family, each null for a type it does not make, and
+// CreateGeneratorUnit for any type (the silent generator for an unknown one).
 std::unique_ptr<GeneratorUnit> CreateSynthesisGenerator(uint32_t type, float sampleRate);
 std::unique_ptr<GeneratorUnit> CreateChipGenerator(uint32_t type, float sampleRate);
 std::unique_ptr<GeneratorUnit> CreateExpressionGenerator(uint32_t type, float sampleRate);

@@ -8,8 +8,10 @@ namespace oc {
 
 Synth::Synth(AudioSystem& system, float sampleRate, EffectChain& output)
     : Renderable(Kind::Synth, system, sampleRate), sampleRate_(sampleRate), output_(&output),
-      voices_(std::make_unique<std::array<Voice, kVoiceCapacity>>())
+      generators_(system, sampleRate), voices_(std::make_unique<std::array<Voice, kVoiceCapacity>>())
 {
+    for (Voice& v : *voices_)
+        v.SetPool(generators_);
 }
 
 int32_t Synth::AllocVoice()

@@ -1,10 +1,11 @@
 #pragma once
 // A synth: a fixed pool of voices whose sum goes through the synth's mix
-// stage into its output chain.
+// stage into its output chain, and the pool their generators are made in.
 #include <array>
 #include <cstdint>
 #include <memory>
 
+#include "system/GeneratorPool.h"
 #include "system/Renderable.h"
 #include "system/Voice.h"
 
@@ -34,6 +35,8 @@ public:
 private:
     float sampleRate_;
     EffectChain* output_;
+    // Declared before the voices, which give their generators back to it.
+    GeneratorPool generators_;
     std::unique_ptr<std::array<Voice, kVoiceCapacity>> voices_;
     // One past the highest allocated index: the render looks no further.
     int32_t usedVoices_ = 0;

@@ -1,11 +1,15 @@
 #pragma once
-// Lets a test put its own sound sources and effects behind the interface, so
-// mixing can be measured against signals whose every sample is known. The
-// override is asked first; when it returns null the real factory is used.
+// Lets a test put its own sound sources and effects behind one audio
+// system's interface, so mixing can be measured against signals whose every
+// sample is known. The overrides belong to the system they are set on and
+// are asked first; when one returns null the library's own kind is made.
+// Only tests set them: a system without overrides never looks further than
+// one null pointer, takes no lock and calls nothing of this file.
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+#include "ostracore.h"
 #include "system/EffectUnit.h"
 #include "system/GeneratorUnit.h"
 
@@ -14,11 +18,13 @@ namespace oc::testing {
 using GeneratorFactory = std::function<std::unique_ptr<GeneratorUnit>(uint32_t type, float sampleRate)>;
 using EffectFactory = std::function<std::unique_ptr<EffectUnit>(uint32_t type, float sampleRate)>;
 
-// An empty function removes the override.
-void RegisterGeneratorFactoryOverride(GeneratorFactory factory);
-void RegisterEffectFactoryOverride(EffectFactory factory);
+struct FactoryOverrides {
+    GeneratorFactory generators;
+    EffectFactory effects;
+};
 
-std::unique_ptr<GeneratorUnit> CreateGeneratorWithOverride(uint32_t type, float sampleRate);
-std::unique_ptr<EffectUnit> CreateEffectWithOverride(uint32_t type, float sampleRate);
+// Replaces the overrides of `system`; empty functions remove them. Affects
+// the generators and effects created from then on.
+void SetFactoryOverrides(OcAudioSystem* system, GeneratorFactory generators, EffectFactory effects);
 
 } // namespace oc::testing

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "system/TestSeams.h"
+#include "system/GeneratorPool.h"
 
 namespace oc {
 
@@ -25,26 +25,36 @@ void Voice::Free()
     pendingTrigger_ = pendingRelease_ = false;
 }
 
-GeneratorSlot* Voice::CreateGenerator(AudioSystem& system, uint32_t type, float sampleRate)
+GeneratorSlot* Voice::CreateGenerator(uint32_t type)
 {
-    auto unit = testing::CreateGeneratorWithOverride(type, sampleRate);
-    generators_.push_back(std::make_unique<GeneratorSlot>(GeneratorSlot{&system, this, std::move(unit)}));
-    return generators_.back().get();
+    GeneratorSlot* slot = pool_->Create(*this, type);
+    if (last_)
+        last_->next = slot;
+    else
+        first_ = slot;
+    last_ = slot;
+    return slot;
 }
 
 void Voice::ClearGenerators()
 {
-    generators_.clear();
+    for (GeneratorSlot* g = first_; g;) {
+        GeneratorSlot* next = g->next;
+        pool_->Destroy(g);
+        g = next;
+    }
+    first_ = last_ = nullptr;
     coolingDown_ = false;
 }
 
 void Voice::SetActive(bool active)
 {
     if (active_ && !active) {
-        coolingDown_ = std::any_of(generators_.begin(), generators_.end(), [](const auto& g) {
+        coolingDown_ = false;
+        for (const GeneratorSlot* g = first_; g; g = g->next) {
             const BandLimitSettings& b = g->unit->BandLimit();
-            return b.cooldown && b.highPassFrequency > 0.0f;
-        });
+            coolingDown_ = coolingDown_ || (b.cooldown && b.highPassFrequency > 0.0f);
+        }
     } else if (active) {
         coolingDown_ = false;
     }
@@ -73,10 +83,10 @@ void Voice::Release()
 void Voice::ApplyPendingEvents()
 {
     if (pendingTrigger_)
-        for (auto& g : generators_)
+        for (GeneratorSlot* g = first_; g; g = g->next)
             g->unit->Trigger();
     if (pendingRelease_)
-        for (auto& g : generators_)
+        for (GeneratorSlot* g = first_; g; g = g->next)
             g->unit->Release();
     pendingTrigger_ = pendingRelease_ = false;
 }
@@ -84,11 +94,11 @@ void Voice::ApplyPendingEvents()
 void Voice::Render(float* out, float* scratch)
 {
     constexpr int kFloats = 2 * kBlockFrames;
-    if (generators_.empty()) {
+    if (!first_) {
         std::fill(out, out + kFloats, 0.0f);
     }
     bool first = true;
-    for (auto& g : generators_) {
+    for (GeneratorSlot* g = first_; g; g = g->next) {
         GeneratorUnit& unit = *g->unit;
         if (first) {
             unit.Render(out, kBlockFrames);
@@ -124,7 +134,7 @@ void Voice::RenderCooldown(float* out, float* scratch)
     constexpr int kFloats = 2 * kBlockFrames;
     std::fill(out, out + kFloats, 0.0f);
     bool ringing = false;
-    for (auto& g : generators_) {
+    for (GeneratorSlot* g = first_; g; g = g->next) {
         const BandLimitSettings& b = g->unit->BandLimit();
         if (!b.cooldown || b.highPassFrequency <= 0.0f)
             continue;

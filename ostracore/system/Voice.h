@@ -4,26 +4,32 @@
 // next render, because the program sends the note, the sample data and the
 // frequency after the trigger within the same frame.
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "system/GeneratorSlot.h"
 #include "system/RenderBlock.h"
 
 namespace oc {
 
+class GeneratorPool;
+
 class Voice {
 public:
     Voice() = default;
+    ~Voice() { ClearGenerators(); }
     Voice(const Voice&) = delete;
     Voice& operator=(const Voice&) = delete;
+
+    // The pool of the synth the voice belongs to; set once, before any
+    // generator is created.
+    void SetPool(GeneratorPool& pool) { pool_ = &pool; }
 
     // Allocation state, kept by the synth.
     bool IsAllocated() const { return allocated_; }
     void Allocate();
     void Free();
 
-    GeneratorSlot* CreateGenerator(AudioSystem& system, uint32_t type, float sampleRate);
+    // Appends a generator, made in the synth's pool.
+    GeneratorSlot* CreateGenerator(uint32_t type);
     void ClearGenerators();
 
     void SetActive(bool active);
@@ -54,7 +60,10 @@ private:
     bool pendingRelease_ = false;
     float killVolume_ = 1.0f;
     float appliedKillVolume_ = 1.0f;
-    std::vector<std::unique_ptr<GeneratorSlot>> generators_;
+    GeneratorPool* pool_ = nullptr;
+    // The generators in blend order, linked through their slots.
+    GeneratorSlot* first_ = nullptr;
+    GeneratorSlot* last_ = nullptr;
 };
 
 } // namespace oc

@@ -44,7 +44,24 @@ void ChipVoice::Render(float* stereo, int frames)
         KeyOff();
     }
     WriteRegisters();
+    Emit<true>(stereo, frames);
+}
 
+bool ChipVoice::RenderCooldown(float* stereo, int frames)
+{
+    ConfigureFilterIfChanged();
+    Emit<false>(stereo, frames);
+    float peak = 0.0f;
+    for (int i = 0; i < 2 * frames; ++i)
+        peak = std::max(peak, std::fabs(stereo[i]));
+    // A quiet block is the end: the voice drops it and falls silent, a step
+    // of less than kSilence.
+    return peak >= kSilence || steps_.Pending();
+}
+
+template <bool kChipRuns>
+void ChipVoice::Emit(float* stereo, int frames)
+{
     float left = std::min(1.0f, 1.0f - pan_);
     float right = std::min(1.0f, 1.0f + pan_);
     if (hardPan_ < 0)
@@ -56,7 +73,8 @@ void ChipVoice::Render(float* stereo, int frames)
     float mono[kBlock];
     for (int done = 0; done < frames;) {
         int n = std::min(kBlock, frames - done);
-        RunClocks(n * clocksPerSample_);
+        if constexpr (kChipRuns)
+            RunClocks(n * clocksPerSample_);
         float* out = stereo + 2 * done;
         // A local copy keeps the filter state in registers: the stores to
         // the output could otherwise alias it.

@@ -7,6 +7,11 @@
 //
 // Register writes (period from frequency, volume from gain) happen once at
 // the start of each render, as a driver would write them once per frame.
+//
+// When the voice stops with the cooldown on, the chip stops too: no clock
+// runs and its DAC holds its last level (0 once the gain has reached 0).
+// The steps already drawn ring out through the output stage and the bass cut
+// lets the held level decay, so the voice fades instead of cutting.
 #include <algorithm>
 #include <cstdint>
 
@@ -48,6 +53,11 @@ public:
     }
     void Release() override { releasePending_ = true; }
     void Render(float* stereo, int frames) override;
+    bool RenderCooldown(float* stereo, int frames) override;
+
+    // The cooldown ends once a block stays below this level (-100 dB) and no
+    // drawn step is still under way.
+    static constexpr float kSilence = 1e-5f;
 
     double ClockRate() const { return clockRate_; }
 
@@ -98,6 +108,10 @@ private:
     static constexpr int kBlock = 64; // audio frames are 32 samples; longer renders go in pieces
 
     void ConfigureFilterIfChanged();
+    // Reads `frames` samples of the drawn steps through the output stage
+    // into `stereo`, running the chip through each piece first while it plays.
+    template <bool kChipRuns>
+    void Emit(float* stereo, int frames);
 
     double clockRate_;
     double clocksPerSample_;

@@ -8,7 +8,10 @@
 
 namespace oc {
 
-Namco163Voice::Namco163Voice(float sampleRate) : ChipVoice(sampleRate, nes::kCpuClock) {}
+Namco163Voice::Namco163Voice(float sampleRate) : ChipVoice(sampleRate, nes::kCpuClock)
+{
+    wave_.fill(kCentre);
+}
 
 bool Namco163Voice::SetFloat(uint32_t pid, float value)
 {
@@ -29,7 +32,7 @@ bool Namco163Voice::SetPointer(uint32_t pid, const void* data)
         return false;
     waveSize_ = pendingSize_;
     if (data == nullptr) {
-        wave_.fill(0);
+        wave_.fill(kCentre);
     } else {
         const int16_t* values = static_cast<const int16_t*>(data);
         for (int i = 0; i < waveSize_; ++i)
@@ -67,8 +70,8 @@ void Namco163Voice::WriteRegisters()
 
 float Namco163Voice::Level() const
 {
-    // Samples are centred on 8; a full-volume channel alone peaks near 1.
-    int sample = wave_[phase_ >> 16] - 8;
+    // A full-volume channel alone peaks near 1.
+    int sample = wave_[phase_ >> 16] - kCentre;
     return static_cast<float>(sample * volume_) / (120.0f * channels_);
 }
 

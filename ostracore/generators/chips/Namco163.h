@@ -26,8 +26,13 @@ protected:
     void RunClocks(double clocks) override;
 
 private:
+    // Samples are centred on 8.
+    static constexpr uint8_t kCentre = 8;
+
     float Level() const;
-    std::array<uint8_t, kMaxWave> wave_{};
+    // Until wave data arrives every sample sits at the centre, which
+    // sounds as silence instead of a full-scale DC step.
+    std::array<uint8_t, kMaxWave> wave_;
     int waveSize_ = 16;
     int pendingSize_ = 16;
     int channels_ = 1;

@@ -3,6 +3,7 @@
 // frequency modulation and the programmable sound generator's envelope.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -205,6 +206,28 @@ TEST(Namco163, MoreChannelsShareTheDacAndLowerEachOnesLevel)
     const double one = rmsWith(1);
     EXPECT_NEAR(rmsWith(2) / one, 0.5, 0.02);
     EXPECT_NEAR(rmsWith(8) / one, 0.125, 0.01);
+}
+
+// Without wave data every sample sits at the centre value: a note renders
+// silence, not a full-scale DC step at its start and another at its end.
+TEST(Namco163, ANoteWithoutWaveDataRendersNoStep)
+{
+    for (const bool clearedFirst : {false, true}) {
+        ChipHarness h(id::TYPE_NES_N163);
+        if (clearedFirst)
+            h.SetPointer(id::PARAM_NES_N163_WAVE_DATA, nullptr);
+        h.Set(id::PARAM_GEN_GAIN, 1.0f).Set(id::PARAM_GEN_FREQUENCY, 220.0f).Trigger();
+        std::vector<float> out = h.RenderSeconds(0.25);
+        h.Release().Set(id::PARAM_GEN_GAIN, 0.0f);
+        const std::vector<float> released = h.RenderSeconds(0.1);
+        out.insert(out.end(), released.begin(), released.end());
+        float largestStep = 0.0f;
+        for (size_t i = 1; i < out.size(); ++i)
+            largestStep = std::max(largestStep, std::fabs(out[i] - out[i - 1]));
+        EXPECT_EQ(largestStep, 0.0f) << clearedFirst;
+        EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.0f) << clearedFirst;
+        EXPECT_EQ(*std::min_element(out.begin(), out.end()), 0.0f) << clearedFirst;
+    }
 }
 
 TEST(Namco163, WavePositionIndexesTheCurrentWave)

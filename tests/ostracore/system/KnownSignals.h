@@ -1,7 +1,7 @@
 #pragma once
-// Sound sources and effects whose every sample is known, installed behind the
-// library's interface through its test seam, and a small harness that drives
-// the C interface and collects what it renders.
+// Sound sources and effects whose every sample is known, installed behind an
+// audio system's interface through its test seam, and a small harness that
+// drives the C interface and collects what it renders.
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -177,43 +177,46 @@ private:
     float offset_ = 1.0f;
 };
 
-inline void InstallKnownSignals()
+// Puts the known sources and effects behind `system`'s interface; other
+// types still make the library's own kinds.
+inline void InstallKnownSignals(OcAudioSystem* system)
 {
-    testing::RegisterGeneratorFactoryOverride([](uint32_t type, float rate) -> std::unique_ptr<GeneratorUnit> {
-        if (type == TYPE_TEST_CONSTANT)
-            return std::make_unique<ConstantGenerator>(rate);
-        if (type == TYPE_TEST_SINE)
-            return std::make_unique<SineGenerator>(rate);
-        if (type == TYPE_TEST_NOTE_LEVEL)
-            return std::make_unique<NoteLevelGenerator>(rate);
-        if (type == TYPE_TEST_ONE_SHOT)
-            return std::make_unique<OneShotGenerator>(rate);
-        if (type == TYPE_TEST_COOLING)
-            return std::make_unique<CoolingGenerator>(rate);
-        return nullptr;
-    });
-    testing::RegisterEffectFactoryOverride([](uint32_t type, float rate) -> std::unique_ptr<EffectUnit> {
-        if (type == TYPE_TEST_GAIN)
-            return std::make_unique<GainEffect>(rate);
-        if (type == TYPE_TEST_OFFSET)
-            return std::make_unique<OffsetEffect>(rate);
-        return nullptr;
-    });
+    testing::SetFactoryOverrides(
+        system,
+        [](uint32_t type, float rate) -> std::unique_ptr<GeneratorUnit> {
+            if (type == TYPE_TEST_CONSTANT)
+                return std::make_unique<ConstantGenerator>(rate);
+            if (type == TYPE_TEST_SINE)
+                return std::make_unique<SineGenerator>(rate);
+            if (type == TYPE_TEST_NOTE_LEVEL)
+                return std::make_unique<NoteLevelGenerator>(rate);
+            if (type == TYPE_TEST_ONE_SHOT)
+                return std::make_unique<OneShotGenerator>(rate);
+            if (type == TYPE_TEST_COOLING)
+                return std::make_unique<CoolingGenerator>(rate);
+            return nullptr;
+        },
+        [](uint32_t type, float rate) -> std::unique_ptr<EffectUnit> {
+            if (type == TYPE_TEST_GAIN)
+                return std::make_unique<GainEffect>(rate);
+            if (type == TYPE_TEST_OFFSET)
+                return std::make_unique<OffsetEffect>(rate);
+            return nullptr;
+        });
 }
 
-inline void RemoveKnownSignals()
-{
-    testing::RegisterGeneratorFactoryOverride({});
-    testing::RegisterEffectFactoryOverride({});
-}
-
-// One audio system driven frame by frame.
+// One audio system driven frame by frame, with the known sources and
+// effects installed (or, with `knownSignals` false, the library's own only).
 class Harness {
 public:
     static constexpr int kFrames = 32;
     static constexpr int kRate = 48000;
 
-    explicit Harness(int rate = kRate) : system_(ocCreateAudioSystem(rate)) {}
+    explicit Harness(int rate = kRate, bool knownSignals = true) : system_(ocCreateAudioSystem(rate))
+    {
+        if (knownSignals)
+            InstallKnownSignals(system_);
+    }
     ~Harness() { ocDeleteAudioSystem(system_); }
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -288,11 +291,8 @@ inline float MaxAbs(const std::vector<float>& x)
 
 namespace oc::test {
 
-// Installs the known sources and effects for the length of one test.
-class KnownSignalsTest : public ::testing::Test {
-protected:
-    void SetUp() override { InstallKnownSignals(); }
-    void TearDown() override { RemoveKnownSignals(); }
-};
+// Tests of the known sources and effects (each Harness installs them on its
+// own system).
+class KnownSignalsTest : public ::testing::Test {};
 
 } // namespace oc::test

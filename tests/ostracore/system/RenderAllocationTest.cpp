@@ -1,41 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "HeapAndLockProbe.h"
 #include "KnownSignals.h"
-
-// Counts heap allocations made by the current thread while armed, so a test
-// can prove the render path never reaches the allocator.
-namespace {
-thread_local bool countAllocations = false;
-thread_local int allocationCount = 0;
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (countAllocations)
-        ++allocationCount;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace oc::test {
 namespace {
 
+// Heap allocations made by rendering `frames` frames.
 int AllocationsDuring(OcAudioSystem* system, int frames)
 {
     float block[64];
-    allocationCount = 0;
-    countAllocations = true;
+    HeapAndLockProbe probe;
     for (int i = 0; i < frames; ++i)
         ocRenderAudioSystem(system, block);
-    countAllocations = false;
-    return allocationCount;
+    return probe.Allocations();
 }
 
 using RenderAllocation = KnownSignalsTest;

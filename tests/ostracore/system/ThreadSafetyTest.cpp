@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "KnownSignals.h"
 
@@ -16,6 +21,7 @@ using ThreadSafety = KnownSignalsTest;
 TEST_F(ThreadSafety, SetCallsDuringRenderingAreAppliedByTheNextFrame)
 {
     OcAudioSystem* system = ocCreateAudioSystem(48000);
+    InstallKnownSignals(system);
     OcSynth* synth = ocCreateSynth(system, nullptr);
     const int32_t voice = ocAllocSynthVoice(synth);
     OcGenerator* g = ocCreateGenerator(synth, voice, TYPE_TEST_CONSTANT);
@@ -74,21 +80,64 @@ TEST_F(ThreadSafety, SetCallsDuringRenderingAreAppliedByTheNextFrame)
     ocDeleteAudioSystem(system);
 }
 
+// What the editors' helpers give for one set of inputs.
+struct HelperResults {
+    int32_t validCpp = 0, validLeftToRight = 0, invalid = 0;
+    std::array<float, 129> filterHz{}, filterDb{}, equalizerHz{}, equalizerDb{};
+    bool operator==(const HelperResults&) const = default;
+};
+
+// Variant v picks the filter kind, the cut-off and the equalizer's gains, so
+// the threads ask different questions at the same time.
+HelperResults RunHelpers(int v)
+{
+    HelperResults r;
+    r.validCpp = ocValidateExpression("t*(t>>8)", 0, 0);
+    r.validLeftToRight = ocValidateExpression("t*(t>>8)", 1, 0);
+    r.invalid = ocValidateExpression("t*(", v & 1, 0);
+    ocGetFilterFrequencyResponse(1 + v % 3, 500.0f + 250.0f * static_cast<float>(v), 0.707f, 129, r.filterHz.data(),
+                                 r.filterDb.data());
+    const float gain = std::exp2(static_cast<float>(v) - 2.5f); // never 1: the curve is never flat
+    ocGetEqualizerFrequencyResponse(gain, 100, 1, 1, 1000, 1, 1.0f / gain, 10000, 1, 129, r.equalizerHz.data(),
+                                    r.equalizerDb.data());
+    return r;
+}
+
+// The helpers hold no state: from many threads at once they give what they
+// give from one.
 TEST(ThreadSafetyStatic, HelpersRunFromManyThreadsAtOnce)
 {
+    constexpr int kVariants = 6;
+    std::vector<HelperResults> expected;
+    for (int v = 0; v < kVariants; ++v)
+        expected.push_back(RunHelpers(v));
+    // The answers are the helpers' real ones, not empty results.
+    for (const HelperResults& r : expected) {
+        EXPECT_NE(r.validCpp, 0);
+        EXPECT_NE(r.validLeftToRight, 0);
+        EXPECT_EQ(r.invalid, 0);
+        EXPECT_NEAR(r.filterHz.front(), 20.0f, 1e-3f);
+        EXPECT_NEAR(r.filterHz.back(), 20000.0f, 0.5f);
+        EXPECT_LT(*std::min_element(r.filterDb.begin(), r.filterDb.end()), -6.0f);
+        EXPECT_GT(std::max(std::fabs(r.equalizerDb.front()), std::fabs(r.equalizerDb.back())), 1.0f);
+    }
+    EXPECT_NE(expected[0], expected[1]);
+
+    std::atomic<int> mismatches{0}, runs{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([] {
-            float f[129], db[129];
+        threads.emplace_back([&, t] {
             for (int i = 0; i < 200; ++i) {
-                ocValidateExpression("t*(t>>8)", i & 1, 0);
-                ocGetFilterFrequencyResponse(1, 2000.0f, 0.707f, 129, f, db);
-                ocGetEqualizerFrequencyResponse(1, 100, 1, 1, 1000, 1, 1, 10000, 1, 129, f, db);
+                const int v = (i + t) % kVariants;
+                if (!(RunHelpers(v) == expected[static_cast<size_t>(v)]))
+                    ++mismatches;
+                ++runs;
             }
         });
     for (auto& t : threads)
         t.join();
-    SUCCEED();
+    EXPECT_EQ(runs.load(), 4 * 200);
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 } // namespace
