@@ -7,7 +7,7 @@
 
 namespace ostra {
 
-Container::Container(const ControlContext& ctx) : ClippedControl(ctx) {}
+Container::Container(const ControlContext& ctx) : ClippedControl(ctx) { isContainer = true; }
 
 Container::~Container()
 {
@@ -97,8 +97,8 @@ void Container::GatherChildrenToTick(float delta, std::vector<Control*>& toTick)
             continue;
         if (c->TickEnabled())
             toTick.push_back(c);
-        if (auto* inner = dynamic_cast<Container*>(c))
-            inner->GatherChildrenToTick(delta, toTick);
+        if (c->isContainer)
+            static_cast<Container*>(c)->GatherChildrenToTick(delta, toTick);
     }
 }
 
@@ -210,8 +210,10 @@ Rectangle Container::GetContentRect() const
 Control* Container::GetControlAt(Point winPos, Point& ctrlPos)
 {
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        auto* inner = dynamic_cast<Container*>(*it);
-        if (!inner || !inner->Visible() || !inner->HitTest(winPos))
+        if (!(*it)->isContainer)
+            continue;
+        auto* inner = static_cast<Container*>(*it);
+        if (!inner->Visible() || !inner->HitTest(winPos))
             continue;
         if (Control* found = inner->GetControlAt(winPos, ctrlPos))
             return found;
@@ -220,7 +222,7 @@ Control* Container::GetControlAt(Point winPos, Point& ctrlPos)
     }
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         Control* c = *it;
-        if (dynamic_cast<Container*>(c) || !c->Visible() || !c->HitTest(winPos))
+        if (c->isContainer || !c->Visible() || !c->HitTest(winPos))
             continue;
         ctrlPos = winPos - c->WindowPosition();
         return c;

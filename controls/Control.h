@@ -349,6 +349,8 @@ protected:
     int32_t tickEnabledCount = 0;
     int32_t scrollNearEdgeMargin;
     std::vector<CaptureOperation*> captureOperations;
+    // Set by Container: the tree walks test it instead of casting.
+    bool isContainer = false;
 };
 
 // Floats and doubles count two NaNs as equal.
