@@ -1,0 +1,31 @@
+// The control gallery: a real main window showing the scene its argument
+// names, until the window is closed.
+#include <cstdio>
+#include <string>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "Gallery.h"
+
+int main(int argc, char** argv)
+{
+    const std::string scene = argc > 1 ? argv[1] : "tree";
+    if (!glfwInit()) {
+        std::fprintf(stderr, "No display.\n");
+        return 1;
+    }
+    int result = 0;
+    {
+        ostra::gallery::Gallery gallery;
+        if (gallery.Open(scene)) {
+            gallery.Run();
+        } else {
+            std::fprintf(stderr, "Unknown scene or no OpenGL: %s (scenes: tree scroll dialogs menu toast input)\n",
+                         scene.c_str());
+            result = 1;
+        }
+    }
+    glfwTerminate();
+    return result;
+}
