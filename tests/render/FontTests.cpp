@@ -220,6 +220,11 @@ struct GlyphAtlasCase {
     int side;
 };
 
+void PrintTo(const GlyphAtlasCase& c, std::ostream* os)
+{
+    *os << "font scale " << c.fontScale;
+}
+
 class GlyphAtlasSize : public ::testing::TestWithParam<GlyphAtlasCase> {};
 
 TEST_P(GlyphAtlasSize, FirstGlyphCreatesAnAtlasOfTheScaledSide)
