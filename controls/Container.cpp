@@ -11,6 +11,10 @@ Container::Container(const ControlContext& ctx) : ClippedControl(ctx) { isContai
 
 Container::~Container()
 {
+    // Leave the parent while still a container, so the ancestors' tick
+    // counts lose this subtree's share.
+    if (container)
+        container->RemoveControl(this);
     // Owned children go with the container; the others are only detached.
     while (!controls.empty())
         RemoveControl(controls.back());

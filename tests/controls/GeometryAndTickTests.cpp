@@ -235,6 +235,23 @@ TEST(Ticking, HiddenSubtreesDoNotTickAndTheirCountsStay)
     EXPECT_EQ(root.NumControlsTickEnabled(), 2);
 }
 
+TEST(Ticking, DestroyingAnAttachedContainerTakesItsTickersOutOfTheCounts)
+{
+    FakeWindow window;
+    TestRoot root(window);
+    Ticker ticker(window.Ctx());
+    ticker.RequestTickEnabled(true);
+    {
+        CallLog log;
+        ProbeContainer box(window.Ctx(), log, "box");
+        root.AddControl(&box);
+        box.AddControl(&ticker);
+        EXPECT_EQ(root.NumControlsTickEnabled(), 1);
+    }
+    EXPECT_EQ(root.NumControlsTickEnabled(), 0);
+    EXPECT_EQ(ticker.ParentContainer(), nullptr);
+}
+
 TEST(Ticking, AControlRemovedByAnEarlierTickIsNotTicked)
 {
     FakeWindow window;
