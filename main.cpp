@@ -2,12 +2,14 @@
 #include <vector>
 
 #include "app/OstraStudio.h"
+#include "app/StandardErrorLog.h"
 #include "engine/players/SongTimeWalk.h"
 #include "generators/GeneratorKinds.h"
 #include "model/parameters/ParameterInfo.h"
 #include "platform/Init.h"
 #include "platform/Program.h"
 #include "platform/localization/Localization.h"
+#include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
 
 namespace {
@@ -36,6 +38,9 @@ void InstallBaseSystemSteps()
 int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    // Before the base systems, so that a problem in the settings file is told.
+    static ostra::StandardErrorLog log;
+    ostra::Log::SetLogOutput(&log, ostra::LogSeverity::Info);
     InstallBaseSystemSteps();
     return ostra::Program::Main(arguments, [](const std::vector<std::string>& args) {
         ostra::OstraStudio application;
