@@ -119,6 +119,53 @@ TEST(Geometry, ChildWithoutVerticalScrollStaysWhenTheParentScrolls)
     EXPECT_EQ(moving.WindowToControl(moving.WindowPosition()), Point(0, 0));
 }
 
+TEST(Geometry, LayoutAtATemporarySizeRestoresWithOneResize)
+{
+    FakeWindow window;
+    TestRoot root(window);
+    CallLog log;
+    ProbeContainer box(window.Ctx(), log, "box");
+    ProbeControl stretched(window.Ctx(), log, "stretched");
+    box.Move(0, 0, 300, 200);
+    root.AddControl(&box);
+    std::vector<std::pair<Point, Point>> events;
+    box.Resized.Subscribe([&](Control*, ResizeEventArgs& e) {
+        events.push_back({Point(e.OldWidth, e.OldHeight), Point(e.NewWidth, e.NewHeight)});
+    });
+    box.BeginLayout(100, 0);
+    EXPECT_TRUE(box.IsDoingLayout());
+    EXPECT_EQ(box.Size(), Point(100, 1));
+    stretched.Move(10, 0, 80, 1);
+    box.AddControl(&stretched);
+    stretched.SetAnchor(AnchorTopAndSides);
+    box.EndLayout(true);
+    EXPECT_FALSE(box.IsDoingLayout());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, Point(100, 1));
+    EXPECT_EQ(events[0].second, Point(300, 200));
+    EXPECT_EQ(stretched.Width(), 280);
+    box.ResizeToContent(5, false, true, false);
+    EXPECT_EQ(box.Height(), 6);
+}
+
+TEST(Geometry, ClipRegionPixelOffsets)
+{
+    FakeWindow window;
+    TestRoot root(window);
+    Panel panel(window.Ctx(), Color());
+    panel.Move(10, 10, 50, 40);
+    panel.SetClipRegionEnabled(true);
+    root.AddControl(&panel);
+    panel.SetClipRegionPixelOffset(1, 1, 0, 0);
+    window.RenderFrame();
+    ASSERT_FALSE(window.Graphics().clips.empty());
+    EXPECT_EQ(window.Graphics().clips[0].rect.width, 51.0f);
+    panel.SetClipRegionPixelOffset(0, 0, 1, 1);
+    window.RenderFrame();
+    EXPECT_EQ(window.Graphics().clips[0].rect.x, 11.0f);
+    EXPECT_EQ(window.Graphics().clips[0].rect.width, 49.0f);
+}
+
 TEST(Geometry, DpiRoundingHalvesToEvenAndSaturates)
 {
     EXPECT_EQ(DpiScaling::ScaleCustom(60.0f, 1.25f), 75);

@@ -99,6 +99,20 @@ TEST(ScrollBar, HoverExpansionNearTheEdge)
     EXPECT_FLOAT_EQ(v.scroll.VerticalScrollExpandRatio(), 0.0f);
 }
 
+TEST(ScrollView, EnsureControlVisibleCentresAControlOutOfView)
+{
+    View v(200, 250, 2000);
+    CallLog log;
+    ProbeControl far(v.window.Ctx(), log, "far");
+    far.Move(0, 1000, 50, 50);
+    v.scroll.AddControl(&far);
+    v.scroll.EnsureControlVisible(&far);
+    EXPECT_EQ(v.scroll.ScrollY(), 1025 - 125);
+    const int before = v.scroll.ScrollY();
+    v.scroll.EnsureControlVisible(&far);
+    EXPECT_EQ(v.scroll.ScrollY(), before);
+}
+
 TEST(ScrollWheel, AmountsStepsAndTrackPad)
 {
     View v(200, 250, 1000);
