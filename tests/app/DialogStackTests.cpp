@@ -198,6 +198,26 @@ TEST(DialogPointer, TopDialogClaimsEveryPointUnlessItAllowsClicksOutside)
     EXPECT_EQ(s.root.GetControlAt(Point(500, 400), local), &open);
 }
 
+TEST(DialogPointer, ShowingAndClosingResetTheHover)
+{
+    RootScene s;
+    Panel below(s.window.Ctx(), Color(1, 2, 3));
+    below.Move(0, 0, 100, 100);
+    s.root.AddControl(&below);
+    int leaves = 0;
+    below.PointerLeave.Subscribe([&](Control*) { leaves++; });
+    MoveTo(s.window, Point(10, 10));
+    ASSERT_EQ(s.window.HoverControl(), &below);
+    TestDialog d(s.window, DialogCenter | DialogNoTransition);
+    d.ShowDialogAsync();
+    EXPECT_EQ(leaves, 1);
+    EXPECT_EQ(s.window.HoverControl(), nullptr);
+    MoveTo(s.window, Point(500, 400));
+    EXPECT_NE(s.window.HoverControl(), nullptr);
+    d.Close(DialogResult::OK);
+    EXPECT_EQ(s.window.HoverControl(), nullptr);
+}
+
 struct PlaceCase {
     const char* name;
     Point pointer;
