@@ -17,10 +17,11 @@ bool IsWalkableStep(float step)
 }
 
 // Positions past the end read the last sample; limiting before the
-// conversion keeps a far position from overflowing the index.
+// conversion keeps a far position from overflowing the index. (Compared in
+// double, where every index is exact.)
 int IndexAtMost(float position, int last)
 {
-    return static_cast<int>(std::min(position, static_cast<float>(last)));
+    return static_cast<double>(position) >= static_cast<double>(last) ? last : static_cast<int>(position);
 }
 
 } // namespace
