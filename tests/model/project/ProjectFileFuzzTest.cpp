@@ -325,6 +325,7 @@ TEST_F(ProjectFileFuzzTest, MutatedClipboardDataPastesOrFailsCleanly)
             ADD_FAILURE() << "iteration " << i << ": " << error.what();
         }
         EXPECT_LE(probe.Largest(), std::max(damaged.size(), stored.size()) * 1040 + FixedSlack) << i;
+        EXPECT_LE(probe.PeakLive(), damaged.size() * LiveBytesPerSerializedByte + FixedSlack) << i;
     }
     EXPECT_GT(failed, 0) << "the mutations never reached a failure";
     Clipboard::SetStore(previous);
