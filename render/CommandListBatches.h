@@ -97,6 +97,42 @@ struct PolyBatch {
     }
 };
 
+// Raw room for one primitive in a polygon batch, bound-checked once: the
+// caller fills exactly the vertices and indices it claimed.
+struct PolyRoom {
+    float* vertices;
+    Color* colors;
+    uint8_t* depths;
+    uint16_t* indices;
+    uint16_t base;
+};
+
+inline PolyRoom ClaimPolyRoom(PolyBatch& batch, int vertices, int indices)
+{
+    if (!Fits(batch.vtxArray, batch.vtxIdx, 2 * vertices) || !Fits(batch.colArray, batch.colIdx, vertices) ||
+        !Fits(batch.depArray, batch.depIdx, vertices) || !Fits(batch.idxArray, batch.idxIdx, indices)) [[unlikely]]
+        ThrowBatchFull();
+    const PolyRoom room{batch.vtxArray.data() + batch.vtxIdx, batch.colArray.data() + batch.colIdx,
+                        batch.depArray.data() + batch.depIdx, batch.idxArray.data() + batch.idxIdx,
+                        uint16_t(batch.vtxIdx / 2)};
+    batch.vtxIdx += 2 * vertices;
+    batch.colIdx += vertices;
+    batch.depIdx += vertices;
+    batch.idxIdx += indices;
+    return room;
+}
+
+// Raw room for one primitive in a smooth-line batch, bound-checked once.
+struct LineSmoothRoom {
+    float* vertices;
+    int8_t* distances;
+    uint8_t* widths;
+    Color* colors;
+    uint8_t* depths;
+    uint16_t* indices;
+    uint16_t base;
+};
+
 // One-pixel lines: independent vertex pairs, not indexed.
 struct LineBatch {
     std::span<float> vtxArray;
@@ -168,6 +204,25 @@ struct LineSmoothBatch {
         idxIdx += 3;
     }
 };
+
+inline LineSmoothRoom ClaimLineSmoothRoom(LineSmoothBatch& batch, int vertices, int indices)
+{
+    if (!Fits(batch.vtxArray, batch.vtxIdx, 2 * vertices) || !Fits(batch.dstArray, batch.dstIdx, vertices) ||
+        !Fits(batch.widArray, batch.widIdx, vertices) || !Fits(batch.colArray, batch.colIdx, vertices) ||
+        !Fits(batch.depArray, batch.depIdx, vertices) || !Fits(batch.idxArray, batch.idxIdx, indices)) [[unlikely]]
+        ThrowBatchFull();
+    const LineSmoothRoom room{batch.vtxArray.data() + batch.vtxIdx, batch.dstArray.data() + batch.dstIdx,
+                              batch.widArray.data() + batch.widIdx,  batch.colArray.data() + batch.colIdx,
+                              batch.depArray.data() + batch.depIdx,  batch.idxArray.data() + batch.idxIdx,
+                              uint16_t(batch.vtxIdx / 2)};
+    batch.vtxIdx += 2 * vertices;
+    batch.dstIdx += vertices;
+    batch.widIdx += vertices;
+    batch.colIdx += vertices;
+    batch.depIdx += vertices;
+    batch.idxIdx += indices;
+    return room;
+}
 
 enum TextureFlags : int {
     TextureFlagsDefault = 0,

@@ -57,24 +57,28 @@ void CommandList::WriteRoundedRectangle(float x0, float y0, float x1, float y1, 
     xform->TransformPoint(x1, y1);
     const RoundedRectVertices& shape =
         ShapeCaches::FilledRoundedRectangle(GraphicsBase::GetSubdivisionsForRadius(radius), sides, smooth);
-    PolyBatch* batch = GetPolygonBatch(int(shape.Vertices.size()), int(shape.Indices.size()));
+    const int numVertices = int(shape.Vertices.size()), numIndices = int(shape.Indices.size());
+    PolyBatch* batch = GetPolygonBatch(numVertices, numIndices);
     if (!batch)
         return;
-    const uint16_t b = batch->NextVertex();
-    for (uint16_t index : shape.Indices)
-        batch->AddIndex(uint16_t(b + index));
-    const uint8_t depth = graphics->DepthValue();
+    const PolyRoom room = ClaimPolyRoom(*batch, numVertices, numIndices);
+    for (int i = 0; i < numIndices; i++)
+        room.indices[i] = uint16_t(room.base + shape.Indices[size_t(i)]);
     const Placement place{x0, y0, x1, y1, float(radius)};
-    for (size_t i = 0; i < shape.Vertices.size(); i++) {
-        const int rounded = int(i) / shape.VerticesPerCorner;
-        const bool square = rounded >= shape.RoundedCorners;
-        const int corner = square ? 2 + int(i) - shape.RoundedCorners * shape.VerticesPerCorner : rounded;
-        const PointF centre = place.Centre(corner, shape.Rotation);
-        const float bias = smooth ? shape.RadiusBiases[i] : 0.0f;
-        const float reach = square ? place.r : place.r + bias;
-        const PointF v = shape.Vertices[i];
-        const int alpha = ScaledAlpha(smooth ? shape.Alphas[i] : 255, color);
-        batch->AddVertex(centre.x + reach * v.x, centre.y + reach * v.y, WithAlpha(color, alpha), depth);
+    PointF centres[4];
+    for (int c = 0; c < 4; c++)
+        centres[c] = place.Centre(c, shape.Rotation);
+    // The cached alphas are 255 or 0.
+    const Color opaque = WithAlpha(color, ScaledAlpha(255, color)), clear = WithAlpha(color, 0);
+    const uint8_t depth = graphics->DepthValue();
+    for (int i = 0; i < numVertices; i++) {
+        const PointF centre = centres[shape.Corners[size_t(i)]];
+        const float reach = place.r + shape.RadiusBiases[size_t(i)];
+        const PointF v = shape.Vertices[size_t(i)];
+        room.vertices[2 * i] = centre.x + reach * v.x;
+        room.vertices[2 * i + 1] = centre.y + reach * v.y;
+        room.colors[i] = shape.Alphas[size_t(i)] == 255 ? opaque : clear;
+        room.depths[i] = depth;
     }
 }
 

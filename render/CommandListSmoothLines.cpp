@@ -1,6 +1,8 @@
 // Anti-aliased open polylines joined at their corners: one quad per segment,
 // a join triangle (or a sharp mitred join) at each turn and optional soft
 // caps, all faded across the line from the signed distance byte.
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -73,13 +75,19 @@ void CommandList::DrawNiceSmoothLine(std::span<const float> points, Color color,
         const PointF next = point(k + 1);
         const PointF d = Normalized(next.x - cur.x, next.y - cur.y);
         const float hx = h * d.x, hy = h * d.y;
-        const uint16_t b = batch->NextVertex();
-        batch->AddVertex(cur.x - hy, cur.y + hx, color, minus, wb, depth);
-        batch->AddVertex(cur.x + hy, cur.y - hx, color, plus, wb, depth);
-        batch->AddVertex(next.x - hy, next.y + hx, color, minus, wb, depth);
-        batch->AddVertex(next.x + hy, next.y - hx, color, plus, wb, depth);
-        batch->AddTriangle(b, uint16_t(b + 1), uint16_t(b + 2));
-        batch->AddTriangle(uint16_t(b + 1), uint16_t(b + 3), uint16_t(b + 2));
+        const LineSmoothRoom room = ClaimLineSmoothRoom(*batch, 4, 6);
+        const uint16_t b = room.base;
+        const float quad[] = {cur.x - hy, cur.y + hx, cur.x + hy, cur.y - hx,
+                              next.x - hy, next.y + hx, next.x + hy, next.y - hx};
+        std::copy(std::begin(quad), std::end(quad), room.vertices);
+        room.distances[0] = room.distances[2] = minus;
+        room.distances[1] = room.distances[3] = plus;
+        std::fill_n(room.widths, 4, wb);
+        std::fill_n(room.colors, 4, color);
+        std::fill_n(room.depths, 4, depth);
+        const uint16_t indices[] = {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 3),
+                                    uint16_t(b + 2)};
+        std::copy(std::begin(indices), std::end(indices), room.indices);
 
         // No corner at the first point (a repeated first point would
         // otherwise join to a segment that does not exist).

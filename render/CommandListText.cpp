@@ -149,7 +149,10 @@ void LayOut(const PreparedText& text, std::vector<TextureRange>& ranges, GlyphWr
                 writer.Quad(x0, y0, x1, y1, u0, info.v0, u1, info.v1);
             }
         }
-        penX += font.Advance(c, i + 1 < chars.size() ? chars[i + 1] : 0, mono);
+        if (mono)
+            penX += int(monoAdvance);
+        else
+            penX += int(info.xadvance + (i + 1 < chars.size() ? font.GetKerning(c, chars[i + 1]) : 0.0f));
     }
 }
 

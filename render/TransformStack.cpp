@@ -28,12 +28,6 @@ void TransformStack::PopTransform()
     transformStack.pop_back();
 }
 
-void TransformStack::TransformPoint(float& x, float& y) const
-{
-    x = x * transform.ScaleX + transform.TranslationX;
-    y = y * transform.ScaleY + transform.TranslationY;
-}
-
 void TransformStack::ReverseTransformPoint(float& x, float& y) const
 {
     x = (x - transform.TranslationX) / transform.ScaleX;

@@ -16,7 +16,12 @@ public:
     // Resets the current transform; saved entries stay.
     void SetIdentity() { transform = Transform(); }
 
-    void TransformPoint(float& x, float& y) const;
+    // Inline: every recorded point goes through it.
+    void TransformPoint(float& x, float& y) const
+    {
+        x = x * transform.ScaleX + transform.TranslationX;
+        y = y * transform.ScaleY + transform.TranslationY;
+    }
     void ReverseTransformPoint(float& x, float& y) const;
     void ScaleSize(float& width, float& height) const;
     void GetOrigin(float& x, float& y) const;

@@ -58,13 +58,16 @@ RoundedRectVertices BuildFilled(int n, RoundedRectangleSides sides, bool smooth)
     shape.RoundedCorners = allSides ? 4 : 2;
     shape.VerticesPerCorner = smooth ? 2 * n + 5 : n + 2;
     int centre[4] = {}, first[4] = {}, last[4] = {}, square[2] = {};
+    int corner = 0;
     const auto add = [&](PointF p, uint8_t alpha, float bias) {
         shape.Vertices.push_back(p);
         shape.Alphas.push_back(alpha);
         shape.RadiusBiases.push_back(bias);
+        shape.Corners.push_back(uint8_t(corner));
         return int(shape.Vertices.size()) - 1;
     };
     for (int c = 0; c < shape.RoundedCorners; c++) {
+        corner = c;
         const PointF sign = ShapeCaches::CornerSigns(c);
         centre[c] = add(PointF(0, 0), 255, 0.0f);
         const int inner = int(shape.Vertices.size());
@@ -88,13 +91,11 @@ RoundedRectVertices BuildFilled(int n, RoundedRectangleSides sides, bool smooth)
         }
     }
     if (!allSides)
-        for (int s = 0; s < 2; s++)
+        for (int s = 0; s < 2; s++) {
+            corner = 2 + s;
             square[s] = add(ShapeCaches::CornerSigns(2 + s).Rotate(shape.Rotation), 255, 0.0f);
+        }
     AddBody(shape.Indices, allSides, centre, first, last, square);
-    if (!smooth) {
-        shape.Alphas.clear();
-        shape.RadiusBiases.clear();
-    }
     return shape;
 }
 

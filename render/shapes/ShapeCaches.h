@@ -16,11 +16,14 @@ using RotationMatrix = std::array<float, 4>;
 
 // Rounded corners first (VerticesPerCorner each, corners 0 and 1 for a
 // one-side shape, 0 to 3 for all sides), then a one-side shape's two square
-// corners as single vertices.
+// corners as single vertices. A plain shape has alpha 255 and bias 0 on every
+// vertex.
 struct RoundedRectVertices {
     std::vector<PointF> Vertices;
     std::vector<uint8_t> Alphas;
     std::vector<float> RadiusBiases;
+    // The corner (0 to 3) each vertex is placed from.
+    std::vector<uint8_t> Corners;
     std::vector<uint16_t> Indices;
     int Subdivision = 0;
     int VerticesPerCorner = 0;

@@ -58,6 +58,9 @@ void Font::Rasterize(char32_t c, CharInfo& info) const
 
 const CharInfo& Font::GetCharInfo(char32_t c) const
 {
+    // Only supported characters are ever known in the table.
+    if (c < kDirectChars && directKnown[c] && directInfos[c].rasterized)
+        return directInfos[c];
     if (!collection)
         return kNoCharInfo;
     collection->EnsureCharValid(c);

@@ -181,14 +181,18 @@ int FontCollection::RawKerning(char32_t a, char32_t b)
 
 float FontCollection::GetKerning(char32_t a, char32_t b, float scale)
 {
-    EnsureCharValid(a);
-    EnsureCharValid(b);
+    // An unsupported ASCII character kerns as '?': its entry holds that.
     if (a < kAsciiKernSide && b < kAsciiKernSide) {
         int16_t& cached = asciiKerning[size_t(b) * kAsciiKernSide + a];
-        if (cached == kKernUnknown)
+        if (cached == kKernUnknown) {
+            EnsureCharValid(a);
+            EnsureCharValid(b);
             cached = int16_t(RawKerning(a, b));
+        }
         return float(cached) * scale;
     }
+    EnsureCharValid(a);
+    EnsureCharValid(b);
     const uint32_t key = uint32_t(b) << 16 | uint32_t(a & 0xFFFF);
     auto it = kerningPairs.find(key);
     if (it == kerningPairs.end())
