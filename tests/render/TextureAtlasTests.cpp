@@ -77,6 +77,11 @@ struct AtlasCase {
     std::vector<Expected> images;
 };
 
+void PrintTo(const AtlasCase& c, std::ostream* os)
+{
+    *os << "scaling " << c.scaling;
+}
+
 class AtlasScaling : public ::testing::TestWithParam<AtlasCase> {};
 
 TEST_P(AtlasScaling, ImagesTakeTheirVariantSizeAndClass)
