@@ -1,5 +1,7 @@
 #include "render/text/Stb.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -12,6 +14,63 @@ namespace ostra {
 struct Stb::FontHandle {
     stbtt_fontinfo info;
 };
+
+namespace {
+
+// The last outline shape read on this thread. Metrics and the bitmap of a
+// new glyph follow each other, and an outline font (the CJK faces) can find
+// a glyph's box only by running the glyph's program, which its shape runs
+// too: one run serves both.
+struct ShapeCache {
+    const stbtt_fontinfo* font = nullptr;
+    int glyph = -1;
+    stbtt_vertex* vertices = nullptr;
+    int count = 0;
+    // The box as that run sees it: every point, control points included.
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+
+    ~ShapeCache() { Forget(); }
+    void Forget()
+    {
+        if (vertices)
+            stbtt_FreeShape(font, vertices);
+        vertices = nullptr;
+        font = nullptr;
+        glyph = -1;
+        count = 0;
+    }
+    void Load(const stbtt_fontinfo* f, int g)
+    {
+        if (font == f && glyph == g)
+            return;
+        Forget();
+        font = f;
+        glyph = g;
+        count = stbtt_GetGlyphShape(f, g, &vertices);
+        minX = minY = maxX = maxY = 0;
+        for (int i = 0; i < count; i++) {
+            const stbtt_vertex& v = vertices[i];
+            Track(v.x, v.y, i == 0);
+            if (v.type == STBTT_vcubic) {
+                Track(v.cx, v.cy, false);
+                Track(v.cx1, v.cy1, false);
+            }
+        }
+    }
+    void Track(int x, int y, bool first)
+    {
+        minX = first ? x : std::min(minX, x);
+        minY = first ? y : std::min(minY, y);
+        maxX = first ? x : std::max(maxX, x);
+        maxY = first ? y : std::max(maxY, y);
+    }
+};
+
+thread_local ShapeCache lastShape;
+
+bool IsOutlineFont(const stbtt_fontinfo& info) { return info.cff.size != 0; }
+
+} // namespace
 
 struct Stb::PackHandle {
     stbrp_context context;
@@ -34,7 +93,12 @@ Stb::FontHandle* Stb::InitFont(std::span<const uint8_t> bytes, int offset)
     return font.release();
 }
 
-void Stb::FreeFont(FontHandle* font) { delete font; }
+void Stb::FreeFont(FontHandle* font)
+{
+    if (font && lastShape.font == &font->info)
+        lastShape.Forget();
+    delete font;
+}
 
 float Stb::ScaleForMappingEmToPixels(const FontHandle* font, float pixels)
 {
@@ -53,7 +117,19 @@ void Stb::GetGlyphHMetrics(const FontHandle* font, int glyph, int& advanceWidth,
 
 void Stb::GetGlyphBitmapBox(const FontHandle* font, int glyph, float scale, int& x0, int& y0, int& x1, int& y1)
 {
-    stbtt_GetGlyphBitmapBox(&font->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    if (!IsOutlineFont(font->info)) {
+        stbtt_GetGlyphBitmapBox(&font->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+        return;
+    }
+    lastShape.Load(&font->info, glyph);
+    if (lastShape.count <= 0) {
+        x0 = y0 = x1 = y1 = 0;
+        return;
+    }
+    x0 = int(std::floor(float(lastShape.minX) * scale));
+    y0 = int(std::floor(float(-lastShape.maxY) * scale));
+    x1 = int(std::ceil(float(lastShape.maxX) * scale));
+    y1 = int(std::ceil(float(-lastShape.minY) * scale));
 }
 
 void Stb::MakeGlyphBitmap(const FontHandle* font, std::span<uint8_t> output, int width, int height, int stride,
@@ -61,7 +137,18 @@ void Stb::MakeGlyphBitmap(const FontHandle* font, std::span<uint8_t> output, int
 {
     if (width <= 0 || height <= 0 || stride < width || output.size() < size_t(stride) * size_t(height))
         throw std::out_of_range("glyph bitmap larger than its buffer");
-    stbtt_MakeGlyphBitmap(&font->info, output.data(), width, height, stride, scale, scale, glyph);
+    if (!IsOutlineFont(font->info)) {
+        stbtt_MakeGlyphBitmap(&font->info, output.data(), width, height, stride, scale, scale, glyph);
+        return;
+    }
+    lastShape.Load(&font->info, glyph);
+    if (lastShape.count <= 0)
+        return;
+    const int x0 = int(std::floor(float(lastShape.minX) * scale));
+    const int y0 = int(std::floor(float(-lastShape.maxY) * scale));
+    stbtt__bitmap bitmap{width, height, stride, output.data()};
+    stbtt_Rasterize(&bitmap, 0.35f, lastShape.vertices, lastShape.count, scale, scale, 0.0f, 0.0f, x0, y0, 1,
+                    font->info.userdata);
 }
 
 int Stb::GetGlyphKernAdvance(const FontHandle* font, int glyph1, int glyph2)

@@ -1,0 +1,51 @@
+// The font module reads an outline (CJK) glyph's box from the same shape it
+// rasterises; its boxes and bitmaps must equal stb_truetype's own.
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <stb_truetype.h>
+
+#include "platform/Resources.h"
+#include "render/text/Stb.h"
+
+namespace ostra {
+namespace {
+
+TEST(StbOutlineGlyphs, BoxesAndBitmapsMatchTheLibrarysOwn)
+{
+    const auto bytes = Resources::Find("OstraStudio.Resources.Fonts.NotoSansCJK-Bold.ttc");
+    ASSERT_TRUE(bytes);
+    for (int face : {0, 1, 2}) {
+        const int offset = Stb::GetFontOffsetForIndex(*bytes, face);
+        stbtt_fontinfo reference{};
+        ASSERT_TRUE(stbtt_InitFont(&reference, bytes->data(), offset));
+        Stb::FontHandle* font = Stb::InitFont(*bytes, offset);
+        ASSERT_NE(font, nullptr);
+        int compared = 0;
+        for (float pixels : {7.0f, 13.0f, 29.0f}) {
+            const float scale = Stb::ScaleForMappingEmToPixels(font, pixels);
+            for (int c = 0x21; c < 0xFFFD; c += 97) {
+                const int glyph = stbtt_FindGlyphIndex(&reference, c);
+                if (glyph == 0)
+                    continue;
+                int x0, y0, x1, y1, a0, b0, a1, b1;
+                stbtt_GetGlyphBitmapBox(&reference, glyph, scale, scale, &x0, &y0, &x1, &y1);
+                Stb::GetGlyphBitmapBox(font, glyph, scale, a0, b0, a1, b1);
+                ASSERT_EQ(std::vector<int>({x0, y0, x1, y1}), std::vector<int>({a0, b0, a1, b1})) << c;
+                const int w = x1 - x0, h = y1 - y0;
+                if (w <= 0 || h <= 0)
+                    continue;
+                std::vector<uint8_t> expected(size_t(w) * size_t(h)), actual(expected.size());
+                stbtt_MakeGlyphBitmap(&reference, expected.data(), w, h, w, scale, scale, glyph);
+                Stb::MakeGlyphBitmap(font, actual, w, h, w, glyph, scale);
+                ASSERT_EQ(expected, actual) << "U+" << std::hex << c << " at " << pixels;
+                compared++;
+            }
+        }
+        EXPECT_GT(compared, 500);
+        Stb::FreeFont(font);
+    }
+}
+
+} // namespace
+} // namespace ostra
