@@ -15,9 +15,17 @@ enum TextFlags : int {
     TextMonospace = 512,
     TextDropShadow = 1024,
     TextColorTags = 2048,
+    TextTopLeft = TextTop | TextLeft,
+    TextTopCenter = TextTop | TextCenter,
+    TextTopRight = TextTop | TextRight,
     TextMiddleLeft = TextMiddle | TextLeft,
     TextMiddleCenter = TextMiddle | TextCenter,
     TextMiddleRight = TextMiddle | TextRight,
+    TextBottomLeft = TextBottom | TextLeft,
+    TextBottomCenter = TextBottom | TextCenter,
+    TextBottomRight = TextBottom | TextRight,
+    TextHorizontalAlignMask = 3,
+    TextVerticalAlignMask = 12,
 };
 
 } // namespace ostra
