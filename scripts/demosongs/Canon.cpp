@@ -31,7 +31,7 @@ void WriteCanon(Project& project)
     DemoSongBuilder song(project, {"Canon", 72.0f, TimeSignature(4, 4), 16, 0});
 
     Instrument* fm = song.AddInstrument("Violin I");
-    song.AddGenerator(fm, GeneratorType::FM2Op, 0.25f, {0.08f, 0.5f, 0.7f, 0.3f});
+    song.AddGenerator(fm, GeneratorType::FM2Op, 0.25f);
     InstrumentChannel* first =
         song.AddPart("Violin I", fm, std::string(Halves) + " | " + Quarters + " | " + Broken, DemoSongBuilder::Eighth);
     auto* delay = static_cast<DelayEffect*>(first->CreateEffect(EffectType::Delay));

@@ -1,5 +1,7 @@
 #include "scripts/demosongs/DemoSongBuilder.h"
 
+#include <stdexcept>
+
 #include "model/envelopes/AdsrEnvelope.h"
 #include "model/envelopes/EnvelopeType.h"
 #include "model/instruments/Generator.h"
@@ -36,16 +38,23 @@ Instrument* DemoSongBuilder::AddInstrument(const std::string& name)
     return project_.CreateInstrument(name);
 }
 
-Generator* DemoSongBuilder::AddGenerator(Instrument* instrument, HashName kind, float volume, const Adsr& envelope)
+Generator* DemoSongBuilder::AddGenerator(Instrument* instrument, HashName kind, float volume)
 {
     Generator* generator = instrument->CreateGenerator(kind);
     generator->SetVolume(volume);
-    if (AdsrEnvelope* adsr = VolumeAdsr(*generator)) {
-        adsr->SetAttackTime(envelope.attack);
-        adsr->SetDecayTime(envelope.decay);
-        adsr->SetSustainGain(envelope.sustain);
-        adsr->SetReleaseTime(envelope.release);
-    }
+    return generator;
+}
+
+Generator* DemoSongBuilder::AddGenerator(Instrument* instrument, HashName kind, float volume, const Adsr& envelope)
+{
+    Generator* generator = AddGenerator(instrument, kind, volume);
+    AdsrEnvelope* adsr = VolumeAdsr(*generator);
+    if (!adsr)
+        throw std::logic_error("an ADSR envelope for a kind whose volume has none");
+    adsr->SetAttackTime(envelope.attack);
+    adsr->SetDecayTime(envelope.decay);
+    adsr->SetSustainGain(envelope.sustain);
+    adsr->SetReleaseTime(envelope.release);
     return generator;
 }
 
@@ -53,7 +62,7 @@ AdsrEnvelope* DemoSongBuilder::VolumeAdsr(Generator& generator)
 {
     const ParameterInfo* description = generator.Parameters().Find(GeneratorParameters::Envelope, true);
     if (!description || !description->HasFlag(ParameterFlags::AllowAdsrEnvelope))
-        return nullptr;  // FM kinds shape their volume with their operators' envelopes
+        return nullptr;
     Envelope* current = generator.FindParamEnvelope(GeneratorParameters::Envelope);
     if (auto* adsr = dynamic_cast<AdsrEnvelope*>(current))
         return adsr;

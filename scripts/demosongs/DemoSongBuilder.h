@@ -44,8 +44,11 @@ public:
     DemoSongBuilder(Project& project, const TuneSettings& settings);
 
     Instrument* AddInstrument(const std::string& name);
-    // The generator's volume envelope becomes the given ADSR shape (FM kinds
-    // keep their operators' envelopes).
+    // A generator with its own volume shaping (the FM kinds: their
+    // operators' envelopes).
+    Generator* AddGenerator(Instrument* instrument, HashName kind, float volume);
+    // A generator whose volume envelope becomes the given ADSR shape; throws
+    // for a kind whose volume has no envelope.
     Generator* AddGenerator(Instrument* instrument, HashName kind, float volume, const Adsr& envelope);
     // `unitTicks` is the length of "/1" in the score.
     InstrumentChannel* AddPart(const std::string& name, Instrument* instrument, const std::string& score,

@@ -29,7 +29,7 @@ void WriteMountainKing(Project& project)
     song.AddPart("Theme", pulse, std::string(LowTheme) + " | " + HighTheme, DemoSongBuilder::Eighth);
 
     Instrument* triangle = song.AddInstrument("Triangle");
-    song.AddGenerator(triangle, GeneratorType::NesTriangle, 0.9f, {0.0f, 0.0f, 1.0f, 0.02f});
+    song.AddGenerator(triangle, GeneratorType::NesTriangle, 0.9f);
     const std::string bass = "B2/1 r/1 F#2/1 r/1 B2/1 r/1 F#2/1 r/1 | C#3/1 r/1 G#2/1 r/1 C3/1 r/1 G2/1 r/1 | "
                              "B2/1 r/1 F#2/1 r/1 B2/1 r/1 F#2/1 r/1 | D3/1 r/1 A2/1 r/1 D3/1 r/1 F#2/1 r/1";
     song.AddPart("Bass", triangle, Repeat(bass, 2), DemoSongBuilder::Eighth);

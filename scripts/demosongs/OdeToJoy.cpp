@@ -29,7 +29,7 @@ void WriteOdeToJoy(Project& project)
     DemoSongBuilder song(project, {"OdeToJoy", 112.0f, TimeSignature(4, 4), 16, 0});
 
     Instrument* lead = song.AddInstrument("Lead");
-    static_cast<YM2413FMGeneratorBase*>(song.AddGenerator(lead, GeneratorType::NesVrc7, 0.73f, {0.0f, 0.0f, 1.0f, 0.1f}))
+    static_cast<YM2413FMGeneratorBase*>(song.AddGenerator(lead, GeneratorType::NesVrc7, 0.73f))
         ->SetPatch(Vrc7LeadPatch);
     song.AddPart("Tune", lead,
                  std::string(Line) + " | E5/3 D5/1 D5/4 | " + Line + " | D5/3 C5/1 C5/4 | " + Middle + " | " + Line +
@@ -37,7 +37,7 @@ void WriteOdeToJoy(Project& project)
                  DemoSongBuilder::Eighth);
 
     Instrument* organ = song.AddInstrument("Organ");
-    static_cast<YM2413FMGeneratorBase*>(song.AddGenerator(organ, GeneratorType::YM2413FM, 0.76f, {0.05f, 0.0f, 1.0f, 0.2f}))
+    static_cast<YM2413FMGeneratorBase*>(song.AddGenerator(organ, GeneratorType::YM2413FM, 0.76f))
         ->SetPatch(OrganPatch);
     song.AddPart("Harmony", organ,
                  std::string(HarmonyLine) + " | B3/8 | " + HarmonyLine + " | B3/4 C4/4 | B3/4 C4/4 | B3/4 C4/4 | "
@@ -45,7 +45,7 @@ void WriteOdeToJoy(Project& project)
                  DemoSongBuilder::Eighth);
 
     Instrument* bass = song.AddInstrument("Bass");
-    static_cast<YM2413FMGeneratorBase*>(song.AddGenerator(bass, GeneratorType::YM2413FM, 0.73f, {0.0f, 0.0f, 1.0f, 0.05f}))
+    static_cast<YM2413FMGeneratorBase*>(song.AddGenerator(bass, GeneratorType::YM2413FM, 0.73f))
         ->SetPatch(AcousticBassPatch);
     song.AddPart("Bass", bass,
                  std::string(BassLine) + " | G2/4 G2/4 | " + BassLine + " | G2/4 C3/4 | G2/4 C3/4 | G2/4 C3/4 | "

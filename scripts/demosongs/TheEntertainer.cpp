@@ -38,7 +38,7 @@ void WriteTheEntertainer(Project& project)
 
     // The FM voices are levelled by their channels' volumes.
     Instrument* lead = song.AddInstrument("Lead");
-    song.AddGenerator(lead, GeneratorType::YM2612FM, 1.0f, {0.0f, 0.4f, 0.5f, 0.1f});
+    song.AddGenerator(lead, GeneratorType::YM2612FM, 1.0f);
     song.AddPart("Tune", lead, Tune, DemoSongBuilder::Sixteenth)->SetVolume(0.28f);
 
     // One chord and its bass notes per bar: C C G C C D7 G G7 C C G C, after
@@ -59,11 +59,11 @@ void WriteTheEntertainer(Project& project)
     }
 
     Instrument* low = song.AddInstrument("Bass");
-    song.AddGenerator(low, GeneratorType::YM2612FM, 1.0f, {0.0f, 0.3f, 0.3f, 0.05f});
+    song.AddGenerator(low, GeneratorType::YM2612FM, 1.0f);
     song.AddPart("Bass", low, bass, DemoSongBuilder::Sixteenth)->SetVolume(0.22f);
 
     Instrument* comp = song.AddInstrument("Chords");
-    song.AddGenerator(comp, GeneratorType::YM2612FM, 1.0f, {0.0f, 0.2f, 0.3f, 0.05f});
+    song.AddGenerator(comp, GeneratorType::YM2612FM, 1.0f);
     InstrumentChannel* chordChannel = song.AddPart("Chords", comp, chords, DemoSongBuilder::Sixteenth);
     chordChannel->SetPolyphony(3);
     chordChannel->SetVolume(0.08f);
