@@ -1,11 +1,15 @@
 #include "platform/dialogs/FileDialogs.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 #include "platform/Platform.h"
 #include "platform/dialogs/FileDialogFilter.h"
 #include "platform/dialogs/FileDialogLayer.h"
+#include "platform/log/Log.h"
 
 namespace ostra {
 namespace fs = std::filesystem;
@@ -25,6 +29,16 @@ bool ConfirmReplaceAfterExtension(const std::string& path)
     request.title = "Confirm Save As";
     request.buttons = MessageBoxButtons::YesNo;
     return os::ShowMessageBox(request) == DialogResult::Yes;
+}
+
+// A name in the target's folder that no other save uses at the same time.
+std::string TemporaryPathBeside(const std::string& target)
+{
+    static std::atomic<unsigned> counter{0};
+    const fs::path path(target);
+    const std::string name = "." + path.filename().string() + ".saving-" + std::to_string(::getpid()) + "-" +
+                             std::to_string(counter.fetch_add(1));
+    return (path.parent_path() / name).string();
 }
 
 } // namespace
@@ -105,23 +119,40 @@ void FileDialogs::AskSaveFileAsync(const std::string& title, const std::string& 
     const auto path = ShowSaveFileDialog(title, filter, lastFolder);
     if (!path)
         return;
-    std::unique_ptr<PlatformFile> file = Platform::OpenFile(*path, fs::path(*path).filename().string(), true);
-    if (!file || !file->Stream)
+    // The caller writes into a temporary file beside the target, which
+    // replaces the target only once the caller reports success, so a failed
+    // or interrupted save leaves the previous file as it was.
+    const std::string displayName = fs::path(*path).filename().string();
+    const std::string temporary = TemporaryPathBeside(*path);
+    std::unique_ptr<PlatformFile> file = Platform::OpenFile(temporary, displayName, true);
+    if (!file || !file->Stream) {
+        Log::LogMessage(LogSeverity::Warning, "Cannot write a file in the folder of " + *path);
         return;
+    }
+    file->Uri = *path;
+    file->DisplayName = displayName;
     bool written = false;
     try {
         written = callback && callback(*file);
     } catch (...) {
-        // A half-written file is worth nothing; leave no file behind.
         file->Dispose();
         std::error_code ignored;
-        fs::remove(*path, ignored);
+        fs::remove(temporary, ignored);
         throw;
     }
+    if (written) {
+        file->Stream->flush();
+        written = bool(*file->Stream);
+    }
     file->Dispose();
-    if (!written) {
+    std::error_code error;
+    if (written)
+        fs::rename(temporary, *path, error);
+    if (!written || error) {
+        if (written)
+            Log::LogMessage(LogSeverity::Error, "Cannot replace " + *path + ": " + error.message());
         std::error_code ignored;
-        fs::remove(*path, ignored);
+        fs::remove(temporary, ignored);
     }
 }
 
