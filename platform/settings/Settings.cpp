@@ -10,6 +10,7 @@
 #include "platform/MouseWheelZoomSpeed.h"
 #include "platform/Platform.h"
 #include "platform/localization/Localization.h"
+#include "platform/log/Log.h"
 #include "platform/os/DataFolders.h"
 
 namespace ostra {
@@ -185,8 +186,13 @@ void Settings::ReadShortcuts(const IniFile& ini)
     std::string storage;
     for (Shortcut* shortcut : AllShortcuts) {
         // A key name that is not a key keeps the built-in binding.
-        shortcut->FromConfigString(TryGet(ini, "Keys", shortcut->ConfigName, storage), 0);
-        shortcut->FromConfigString(TryGet(ini, "Keys", shortcut->ConfigName + "_Alt", storage), 1);
+        for (int index = 0; index < 2; ++index) {
+            const std::string key = shortcut->ConfigName + (index == 0 ? "" : "_Alt");
+            const std::optional<std::string_view> text = TryGet(ini, "Keys", key, storage);
+            if (!shortcut->FromConfigString(text, index))
+                Log::LogMessage(LogSeverity::Warning, "Unknown key in [Keys] " + key + "=" + std::string(*text) +
+                                                          "; the default binding is kept.");
+        }
     }
 }
 
