@@ -28,7 +28,7 @@ const LocalizedTexts OstraStudio::Texts("OstraStudio", {
                                                            {"NewProjectTitle", &NewProjectTitle},
                                                        });
 
-OstraStudio::OstraStudio() : streamFactory(DefaultAudioStreamFactory()) {}
+OstraStudio::OstraStudio() : streamFactory(DefaultAudioStreamFactory()), settingsWriter(Settings::Save) {}
 
 OstraStudio::~OstraStudio()
 {
@@ -193,7 +193,8 @@ void OstraStudio::SaveSettings()
         editor->SaveSettings();
     if (auto* root = dynamic_cast<OstraContainerBase*>(window ? window->Root() : nullptr))
         root->SaveSettings();
-    Settings::Save();
+    if (settingsWriter)
+        settingsWriter();
 }
 
 } // namespace ostra

@@ -83,6 +83,9 @@ public:
     // Where the output streams come from; the program's is
     // WasapiAudioStream::Create. Set before Initialize.
     void SetAudioStreamFactory(AudioStreamFactory factory) { streamFactory = std::move(factory); }
+    // What writes the settings file at the end of SaveSettings; the
+    // program's is Settings::Save.
+    void SetSettingsWriter(std::function<void()> writer) { settingsWriter = std::move(writer); }
 
     // Life cycle.
     bool Run(const std::vector<std::string>& arguments);
@@ -253,6 +256,7 @@ private:
     std::unique_ptr<ostra::UndoRedoManager> undoRedoManager;
     ostra::Sequencer sequencer;
     AudioStreamFactory streamFactory;
+    std::function<void()> settingsWriter;
     int32_t tutorialCounter = 3;
     int32_t baseRecordingOctave = 4;
     int32_t lastSongStartTick = 0;
