@@ -17,6 +17,8 @@ constexpr int kKeyScaleTop[16] = {0, 32, 40, 45, 48, 51, 53, 55, 56, 58, 59, 60,
 constexpr double kTremoloHz = 3.7;
 constexpr double kVibratoHz = 6.1;
 constexpr int kUnitsPerLevelStep = 8; // 0.75 dB
+constexpr uint32_t kPhaseMask = (1u << fm::kPhaseBits) - 1;
+constexpr int kIndexShift = fm::kPhaseBits - fm::kWaveBits;
 
 int EffectiveRate(int rate, int offset)
 {
@@ -49,6 +51,7 @@ OplFamilyVoice::FrequencyRegisters OplFamilyVoice::FrequencyFor(double hz) const
 bool OplFamilyVoice::SetFloat(uint32_t pid, float value)
 {
     OperatorSettings& op = settings_[currentOp_];
+    settingsChanged_ = true;
     switch (pid) {
     case id::PARAM_YMFM_FEEDBACK: feedback_ = RegisterValue(value, 0, 7); return true;
     case id::PARAM_YMFM_HIGHPASS_FREQ: return true;
@@ -87,6 +90,12 @@ int OplFamilyVoice::KeyScaleAttenuation(int setting, FrequencyRegisters f) const
 
 void OplFamilyVoice::WriteRegisters()
 {
+    // Writing the same values again changes nothing.
+    if (!settingsChanged_ && frequency_ == writtenFrequency_ && gain_ == writtenGain_)
+        return;
+    settingsChanged_ = false;
+    writtenFrequency_ = frequency_;
+    writtenGain_ = gain_;
     const FrequencyRegisters f = FrequencyFor(frequency_);
     // The key code: block and the top frequency bit.
     const int keyCode = (f.block << 1) | ((f.fnumber >> (fnumberBits_ - 1)) & 1);
@@ -134,61 +143,152 @@ bool OplFamilyVoice::IsDone() const
     return true;
 }
 
-float OplFamilyVoice::Operator(int op, float modulation)
+void OplFamilyVoice::RefreshAttenuation()
 {
-    int extra = levels_[op];
-    if (settings_[op].am)
-        extra += tremoloUnits_;
-    return operators_[op].Compute(fm::ModulationUnits(modulation), extra);
-}
-
-float OplFamilyVoice::SelfFeedback() const
-{
-    if (feedback_ == 0)
-        return 0.0f;
-    return (feedbackHistory_[0] + feedbackHistory_[1]) * fm::FeedbackScale(feedback_);
-}
-
-void OplFamilyVoice::RememberFeedback(float out)
-{
-    feedbackHistory_[1] = feedbackHistory_[0];
-    feedbackHistory_[0] = out;
+    for (int i = 0; i < 4; ++i) {
+        const int envelope = operators_[i].Attenuation();
+        attenuation_[i] = envelope >= fm::kMaxAttenuation ? fm::kGainTableSize : envelope + levels_[i];
+    }
 }
 
 void OplFamilyVoice::RunClocks(double clocks)
 {
-    const double tremoloStep = kTremoloHz / chipRate_, vibratoStep = kVibratoHz / chipRate_;
-    const double tremoloDb = TremoloDepthDb(), vibratoCents = VibratoDepthCents();
-    bool anyVibrato = false;
-    for (int i = 0; i < operatorCount_; ++i)
-        anyVibrato = anyVibrato || settings_[i].vibrato;
-    sampleTimer_.Run(clocks, clocksPerSample_, [&](double t) {
-        ++envelopeCounter_;
-        for (int i = 0; i < operatorCount_; ++i)
-            operators_[i].ClockEnvelope(envelopeCounter_);
-        const double tremolo = tremoloPhase_ < 0.5 ? 2.0 * tremoloPhase_ : 2.0 - 2.0 * tremoloPhase_;
-        tremoloUnits_ = static_cast<int>(tremoloDb * tremolo / fm::kUnitDb);
-        SetDac(t, std::clamp(ComputeSample(), -1.0f, 1.0f));
-        double vibrato = 1.0;
-        if (anyVibrato) {
-            const double tri = vibratoPhase_ < 0.5 ? 4.0 * vibratoPhase_ - 1.0 : 3.0 - 4.0 * vibratoPhase_;
-            vibrato = fm::CentsFactor(vibratoCents * tri);
-        }
-        for (int i = 0; i < operatorCount_; ++i) {
-            uint32_t inc = increments_[i];
-            if (settings_[i].vibrato)
-                inc = static_cast<uint32_t>(inc * vibrato);
-            operators_[i].AdvancePhase(inc);
-        }
-        tremoloPhase_ += tremoloStep;
-        if (tremoloPhase_ >= 1.0)
-            tremoloPhase_ -= 1.0;
-        vibratoPhase_ += vibratoStep;
-        if (vibratoPhase_ >= 1.0)
-            vibratoPhase_ -= 1.0;
-    });
+    switch (Wiring()) {
+    case Connection::kTwoSerial: RunChip<Connection::kTwoSerial>(clocks); break;
+    case Connection::kTwoParallel: RunChip<Connection::kTwoParallel>(clocks); break;
+    case Connection::kFourFmFm: RunChip<Connection::kFourFmFm>(clocks); break;
+    case Connection::kFourFmAm: RunChip<Connection::kFourFmAm>(clocks); break;
+    case Connection::kFourAmFm: RunChip<Connection::kFourAmFm>(clocks); break;
+    case Connection::kFourAmAm: RunChip<Connection::kFourAmAm>(clocks); break;
+    }
 }
 
+namespace {
+
+// The output of one sample by connection, with the additions in the order
+// of the chip's; op(i, modulation) is operator i's output (1..3).
+template <OplFamilyVoice::Connection kConnection, class Op>
+inline float Connect(float o1, Op&& op)
+{
+    using C = OplFamilyVoice::Connection;
+    float o2, o3;
+    switch (kConnection) {
+    case C::kTwoSerial: return op(1, o1);
+    case C::kTwoParallel: return o1 + op(1, 0.0f);
+    case C::kFourFmFm: o2 = op(1, o1); o3 = op(2, o2); return op(3, o3);
+    case C::kFourFmAm: o2 = op(1, o1); o3 = op(2, 0.0f); return o2 + op(3, o3);
+    case C::kFourAmFm: o2 = op(1, 0.0f); o3 = op(2, o2); return o1 + op(3, o3);
+    default: o2 = op(1, 0.0f); o3 = op(2, o2); return o1 + o3 + op(3, 0.0f);
+    }
+}
+
+} // namespace
+
+template <OplFamilyVoice::Connection kConnection>
+void OplFamilyVoice::RunChip(double clocks)
+{
+    constexpr int kOperators =
+        kConnection == Connection::kTwoSerial || kConnection == Connection::kTwoParallel ? 2 : 4;
+    const double tremoloStep = kTremoloHz / chipRate_, vibratoStep = kVibratoHz / chipRate_;
+    const double tremoloDb = TremoloDepthDb(), vibratoCents = VibratoDepthCents();
+    // The run's state lives in locals, so that it stays in registers; the
+    // phases advance without the mask, which the waveform index and the
+    // write back apply.
+    uint32_t phase[kOperators], increment[kOperators], idle[kOperators];
+    int amMask[kOperators], waveform[kOperators];
+    bool vibrato[kOperators];
+    bool anyVibrato = false;
+    for (int i = 0; i < kOperators; ++i) {
+        phase[i] = operators_[i].PhaseAccumulator();
+        increment[i] = increments_[i];
+        idle[i] = operators_[i].EnvelopeIdleMask();
+        amMask[i] = settings_[i].am ? -1 : 0;
+        waveform[i] = settings_[i].waveform;
+        vibrato[i] = settings_[i].vibrato;
+        anyVibrato = anyVibrato || vibrato[i];
+    }
+    // A clock with counter & idleAll not 0 leaves every operator as it is.
+    uint32_t idleAll = *std::min_element(idle, idle + kOperators);
+    RefreshAttenuation();
+    // The gains, looked up again when the attenuation or the tremolo moves.
+    float gain[kOperators];
+    int gainTremolo = 0;
+    auto lookUpGains = [&](int tremoloUnits) {
+        for (int i = 0; i < kOperators; ++i) {
+            const int total = attenuation_[i] + (tremoloUnits & amMask[i]);
+            gain[i] = total >= fm::kGainTableSize ? 0.0f : gainTable_[total];
+        }
+        gainTremolo = tremoloUnits;
+    };
+    lookUpGains(0);
+    const float* sine = sineTable_;
+    auto op = [&](int i, float modulation) {
+        const uint32_t index = (phase[i] >> kIndexShift) + static_cast<uint32_t>(fm::ModulationUnits(modulation));
+        const float wave = waveform[i] == 0 ? sine[index & 1023] : fm::Waveform(waveform[i], index);
+        return wave * gain[i];
+    };
+    const bool feedback = feedback_ > 0;
+    const float feedbackScale = fm::FeedbackScale(feedback_);
+    float h0 = feedbackHistory_[0], h1 = feedbackHistory_[1];
+    double tremoloPhase = tremoloPhase_, vibratoPhase = vibratoPhase_;
+    uint32_t counter = envelopeCounter_;
+    // The sample timer's loop, written out for the same reason.
+    const double period = std::max(static_cast<double>(clocksPerSample_), ChipTimer::kMinimumPeriod);
+    double t = sampleTimer_.remaining;
+    for (; t < clocks; t += period) {
+        ++counter;
+        bool gainsMove = false;
+        if ((counter & idleAll) == 0) {
+            for (int i = 0; i < kOperators; ++i) {
+                if (counter & idle[i])
+                    continue;
+                operators_[i].ClockEnvelope(counter);
+                idle[i] = operators_[i].EnvelopeIdleMask();
+                gainsMove = true;
+            }
+            if (gainsMove) {
+                RefreshAttenuation();
+                idleAll = *std::min_element(idle, idle + kOperators);
+            }
+        }
+        const double tremolo = tremoloPhase < 0.5 ? 2.0 * tremoloPhase : 2.0 - 2.0 * tremoloPhase;
+        const int tremoloUnits = static_cast<int>(tremoloDb * tremolo / fm::kUnitDb);
+        if (gainsMove || tremoloUnits != gainTremolo)
+            lookUpGains(tremoloUnits);
+        const float o1 = op(0, feedback ? (h0 + h1) * feedbackScale : 0.0f);
+        h1 = h0;
+        h0 = o1;
+        // A silent operator's zero gain on a negative wave gives -0; the + 0
+        // makes it the 0 of the output.
+        SetDac(t, std::clamp(Connect<kConnection>(o1, op), -1.0f, 1.0f) + 0.0f);
+        if (anyVibrato) {
+            const double tri = vibratoPhase < 0.5 ? 4.0 * vibratoPhase - 1.0 : 3.0 - 4.0 * vibratoPhase;
+            const double factor = fm::CentsFactor(vibratoCents * tri);
+            // An increment times 1 is itself, so every operator takes the
+            // same product; the increments stay below 2^31, where the signed
+            // conversion truncates as the unsigned one would, and faster.
+            for (int i = 0; i < kOperators; ++i)
+                phase[i] += static_cast<uint32_t>(static_cast<int32_t>(increment[i] * (vibrato[i] ? factor : 1.0)));
+        } else {
+            for (int i = 0; i < kOperators; ++i)
+                phase[i] += increment[i];
+        }
+        tremoloPhase += tremoloStep;
+        if (tremoloPhase >= 1.0)
+            tremoloPhase -= 1.0;
+        vibratoPhase += vibratoStep;
+        if (vibratoPhase >= 1.0)
+            vibratoPhase -= 1.0;
+    }
+    sampleTimer_.remaining = t - clocks;
+    for (int i = 0; i < kOperators; ++i)
+        operators_[i].AdvancePhase((phase[i] - operators_[i].PhaseAccumulator()) & kPhaseMask);
+    feedbackHistory_[0] = h0;
+    feedbackHistory_[1] = h1;
+    tremoloPhase_ = tremoloPhase;
+    vibratoPhase_ = vibratoPhase;
+    envelopeCounter_ = counter;
+}
 // ---- YM3812 ------------------------------------------------------------
 
 Ym3812Voice::Ym3812Voice(float sampleRate) : OplFamilyVoice(sampleRate, 3579545.0, 72, 2, 10) {}
@@ -201,15 +301,6 @@ bool Ym3812Voice::SetFloat(uint32_t pid, float value)
     case id::PARAM_YMFM_PMS: deepVibrato_ = RegisterValue(value, 0, 1) == 1; return true;
     default: return OplFamilyVoice::SetFloat(pid, value);
     }
-}
-
-float Ym3812Voice::ComputeSample()
-{
-    float m = Operator(0, SelfFeedback());
-    RememberFeedback(m);
-    if (algorithm_ == 1)
-        return m + Operator(1, 0.0f);
-    return Operator(1, m);
 }
 
 // ---- YMF262 ------------------------------------------------------------
@@ -237,31 +328,13 @@ bool Ymf262Voice::IsCarrier(int op) const
     }
 }
 
-float Ymf262Voice::ComputeSample()
+OplFamilyVoice::Connection Ymf262Voice::Wiring() const
 {
-    float o1 = Operator(0, SelfFeedback());
-    RememberFeedback(o1);
     switch (algorithm_) {
-    case 0: { // FM-FM: 1 -> 2 -> 3 -> 4
-        float o2 = Operator(1, o1);
-        float o3 = Operator(2, o2);
-        return Operator(3, o3);
-    }
-    case 1: { // FM-AM: (1 -> 2) + (3 -> 4)
-        float o2 = Operator(1, o1);
-        float o3 = Operator(2, 0.0f);
-        return o2 + Operator(3, o3);
-    }
-    case 2: { // AM-FM: 1 + (2 -> 3 -> 4)
-        float o2 = Operator(1, 0.0f);
-        float o3 = Operator(2, o2);
-        return o1 + Operator(3, o3);
-    }
-    default: { // AM-AM: 1 + (2 -> 3) + 4
-        float o2 = Operator(1, 0.0f);
-        float o3 = Operator(2, o2);
-        return o1 + o3 + Operator(3, 0.0f);
-    }
+    case 0: return Connection::kFourFmFm;
+    case 1: return Connection::kFourFmAm;
+    case 2: return Connection::kFourAmFm;
+    default: return Connection::kFourAmAm;
     }
 }
 
@@ -299,13 +372,6 @@ int Ym2413Voice::KeyScaleAttenuation(int setting, FrequencyRegisters f) const
     if (setting == 0)
         return 0;
     return FullKeyScale(f, fnumberBits_) >> kShift[setting];
-}
-
-float Ym2413Voice::ComputeSample()
-{
-    float m = Operator(0, SelfFeedback());
-    RememberFeedback(m);
-    return Operator(1, m);
 }
 
 } // namespace oc

@@ -25,6 +25,18 @@ public:
     };
     FrequencyRegisters FrequencyFor(double hz) const;
 
+    // How the channel's operators connect, in the order of the chip's
+    // additions. The choice is made once per run, so that each connection
+    // has a sample loop of its own.
+    enum class Connection {
+        kTwoSerial,   // 1 -> 2
+        kTwoParallel, // 1 + 2
+        kFourFmFm,    // 1 -> 2 -> 3 -> 4
+        kFourFmAm,    // (1 -> 2) + (3 -> 4)
+        kFourAmFm,    // 1 + (2 -> 3 -> 4)
+        kFourAmAm,    // 1 + (2 -> 3) + 4
+    };
+
 protected:
     struct OperatorSettings {
         int attack = 15, decay = 0, sustainLevel = 0, release = 15;
@@ -38,8 +50,7 @@ protected:
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
 
-    // Output of one chip sample from the operators.
-    virtual float ComputeSample() = 0;
+    virtual Connection Wiring() const = 0;
     // True when operator `op` is heard directly.
     virtual bool IsCarrier(int op) const = 0;
     // Attenuation of each operator beyond its envelope, in units.
@@ -49,10 +60,6 @@ protected:
     virtual int HighestWaveform() const { return 3; }
     virtual double TremoloDepthDb() const { return 1.0; }
     virtual double VibratoDepthCents() const { return 7.0; }
-
-    float Operator(int op, float modulation);
-    float SelfFeedback() const;
-    void RememberFeedback(float out);
 
     // The 6 dB-per-octave key-scale attenuation of a frequency, in units.
     static int FullKeyScale(FrequencyRegisters f, int fnumberBits);
@@ -64,8 +71,17 @@ protected:
     int currentOp_ = 0;
     int feedback_ = 0;
     int algorithm_ = 0;
+    // WriteRegisters converts the settings again only after they, the
+    // frequency or the gain changed.
+    bool settingsChanged_ = true;
 
 private:
+    template <Connection kConnection>
+    void RunChip(double clocks);
+    // Envelope plus total level of each operator, kGainTableSize when it is
+    // silent; it moves only on envelope clocks.
+    void RefreshAttenuation();
+
     double chipRate_;
     int clocksPerSample_;
     std::array<uint32_t, 4> increments_{};
@@ -73,7 +89,11 @@ private:
     bool keyed_ = false;
     float feedbackHistory_[2] = {0.0f, 0.0f};
     double tremoloPhase_ = 0.0, vibratoPhase_ = 0.0;
-    int tremoloUnits_ = 0; // tremolo attenuation of this sample
+    std::array<int, 4> attenuation_{};
+    const float* gainTable_ = fm::GainTable();
+    const float* sineTable_ = fm::SineTable();
+    float writtenFrequency_ = 0.0f;
+    float writtenGain_ = 0.0f;
     uint32_t envelopeCounter_ = 0;
     ChipTimer sampleTimer_;
 };
@@ -84,7 +104,7 @@ public:
     bool SetFloat(uint32_t id, float value) override;
 
 protected:
-    float ComputeSample() override;
+    Connection Wiring() const override { return algorithm_ == 1 ? Connection::kTwoParallel : Connection::kTwoSerial; }
     bool IsCarrier(int op) const override { return op == 1 || algorithm_ == 1; }
     double TremoloDepthDb() const override { return deepTremolo_ ? 4.8 : 1.0; }
     double VibratoDepthCents() const override { return deepVibrato_ ? 14.0 : 7.0; }
@@ -99,7 +119,7 @@ public:
     bool SetFloat(uint32_t id, float value) override;
 
 protected:
-    float ComputeSample() override;
+    Connection Wiring() const override;
     bool IsCarrier(int op) const override;
     int HighestWaveform() const override { return 7; }
     double TremoloDepthDb() const override { return deepTremolo_ ? 4.8 : 1.0; }
@@ -115,7 +135,7 @@ public:
     bool SetFloat(uint32_t id, float value) override;
 
 protected:
-    float ComputeSample() override;
+    Connection Wiring() const override { return Connection::kTwoSerial; }
     bool IsCarrier(int op) const override { return op == 1; }
     // The carrier's level is the channel volume register, 3 dB per step;
     // the modulator's is the instrument's total level.
