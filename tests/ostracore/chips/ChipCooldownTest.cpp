@@ -166,8 +166,9 @@ TEST_P(EveryChipCooldown, StoppingDecaysSmoothlyToExactSilence)
 {
     const StopCase& c = GetParam();
     const Stop stop = PlayAndStop({c.type});
-    if (c.stepInFlight > 0.0f)
+    if (c.stepInFlight > 0.0f) {
         EXPECT_LE(LargestJumpFrom(stop.left, stop.inactiveFrom), c.stepInFlight);
+    }
     EXPECT_LE(LargestJumpFrom(stop.left, stop.inactiveFrom + (c.stepInFlight > 0.0f ? 16 : 0)), 0.01f);
     const size_t silent = SilentFrom(stop.left);
     EXPECT_LT(silent, stop.inactiveFrom + kRate / 4);
