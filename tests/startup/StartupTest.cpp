@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "startup/ChildProcess.h"
 #include "startup/X11Windows.h"
@@ -15,6 +17,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const std::string kExecutable = OSTRA_BINARY_DIR "/ostrastudio";
+// The title once start-up has opened a new project.
+const std::string kNewProjectTitle = "OstraStudio 1.0.0 - New Project";
 
 class TemporaryFolder {
 public:
@@ -41,7 +45,8 @@ std::string ReadFile(const fs::path& path)
 // gives the exit status. The program finds no helper programs, so a failure
 // message goes to standard error instead of waiting in a dialog.
 std::optional<int> StartAndCloseWindow(const std::string& executable, Environment environment,
-                                       std::string* output = nullptr)
+                                       std::string* output = nullptr, const std::vector<std::string>& arguments = {},
+                                       const std::string& title = kNewProjectTitle)
 {
     TemporaryFolder noPrograms;
     environment.Set("PATH", noPrograms.path.string());
@@ -51,7 +56,7 @@ std::optional<int> StartAndCloseWindow(const std::string& executable, Environmen
             *output = "the test could not connect to the display";
         return std::nullopt;
     }
-    ChildProcess program(executable, {}, environment);
+    ChildProcess program(executable, arguments, environment);
     if (!program.Started()) {
         if (output)
             *output = "the program could not be started";
@@ -61,7 +66,7 @@ std::optional<int> StartAndCloseWindow(const std::string& executable, Environmen
     // again, so the request is repeated until the program ends.
     std::optional<int> status;
     for (int attempt = 0; attempt < 20 && !status; ++attempt) {
-        auto window = windows.WaitForWindow("OstraStudio", program.Pid(), 20s);
+        auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 20s);
         if (!window)
             break;
         windows.RequestClose(*window);
@@ -106,6 +111,8 @@ TEST(WindowStartup, PortableInstallationRegistersItsProjectFiles)
     TemporaryFolder install, data;
     fs::path executable = install.path / "ostrastudio";
     fs::copy_file(kExecutable, executable);
+    // An installation carries its language files, which the title needs.
+    fs::copy(OSTRA_BINARY_DIR "/Localization", install.path / "Localization", fs::copy_options::recursive);
     std::ofstream(install.path / "Portable.txt") << "";
     Environment environment;
     environment.Set("XDG_DATA_HOME", data.path.string());
@@ -143,4 +150,85 @@ TEST(WindowStartup, OlderOpenGLStillOpensTheWindow)
     auto status = StartAndCloseWindow(kExecutable, environment, &output);
     ASSERT_TRUE(status.has_value()) << "no window appeared or the program did not end: " << output;
     EXPECT_EQ(*status, 0) << output;
+}
+
+namespace {
+
+fs::path SettingsFileIn(const fs::path& dataHome) { return dataHome / "OstraStudio" / "OstraStudio.ini"; }
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A committed project file under a name of the test's choosing.
+fs::path CopyProject(const fs::path& folder, const std::string& name)
+{
+    const fs::path target = folder / name;
+    fs::copy_file(OSTRA_SOURCE_DIR "/tests/engine/fixtures/tempo-steps.osp", target);
+    return target;
+}
+
+} // namespace
+
+TEST(WindowStartup, ClosingWritesTheSettingsWithTheShortcutTable)
+{
+    TemporaryFolder data;
+    Environment environment;
+    environment.Set("XDG_DATA_HOME", data.path.string());
+    std::string output;
+    auto status = StartAndCloseWindow(kExecutable, environment, &output);
+    ASSERT_TRUE(status.has_value()) << output;
+    EXPECT_EQ(*status, 0) << output;
+    const std::string ini = ReadFile(SettingsFileIn(data.path));
+    EXPECT_NE(ini.find("\nFileSave=Ctrl+S\r\n"), std::string::npos) << ini;
+    EXPECT_EQ(output.find("Toast shown"), std::string::npos) << "a plain start shows no notice: " << output;
+}
+
+TEST(WindowStartup, AnUnknownKeyNameIsToldAndTheBuiltInBindingWrittenBack)
+{
+    TemporaryFolder data;
+    WriteFile(SettingsFileIn(data.path), "[General]\nVersion=2\n[Keys]\nFileSave=Ctrl+Bogus\n");
+    Environment environment;
+    environment.Set("XDG_DATA_HOME", data.path.string());
+    std::string output;
+    auto status = StartAndCloseWindow(kExecutable, environment, &output);
+    ASSERT_TRUE(status.has_value()) << "a stale key stopped start-up: " << output;
+    EXPECT_EQ(*status, 0) << output;
+    EXPECT_NE(output.find("Warning: "), std::string::npos) << output;
+    EXPECT_NE(output.find("FileSave=Ctrl+Bogus"), std::string::npos) << "the warning names the entry: " << output;
+    const std::string ini = ReadFile(SettingsFileIn(data.path));
+    EXPECT_NE(ini.find("\nFileSave=Ctrl+S\r\n"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("Bogus"), std::string::npos) << ini;
+}
+
+TEST(WindowStartup, TheFirstFileArgumentOpensAndBecomesTheLastProject)
+{
+    TemporaryFolder data, projects;
+    const fs::path a = CopyProject(projects.path, "a.osp");
+    const fs::path b = CopyProject(projects.path, "b.osp");
+    Environment environment;
+    environment.Set("XDG_DATA_HOME", data.path.string());
+    std::string output;
+    auto status = StartAndCloseWindow(kExecutable, environment, &output, {"-x", a.string(), b.string()},
+                                      "OstraStudio 1.0.0 - a.osp");
+    ASSERT_TRUE(status.has_value()) << "no window titled with the first project: " << output;
+    EXPECT_EQ(*status, 0) << output;
+    const std::string ini = ReadFile(SettingsFileIn(data.path));
+    EXPECT_NE(ini.find("LastProjectFile=" + a.string() + "\r\n"), std::string::npos) << ini;
+}
+
+TEST(WindowStartup, AMissingLastProjectOpensANewOneWithoutANotice)
+{
+    TemporaryFolder data;
+    WriteFile(SettingsFileIn(data.path),
+              "[General]\nVersion=2\nOpenLastProjectOnStart=True\nLastProjectFile=/nowhere/gone.osp\n");
+    Environment environment;
+    environment.Set("XDG_DATA_HOME", data.path.string());
+    std::string output;
+    auto status = StartAndCloseWindow(kExecutable, environment, &output);
+    ASSERT_TRUE(status.has_value()) << "no window titled " << kNewProjectTitle << ": " << output;
+    EXPECT_EQ(*status, 0) << output;
+    EXPECT_EQ(output.find("Toast shown"), std::string::npos) << output;
 }
