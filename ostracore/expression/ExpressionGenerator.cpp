@@ -114,7 +114,12 @@ void ExpressionGenerator::Trigger()
 
 float ExpressionGenerator::Evaluate(uint32_t t) const
 {
-    uint32_t low = static_cast<uint32_t>(program_->Evaluate(static_cast<int32_t>(t), variableX_)) & 0xFFu;
+    return LevelOf(program_->Evaluate(static_cast<int32_t>(t), variableX_));
+}
+
+float ExpressionGenerator::LevelOf(int32_t result)
+{
+    uint32_t low = static_cast<uint32_t>(result) & 0xFFu;
     return (static_cast<float>(low) - 128.0f) / 128.0f;
 }
 
@@ -129,6 +134,43 @@ void ExpressionGenerator::AddLevel(double time, float level)
         merger_.Add(steps_, time, (level - level_) * drawnGain_);
         level_ = level;
     }
+}
+
+template <class Draw, class EndSample>
+double ExpressionGenerator::WalkCounter(int frames, double counter, double step, double period, Draw&& draw,
+                                        EndSample&& endSample) const
+{
+    for (int i = 0; i < frames; ++i) {
+        double next = counter + step;
+        // The counter is never negative, so truncation is the floor.
+        auto first = static_cast<int64_t>(counter);
+        int64_t crossings = static_cast<int64_t>(next) - first;
+        if (crossings > 0) {
+            if (crossings <= kMaxEvaluationsPerSample) {
+                for (int64_t k = first + 1; k <= first + crossings; ++k)
+                    draw(i, k, counter);
+            } else {
+                for (int64_t e = 1; e <= kMaxEvaluationsPerSample; ++e)
+                    draw(i, first + (crossings * e + kMaxEvaluationsPerSample - 1) / kMaxEvaluationsPerSample,
+                         counter);
+            }
+            endSample();
+        }
+        counter = next >= period ? std::fmod(next, period) : next;
+    }
+    return counter;
+}
+
+void ExpressionGenerator::EvaluateBlockLevels(int frames, double step, double period)
+{
+    int count = 0;
+    WalkCounter(
+        frames, counter_, step, period,
+        [&](int, int64_t k, double) {
+            blockCounters_[static_cast<size_t>(count++)] = static_cast<int32_t>(static_cast<uint64_t>(k) & periodMask_);
+        },
+        [] {});
+    program_->EvaluateMany(blockCounters_.data(), count, variableX_, blockResults_.data());
 }
 
 void ExpressionGenerator::RenderBlock(float* stereo, int frames)
@@ -146,37 +188,27 @@ void ExpressionGenerator::RenderBlock(float* stereo, int frames)
     // The formula, t or x may have changed since the last block.
     AddLevel(0.0, LevelAt(static_cast<uint64_t>(counter_)));
     merger_.Flush(steps_);
+    const bool batch = program_ && !levels_.Enabled();
+    if (batch)
+        EvaluateBlockLevels(frames, step, period);
     // Local copies of the state the loop updates: the step buffer's writes
     // cannot alias them, so they stay in registers.
     float drawn = level_;
-    double counter = counter_;
     ExpressionStepMerger merger = merger_;
     const float gain = drawnGain_;
-    for (int i = 0; i < frames; ++i) {
-        double next = counter + step;
-        // The counter is never negative, so truncation is the floor.
-        auto first = static_cast<int64_t>(counter);
-        int64_t crossings = static_cast<int64_t>(next) - first;
-        if (crossings > 0) {
-            auto draw = [&](int64_t k) {
-                float level = LevelAt(static_cast<uint64_t>(k));
-                if (level == drawn)
-                    return;
-                double time = i + (static_cast<double>(k) - counter) * inverseStep;
-                merger.Add(steps_, std::min(time, i + 0.999999), (level - drawn) * gain);
-                drawn = level;
-            };
-            if (crossings <= kMaxEvaluationsPerSample) {
-                for (int64_t k = first + 1; k <= first + crossings; ++k)
-                    draw(k);
-            } else {
-                for (int64_t e = 1; e <= kMaxEvaluationsPerSample; ++e)
-                    draw(first + (crossings * e + kMaxEvaluationsPerSample - 1) / kMaxEvaluationsPerSample);
-            }
-            merger.Flush(steps_);
-        }
-        counter = next >= period ? std::fmod(next, period) : next;
-    }
+    int evaluated = 0;
+    const double counter = WalkCounter(
+        frames, counter_, step, period,
+        [&](int i, int64_t k, double start) {
+            const float level = batch ? LevelOf(blockResults_[static_cast<size_t>(evaluated++)])
+                                      : LevelAt(static_cast<uint64_t>(k));
+            if (level == drawn)
+                return;
+            double time = i + (static_cast<double>(k) - start) * inverseStep;
+            merger.Add(steps_, std::min(time, i + 0.999999), (level - drawn) * gain);
+            drawn = level;
+        },
+        [&] { merger.Flush(steps_); });
     level_ = drawn;
     counter_ = counter;
     merger_ = merger;

@@ -44,8 +44,19 @@ private:
         return levels_.Level(t, [this](uint32_t at) { return Evaluate(at); });
     }
     float Evaluate(uint32_t t) const;
+    // The output level of a formula result: its low byte around 128.
+    static float LevelOf(int32_t result);
     double CounterStep() const;
     void RenderBlock(float* stereo, int frames);
+    // Calls draw(i, k, counter) for every counter value k whose level sample
+    // i draws (counter: its value at the start of sample i) and endSample()
+    // after each sample that drew; returns the counter after the block.
+    template <class Draw, class EndSample>
+    double WalkCounter(int frames, double counter, double step, double period, Draw&& draw,
+                       EndSample&& endSample) const;
+    // The levels of this block's counter values when no level is remembered,
+    // in the order WalkCounter visits them: one batch through the formula.
+    void EvaluateBlockLevels(int frames, double step, double period);
     void AddLevel(double time, float level);
     void ApplyPan(float* stereo, int frames);
 
@@ -68,6 +79,9 @@ private:
     BandLimitFilter filter_;
     LinearRamp panLeft_, panRight_;
     std::array<float, kBlockFrames> mono_{};
+    static constexpr int kMaxBlockEvaluations = 8 * kBlockFrames;
+    std::array<int32_t, kMaxBlockEvaluations> blockCounters_{};
+    std::array<int32_t, kMaxBlockEvaluations> blockResults_{};
 };
 
 } // namespace oc

@@ -35,6 +35,10 @@ public:
         }
     }
 
+    // False when the formula's level depends on too many counter bits to
+    // remember: every level is computed.
+    bool Enabled() const { return enabled_; }
+
     // `compute(t)` gives the level at counter value t; the cache may call it
     // with t reduced to the bits that matter.
     template <typename Compute>

@@ -1,5 +1,6 @@
 #include "expression/ExpressionProgram.h"
 
+#include <algorithm>
 #include <array>
 
 #include "expression/ExpressionArithmetic.h"
@@ -91,6 +92,32 @@ private:
 
 } // namespace
 
+namespace {
+
+int StackDepth(const std::vector<ExpressionInstruction>& code)
+{
+    auto popped = [](const ExpressionOperand& o) { return o.IsLeaf() ? 0 : 1; };
+    int depth = 0, deepest = 0;
+    for (const auto& in : code) {
+        if (in.op == ExpressionOp::Select)
+            depth -= 3;
+        else if (in.op == ExpressionOp::Push || in.op == ExpressionOp::Negate || in.op == ExpressionOp::BitNot
+                 || in.op == ExpressionOp::LogicalNot)
+            depth -= popped(in.right);
+        else
+            depth -= popped(in.left) + popped(in.right);
+        deepest = std::max(deepest, ++depth);
+    }
+    return deepest;
+}
+
+} // namespace
+
+ExpressionProgram::ExpressionProgram(std::vector<ExpressionInstruction> code)
+    : code_(std::move(code)), stackDepth_(StackDepth(code_))
+{
+}
+
 // One dispatch per instruction: every operator is expanded in place.
 int32_t ExpressionProgram::Evaluate(int32_t t, int32_t x) const
 {
@@ -118,6 +145,79 @@ int32_t ExpressionProgram::Evaluate(int32_t t, int32_t x) const
         }
     }
     return m.Result();
+}
+
+void ExpressionProgram::EvaluateMany(const int32_t* t, int count, int32_t x, int32_t* out) const
+{
+    if (code_.empty() || stackDepth_ > kMaxBatchDepth) {
+        for (int i = 0; i < count; ++i)
+            out[i] = Evaluate(t[i], x);
+        return;
+    }
+    for (int done = 0; done < count; done += kLanes)
+        EvaluateBatch(t + done, std::min(kLanes, count - done), x, out + done);
+}
+
+// The stack's depth does not depend on the values, so every lane pushes and
+// pops together and each instruction runs as a short loop across the lanes.
+void ExpressionProgram::EvaluateBatch(const int32_t* t, int count, int32_t x, int32_t* out) const
+{
+    using Lanes = std::array<int32_t, kLanes>;
+    std::array<Lanes, kMaxBatchDepth> stack;
+    Lanes counter{}, variable, literalLeft, literalRight;
+    std::copy_n(t, count, counter.begin());
+    variable.fill(x);
+    int top = -1;
+    auto fetch = [&](const ExpressionOperand& o, Lanes& literal) -> const Lanes& {
+        switch (o.source) {
+        case OperandSource::Literal: literal.fill(o.literal); return literal;
+        case OperandSource::CounterT: return counter;
+        case OperandSource::VariableX: return variable;
+        default: return stack[static_cast<size_t>(top--)];
+        }
+    };
+    auto unary = [&](const ExpressionInstruction& in, auto apply) {
+        const Lanes& a = fetch(in.right, literalRight);
+        Lanes& r = stack[static_cast<size_t>(++top)];
+        for (int i = 0; i < kLanes; ++i)
+            r[i] = apply(a[i]);
+    };
+    auto binary = [&](const ExpressionInstruction& in, auto apply) {
+        const Lanes& b = fetch(in.right, literalRight);
+        const Lanes& a = fetch(in.left, literalLeft);
+        Lanes& r = stack[static_cast<size_t>(++top)];
+        for (int i = 0; i < kLanes; ++i)
+            r[i] = apply(a[i], b[i]);
+    };
+    for (const auto& in : code_) {
+        switch (in.op) {
+        case ExpressionOp::Push: unary(in, [](int32_t a) { return a; }); break;
+        case ExpressionOp::Negate: unary(in, Negate); break;
+        case ExpressionOp::BitNot: unary(in, [](int32_t a) { return ~a; }); break;
+        case ExpressionOp::LogicalNot: unary(in, [](int32_t a) { return static_cast<int32_t>(a == 0); }); break;
+        case ExpressionOp::Multiply: binary(in, Multiply); break;
+        case ExpressionOp::Divide: binary(in, Divide); break;
+        case ExpressionOp::Remainder: binary(in, Remainder); break;
+        case ExpressionOp::Add: binary(in, Add); break;
+        case ExpressionOp::Subtract: binary(in, Subtract); break;
+        case ExpressionOp::ShiftLeft: binary(in, ShiftLeft); break;
+        case ExpressionOp::ShiftRight: binary(in, ShiftRight); break;
+        case ExpressionOp::BitAnd: binary(in, [](int32_t a, int32_t b) { return a & b; }); break;
+        case ExpressionOp::BitXor: binary(in, [](int32_t a, int32_t b) { return a ^ b; }); break;
+        case ExpressionOp::BitOr: binary(in, [](int32_t a, int32_t b) { return a | b; }); break;
+        case ExpressionOp::Select: {
+            top -= 2;
+            Lanes& c = stack[static_cast<size_t>(top)];
+            const Lanes& yes = stack[static_cast<size_t>(top + 1)];
+            const Lanes& no = stack[static_cast<size_t>(top + 2)];
+            for (int i = 0; i < kLanes; ++i)
+                c[i] = c[i] != 0 ? yes[i] : no[i];
+            break;
+        }
+        default: binary(in, [op = in.op](int32_t a, int32_t b) { return ApplyBinary(op, a, b); }); break;
+        }
+    }
+    std::copy_n(stack[0].begin(), count, out);
 }
 
 } // namespace oc

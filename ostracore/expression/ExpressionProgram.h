@@ -40,15 +40,26 @@ public:
     static constexpr int kMaxStackDepth = 256;
 
     ExpressionProgram() = default;
-    explicit ExpressionProgram(std::vector<ExpressionInstruction> code) : code_(std::move(code)) {}
+    explicit ExpressionProgram(std::vector<ExpressionInstruction> code);
 
     bool IsEmpty() const { return code_.empty(); }
     size_t InstructionCount() const { return code_.size(); }
     const std::vector<ExpressionInstruction>& Code() const { return code_; }
     int32_t Evaluate(int32_t t, int32_t x) const;
+    // Evaluate for each of `count` counter values, into out: the same
+    // results, with one dispatch per instruction for a batch of values
+    // instead of one per value.
+    void EvaluateMany(const int32_t* t, int count, int32_t x, int32_t* out) const;
 
 private:
+    // Values evaluated side by side, and the deepest stack evaluated that
+    // way; deeper programs run one value at a time.
+    static constexpr int kLanes = 16;
+    static constexpr int kMaxBatchDepth = 24;
+    void EvaluateBatch(const int32_t* t, int count, int32_t x, int32_t* out) const;
+
     std::vector<ExpressionInstruction> code_;
+    int stackDepth_ = 0;
 };
 
 // The arithmetic of the language: two's complement wrapping, arithmetic right

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "expression/ExpressionCompiler.h"
 #include "expression/ExpressionValidation.h"
@@ -154,6 +155,35 @@ TEST(ExpressionLanguage, FoldedAndStackOperandsAgree)
     }
     EXPECT_EQ(Evaluate("-(-2147483647-1)", OperatorPrecedence::Cpp), INT32_MIN);
     EXPECT_EQ(Evaluate("!0+~0", OperatorPrecedence::Cpp), 0);
+}
+
+TEST(ExpressionLanguage, BatchEvaluationMatchesOneAtATime)
+{
+    std::vector<std::string> formulas(std::begin(kPresetFormulas), std::end(kPresetFormulas));
+    for (const char* op : {"*", "/", "%", "<<", ">>", "<", ">=", "!=", "&&", "||"})
+        formulas.push_back(std::string("(t-300)") + op + "(x^t>>3)");
+    formulas.push_back("t>>4&1?t*3:-t/(x-t%5)");
+    formulas.push_back(std::string(40, '(') + "t" + std::string(40, ')') + "+" + std::string(30, '(') + "t*t"
+                       + std::string(30, ')')); // deep: the one-at-a-time path
+    std::string deep = "t";
+    for (int i = 0; i < 30; ++i)
+        deep = "(x+" + deep + ")*(t-" + std::to_string(i) + ")";
+    formulas.push_back(deep); // a stack deeper than a batch holds
+    std::vector<int32_t> counters;
+    for (int32_t t = -40; t < 1000; t += 7)
+        counters.push_back(t * 977);
+    counters.push_back(INT32_MIN);
+    counters.push_back(INT32_MAX);
+    for (const auto& formula : formulas) {
+        auto program = CompileExpression(formula.c_str(), OperatorPrecedence::Cpp, false);
+        ASSERT_TRUE(program) << formula;
+        for (int32_t x : {0, -3, 12345}) {
+            std::vector<int32_t> batch(counters.size());
+            program->EvaluateMany(counters.data(), static_cast<int>(counters.size()), x, batch.data());
+            for (size_t i = 0; i < counters.size(); ++i)
+                ASSERT_EQ(batch[i], program->Evaluate(counters[i], x)) << formula << " t=" << counters[i];
+        }
+    }
 }
 
 TEST(ExpressionLanguage, HexLiteralsWhenAsked)
