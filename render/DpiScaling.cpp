@@ -1,7 +1,10 @@
 #include "render/DpiScaling.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
+
+#include "platform/settings/Settings.h"
 
 namespace ostra {
 
@@ -15,6 +18,36 @@ int DpiScaling::RoundToInt(double value)
     if (rounded <= double(std::numeric_limits<int32_t>::min()))
         return std::numeric_limits<int32_t>::min();
     return int(rounded);
+}
+
+namespace {
+
+constexpr std::array<int, 7> kAvailableDesktopScalings = {100, 125, 150, 175, 200, 225, 250};
+
+} // namespace
+
+DpiScaling::DpiScaling(float contentScale)
+{
+    detectedScaling = SnapScalingToAvailableValues(contentScale);
+    const int desktop = Settings::DpiScalingDesktop;
+    windowScaling = desktop == 0 ? detectedScaling : SnapScalingToAvailableValues(desktop / 100.0f);
+    fontScaling = windowScaling;
+}
+
+std::span<const int> DpiScaling::GetAvailableScalings() { return kAvailableDesktopScalings; }
+
+float DpiScaling::SnapScalingToAvailableValues(float scaling)
+{
+    int best = kAvailableDesktopScalings[0];
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const int percent : kAvailableDesktopScalings) {
+        const float distance = std::abs(percent / 100.0f - scaling);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = percent;
+        }
+    }
+    return best / 100.0f;
 }
 
 int DpiScaling::ScaleCustom(float value, float factor)

@@ -2,6 +2,7 @@
 // Design sizes to pixels: every size on screen is a design value times the
 // window (or font) factor, rounded to the nearest integer with ties to even.
 #include <cstdint>
+#include <span>
 
 namespace ostra {
 
@@ -9,6 +10,11 @@ class DpiScaling {
 public:
     DpiScaling() = default;
     DpiScaling(float windowScaling, float fontScaling) : windowScaling(windowScaling), fontScaling(fontScaling) {}
+    // From the display's content scale, snapped to the supported factors,
+    // unless Settings.DpiScalingDesktop picks a factor.
+    explicit DpiScaling(float contentScale);
+
+    float DetectedScaling() const { return detectedScaling; }
 
     float Window() const { return windowScaling; }
     float Font() const { return fontScaling; }
@@ -23,9 +29,15 @@ public:
     static float ScaleCustomFloat(float value, float factor) { return value * factor; }
     static int RoundToInt(double value);
 
+    // Supported factors in percent, for the configuration dialog.
+    static std::span<const int> GetAvailableScalings();
+    // The nearest supported factor; of two equally near, the smaller.
+    static float SnapScalingToAvailableValues(float scaling);
+
 private:
     float windowScaling = 1.0f;
     float fontScaling = 1.0f;
+    float detectedScaling = 1.0f;
 };
 
 } // namespace ostra

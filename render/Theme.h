@@ -37,6 +37,11 @@ public:
     int MarginSmall;
     int MarginMedium;
     int MarginLarge;
+
+    // An object's colour at full strength when selected, else faded halfway
+    // toward the background.
+    static Color GetLineColor(Color color, bool selected);
+    static Color GetFillColor(Color color, bool selected);
 };
 
 } // namespace ostra

@@ -52,6 +52,23 @@ Color Palette::GetClosestMatchingColor(Color color)
     return best;
 }
 
+int Palette::GetColorIndex(Color color)
+{
+    for (int shade = 0; shade < NumShades; ++shade)
+        for (int hue = 0; hue < NumHues; ++hue)
+            if (ColorAt(hue, shade) == color)
+                return hue + NumHues * shade;
+    return -1;
+}
+
+Color Palette::GetColorFromIndex(int index)
+{
+    // Out-of-table indices would read past the table; give the first entry.
+    if (index < 0 || index / NumHues >= NumHues)
+        return ColorAt(0, 0);
+    return ColorAt(index / NumHues, index % NumShades);
+}
+
 void Palette::Serialize(ProjectBuffer& buffer)
 {
     buffer.Serialize(nextColorIdx_);

@@ -21,6 +21,11 @@ public:
     static Color GetRandomColor();
     static Color GetClosestMatchingColor(Color color);
     static void Serialize(ProjectBuffer& buffer);
+    // hue + 17 x shade of the exact match, or -1.
+    static int GetColorIndex(Color color);
+    // Hue index / 17, shade index % 2: not the inverse of GetColorIndex, but
+    // the lookup the program's one caller relies on.
+    static Color GetColorFromIndex(int index);
 
     static Color ColorAt(int hue, int shade);
     static int32_t RotationIndex() { return nextColorIdx_; }

@@ -11,6 +11,8 @@
 #include "platform/Platform.h"
 #include "platform/PlatformFile.h"
 #include "platform/log/Log.h"
+#include "platform/media/TgaFile.h"
+#include "render/Cursors.h"
 #include "render/gl/GL.h"
 #include "render/window/DroppedFiles.h"
 
@@ -99,17 +101,39 @@ void OstraStudioWindow::InitializeGL()
 {
     float scaleX = 1.0f, scaleY = 1.0f;
     glfwGetWindowContentScale(window, &scaleX, &scaleY);
-    // Snapping the content scale to the supported factors comes with the
-    // cursors; until then everything is drawn at 1.
-    dpi = std::make_unique<DpiScaling>();
+    Cursors::Initialize(scaleX);
+    dpi = std::make_unique<DpiScaling>(scaleX);
     context.Dpi = dpi.get();
     graphics = std::make_unique<ostra::Graphics>(*dpi, false);
     graphics->SetLineBias(0);
     context.Graphics = graphics.get();
     fonts = std::make_unique<ostra::Fonts>(*graphics);
     context.Fonts = fonts.get();
-    glfwSetWindowSizeLimits(window, RoundToInt(640.0 * scaleX), RoundToInt(480.0 * scaleX), GLFW_DONT_CARE,
-                            GLFW_DONT_CARE);
+    theme = std::make_unique<ostra::Theme>(*dpi);
+    context.Theme = theme.get();
+    const double windowScale = dpi->Window();
+    glfwSetWindowSizeLimits(window, RoundToInt(kMinimumWidth * windowScale), RoundToInt(kMinimumHeight * windowScale),
+                            GLFW_DONT_CARE, GLFW_DONT_CARE);
+    SetWindowIcons();
+}
+
+void OstraStudioWindow::SetWindowIcons()
+{
+    std::vector<SimpleBitmap> bitmaps;
+    for (const int size : kIconSizes) {
+        const std::string name = "OstraStudio.Resources.Icons.OstraStudio" + std::to_string(size) + ".tga";
+        std::optional<SimpleBitmap> bitmap = TgaFile::LoadFromResource(name, true);
+        if (!bitmap) {
+            Log::LogMessage(LogSeverity::Warning, "Window icon " + name + " is missing.");
+            continue;
+        }
+        bitmaps.push_back(std::move(*bitmap));
+    }
+    std::vector<GLFWimage> images;
+    for (SimpleBitmap& bitmap : bitmaps)
+        images.push_back({bitmap.Width(), bitmap.Height(), reinterpret_cast<unsigned char*>(bitmap.Data().data())});
+    if (!images.empty())
+        glfwSetWindowIcon(window, int(images.size()), images.data());
 }
 
 void OstraStudioWindow::ClearOnce()
@@ -201,7 +225,7 @@ void OstraStudioWindow::RenderFrameAndSwapBuffer(bool force)
     // Minimised: keep the request for when the window comes back.
     if (int64_t(size.x) * size.y <= 0)
         return;
-    graphics->BeginDrawFrame(Rectangle(0, 0, size.x, size.y), true, kBackgroundColor, 1);
+    graphics->BeginDrawFrame(Rectangle(0, 0, size.x, size.y), true, context.Theme->DarkGreyColor2, 1);
     if (content)
         content->Render(*graphics);
     graphics->EndDrawFrame(false);
@@ -247,6 +271,8 @@ void OstraStudioWindow::Release()
         graphics->Dispose();
     context.Graphics = nullptr;
     graphics.reset();
+    context.Theme = nullptr;
+    theme.reset();
     context.Dpi = nullptr;
     dpi.reset();
     glfwDestroyWindow(window);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/DpiScaling.h"
+#include "render/Theme.h"
 #include "render/gl/Graphics.h"
 #include "render/text/Fonts.h"
 #include "render/types/Color.h"
@@ -30,8 +31,11 @@ public:
     static constexpr int kInitialWidth = 1280;
     static constexpr int kInitialHeight = 720;
     static constexpr int kLoopSleepMilliseconds = 4;
-    // The window's background, the clear colour of every frame.
-    static constexpr Color kBackgroundColor{0xFF1F1816u};
+    // The window's background, the clear colour of every frame: the theme's.
+    static constexpr Color kBackgroundColor = Theme::DarkGreyColor2;
+    static constexpr int kMinimumWidth = 640;
+    static constexpr int kMinimumHeight = 480;
+    static constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128};
 
     using Clock = std::function<double()>;
 
@@ -108,6 +112,7 @@ private:
     static void OnCursorPos(GLFWwindow* window, double x, double y);
     static void OnCursorEnter(GLFWwindow* window, int entered);
     static void OnScroll(GLFWwindow* window, double x, double y);
+    void SetWindowIcons();
     static void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void OnChar(GLFWwindow* window, unsigned codepoint);
 
@@ -120,6 +125,7 @@ private:
     std::unique_ptr<DpiScaling> dpi;
     std::unique_ptr<ostra::Graphics> graphics;
     std::unique_ptr<ostra::Fonts> fonts;
+    std::unique_ptr<ostra::Theme> theme;
     ostra::ControlContext context;
     Clock clock;
     TickTimer tickTimer;
