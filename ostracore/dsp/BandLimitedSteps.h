@@ -35,6 +35,7 @@ public:
         int whole = static_cast<int>(time);
         int phase = static_cast<int>((time - whole) * kPhases + 0.5);
         AddKernel(deltas_.data() + whole, (*kernel_)[static_cast<std::size_t>(phase)].data(), delta);
+        target_ += delta;
         MarkUsed(whole + kTaps);
     }
     // A change spread over one whole sample (continuous signals such as ramps
@@ -43,6 +44,7 @@ public:
     {
         sample = sample < 0 ? 0 : sample >= maxFrames_ ? maxFrames_ - 1 : sample;
         deltas_[static_cast<std::size_t>(sample + kLatency)] += delta;
+        target_ += delta;
         MarkUsed(sample + kLatency + 1);
     }
     // AddSmooth for a run of samples: deltas[k] lands within sample first + k.
@@ -75,14 +77,15 @@ public:
     void Reset();
 
 private:
-    // Adds delta times a kernel row, two taps at a time: the same products
-    // and sums as one tap at a time, in half the instructions.
-    static void AddKernel(double* d, const double* taps, double delta)
+    // Adds delta times a kernel row, four taps at a time: the same products
+    // and sums as one tap at a time, in a quarter of the instructions. Chips
+    // add a step every chip sample, so this is much of their cost.
+    static void AddKernel(float* d, const float* taps, float delta)
     {
-        using Pair = double __attribute__((vector_size(2 * sizeof(double))));
-        const Pair scale = {delta, delta};
-        for (int t = 0; t < kTaps; t += 2) {
-            Pair sum, tap;
+        using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+        const Quad scale = {delta, delta, delta, delta};
+        for (int t = 0; t < kTaps; t += 4) {
+            Quad sum, tap;
             std::memcpy(&sum, d + t, sizeof sum);
             std::memcpy(&tap, taps + t, sizeof tap);
             sum += scale * tap;
@@ -94,12 +97,14 @@ private:
     // placed ahead) to the start of the next one.
     void StartNextBlock(int frames);
 
-    using Kernel = std::array<std::array<double, kTaps>, kPhases + 1>;
+    // Single precision holds the kernel and the drawn steps to 1e-7 of a
+    // step; the running level is kept in double.
+    using Kernel = std::array<std::array<float, kTaps>, kPhases + 1>;
     static const Kernel& SharedKernel();
 
     const Kernel* kernel_;
     // Only the first maxFrames_ + kTaps + 1 entries are used (and cleared).
-    std::array<double, kMaxFrames + kTaps + 1> deltas_;
+    std::array<float, kMaxFrames + kTaps + 1> deltas_;
     // Entries at and beyond used_ are zero, so Read shifts and clears only
     // what steps actually reached.
     void MarkUsed(int end)
@@ -109,6 +114,10 @@ private:
     }
 
     double level_ = 0.0;
+    // Sum of every step added: the level once all of them are read. Each
+    // block sets the level so that it and the steps still to come reach it,
+    // so that the rounding of the single-precision steps does not add up.
+    double target_ = 0.0;
     int maxFrames_;
     int used_ = 0;
 };

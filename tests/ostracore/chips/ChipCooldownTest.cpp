@@ -134,7 +134,11 @@ TEST(ChipCooldown, WithTheSettingOffTheVoiceIsCutAsBefore)
 TEST(ChipCooldown, WithoutABassCutThereIsNothingToDecayAndTheVoiceIsCut)
 {
     const Stop stop = PlayAndStop({id::TYPE_NES_SQUARE, 1.0f, 0.0f});
-    EXPECT_EQ(SilentFrom(stop.left), stop.inactiveFrom);
+    // Nothing sounds once the voice stops. The released square has fallen to
+    // 0 before that, and its output filter may have settled to exactly 0
+    // already.
+    EXPECT_LE(SilentFrom(stop.left), stop.inactiveFrom);
+    EXPECT_GT(SilentFrom(stop.left), stop.inactiveFrom - kRate / 100);
 }
 
 // Every chip kind stops the same way. A kind with a volume register has its
