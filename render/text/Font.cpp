@@ -82,8 +82,6 @@ const CharInfo& Font::GetCharInfo(char32_t c) const
     return *info;
 }
 
-float Font::GetKerning(char32_t a, char32_t b) const { return collection ? collection->GetKerning(a, b, scale) : 0; }
-
 int Font::Advance(char32_t c, char32_t next, bool monospace) const
 {
     if (monospace)

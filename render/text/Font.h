@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "render/text/CharInfo.h"
+#include "render/text/FontCollection.h"
 #include "render/types/Color.h"
 
 namespace ostra {
 
-class FontCollection;
 class GraphicsBase;
 
 class Font {
@@ -37,7 +37,10 @@ public:
 
     // Unsupported characters answer as '?'.
     const CharInfo& GetCharInfo(char32_t c) const;
-    float GetKerning(char32_t a, char32_t b) const;
+    float GetKerning(char32_t a, char32_t b) const
+    {
+        return collection ? collection->GetKerning(a, b, scale) : 0.0f;
+    }
     // The advance of c followed by next (0 for none), truncated.
     int Advance(char32_t c, char32_t next, bool monospace) const;
 

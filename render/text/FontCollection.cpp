@@ -179,7 +179,7 @@ int FontCollection::RawKerning(char32_t a, char32_t b)
     return font ? Stb::GetGlyphKernAdvance(font, glyphA, glyphB) : 0;
 }
 
-float FontCollection::GetKerning(char32_t a, char32_t b, float scale)
+float FontCollection::GetKerningSlow(char32_t a, char32_t b, float scale)
 {
     // An unsupported ASCII character kerns as '?': its entry holds that.
     if (a < kAsciiKernSide && b < kAsciiKernSide) {

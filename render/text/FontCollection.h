@@ -3,6 +3,7 @@
 // glyph dictionary that says which file draws each character, so Latin and
 // CJK text mix in one string without any fallback search.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,6 +21,9 @@ struct FontListEntry {
 };
 
 class FontCollection {
+    static constexpr int kAsciiKernSide = 128;
+    static constexpr int16_t kKernUnknown = INT16_MIN;
+
 public:
     static constexpr std::string_view kResourcePrefix = "OstraStudio.Resources.Fonts.";
     static constexpr std::string_view kGlyphDictionaryName = "OstraStudio.Resources.Fonts.GlyphDictionary.bin";
@@ -53,7 +57,16 @@ public:
     // 8-bit coverage of c at scale; empty for a glyph without pixels. A
     // negative width or height is taken from the glyph's box.
     std::vector<uint8_t> RasterizeCharacter(char32_t c, float scale, int& width, int& height);
-    float GetKerning(char32_t a, char32_t b, float scale);
+    float GetKerning(char32_t a, char32_t b, float scale)
+    {
+        // Inline for the common pair of two known ASCII characters.
+        if (a < kAsciiKernSide && b < kAsciiKernSide) {
+            const int16_t cached = asciiKerning[size_t(b) * kAsciiKernSide + a];
+            if (cached != kKernUnknown)
+                return float(cached) * scale;
+        }
+        return GetKerningSlow(a, b, scale);
+    }
 
     void Dispose() { ReleaseFontData(0); }
 
@@ -69,10 +82,9 @@ private:
         uint16_t glyph = 0xFFFF;
         uint8_t font = 255;
     };
-    static constexpr int kAsciiKernSide = 128;
-    static constexpr int16_t kKernUnknown = INT16_MIN;
 
     void LoadGlyphDictionary();
+    float GetKerningSlow(char32_t a, char32_t b, float scale);
     int RawKerning(char32_t a, char32_t b);
 
     std::vector<FontData> fontData;
