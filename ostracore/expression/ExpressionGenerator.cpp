@@ -161,16 +161,21 @@ double ExpressionGenerator::WalkCounter(int frames, double counter, double step,
     return counter;
 }
 
-void ExpressionGenerator::EvaluateBlockLevels(int frames, double step, double period)
+double ExpressionGenerator::EvaluateBlockLevels(int frames, double step, double period, double inverseStep)
 {
     int count = 0;
-    WalkCounter(
+    const double counter = WalkCounter(
         frames, counter_, step, period,
-        [&](int, int64_t k, double) {
-            blockCounters_[static_cast<size_t>(count++)] = static_cast<int32_t>(static_cast<uint64_t>(k) & periodMask_);
+        [&](int i, int64_t k, double start) {
+            const auto n = static_cast<size_t>(count++);
+            blockCounters_[n] = static_cast<int32_t>(static_cast<uint64_t>(k) & periodMask_);
+            blockSamples_[n] = i;
+            blockTimes_[n] = std::min(i + (static_cast<double>(k) - start) * inverseStep, i + 0.999999);
         },
         [] {});
     program_->EvaluateMany(blockCounters_.data(), count, variableX_, blockResults_.data());
+    blockCount_ = count;
+    return counter;
 }
 
 void ExpressionGenerator::RenderBlock(float* stereo, int frames)
@@ -188,27 +193,39 @@ void ExpressionGenerator::RenderBlock(float* stereo, int frames)
     // The formula, t or x may have changed since the last block.
     AddLevel(0.0, LevelAt(static_cast<uint64_t>(counter_)));
     merger_.Flush(steps_);
-    const bool batch = program_ && !levels_.Enabled();
-    if (batch)
-        EvaluateBlockLevels(frames, step, period);
-    // Local copies of the state the loop updates: the step buffer's writes
+    // Local copies of the state the loops update: the step buffer's writes
     // cannot alias them, so they stay in registers.
     float drawn = level_;
     ExpressionStepMerger merger = merger_;
     const float gain = drawnGain_;
-    int evaluated = 0;
-    const double counter = WalkCounter(
-        frames, counter_, step, period,
-        [&](int i, int64_t k, double start) {
-            const float level = batch ? LevelOf(blockResults_[static_cast<size_t>(evaluated++)])
-                                      : LevelAt(static_cast<uint64_t>(k));
-            if (level == drawn)
-                return;
-            double time = i + (static_cast<double>(k) - start) * inverseStep;
-            merger.Add(steps_, std::min(time, i + 0.999999), (level - drawn) * gain);
-            drawn = level;
-        },
-        [&] { merger.Flush(steps_); });
+    auto draw = [&](double time, float level) {
+        if (level == drawn)
+            return;
+        merger.Add(steps_, time, (level - drawn) * gain);
+        drawn = level;
+    };
+    double counter;
+    if (program_ && !levels_.Enabled()) {
+        // No level is remembered: the block's counter values go through the
+        // formula in one batch first. Steps merge within a sample, as below.
+        counter = EvaluateBlockLevels(frames, step, period, inverseStep);
+        for (int n = 0; n < blockCount_; ++n) {
+            const auto j = static_cast<size_t>(n);
+            if (n > 0 && blockSamples_[j] != blockSamples_[j - 1])
+                merger.Flush(steps_);
+            draw(blockTimes_[j], LevelOf(blockResults_[j]));
+        }
+        if (blockCount_ > 0)
+            merger.Flush(steps_);
+    } else {
+        counter = WalkCounter(
+            frames, counter_, step, period,
+            [&](int i, int64_t k, double start) {
+                const float level = LevelAt(static_cast<uint64_t>(k));
+                draw(std::min(i + (static_cast<double>(k) - start) * inverseStep, i + 0.999999), level);
+            },
+            [&] { merger.Flush(steps_); });
+    }
     level_ = drawn;
     counter_ = counter;
     merger_ = merger;

@@ -54,9 +54,11 @@ private:
     template <class Draw, class EndSample>
     double WalkCounter(int frames, double counter, double step, double period, Draw&& draw,
                        EndSample&& endSample) const;
-    // The levels of this block's counter values when no level is remembered,
-    // in the order WalkCounter visits them: one batch through the formula.
-    void EvaluateBlockLevels(int frames, double step, double period);
+    // The formula's results for this block's counter values when no level
+    // is remembered, in the order WalkCounter visits them, with the sample
+    // and time of each: one batch through the formula. Returns the counter
+    // after the block.
+    double EvaluateBlockLevels(int frames, double step, double period, double inverseStep);
     void AddLevel(double time, float level);
     void ApplyPan(float* stereo, int frames);
 
@@ -82,6 +84,9 @@ private:
     static constexpr int kMaxBlockEvaluations = 8 * kBlockFrames;
     std::array<int32_t, kMaxBlockEvaluations> blockCounters_{};
     std::array<int32_t, kMaxBlockEvaluations> blockResults_{};
+    std::array<int, kMaxBlockEvaluations> blockSamples_{};
+    std::array<double, kMaxBlockEvaluations> blockTimes_{};
+    int blockCount_ = 0;
 };
 
 } // namespace oc
