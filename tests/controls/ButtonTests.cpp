@@ -3,6 +3,7 @@
 #include "controls/widgets/Button.h"
 #include "controls/widgets/CheckBox.h"
 #include "controls/widgets/Label.h"
+#include "controls/widgets/LargeButton.h"
 #include "render/Theme.h"
 #include "support/FakeWindow.h"
 #include "support/InputHelpers.h"
@@ -233,6 +234,29 @@ TEST(Label, MultilineHeightIsAtLeastTheMinimumNumberOfLines)
     label.SetMinimumNumberOfLines(3);
     label.SetMultiline(true);
     EXPECT_EQ(label.Height(), 3 * FakeFont::kLineHeight);
+}
+
+} // namespace
+} // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+TEST(LargeButton, DescriptionSetsTheHeightAndAPressOnAChildClicksOnce)
+{
+    FakeWindow window;
+    TestRoot root(window);
+    const std::string description(300, 'x');
+    LargeButton tile(window.Ctx(), "", "Title", &description, Theme::LightGreyColor1, Theme::DarkGreyColor3);
+    tile.Move(0, 0, 400, tile.Height());
+    root.AddControl(&tile);
+    int clicks = 0;
+    tile.Click.Subscribe([&](Control*) { clicks++; });
+    LargeButton plain(window.Ctx(), "", "Title", nullptr, Theme::LightGreyColor1, Theme::DarkGreyColor3);
+    EXPECT_GT(tile.Height(), plain.Height());
+    Click(window, Point(200, 5));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(tile.IsHovered());
 }
 
 } // namespace
