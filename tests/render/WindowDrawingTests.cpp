@@ -158,23 +158,26 @@ TEST_F(WindowDrawing, WindowTextInkLiesWithinItsMeasuredWidth)
 TEST_F(WindowDrawing, WindowEveryScriptPutsInkInEveryGlyphCell)
 {
     const std::string lines[] = {"Ostra", "Кириллица", "中文汉字", "ひらがなカタカナ", "한국어 글자"};
-    const Font* font = fonts->FontLarge;
-    const Image& image = Draw("ScriptsInkInEveryCell", [&](CommandList& list) {
-        for (size_t i = 0; i < std::size(lines); i++)
-            list.DrawText(lines[i], font, 10, float(10 + 30 * int(i)), Color::White);
-    });
-    for (size_t i = 0; i < std::size(lines); i++) {
-        std::u32string chars;
-        Utf8::Decode(lines[i], chars);
-        int pen = 10;
-        const int top = 10 + 30 * int(i);
-        for (size_t k = 0; k < chars.size(); k++) {
-            const int advance = font->Advance(chars[k], k + 1 < chars.size() ? chars[k + 1] : 0, false);
-            if (chars[k] != U' ') {
-                const auto [first, last] = InkColumns(image, pen, pen + advance, top, top + font->LineHeight());
-                EXPECT_GE(first, 0) << lines[i] << " character " << k;
+    for (const Font* font : {fonts->FontSmall, fonts->FontMediumBold, fonts->FontLarge, fonts->FontHuge}) {
+        SCOPED_TRACE(font->Size());
+        const int step = font->LineHeight() + 4;
+        const Image& image = Draw("ScriptsInkInEveryCell" + std::to_string(font->Size()), [&](CommandList& list) {
+            for (size_t i = 0; i < std::size(lines); i++)
+                list.DrawText(lines[i], font, 10, float(10 + step * int(i)), Color::White);
+        });
+        for (size_t i = 0; i < std::size(lines); i++) {
+            std::u32string chars;
+            Utf8::Decode(lines[i], chars);
+            int pen = 10;
+            const int top = 10 + step * int(i);
+            for (size_t k = 0; k < chars.size(); k++) {
+                const int advance = font->Advance(chars[k], k + 1 < chars.size() ? chars[k + 1] : 0, false);
+                if (chars[k] != U' ') {
+                    const auto [first, last] = InkColumns(image, pen, pen + advance, top, top + font->LineHeight());
+                    EXPECT_GE(first, 0) << lines[i] << " character " << k;
+                }
+                pen += advance;
             }
-            pen += advance;
         }
     }
 }
