@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/AudioStreamFactory.h"
-#include "app/standins/OscilloscopeStandIn.h"
+#include "render/oscilloscope/OscilloscopeRenderer.h"
 #include "app/standins/SequencerStandIn.h"
 #include "controls/window/ToolkitApplication.h"
 #include "model/base/Event.h"

@@ -83,9 +83,7 @@ void OstraStudio::InitializeSongPlayer()
 
 void OstraStudio::InitializeOscilloscope()
 {
-    oscilloscope = CreateOscilloscopeRenderer();
-    if (!oscilloscope)
-        return;
+    oscilloscope = std::make_unique<OscilloscopeRenderer>();
     oscilloscope->Start();
     if (instrumentPlayer)
         instrumentPlayer->ConnectOscilloscope(oscilloscope.get());
