@@ -23,6 +23,7 @@
 namespace ostra {
 
 class GraphicsBase;
+class VectorGraphics;
 
 class CommandList {
 public:
@@ -63,7 +64,8 @@ public:
     // The hand-over records of images and text. The image and text
     // operations build theirs from their queued instances; records queued
     // here are drawn as they are. Each is released by the back end.
-    std::vector<TextureDrawData>& GetTextureDrawData() { return textureDrawData; }
+    // Turns the queued images into quad records, textures in first-use order.
+    std::vector<TextureDrawData>& GetTextureDrawData();
     // Lays out the texts queued since the last call into new records first.
     std::vector<TextDrawData>& GetTextDrawData();
     void QueueTextureDrawData(TextureDrawData data) { textureDrawData.push_back(std::move(data)); }
@@ -170,10 +172,26 @@ public:
                   float width = 0.0f, float height = 0.0f, float clipMinX = 0.0f, float clipMaxX = 0.0f);
     const std::vector<TextInstance>& QueuedTexts() const { return texts; }
 
-    // Atlas images (recorded for a listening recorder only, so far).
-    void DrawTextureAtlas(const TextureAtlasRef& image, float x, float y, float scale, Color tint);
+    // Images. An all-zero tint draws the image unchanged (white).
+    void DrawTexture(const Texture& bmp, float x, float y, float width, float height, float u0 = 0.0f,
+                     float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f, int flags = TextureFlagsDefault,
+                     Color tint = Color());
+    void DrawTexture(const Texture& bmp, float x, float y, Color tint = Color());
+    void DrawTextureScaled(const Texture& bmp, float x, float y, float sx, float sy, bool flip);
+    void DrawTextureCentered(const Texture& bmp, float x, float y, float width, float height, Color tint = Color());
+    void DrawTextureAtlas(const TextureAtlasRef& image, float x, float y, float scale = 1.0f, Color tint = Color());
     void DrawTextureAtlasCentered(const TextureAtlasRef& image, float x, float y, float width, float height,
-                                  float scale, Color tint);
+                                  float scale = 1.0f, Color tint = Color());
+    void DrawTextureAtlasCentered(const TextureAtlasRef& image, const Rectangle& rect, float scale = 1.0f,
+                                  Color tint = Color());
+    // Centred on the point (x, y).
+    void DrawTextureAtlasCentered(const TextureAtlasRef& image, float x, float y, float scale = 1.0f,
+                                  Color tint = Color());
+    void DrawTextureAtlasCenteredVertically(const TextureAtlasRef& image, float x, float y, float height,
+                                            float scale = 1.0f, Color tint = Color());
+    // A vector icon placed at (x, y) and scaled; an unknown name draws nothing.
+    void DrawVectorGraphics(const VectorGraphics& v, Color tint, float x, float y, float scale = 1.0f);
+    void DrawVectorGraphics(std::string_view name, Color tint, float x, float y, float scale = 1.0f);
 
 private:
     void Notify(int kind, float x0, float y0, float x1, float y1, Color color, std::string_view text = {});
@@ -189,6 +207,7 @@ private:
                       bool dash);
     void WritePolyline(std::span<const float> points, Color color, int width, bool smooth, bool miter);
     void LayOutTexts();
+    void BuildTextureDrawData();
 
     GraphicsBase* graphics;
     TransformStack* xform;

@@ -55,6 +55,7 @@ void GraphicsBase::InitializeBackendResources()
     clipRegionTexture = CreateTexture(kClipRegionTexels, kClipRegionTextureRows, TextureFormat::FloatRgba, false);
     if (!offscreen)
         BuildTextureAtlases(ImageSource::Embedded());
+    LoadVectorGraphics(ImageSource::Embedded());
 }
 
 void GraphicsBase::Dispose()

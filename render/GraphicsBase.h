@@ -28,6 +28,7 @@
 #include "render/TextureAtlasRef.h"
 #include "render/TextureFormat.h"
 #include "render/TransformStack.h"
+#include "render/vectors/VectorGraphics.h"
 #include "render/types/Color.h"
 #include "render/types/Rectangle.h"
 #include "render/types/RectangleF.h"
@@ -143,6 +144,12 @@ public:
                                                      std::string_view prefix = {}) const;
     const std::map<int, std::unique_ptr<TextureAtlas>>& Atlases() const { return atlases; }
     void ClearAtlases();
+
+    // Vector icons by resource file name without prefix and extension; one
+    // that fails to parse is skipped with a warning.
+    void LoadVectorGraphics(const ImageSource& source);
+    const VectorGraphics* GetVectorGraphics(std::string_view name) const;
+    const std::map<std::string, VectorGraphics, std::less<>>& AllVectorGraphics() const { return vectorGraphics; }
     std::unique_ptr<Texture> CreateEmptyTexture(int width, int height, TextureFormat format, bool filtering);
 
     // Glyph textures: a rasterised glyph goes into the first cache with room,
@@ -281,6 +288,7 @@ private:
     const ImageSource* images = &ImageSource::Embedded();
     std::map<int, std::unique_ptr<TextureAtlas>> atlases;
     std::vector<std::unique_ptr<GlyphCache>> glyphCaches;
+    std::map<std::string, VectorGraphics, std::less<>> vectorGraphics;
 };
 
 } // namespace ostra
