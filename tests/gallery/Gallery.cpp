@@ -31,7 +31,7 @@ public:
 
 const std::vector<std::string>& Gallery::SceneNames()
 {
-    static const std::vector<std::string> names{"tree", "scroll", "dialogs", "menu", "toast", "input"};
+    static const std::vector<std::string> names{"tree", "scroll", "dialogs", "menu", "toast", "input", "widgets", "gif"};
     return names;
 }
 
@@ -83,6 +83,10 @@ bool Gallery::Open(const std::string& scene)
         BuildToast();
     else if (scene == "input")
         BuildInput();
+    else if (scene == "widgets")
+        BuildWidgets();
+    else if (scene == "gif")
+        BuildGif();
     else
         return false;
     controlWindow->MarkDirty();

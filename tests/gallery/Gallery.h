@@ -1,6 +1,6 @@
 #pragma once
 // A real main window showing one scene of the control toolkit: "tree",
-// "scroll", "dialogs", "menu", "toast" or "input".
+// "scroll", "dialogs", "menu", "toast", "input", "widgets" or "gif".
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +12,10 @@
 #include "render/window/OstraStudioWindow.h"
 #include "render/window/WindowApplication.h"
 #include "support/FakeFonts.h"
+
+namespace ostra {
+class TextBox;
+}
 
 namespace ostra::gallery {
 
@@ -35,6 +39,8 @@ public:
     // The scene's landmarks, in window pixels.
     Rectangle Landmark(const std::string& name) const;
     ScriptedControl* Scripted() const { return scripted; }
+    // The widgets scene's text box, for the typing test.
+    TextBox* ScriptedText() const { return scriptedText; }
 
     // The toolkit's application.
     void ShowContextMenuAsync(std::vector<ContextMenuOption> options, ContextMenuFlags flags, Color color) override;
@@ -49,6 +55,8 @@ private:
     void BuildMenu();
     void BuildToast();
     void BuildInput();
+    void BuildWidgets();
+    void BuildGif();
     template <typename T, typename... Args>
     T* Make(Args&&... args);
 
@@ -61,6 +69,7 @@ private:
     std::vector<std::unique_ptr<Control>> controls;
     std::vector<std::pair<std::string, Rectangle>> landmarks;
     ScriptedControl* scripted = nullptr;
+    TextBox* scriptedText = nullptr;
 };
 
 } // namespace ostra::gallery

@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         if (gallery.Open(scene)) {
             gallery.Run();
         } else {
-            std::fprintf(stderr, "Unknown scene or no OpenGL: %s (scenes: tree scroll dialogs menu toast input)\n",
+            std::fprintf(stderr, "Unknown scene or no OpenGL: %s (scenes: tree scroll dialogs menu toast input widgets gif)\n",
                          scene.c_str());
             result = 1;
         }

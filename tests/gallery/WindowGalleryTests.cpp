@@ -10,6 +10,8 @@
 
 #include "Gallery.h"
 #include "ScriptedControl.h"
+#include "controls/text/TextBox.h"
+#include "render/text/Fonts.h"
 
 // X11 last: its macros (None, Status) clash with the program's names.
 #define GLFW_INCLUDE_NONE
@@ -160,6 +162,63 @@ TEST_F(WindowGallery, ToastFillStandsWhereTheRulePutsIt)
     const Color fill = Pixel(toast.x + 3, toast.y + toast.height / 2);
     EXPECT_NEAR(fill.R(), Theme::DarkGreyColor1.R(), 2);
     EXPECT_NEAR(fill.B(), Theme::DarkGreyColor1.B(), 2);
+}
+
+TEST_F(WindowGallery, WidgetsCheckBoxKnobsAndTheSliderFill)
+{
+    Open("widgets");
+    const Rectangle on = gallery->Landmark("checkOn");
+    const Rectangle off = gallery->Landmark("checkOff");
+    RequireDrawn(Point(on.x + 2, on.y + on.height / 2));
+    const int midY = on.height / 2;
+    // The knob is light; an on switch has it at the right end, an off one at the left.
+    EXPECT_GT(Brightness(Pixel(on.Right() - on.height / 2, on.y + midY)),
+              Brightness(Pixel(on.x + on.height / 2, on.y + midY)) + 150);
+    EXPECT_GT(Brightness(Pixel(off.x + off.height / 2, off.y + midY)),
+              Brightness(Pixel(off.Right() - off.height / 2, off.y + midY)) + 150);
+
+    // At 25 of 0..100 the left quarter is filled in the lighter grey.
+    const Rectangle slider = gallery->Landmark("slider");
+    const Color filled = Pixel(slider.x + slider.width / 8, slider.y + 4);
+    const Color empty = Pixel(slider.x + slider.width * 3 / 4, slider.y + 4);
+    EXPECT_NEAR(filled.R(), Theme::DarkGreyColor3.R(), 3);
+    EXPECT_NEAR(empty.R(), Theme::DarkGreyColor1.R(), 3);
+}
+
+TEST_F(WindowGallery, AnOpenDropDownListIsDrawnOverTheRowsBelowIt)
+{
+    Open("widgets");
+    const Rectangle box = gallery->Landmark("dropDown");
+    RequireDrawn(Point(box.x + 4, box.y + box.height / 2));
+    // A point over the colour swatches, under the list's second row (the
+    // first is highlighted) and clear of its text.
+    const Point below(box.Right() - 20, box.Bottom() + box.height + 12);
+    const Color before = Pixel(below.x, below.y);
+    XDoTool("mousemove " + std::to_string(box.x + 20) + " " + std::to_string(box.y + box.height / 2));
+    XDoTool("click 1");
+    XDoTool("mousemove " + std::to_string(box.Right() + 300) + " " + std::to_string(box.y));
+    const Color after = Pixel(below.x, below.y);
+    EXPECT_GT(Brightness(before), Brightness(after) + 100);
+    EXPECT_NEAR(after.R(), Theme::DarkGreyColor1.R(), 3);
+}
+
+TEST_F(WindowGallery, TypingDoubleClickAndCutInATextBox)
+{
+    Open("widgets");
+    const Rectangle r = gallery->Landmark("textBox");
+    XDoTool("mousemove " + std::to_string(r.x + 10) + " " + std::to_string(r.y + r.height / 2));
+    XDoTool("click 1");
+    XDoTool("type --delay 20 'hello world'");
+    ASSERT_EQ(gallery->ScriptedText()->Text(), "hello world");
+    // The caret stands after "world"; a double click on it selects the word.
+    const int worldX = r.x + 4 + gallery->Controls().Context().Fonts->FontMedium->MeasureString("hello wo");
+    XDoTool("mousemove " + std::to_string(worldX) + " " + std::to_string(r.y + r.height / 2));
+    XDoTool("click --repeat 2 --delay 80 1");
+    XDoTool("key ctrl+x");
+    EXPECT_EQ(gallery->ScriptedText()->Text(), "hello ");
+    const char* clipboard = glfwGetClipboardString(nullptr);
+    ASSERT_NE(clipboard, nullptr);
+    EXPECT_EQ(std::string(clipboard), "world");
 }
 
 } // namespace
