@@ -9,6 +9,7 @@
 #include "model/project/ProjectFile.h"
 #include "model/project/UndoRedoManager.h"
 #include "model/song/Song.h"
+#include "platform/PlatformFile.h"
 
 namespace ostra::testing {
 namespace {
@@ -78,7 +79,9 @@ TEST_F(ControllerTest, ANewProjectIsSetUpCompletelyBeforeProjectLoaded)
     EXPECT_EQ(made[2], app->SongStream());
     EXPECT_FALSE(app->IsPlaying()) << "the song player starts stopped";
     EXPECT_TRUE(app->InstrumentPlayer()->IsPlaying()) << "the live-note player runs from the start";
-    EXPECT_EQ(app->Oscilloscope(), nullptr);
+    ASSERT_NE(app->Oscilloscope(), nullptr);
+    EXPECT_TRUE(app->InstrumentPlayer()->IsOscilloscopeConnected()) << "the oscilloscope starts on live notes";
+    EXPECT_FALSE(app->SongPlayer()->IsOscilloscopeConnected());
     EXPECT_FALSE(frame.titles.back().find("New Project") == std::string::npos) << frame.titles.back();
 
     // A later project rebuilds the three streams.
@@ -214,6 +217,41 @@ TEST_F(ControllerTest, RedrawsWhileTheSongPlaysAndOnceMore)
         scene.window.ClearDirty();
         app->Tick(0.016f);
         EXPECT_EQ(scene.window.IsDirty(), t.dirty);
+    }
+}
+
+} // namespace
+} // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+// A dropped project file opens only once the unsaved-changes question allows it.
+TEST_F(ControllerTest, ADroppedProjectAsksAboutUnsavedChangesFirst)
+{
+    const std::string dropped = SaveProjectFile(data / "dropped.osp", "Dropped");
+    const struct {
+        bool dirty;
+        DialogResult answer;
+        bool opens;
+        size_t questions;
+    } cases[] = {{false, DialogResult::Cancel, true, 0},
+                 {true, DialogResult::Cancel, false, 1},
+                 {true, DialogResult::No, true, 1}};
+    for (const auto& c : cases) {
+        Settings::LastProjectFileUri.clear();
+        Start();
+        boxes.clear();
+        if (c.dirty)
+            app->UndoRedoManager()->ForceDirty();
+        boxAnswer = c.answer;
+        auto file = PlatformFile::FromUri(dropped, false);
+        ASSERT_NE(file, nullptr);
+        static_cast<WindowApplication&>(*app).OpenProject(*file, false);
+        EXPECT_EQ(boxes.size(), c.questions);
+        EXPECT_EQ(app->Project()->Songs()[0]->Name() == "Dropped", c.opens);
+        EXPECT_NE(app->InstrumentPlayer(), nullptr) << "either project has its players";
+        app.reset();
     }
 }
 

@@ -76,6 +76,31 @@ TEST_F(PlaybackTest, StopRewindsOrKeepsThePosition)
     EXPECT_EQ(StartTick(), reached);
 }
 
+// The oscilloscope shows the song while it plays and live notes otherwise.
+TEST_F(PlaybackTest, TheOscilloscopeFollowsWhatPlays)
+{
+    ASSERT_NE(app->Oscilloscope(), nullptr);
+    const struct {
+        const char* step;
+        bool play;
+    } steps[] = {{"playing", true}, {"stopped", false}, {"playing again", true}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        if (s.play)
+            app->PlaySong();
+        else
+            app->StopSong(true);
+        app->Tick(0.016f);
+        EXPECT_EQ(app->SongPlayer()->IsOscilloscopeConnected(), s.play);
+        EXPECT_EQ(app->InstrumentPlayer()->IsOscilloscopeConnected(), !s.play);
+    }
+    // A player rebuilt while the song is stopped gets it back on the next tick.
+    app->StopSong(true);
+    app->InstrumentPlayer()->ConnectOscilloscope(nullptr);
+    app->Tick(0.016f);
+    EXPECT_TRUE(app->InstrumentPlayer()->IsOscilloscopeConnected());
+}
+
 TEST_F(PlaybackTest, TogglesAndPlayFromTheBeginning)
 {
     app->SeekSong(500);
