@@ -376,12 +376,21 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
             in.gains[j][i] = ramps[j].Next();
     for (int j = 0; j < N; ++j)
         ops_[static_cast<size_t>(j)].gainRamp = ramps[j];
+    // Operators usually share one vibrato depth: its factors are computed
+    // once for all of them.
+    float factors[kBlock];
+    float factorsDepth = 0.0f;
     for (int j = 0; j < N; ++j) {
         Operator& op = ops_[static_cast<size_t>(j)];
         const double step = increment * op.ratio;
         if (op.vibrato > 0.0f) {
+            if (op.vibrato != factorsDepth) {
+                for (int i = 0; i < n; ++i)
+                    factors[i] = VibratoFactor(op.vibrato * lfo[i]);
+                factorsDepth = op.vibrato;
+            }
             for (int i = 0; i < n; ++i) {
-                const double s = step * VibratoFactor(op.vibrato * lfo[i]);
+                const double s = step * factors[i];
                 in.steps[j][i] = static_cast<uint32_t>(static_cast<int64_t>(s * kPeriod));
             }
         } else {
