@@ -81,7 +81,9 @@ void DropDown::SetListOpened(bool open)
         listOpened = open;
         if (open) {
             selectedIndexTemp = selectedIndex;
-            SetupVerticalScrollbar(rowHeight + 1, 0);
+            // The bar's track is exactly the rows, so a list that fits shows no bar
+            // (one pixel more would leave a bar that scrolls by one pixel).
+            SetupVerticalScrollbar(rowHeight, 0);
             SetVirtualSizeY(rowHeight * int(items.size()));
             SetScrollY(scrollY);
         } else {

@@ -151,3 +151,21 @@ TEST(DropDown, EveryClosingRaisesListClosing)
 
 } // namespace
 } // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+TEST(DropDown, AListThatFitsHasNoScrollBar)
+{
+    for (int count : {6, 10}) {
+        DropDownFixture f(count, 0);
+        f.Open();
+        EXPECT_FALSE(f.dropDown.HasVerticalScrollBar()) << count;
+    }
+    DropDownFixture f(11, 0);
+    f.Open();
+    EXPECT_TRUE(f.dropDown.HasVerticalScrollBar());
+}
+
+} // namespace
+} // namespace ostra::testing
