@@ -17,9 +17,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
   # independent readers and writers the media-file tests compare against
   sox imagemagick vorbis-tools
-  # the sound-font benchmark's comparison and its MIDI file writer
-  libfluidsynth-dev python3-mido
-  # MIDI file fixtures and independent MIDI readers
+  # the sound-font benchmark's comparison library
+  libfluidsynth-dev
+  # MIDI file fixtures and writers (the tests and the sound-font benchmark),
+  # and independent MIDI readers
   python3-mido midicsv
 )
 
