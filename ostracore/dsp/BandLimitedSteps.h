@@ -62,10 +62,12 @@ public:
     void ReadEach(int frames, Sink&& sink)
     {
         frames = frames < maxFrames_ ? frames : maxFrames_;
-        double level = level_;
+        // Single precision is enough within a block: StartNextBlock sets the
+        // level from the running total again.
+        float level = static_cast<float>(level_);
         for (int i = 0; i < frames; ++i) {
             level += deltas_[static_cast<std::size_t>(i)];
-            sink(i, static_cast<float>(level));
+            sink(i, level);
         }
         level_ = level;
         StartNextBlock(frames);
