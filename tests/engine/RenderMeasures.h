@@ -115,8 +115,14 @@ inline double AutocorrelationPitch(const std::vector<float>& signal, double minH
     if (period == 0)
         return 0.0;
     const size_t periods = std::max<size_t>(1, std::min<size_t>(10, (signal.size() - length - 5) / period));
+    // The first peak may sit a lag off the true period (a staircase held at
+    // a rate of its own adds ripple to the correlation), and the error grows
+    // with each period: the search spans a lag per period, but never reaches
+    // the neighbouring multiples.
+    const size_t reach = std::max<size_t>(1, std::min(periods, period / 2 - 1));
     size_t peak = period * periods;
-    for (size_t lag = peak - std::min<size_t>(peak - 1, 3); lag <= period * periods + 3; ++lag)
+    const size_t last = std::min(peak + reach, signal.size() - length - 2);
+    for (size_t lag = peak - std::min(peak - 1, reach); lag <= last; ++lag)
         if (correlation(lag) > correlation(peak))
             peak = lag;
     const double a = correlation(peak - 1), b = correlation(peak), c = correlation(peak + 1);

@@ -135,12 +135,8 @@ double ExpectedPitch(HashName kind)
 {
     if (kind == GeneratorType::NesNoise || kind == GeneratorType::GameBoyNoise)
         return 0.0;
-    // Measured at 1153 Hz: the ADPCM-A data is converted for 18518.52 Hz
-    // while the chip plays it back faster. Left to the chip's owners; the
-    // golden line holds today's pitch so a change shows.
-    if (kind == GeneratorType::YM2610Sample)
-        return 0.0;
-    if (kind == GeneratorType::Pcm || kind == GeneratorType::NesPcm || kind == GeneratorType::NesDpcm)
+    if (kind == GeneratorType::Pcm || kind == GeneratorType::NesPcm || kind == GeneratorType::NesDpcm ||
+        kind == GeneratorType::YM2610Sample)
         return 1000.0;
     if (kind == GeneratorType::YM2612FM)
         return 880.0;
