@@ -6,7 +6,7 @@ namespace ostra {
 
 DropDownOptionsDialog::DropDownOptionsDialog(ControlWindow& win, const std::string& title,
                                              const std::vector<std::string>&, int)
-    : Dialog(win, DialogDefault), title(title)
+    : WindowDialog(win, title, DialogDefault)
 {
 }
 

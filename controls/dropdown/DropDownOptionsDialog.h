@@ -5,20 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "controls/dialogs/Dialog.h"
+#include "controls/dialogs/WindowDialog.h"
 
 namespace ostra {
 
-class DropDownOptionsDialog : public Dialog {
+class DropDownOptionsDialog : public WindowDialog {
 public:
     DropDownOptionsDialog(ControlWindow& win, const std::string& title, const std::vector<std::string>& items,
                           int idx);
 
-    const std::string& Title() const { return title; }
     int SelectedIndex() const { return 0; }
-
-private:
-    std::string title;
 };
 
 } // namespace ostra
