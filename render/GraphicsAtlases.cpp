@@ -3,9 +3,11 @@
 // into one atlas texture.
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 
+#include "platform/log/Log.h"
 #include "platform/media/SimpleBitmap.h"
 #include "platform/media/TgaFile.h"
 #include "render/GraphicsBase.h"
@@ -160,6 +162,17 @@ TextureAtlasRef GraphicsBase::GetTextureAtlasRef(std::string_view name) const
             const Point size = atlas->GetElementSize(index);
             return TextureAtlasRef{atlas.get(), index, size.x, size.y};
         }
+    }
+    // Controls look their images up once when they are built, and a dialog is
+    // built again each time it opens, so a missing image is told once per name
+    // rather than once per lookup. No name means no image and is not told.
+    if (!name.empty()) {
+        static std::mutex warnedMutex;
+        static std::set<std::string, std::less<>> warnedNames;
+        std::lock_guard lock(warnedMutex);
+        if (warnedNames.emplace(name).second)
+            Log::LogMessage(LogSeverity::Warning,
+                            "Unknown image \"" + std::string(name) + "\"; nothing is drawn for it.");
     }
     return {};
 }

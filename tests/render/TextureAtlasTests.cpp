@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/log/Log.h"
 #include "render/ImageSource.h"
 #include "render/RecordingBackend.h"
 #include "render/TextureAtlas.h"
@@ -203,6 +204,34 @@ TEST(TextureAtlases, TheRendererBuildsItsAtlasesFromTheEmbeddedImages)
     EXPECT_EQ(sine.ElementSize(), Point(32, 32));
     EXPECT_FALSE(graphics.GetTextureAtlasRef("MasterChannel_Large"));
     EXPECT_TRUE(graphics.GetTextureAtlasRef("Check"));
+}
+
+TEST(TextureAtlases, AnUnknownNameIsToldOnceAsAWarningAndNoNameNever)
+{
+    class Messages final : public ILogOutput {
+    public:
+        void LogMessage(const std::string& text) override { lines.push_back(text); }
+        void ReportProgress(float) override {}
+        bool AbortOperation() const override { return false; }
+        std::vector<std::string> lines;
+    };
+    const DpiScaling dpi;
+    RecordingBackend graphics(dpi, true);
+    const TestImages images;
+    graphics.BuildTextureAtlases(images);
+    Messages log;
+    Log::SetLogOutput(&log, LogSeverity::Warning);
+    EXPECT_TRUE(graphics.GetTextureAtlasRef("Add"));
+    EXPECT_FALSE(graphics.GetTextureAtlasRef(""));
+    for (int i = 0; i < 3; i++)
+        EXPECT_FALSE(graphics.GetTextureAtlasRef("NeverDrawnA"));
+    const std::vector<std::string> names = {"NeverDrawnB", "Sine", "NeverDrawnB"};
+    const std::vector<TextureAtlasRef> refs = graphics.GetTextureAtlasRefs(names, "Generator");
+    EXPECT_TRUE(refs[1]);
+    Log::ClearLogOutput();
+    ASSERT_EQ(log.lines.size(), 2u) << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(log.lines[0], "Warning: Unknown image \"NeverDrawnA\"; nothing is drawn for it.");
+    EXPECT_EQ(log.lines[1], "Warning: Unknown image \"GeneratorNeverDrawnB\"; nothing is drawn for it.");
 }
 
 } // namespace
