@@ -40,13 +40,14 @@ void BM_AtlasAndVectorIconsRecordedAndHandedOver(benchmark::State& state)
 {
     Renderer r;
     const TextureAtlasRef icons[2] = {{&r.first, 0, 16, 16}, {&r.second, 0, 16, 16}};
+    const int atlasIcons = int(state.range(0)), vectorIcons = int(state.range(1));
     int drawCalls = 0;
     for (auto _ : state) {
         r.graphics.BeginDrawFrame(Rectangle(0, 0, 1280, 720), true, Color::Black);
         CommandList& list = r.graphics.DefaultCommandList();
-        for (int i = 0; i < kAtlasIcons; ++i)
+        for (int i = 0; i < atlasIcons; ++i)
             list.DrawTextureAtlas(icons[i & 1], float(i % 80 * 16), float(i / 80 % 45 * 16));
-        for (int i = 0; i < kVectorIcons; ++i)
+        for (int i = 0; i < vectorIcons; ++i)
             list.DrawVectorGraphics(i & 1 ? "OplWave0" : "SsgEnv2", Color::White, float(i % 20 * 60),
                                     float(i / 20 * 60), 12.0f);
         drawCalls = 0;
@@ -56,7 +57,12 @@ void BM_AtlasAndVectorIconsRecordedAndHandedOver(benchmark::State& state)
     }
     state.counters["image_draw_calls"] = drawCalls;
 }
-BENCHMARK(BM_AtlasAndVectorIconsRecordedAndHandedOver)->Unit(benchmark::kMicrosecond);
+// The target case first, then each half alone.
+BENCHMARK(BM_AtlasAndVectorIconsRecordedAndHandedOver)
+    ->Args({kAtlasIcons, kVectorIcons})
+    ->Args({kAtlasIcons, 0})
+    ->Args({0, kVectorIcons})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_AddSamples(benchmark::State& state)
 {

@@ -63,6 +63,25 @@ void WriteInstance(QuadWriter& writer, const TextureInstance& t, float screenWid
     writer.Write(positions, rotated ? turned : straight, color, t.depth);
 }
 
+// Instance lists of finished frames, kept with their capacity so a steady
+// frame queues its images without allocating. Command lists live on the
+// renderer's one thread.
+std::vector<std::vector<TextureInstance>>& SpareInstanceLists()
+{
+    static thread_local std::vector<std::vector<TextureInstance>> spare;
+    return spare;
+}
+
+std::vector<TextureInstance> TakeInstanceList()
+{
+    std::vector<std::vector<TextureInstance>>& spare = SpareInstanceLists();
+    if (spare.empty())
+        return {};
+    std::vector<TextureInstance> list = std::move(spare.back());
+    spare.pop_back();
+    return list;
+}
+
 } // namespace
 
 void CommandList::DrawTexture(const Texture& bmp, float x, float y, float width, float height, float u0, float v0,
@@ -72,7 +91,7 @@ void CommandList::DrawTexture(const Texture& bmp, float x, float y, float width,
     while (it != textures.end() && it->first != &bmp)
         ++it;
     if (it == textures.end())
-        it = textures.insert(textures.end(), {&bmp, {}});
+        it = textures.insert(textures.end(), {&bmp, TakeInstanceList()});
 
     xform->TransformPoint(x, y);
     xform->ScaleSize(width, height);
@@ -187,6 +206,10 @@ void CommandList::BuildTextureDrawData()
         }
         if (call.count > 0)
             record->drawCalls.push_back(call);
+    }
+    for (auto& [texture, instances] : textures) {
+        instances.clear();
+        SpareInstanceLists().push_back(std::move(instances));
     }
     textures.clear();
 }
