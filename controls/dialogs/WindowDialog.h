@@ -17,8 +17,8 @@ class PanelContainer;
 class WindowDialog : public Dialog {
 public:
     static constexpr float ToolTipDelay = 0.2f;
-    static inline LocalizedString AcceptLabel;
-    static inline LocalizedString CancelLabel;
+    static inline LocalizedString AcceptLabel{"OK"};
+    static inline LocalizedString CancelLabel{"Cancel"};
 
     WindowDialog(ControlWindow& win, const std::string& title, DialogFlags flags);
     ~WindowDialog() override;

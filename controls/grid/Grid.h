@@ -23,8 +23,8 @@ public:
         NumberFormatter Formatter = DefaultFormat;
     };
 
-    static inline LocalizedString SelectAllLabel;
-    static inline LocalizedString SelectNoneLabel;
+    static inline LocalizedString SelectAllLabel{"Select All"};
+    static inline LocalizedString SelectNoneLabel{"Select None"};
     // Columns past this many always count as disabled.
     static constexpr int MaxMaskedColumns = 8;
 

@@ -31,7 +31,7 @@ public:
 
 const std::vector<std::string>& Gallery::SceneNames()
 {
-    static const std::vector<std::string> names{"tree", "scroll", "dialogs", "menu", "toast", "input", "widgets", "gif"};
+    static const std::vector<std::string> names{"tree", "scroll", "dialogs", "menu", "toast", "input", "widgets", "gif", "forms", "grid"};
     return names;
 }
 
@@ -87,6 +87,10 @@ bool Gallery::Open(const std::string& scene)
         BuildWidgets();
     else if (scene == "gif")
         BuildGif();
+    else if (scene == "forms")
+        BuildForms();
+    else if (scene == "grid")
+        BuildGrid();
     else
         return false;
     controlWindow->MarkDirty();

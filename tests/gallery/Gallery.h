@@ -1,6 +1,7 @@
 #pragma once
 // A real main window showing one scene of the control toolkit: "tree",
-// "scroll", "dialogs", "menu", "toast", "input", "widgets" or "gif".
+// "scroll", "dialogs", "menu", "toast", "input", "widgets", "gif", "forms"
+// or "grid".
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ private:
     void BuildInput();
     void BuildWidgets();
     void BuildGif();
+    void BuildForms();
+    void BuildGrid();
     template <typename T, typename... Args>
     T* Make(Args&&... args);
 
