@@ -63,9 +63,9 @@ public:
         auto it = images.find(std::string(name));
         if (it == images.end())
             return {};
-        // A made-up atlas identity: only its address is compared, never read.
-        const auto* atlas = reinterpret_cast<const TextureAtlas*>(&images);
-        return TextureAtlasRef{atlas, int(std::distance(images.begin(), it)), it->second.first, it->second.second};
+        // Drawing reads the element's texture coordinates, so every image has
+        // a cell in the texture-less atlas.
+        return TextureAtlasRef{&atlas, int(std::distance(images.begin(), it)), it->second.first, it->second.second};
     }
 
     void OnPrimitive(CommandList& list, PrimitiveKind kind, RectangleF rect, Color color,
@@ -131,7 +131,9 @@ private:
 
     int depth = 0;
     std::map<std::string, std::pair<int, int>> images;
-    TextureAtlas atlas{*this, 0, 1024, 1024, {}, {}};
+    static constexpr int kAtlasCells = 1024;
+    TextureAtlas atlas{*this, 0, 1024, 1024, std::vector<std::string>(kAtlasCells),
+                       std::vector<Rectangle>(kAtlasCells, Rectangle(0, 0, 16, 16))};
 };
 
 } // namespace ostra::testing
