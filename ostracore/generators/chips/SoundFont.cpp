@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "system/Ids.h"
 
 namespace oc {
@@ -17,6 +21,39 @@ int64_t SampleIndex(float value)
         return 0;
     return static_cast<int64_t>(std::min(value, 2.0e9f));
 }
+
+// Four-point cubic (Catmull-Rom) between y1 and y2.
+float CatmullRom(float y0, float y1, float y2, float y3, float t)
+{
+    const float c1 = 0.5f * (y2 - y0);
+    const float c2 = y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3;
+    const float c3 = 0.5f * (y3 - y0) + 1.5f * (y1 - y2);
+    return ((c3 * t + c2) * t + c1) * t + y1;
+}
+
+#if defined(__SSE2__)
+// The same cubic as the weights of the four points, each a polynomial in
+// t, so one vector step does what the scalar form does in four.
+float CatmullRom(const float* p, float t)
+{
+    const __m128 v = _mm_set1_ps(t);
+    __m128 w = _mm_setr_ps(-0.5f, 1.5f, -1.5f, 0.5f);
+    w = _mm_add_ps(_mm_mul_ps(w, v), _mm_setr_ps(1.0f, -2.5f, 2.0f, -0.5f));
+    w = _mm_add_ps(_mm_mul_ps(w, v), _mm_setr_ps(-0.5f, 0.0f, 0.5f, 0.0f));
+    w = _mm_add_ps(_mm_mul_ps(w, v), _mm_setr_ps(0.0f, 1.0f, 0.0f, 0.0f));
+    const __m128 products = _mm_mul_ps(w, _mm_loadu_ps(p - 1));
+    const __m128 pairs = _mm_add_ps(products, _mm_movehl_ps(products, products));
+    return _mm_cvtss_f32(_mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
+}
+
+void AddPanned(float* frame, float y, __m128 levels)
+{
+    const __m128 sum = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(frame));
+    _mm_storel_pi(reinterpret_cast<__m64*>(frame), _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(y), levels)));
+}
+#else
+float CatmullRom(const float* p, float t) { return CatmullRom(p[-1], p[0], p[1], p[2], t); }
+#endif
 
 } // namespace
 
@@ -36,8 +73,7 @@ void SoundFontVoice::SubVoice::Restart()
     position = static_cast<double>(start);
     released = false;
     ended = data == nullptr || end <= start;
-    filterL.Reset();
-    filterR.Reset();
+    filter.Reset();
 }
 
 float SoundFontVoice::SubVoice::SampleAt(int64_t index) const
@@ -53,7 +89,6 @@ float SoundFontVoice::SubVoice::SampleAt(int64_t index) const
 
 float SoundFontVoice::SubVoice::Interpolated() const
 {
-    // Four-point cubic (Catmull-Rom) between the two nearest samples.
     const int64_t i = static_cast<int64_t>(position);
     const float t = static_cast<float>(position - static_cast<double>(i));
     float y0, y1, y2, y3;
@@ -64,10 +99,7 @@ float SoundFontVoice::SubVoice::Interpolated() const
     } else {
         y0 = SampleAt(i - 1), y1 = SampleAt(i), y2 = SampleAt(i + 1), y3 = SampleAt(i + 2);
     }
-    const float c1 = 0.5f * (y2 - y0);
-    const float c2 = y0 - 2.5f * y1 + 2.0f * y2 - 0.5f * y3;
-    const float c3 = 0.5f * (y3 - y0) + 1.5f * (y1 - y2);
-    return ((c3 * t + c2) * t + c1) * t + y1;
+    return CatmullRom(y0, y1, y2, y3, t);
 }
 
 void SoundFontVoice::SubVoice::Advance(double step)
@@ -80,6 +112,20 @@ void SoundFontVoice::SubVoice::Advance(double step)
     } else if (position >= static_cast<double>(end)) {
         ended = true;
     }
+}
+
+int SoundFontVoice::SubVoice::SafeRun(int64_t limit, int frames) const
+{
+    // How many frames from here read all four points inside [start, limit)
+    // and leave the position short of the loop end or the sample end, so
+    // that they need neither wrap nor end checks. The frame of margin
+    // covers the rounding of the summed steps, far below one step.
+    if (position < static_cast<double>(start + 1))
+        return 0;
+    const double room = (static_cast<double>(limit) - 2.0 - position) / step;
+    if (!(room >= 2.0))
+        return 0;
+    return static_cast<int>(std::min(room - 1.0, static_cast<double>(frames)));
 }
 
 // ---- voice -------------------------------------------------------------
@@ -173,28 +219,82 @@ bool SoundFontVoice::IsDone() const
     return true;
 }
 
-void SoundFontVoice::RenderSubVoice(SubVoice& v, float* stereo, int frames)
+void SoundFontVoice::PrepareBlock(SubVoice& v)
 {
     if (v.cutoff != v.configuredCutoff || v.invQ != v.configuredInvQ) {
-        auto c = BiquadCoefficients::ForFilterType(1, v.cutoff, 1.0f / v.invQ, sampleRate_);
-        v.filterL.SetCoefficients(c);
-        v.filterR.SetCoefficients(c);
+        v.filter.SetCoefficients(BiquadCoefficients::ForFilterType(1, v.cutoff, 1.0f / v.invQ, sampleRate_));
         v.configuredCutoff = v.cutoff;
         v.configuredInvQ = v.invQ;
     }
-    // The sub-voice's constant-power pan, then the generator balance.
-    const float angle = (v.pan + 1.0f) * 0.5f * kHalfPi;
-    const float left = std::cos(angle) * std::min(1.0f, 1.0f - pan_);
-    const float right = std::sin(angle) * std::min(1.0f, 1.0f + pan_);
-    const double step = std::exp2(static_cast<double>(v.deltaPitch) / 1200.0);
+    if (v.deltaPitch != v.stepPitch) {
+        v.step = std::exp2(static_cast<double>(v.deltaPitch) / 1200.0);
+        v.stepPitch = v.deltaPitch;
+    }
+    if (v.pan != v.levelsPan || pan_ != v.levelsBalance) {
+        // The sub-voice's constant-power pan, then the generator balance.
+        const float angle = (v.pan + 1.0f) * 0.5f * kHalfPi;
+        v.left = std::cos(angle) * std::min(1.0f, 1.0f - pan_);
+        v.right = std::sin(angle) * std::min(1.0f, 1.0f + pan_);
+        v.levelsPan = v.pan;
+        v.levelsBalance = pan_;
+    }
+}
+
+void SoundFontVoice::RenderEdgeFrame(SubVoice& v, const BlockLevels& l, float* stereo, int frame)
+{
+    const float y = v.filter.Process(v.Interpolated() * (l.from + l.slope * static_cast<float>(frame + 1)));
+    stereo[2 * frame] += y * l.left;
+    stereo[2 * frame + 1] += y * l.right;
+    v.Advance(v.step);
+}
+
+void SoundFontVoice::RenderRun(SubVoice& v, const BlockLevels& l, float* stereo, int first, int count)
+{
+    // Copies in locals: stores to the output could otherwise alias the
+    // members and force them back to memory on every frame.
+    LowPass filter = v.filter;
+    const float from = l.from, slope = l.slope;
+#if defined(__SSE2__)
+    const __m128 levels = _mm_setr_ps(l.left, l.right, 0.0f, 0.0f);
+#endif
+    const float* const data = v.data;
+    const double step = v.step;
+    double position = v.position;
+    float frameNumber = static_cast<float>(first + 1);
+    for (float* frame = stereo + 2 * first; frame < stereo + 2 * (first + count); frame += 2) {
+        const int64_t index = static_cast<int64_t>(position);
+        const float t = static_cast<float>(position - static_cast<double>(index));
+        const float y = filter.Process(CatmullRom(data + index, t) * (from + slope * frameNumber));
+#if defined(__SSE2__)
+        AddPanned(frame, y, levels);
+#else
+        frame[0] += y * l.left;
+        frame[1] += y * l.right;
+#endif
+        position += step;
+        frameNumber += 1.0f;
+    }
+    v.filter = filter;
+    v.position = position;
+}
+
+void SoundFontVoice::RenderSubVoice(SubVoice& v, float* stereo, int frames)
+{
+    PrepareBlock(v);
     // The gain ramps across the block so that updates do not click.
     const float from = v.renderedGain < 0.0f ? v.gain : v.renderedGain;
-    const float slope = (v.gain - from) / static_cast<float>(frames);
-    for (int i = 0; i < frames && !v.ended; ++i) {
-        const float x = v.Interpolated() * (from + slope * static_cast<float>(i + 1));
-        stereo[2 * i] += v.filterL.Process(x * left);
-        stereo[2 * i + 1] += v.filterR.Process(x * right);
-        v.Advance(step);
+    const BlockLevels levels{from, (v.gain - from) / static_cast<float>(frames), v.left, v.right};
+    // Looping changes only on release, never inside a block.
+    const int64_t limit = v.ReadLimit();
+    for (int i = 0; i < frames && !v.ended;) {
+        const int run = v.SafeRun(limit, frames - i);
+        if (run > 0) {
+            RenderRun(v, levels, stereo, i, run);
+            i += run;
+        } else {
+            RenderEdgeFrame(v, levels, stereo, i);
+            ++i;
+        }
     }
     v.renderedGain = v.gain;
 }

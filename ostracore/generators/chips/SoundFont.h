@@ -4,6 +4,7 @@
 // pan position. Envelopes and modulators are computed by the program, which
 // sends their results as gain, pitch and cutoff.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "dsp/Biquad.h"
@@ -27,6 +28,35 @@ public:
     void Render(float* stereo, int frames) override;
 
 private:
+    // The filter is linear, so it runs once on the mono signal and the pan
+    // scales its output. State and coefficients in double keep low cutoffs
+    // clean; the feedback product is added last so the recursion from one
+    // output to the next is as short as it can be.
+    struct LowPass {
+        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+        double z1 = 0.0, z2 = 0.0;
+
+        void SetCoefficients(const BiquadCoefficients& c)
+        {
+            b0 = c.b0, b1 = c.b1, b2 = c.b2, a1 = c.a1, a2 = c.a2;
+        }
+        float Process(float input)
+        {
+            const double x = input;
+            const double y = b0 * x + z1;
+            z1 = (b1 * x + z2) - a1 * y;
+            z2 = b2 * x - a2 * y;
+            return static_cast<float>(y);
+        }
+        void Reset() { z1 = z2 = 0.0; }
+    };
+
+    // Read once per block: the gain ramps linearly from `from` by `slope`
+    // per frame, the pan splits the filtered signal into `left` and `right`.
+    struct BlockLevels {
+        float from, slope, left, right;
+    };
+
     struct SubVoice {
         const float* data = nullptr;
         float sampleRate = 44100.0f;
@@ -40,7 +70,13 @@ private:
         double position = 0.0;
         bool released = false;
         bool ended = true;
-        Biquad filterL, filterR;
+        LowPass filter;
+        // Per-block values kept while what they come from is unchanged.
+        static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();
+        float stepPitch = kUnset;
+        double step = 1.0;
+        float levelsPan = kUnset, levelsBalance = kUnset;
+        float left = 0.0f, right = 0.0f;
 
         bool Looping() const;
         bool Playing() const { return data != nullptr && !ended; }
@@ -48,10 +84,15 @@ private:
         float SampleAt(int64_t index) const;
         float Interpolated() const;
         void Advance(double step);
+        int64_t ReadLimit() const { return Looping() ? loopEnd : end; }
+        int SafeRun(int64_t limit, int frames) const;
     };
 
     SubVoice* Current();
+    void PrepareBlock(SubVoice& v);
     void RenderSubVoice(SubVoice& v, float* stereo, int frames);
+    static void RenderEdgeFrame(SubVoice& v, const BlockLevels& l, float* stereo, int frame);
+    static void RenderRun(SubVoice& v, const BlockLevels& l, float* stereo, int first, int count);
 
     std::vector<SubVoice> subVoices_;
     int current_ = 0;
