@@ -8,6 +8,20 @@
  * identifier's name (basis 0x811C9DC5, prime 0x01000193, multiply then xor).
  *
  * Unknown identifiers and null handles are ignored. Nothing here throws.
+ *
+ * Threads. Each system has one mutex, which every render holds. A call
+ * from the thread that rendered the system last takes no lock; a call from
+ * any other thread takes the mutex, so it may come while that system
+ * renders. The caller keeps the two kinds apart: while the render thread
+ * makes a call other than the render, no other thread may call into the
+ * same system (the program makes its render thread's calls under its
+ * player read lock, and every other thread's under the player write lock or
+ * before the stream starts). Renderable getters (meters) always take the
+ * mutex, so the render thread may read them without that exclusion. A
+ * system is rendered by one thread at a time; rendering moves to another
+ * thread only after the previous one has stopped calling. Debug builds
+ * assert that no other thread is inside a call when the render thread
+ * makes one. Deleting a system must not overlap any call on it.
  */
 #ifndef OSTRACORE_H
 #define OSTRACORE_H

@@ -1,6 +1,6 @@
 // The C entry points: each finds its object, takes the owning system's lock
-// and forwards. Null handles and unknown identifiers are ignored, and no
-// exception leaves this file.
+// where the calling thread needs it (SystemLock.h) and forwards. Null handles
+// and unknown identifiers are ignored, and no exception leaves this file.
 #include "ostracore.h"
 
 #include <mutex>
@@ -11,6 +11,7 @@
 #include "system/Denormals.h"
 #include "system/Handles.h"
 #include "system/Ids.h"
+#include "system/SystemLock.h"
 
 using namespace oc;
 
@@ -41,7 +42,7 @@ bool SetMixParameter(Renderable* r, uint32_t id, float value)
 {
     if (!r)
         return false;
-    Lock lock(r->System().Mutex());
+    SystemLock lock(r->System());
     return r->Mix().Set(id, value);
 }
 
@@ -71,7 +72,7 @@ void ocSetAudioSystemParameter(OcAudioSystem* system, uint32_t id, float value)
     AudioSystem* s = FromHandle(system);
     if (!s)
         return;
-    Lock lock(s->Mutex());
+    SystemLock lock(*s);
     s->SetParameter(id, value);
 }
 
@@ -80,7 +81,7 @@ OcEffectChain* ocGetMasterEffectChain(OcAudioSystem* system)
     AudioSystem* s = FromHandle(system);
     if (!s)
         return nullptr;
-    Lock lock(s->Mutex());
+    SystemLock lock(*s);
     return ToHandle(&s->Master());
 }
 
@@ -91,7 +92,7 @@ OcEffectChain* ocCreateEffectChain(OcAudioSystem* system, OcEffectChain* destina
         return nullptr;
     return Guarded(
         [&] {
-            Lock lock(s->Mutex());
+            SystemLock lock(*s);
             return ToHandle(&s->CreateChain(FromHandle(destination)));
         },
         static_cast<OcEffectChain*>(nullptr));
@@ -102,7 +103,7 @@ void ocClearEffectChain(OcEffectChain* chain)
     EffectChain* c = FromHandle(chain);
     if (!c)
         return;
-    Lock lock(c->System().Mutex());
+    SystemLock lock(c->System());
     c->Clear();
 }
 
@@ -113,7 +114,7 @@ OcEffect* ocCreateEffect(OcEffectChain* chain, uint32_t type)
         return nullptr;
     return Guarded(
         [&] {
-            Lock lock(c->System().Mutex());
+            SystemLock lock(c->System());
             return ToHandle(c->CreateEffect(type));
         },
         static_cast<OcEffect*>(nullptr));
@@ -126,7 +127,7 @@ OcSynth* ocCreateSynth(OcAudioSystem* system, OcEffectChain* output)
         return nullptr;
     return Guarded(
         [&] {
-            Lock lock(s->Mutex());
+            SystemLock lock(*s);
             return ToHandle(&s->CreateSynth(FromHandle(output)));
         },
         static_cast<OcSynth*>(nullptr));
@@ -137,7 +138,7 @@ int32_t ocAllocSynthVoice(OcSynth* synth)
     Synth* s = FromHandle(synth);
     if (!s)
         return -1;
-    Lock lock(s->System().Mutex());
+    SystemLock lock(s->System());
     return s->AllocVoice();
 }
 
@@ -146,7 +147,7 @@ void ocClearSynthVoice(OcSynth* synth, int32_t voice)
     Synth* s = FromHandle(synth);
     if (!s)
         return;
-    Lock lock(s->System().Mutex());
+    SystemLock lock(s->System());
     if (Voice* v = s->FindVoice(voice))
         v->ClearGenerators();
 }
@@ -156,7 +157,7 @@ void ocFreeSynthVoice(OcSynth* synth, int32_t voice)
     Synth* s = FromHandle(synth);
     if (!s)
         return;
-    Lock lock(s->System().Mutex());
+    SystemLock lock(s->System());
     s->FreeVoice(voice);
 }
 
@@ -165,7 +166,7 @@ void ocSetSynthVoiceActive(OcSynth* synth, int32_t voice, int32_t active)
     Synth* s = FromHandle(synth);
     if (!s)
         return;
-    Lock lock(s->System().Mutex());
+    SystemLock lock(s->System());
     if (Voice* v = s->FindVoice(voice))
         v->SetActive(active != 0);
 }
@@ -175,7 +176,7 @@ void ocSetSynthVoiceKillVolume(OcSynth* synth, int32_t voice, float gain)
     Synth* s = FromHandle(synth);
     if (!s)
         return;
-    Lock lock(s->System().Mutex());
+    SystemLock lock(s->System());
     if (Voice* v = s->FindVoice(voice))
         v->SetKillVolume(gain);
 }
@@ -185,7 +186,7 @@ void ocSetSynthVoiceParameter(OcSynth* synth, int32_t voice, uint32_t id, float 
     Synth* s = FromHandle(synth);
     if (!s)
         return;
-    Lock lock(s->System().Mutex());
+    SystemLock lock(s->System());
     Voice* v = s->FindVoice(voice);
     if (!v)
         return;
@@ -202,7 +203,7 @@ OcGenerator* ocCreateGenerator(OcSynth* synth, int32_t voice, uint32_t type)
         return nullptr;
     return Guarded(
         [&]() -> OcGenerator* {
-            Lock lock(s->System().Mutex());
+            SystemLock lock(s->System());
             Voice* v = s->FindVoice(voice);
             if (!v)
                 return nullptr;
@@ -231,7 +232,7 @@ void ocSetEffectParameterFloat(OcEffect* effect, uint32_t id, float value)
     EffectSlot* e = FromHandle(effect);
     if (!e)
         return;
-    Lock lock(e->system->Mutex());
+    SystemLock lock(*e->system);
     e->unit->SetParameter(id, value);
 }
 
@@ -240,7 +241,7 @@ void ocSetGeneratorParameterFloat(OcGenerator* generator, uint32_t id, float val
     GeneratorSlot* g = FromHandle(generator);
     if (!g)
         return;
-    Lock lock(g->system->Mutex());
+    SystemLock lock(*g->system);
     g->unit->SetFloat(id, value);
 }
 
@@ -250,7 +251,7 @@ void ocSetGeneratorParameterString(OcGenerator* generator, uint32_t id, const ch
     if (!g)
         return;
     Guarded([&] {
-        Lock lock(g->system->Mutex());
+        SystemLock lock(*g->system);
         g->unit->SetString(id, text ? text : "");
     });
 }
@@ -261,7 +262,7 @@ void ocSetGeneratorParameterPointer(OcGenerator* generator, uint32_t id, const v
     if (!g)
         return;
     Guarded([&] {
-        Lock lock(g->system->Mutex());
+        SystemLock lock(*g->system);
         g->unit->SetPointer(id, data);
     });
 }
@@ -271,6 +272,8 @@ int32_t ocGetRenderableParameter(void* renderable, uint32_t id, float* value)
     Renderable* r = RenderableFromHandle(renderable);
     if (!r || !value)
         return 0;
+    // Meters are read after the program's player lock is released, when
+    // another thread may be calling: always under the mutex.
     Lock lock(r->System().Mutex());
     return r->Mix().Get(id, *value) ? 1 : 0;
 }
@@ -280,7 +283,7 @@ int32_t ocGetGeneratorParameter(OcGenerator* generator, uint32_t id, float* valu
     GeneratorSlot* g = FromHandle(generator);
     if (!g || !value)
         return 0;
-    Lock lock(g->system->Mutex());
+    SystemLock lock(*g->system);
     return g->unit->Get(id, *value) ? 1 : 0;
 }
 
@@ -289,7 +292,7 @@ int32_t ocIsGeneratorDonePlaying(OcGenerator* generator)
     GeneratorSlot* g = FromHandle(generator);
     if (!g)
         return 0;
-    Lock lock(g->system->Mutex());
+    SystemLock lock(*g->system);
     // The trigger waiting for the next render restarts the sound: until it
     // has, the sound is not over.
     if (g->voice->HasPendingTrigger())
@@ -303,6 +306,7 @@ int32_t ocRenderAudioSystem(OcAudioSystem* system, float* output)
     if (!s || !output)
         return 0;
     Lock lock(s->Mutex());
+    s->MarkRenderThread();
     return s->Render(output) ? 1 : 0;
 }
 

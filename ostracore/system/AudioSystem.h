@@ -1,10 +1,13 @@
 #pragma once
 // An audio system: the master chain, the chains feeding it, and the synths.
-// One mutex guards the system and everything it holds; every interface call
-// on its objects and every render takes it.
+// One mutex guards the system and everything it holds. Every render takes
+// it, and so does every interface call from a thread other than the one that
+// rendered the system last (SystemLock.h says why that thread goes without).
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "generators/FmCurveCache.h"
@@ -27,6 +30,12 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     std::mutex& Mutex() { return mutex_; }
+    // The thread of the last render; set by the render, under the lock.
+    bool RendersOnThisThread() const
+    {
+        return renderThread_.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
+    void MarkRenderThread() { renderThread_.store(std::this_thread::get_id(), std::memory_order_relaxed); }
     float SampleRate() const { return sampleRate_; }
 
     void SetParameter(uint32_t id, float value);
@@ -49,6 +58,7 @@ public:
 
 private:
     std::mutex mutex_;
+    std::atomic<std::thread::id> renderThread_{};
     float sampleRate_;
     bool clip_ = false;
     DcBlocker highPass_;

@@ -5,7 +5,7 @@
 // replaces the global operator new and interposes pthread_mutex_lock and
 // pthread_mutex_trylock for the whole test executable (std::mutex locks
 // through them). One mutex may be counted apart: the audio system's own
-// lock, which every call of the interface takes by design.
+// lock, which the render and other threads' calls take by design.
 #include <pthread.h>
 
 #include <mutex>

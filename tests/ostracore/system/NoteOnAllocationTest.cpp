@@ -2,8 +2,8 @@
 // generators, sending their parameters (an FM voice's custom curves among
 // them), activating and triggering it, and rendering. None of it may reach
 // the allocator or take a lock other than the audio system's own (which
-// every call of the interface takes, and which the interface thread and the
-// stream thread share by design).
+// the render takes, and which the interface thread and the stream thread
+// share by design).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,6 +18,11 @@ namespace oc::test {
 namespace {
 
 constexpr int kNotes = 100;
+#ifdef NDEBUG
+constexpr bool kRenderThreadCallsLock = false;
+#else
+constexpr bool kRenderThreadCallsLock = true;
+#endif
 
 // A curve of its own for each note: a wave whose peak moves with the note.
 std::vector<std::vector<float>> DistinctCurves(int count)
@@ -38,7 +43,6 @@ TEST(NoteOnAllocation, HundredNotesOnNewVoicesWithNewFmCurvesNeitherAllocateNorL
     const auto curves = DistinctCurves(kNotes);
     float block[64];
     float loudest = 0.0f;
-    int calls = 0;
 
     HeapAndLockProbe probe(&system.Mutex());
     for (int n = 0; n < kNotes; ++n) {
@@ -53,7 +57,6 @@ TEST(NoteOnAllocation, HundredNotesOnNewVoicesWithNewFmCurvesNeitherAllocateNorL
         ocSetSynthVoiceParameter(synth, voice, id::PARAM_VOICE_TRIGGER, 0.0f);
         ocSetGeneratorParameterFloat(g, id::PARAM_GEN_FREQUENCY, 110.0f + 5.0f * static_cast<float>(n));
         ocRenderAudioSystem(h.System(), block);
-        calls += 11; // the interface calls of this note
         for (float s : block)
             loudest = std::max(loudest, std::fabs(s));
     }
@@ -62,8 +65,10 @@ TEST(NoteOnAllocation, HundredNotesOnNewVoicesWithNewFmCurvesNeitherAllocateNorL
     EXPECT_EQ(probe.Allocations(), 0);
     if (HeapAndLockProbe::kCountsLocks) {
         EXPECT_EQ(probe.Locks(), 0);
-        // The probe saw every call's own lock: it does see locks.
-        EXPECT_EQ(probe.LocksOfTheOneApart(), calls);
+        // The probe sees the system's own lock: every render takes it, and
+        // so do the first note's 10 calls, made before this thread rendered
+        // (debug builds hold it through the later calls too, to check them).
+        EXPECT_EQ(probe.LocksOfTheOneApart(), kRenderThreadCallsLock ? 11 * kNotes : kNotes + 10);
     }
     // The notes sound, each with a curve of its own decoded.
     EXPECT_GT(loudest, 0.01f);

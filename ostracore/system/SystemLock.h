@@ -1,0 +1,45 @@
+#pragma once
+// The lock an interface call takes on its audio system (the rule is in
+// ostracore.h). The thread that renders a system makes nearly all of its
+// calls and never races its own render, and the caller keeps every other
+// thread's calls away from them, so that thread goes without the mutex.
+// Every other thread takes the mutex that the render holds.
+#include <cassert>
+#include <mutex>
+
+#include "system/AudioSystem.h"
+
+namespace oc {
+
+class SystemLock {
+public:
+    explicit SystemLock(AudioSystem& system)
+    {
+        std::mutex& mutex = system.Mutex();
+        if (!system.RendersOnThisThread()) {
+            mutex.lock();
+            mutex_ = &mutex;
+            return;
+        }
+#ifndef NDEBUG
+        // Held for the call, so that a caller breaking the rule is caught
+        // here whenever its call comes first.
+        const bool alone = mutex.try_lock();
+        assert(alone && "another thread called into the audio system while its render thread was calling");
+        if (alone)
+            mutex_ = &mutex;
+#endif
+    }
+    ~SystemLock()
+    {
+        if (mutex_)
+            mutex_->unlock();
+    }
+    SystemLock(const SystemLock&) = delete;
+    SystemLock& operator=(const SystemLock&) = delete;
+
+private:
+    std::mutex* mutex_ = nullptr;
+};
+
+} // namespace oc
