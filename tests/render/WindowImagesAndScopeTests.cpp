@@ -19,6 +19,7 @@
 #include <GLFW/glfw3.h>
 
 #include "platform/log/Log.h"
+#include "platform/settings/Settings.h"
 #include "render/CommandList.h"
 #include "render/Cursors.h"
 #include "render/ImageSource.h"
@@ -236,6 +237,23 @@ TEST_F(WindowImagesAndScope, WindowOscilloscopeTraceIsRedAfterAClipAndGreyAQuart
     const Image& silent = drawPanel("ScopeSilent", 10.0, {});
     EXPECT_TRUE(Near(silent.At(160, 10 + 60), Theme::LightGreyColor1, 16)) << "the flat middle line";
     EXPECT_TRUE(Near(silent.At(160, 10 + 30), Color(0, 0, 0), 8));
+}
+
+TEST_F(WindowImagesAndScope, WindowScalingAndThemeFollowTheDesktopSetting)
+{
+    const int saved = Settings::DpiScalingDesktop;
+    Settings::DpiScalingDesktop = 150;
+    window.reset();
+    window = OstraStudioWindow::CreateWindow(&application);
+    Settings::DpiScalingDesktop = saved;
+    ASSERT_NE(window, nullptr);
+    const ControlContext& context = window->ControlContext();
+    ASSERT_NE(context.Dpi, nullptr);
+    ASSERT_NE(context.Theme, nullptr);
+    EXPECT_EQ(context.Dpi->Window(), 1.5f);
+    EXPECT_EQ(context.Dpi->Font(), 1.5f);
+    EXPECT_EQ(context.Theme->ButtonSize, 27);
+    EXPECT_EQ(context.Theme->CornerRadius, 6);
 }
 
 TEST_F(WindowImagesAndScope, WindowVectorIconsDrawAndTheImageCursorsExist)
