@@ -62,6 +62,10 @@ public:
     virtual void DeleteTexture(int id) = 0;
     // 8-bit single-channel pixels (glyphs).
     virtual void UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint8_t> data) = 0;
+    // Byte pixels in the layout of the texture's own format (a GIF frame is
+    // three bytes a pixel), where the form above takes single-channel glyphs.
+    virtual void UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint8_t> data,
+                               TextureFormat format) = 0;
     // Float RGBA pixels.
     virtual void UpdateTexture(int id, int x, int y, int width, int height, std::span<const float> data) = 0;
     // 32-bit pixels, red in the low byte (atlas images).

@@ -155,6 +155,12 @@ int RecordingBackend::CreateTexture(int width, int height, TextureFormat, bool f
 
 void RecordingBackend::DeleteTexture(int id) { Record(BackendOperation::DeleteTexture).id = id; }
 
+void RecordingBackend::UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint8_t> data,
+                                     TextureFormat)
+{
+    UpdateTexture(id, x, y, width, height, data);
+}
+
 void RecordingBackend::UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint8_t>)
 {
     RecordedOperation& recorded = Record(BackendOperation::UpdateTextureBytes);

@@ -64,6 +64,8 @@ public:
     int CreateTexture(int width, int height, TextureFormat format, bool filter) override;
     void DeleteTexture(int id) override;
     void UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint8_t> data) override;
+    void UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint8_t> data,
+                       TextureFormat format) override;
     void UpdateTexture(int id, int x, int y, int width, int height, std::span<const float> data) override;
     void UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint32_t> rgba) override;
     int CreateTexture(const SimpleBitmap& bmp, bool filter) override;

@@ -215,7 +215,7 @@ void GifImageBox::UploadDueFrame(GraphicsBase& g)
         const int id = g.CreateTexture(sizeX, sizeY, TextureFormat::Rgb, filter);
         bmp = std::make_unique<Texture>(g, id, sizeX, sizeY, true, filter);
     }
-    g.UpdateTexture(bmp->Id(), 0, 0, sizeX, sizeY, std::span<const uint8_t>(due->Buffer));
+    g.UpdateTexture(bmp->Id(), 0, 0, sizeX, sizeY, std::span<const uint8_t>(due->Buffer), TextureFormat::Rgb);
     shownFrameTime = due->Time;
     const float shown = due->Time;
     for (Frame& f : frames)

@@ -61,8 +61,10 @@ void ImageBox::OnRender(GraphicsBase& g)
 {
     CommandList& c = g.DefaultCommandList();
     if (bmp) {
-        // The command list has no call for drawing a texture of a control's
-        // own yet, so such a picture shows nothing until it has.
+        if (stretch)
+            c.DrawTextureScaled(*bmp, 0.0f, 0.0f, float(width), float(height), flip);
+        else
+            c.DrawTextureCentered(*bmp, 0.0f, 0.0f, float(width), float(height), tint);
     } else if (!atlasImageName.empty()) {
         if (!bmpAtlas)
             UpdateAtlasBitmap();

@@ -123,7 +123,9 @@ GLenum Graphics::GetGLTextureFormat(TextureFormat format) const
     case TextureFormat::R:
         return GL_RED;
     case TextureFormat::Rgb:
-        return es3 ? GL_RGB : GL_BGR;
+        // Three-byte pixels come only from the GIF decoder, which composes
+        // frames as red, green, blue; reading them as BGR swapped red and blue.
+        return GL_RGB;
     case TextureFormat::Rgba:
         return es3 ? GL_RGBA : GL_BGRA;
     case TextureFormat::Depth:
@@ -175,6 +177,15 @@ void Graphics::UpdateTexture(int id, int x, int y, int width, int height, std::s
     GL::BindTexture(GL_TEXTURE_2D, GLuint(id));
     GL::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GL::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RED, GL_UNSIGNED_BYTE, data);
+    GL::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void Graphics::UpdateTexture(int id, int x, int y, int width, int height, std::span<const uint8_t> data,
+                             TextureFormat format)
+{
+    GL::BindTexture(GL_TEXTURE_2D, GLuint(id));
+    GL::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GL::TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GetGLTextureFormat(format), GL_UNSIGNED_BYTE, data);
     GL::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 

@@ -221,5 +221,25 @@ TEST_F(WindowGallery, TypingDoubleClickAndCutInATextBox)
     EXPECT_EQ(std::string(clipboard), "world");
 }
 
+// The sweep animation holds only three colours; a frame uploaded with red and
+// blue swapped (or as one channel) shows none of them.
+TEST_F(WindowGallery, GifFramesShowTheirOwnColours)
+{
+    Open("gif");
+    for (int i = 0; i < 20; i++)
+        Settle();
+    const Rectangle r = gallery->Landmark("gif");
+    const Color palette[] = {Color(225, 170, 0), Color(200, 190, 180), Color(60, 70, 90)};
+    for (int quarter = 0; quarter < 4; quarter++) {
+        const int x = r.x + r.width * quarter / 4 + r.width / 8;
+        const int y = r.y + r.height * quarter / 4 + r.height / 8;
+        const Color c = Pixel(x, y);
+        bool known = false;
+        for (const Color& p : palette)
+            known |= std::abs(c.R() - p.R()) <= 4 && std::abs(c.G() - p.G()) <= 4 && std::abs(c.B() - p.B()) <= 4;
+        EXPECT_TRUE(known) << "(" << x << "," << y << ") reads " << c.R() << "," << c.G() << "," << c.B();
+    }
+}
+
 } // namespace
 } // namespace ostra::gallery
