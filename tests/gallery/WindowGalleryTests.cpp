@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "support/WindowTestSupport.h"
 #include "Gallery.h"
 #include "ScriptedControl.h"
 #include "controls/text/TextBox.h"
@@ -29,11 +30,7 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        bool initialized = glfwInit();
-        for (int attempt = 0; attempt < 40 && !initialized; attempt++) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            initialized = glfwInit();
-        }
+        bool initialized = ostra::testing::StartGlfwWaitingForTheDisplay();
         ASSERT_TRUE(initialized);
     }
     void TearDown() override

@@ -17,6 +17,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "support/WindowTestSupport.h"
 #include "platform/log/Log.h"
 #include "render/CommandList.h"
 #include "render/gl/GL.h"
@@ -49,14 +50,7 @@ struct Image {
     }
 };
 
-class NoApplication : public WindowApplication {
-public:
-    void Tick(float) override {}
-    bool TryClosing() override { return true; }
-    void OpenProject(PlatformFile&, bool) override {}
-    void ImportSamplesInCurrentProject(const std::vector<std::string>&) override {}
-    std::vector<std::string> KnownSampleExtensions() const override { return {}; }
-};
+using ostra::testing::NoApplication;
 
 class WindowDrawing : public ::testing::Test {
 protected:
@@ -64,11 +58,7 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        bool initialized = glfwInit();
-        for (int attempt = 0; attempt < 40 && !initialized; attempt++) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            initialized = glfwInit();
-        }
+        bool initialized = ostra::testing::StartGlfwWaitingForTheDisplay();
         ASSERT_TRUE(initialized);
         window = OstraStudioWindow::CreateWindow(&application);
         ASSERT_NE(window, nullptr);

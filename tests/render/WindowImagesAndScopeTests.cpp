@@ -18,6 +18,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "support/WindowTestSupport.h"
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
 #include "render/CommandList.h"
@@ -98,14 +99,7 @@ private:
     std::map<std::string, std::vector<uint8_t>> files;
 };
 
-class NoApplication : public WindowApplication {
-public:
-    void Tick(float) override {}
-    bool TryClosing() override { return true; }
-    void OpenProject(PlatformFile&, bool) override {}
-    void ImportSamplesInCurrentProject(const std::vector<std::string>&) override {}
-    std::vector<std::string> KnownSampleExtensions() const override { return {}; }
-};
+using ostra::testing::NoApplication;
 
 class WindowImagesAndScope : public ::testing::Test {
 protected:
@@ -113,11 +107,7 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        bool initialized = glfwInit();
-        for (int attempt = 0; attempt < 40 && !initialized; attempt++) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            initialized = glfwInit();
-        }
+        bool initialized = ostra::testing::StartGlfwWaitingForTheDisplay();
         ASSERT_TRUE(initialized);
         window = OstraStudioWindow::CreateWindow(&application);
         ASSERT_NE(window, nullptr);

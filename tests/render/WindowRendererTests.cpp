@@ -17,6 +17,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "support/WindowTestSupport.h"
 #include "platform/log/Log.h"
 #include "render/CommandList.h"
 #include "render/gl/GL.h"
@@ -59,14 +60,7 @@ struct Screenshot {
     }
 };
 
-class NoApplication : public WindowApplication {
-public:
-    void Tick(float) override {}
-    bool TryClosing() override { return true; }
-    void OpenProject(PlatformFile&, bool) override {}
-    void ImportSamplesInCurrentProject(const std::vector<std::string>&) override {}
-    std::vector<std::string> KnownSampleExtensions() const override { return {}; }
-};
+using ostra::testing::NoApplication;
 
 class WindowRenderer : public ::testing::Test {
 protected:
@@ -74,11 +68,7 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        bool initialized = glfwInit();
-        for (int attempt = 0; attempt < 40 && !initialized; attempt++) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            initialized = glfwInit();
-        }
+        bool initialized = ostra::testing::StartGlfwWaitingForTheDisplay();
         ASSERT_TRUE(initialized);
         Log::ClearLastMessages();
     }

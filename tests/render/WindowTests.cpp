@@ -18,6 +18,7 @@
 // X11 defines None as a macro; the renderer's option enum has a None too.
 #undef None
 
+#include "support/WindowTestSupport.h"
 #include "platform/PlatformFile.h"
 #include "platform/log/Log.h"
 #include "render/gl/GL.h"
@@ -76,13 +77,7 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        // Xvfb resets itself when its last client leaves (a test that
-        // terminated GLFW), refusing connections for a moment.
-        bool initialized = glfwInit();
-        for (int attempt = 0; attempt < 40 && !initialized; attempt++) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            initialized = glfwInit();
-        }
+        bool initialized = ostra::testing::StartGlfwWaitingForTheDisplay();
         const char* why = nullptr;
         ASSERT_TRUE(initialized) << (glfwGetError(&why), why ? why : "");
         Log::ClearLastMessages();
