@@ -108,9 +108,11 @@ TEST(SoundFontModulatorTest, CyclesAndStrayLinksEndQuietly)
     pair.Run(127.0f);
     const auto& outputs = pair.model.InstrumentModulatorsOutputs();
     EXPECT_NEAR(outputs[8], 127.0f / 128.0f * 127.0f / 128.0f * 128.0f, 1e-3f);
-    for (size_t o = 0; o < outputs.size(); ++o)
-        if (o != 8)
+    for (size_t o = 0; o < outputs.size(); ++o) {
+        if (o != 8) {
             EXPECT_EQ(outputs[o], 0.0f) << o;
+        }
+    }
 }
 
 TEST(SoundFontModulatorTest, ValuesCombineBothLevelsWithinTheirRanges)
