@@ -79,6 +79,12 @@ void DropDown::SetListOpened(bool open)
         if (listOpened && !ListClosing.Empty())
             ListClosing.Raise(this);
         listOpened = open;
+        if (window) {
+            if (open)
+                window->pointerClaimant = this;
+            else if (window->pointerClaimant == this)
+                window->pointerClaimant = nullptr;
+        }
         if (open) {
             selectedIndexTemp = selectedIndex;
             // The bar's track is exactly the rows, so a list that fits shows no bar

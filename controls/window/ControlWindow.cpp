@@ -83,6 +83,8 @@ void ControlWindow::ForgetControl(Control* control)
 {
     if (hoverControl == control)
         hoverControl = nullptr;
+    if (pointerClaimant == control)
+        pointerClaimant = nullptr;
     if (captureControl == control) {
         captureControl = nullptr;
         captureCookie++;

@@ -97,6 +97,9 @@ public:
     Point contextMenuPos;
     int modifiers = 0;
     Control* hoverControl = nullptr;
+    // An open drop-down list lies over whatever its form holds after it, so
+    // while it is open it takes the pointer before the tree is searched.
+    Control* pointerClaimant = nullptr;
     CursorHandle lastCursor = nullptr;
 
     // The held-back right press (WindowInput).

@@ -52,7 +52,32 @@ Control* WindowInput::GetCapturedControlAtCoord(Point p, Point& local) const
     TopContainer* root = window.Root();
     if (!root || !root->CanAcceptInput())
         return nullptr;
-    return root->GetControlAt(p, local);
+    return ControlAt(p, local);
+}
+
+Control* WindowInput::ControlAt(Point p, Point& local) const
+{
+    if (Control* claimant = ClaimantInTopDialog()) {
+        local = p - claimant->WindowPosition();
+        return claimant;
+    }
+    return window.Root()->GetControlAt(p, local);
+}
+
+// A claimant under a dialog that was opened above it must not take the
+// dialog's presses.
+Control* WindowInput::ClaimantInTopDialog() const
+{
+    Control* claimant = window.pointerClaimant;
+    if (!claimant || !claimant->VisibleAndInWindow())
+        return nullptr;
+    Dialog* top = window.TopDialog();
+    if (!top)
+        return claimant;
+    for (const Control* c = claimant; c; c = c->ParentContainer())
+        if (c == top)
+            return claimant;
+    return nullptr;
 }
 
 bool WindowInput::IsClickSameLocation(int button, double now) const
@@ -159,9 +184,9 @@ void WindowInput::OnCursorPos(double x, double y)
     Point local;
     Control* target = GetCapturedControlAtCoord(window.lastCursorPos, local);
     Control* hover = nullptr;
-    if (TopContainer* root = window.Root()) {
+    if (window.Root()) {
         Point ignored;
-        hover = root->GetControlAt(window.lastCursorPos, ignored);
+        hover = ControlAt(window.lastCursorPos, ignored);
     }
     if (!InsideContextMenu(target))
         window.contextMenuPos = window.lastCursorPos;

@@ -36,6 +36,8 @@ public:
     void ConditionalEmitDelayedRightClick(bool overdueOnly, bool clear, Control* control);
 
 private:
+    Control* ControlAt(Point p, Point& local) const;
+    Control* ClaimantInTopDialog() const;
     void Press(int button);
     void Release(int button);
     bool IsClickSameLocation(int button, double now) const;

@@ -89,6 +89,23 @@ TEST(DropDown, PressOnARowChoosesItAndAPressOutsideChoosesNothing)
     EXPECT_EQ(f.events, (std::vector<int>{2}));
 }
 
+// The open list lies over the rows its form holds after it; a press on an item
+// there chooses the item instead of reaching the row below.
+TEST(DropDown, AnOpenListTakesPressesOverTheRowsAfterIt)
+{
+    DropDownFixture f(5, 0);
+    FocusScope laterRow(f.window.Ctx());
+    laterRow.Move(0, 40, 600, 200);
+    f.form.AddControl(&laterRow);
+    f.Open();
+    ASSERT_TRUE(f.dropDown.ListOpened());
+    Click(f.window, Point(50, 10 + 24 + 3 * 24 + 5));
+    EXPECT_FALSE(f.dropDown.ListOpened());
+    EXPECT_EQ(f.dropDown.SelectedIndex(), 3);
+    EXPECT_EQ(f.window.pointerClaimant, nullptr);
+    f.form.RemoveControl(&laterRow);
+}
+
 // The open list claims every point, so the pointer can rest far below the
 // rows; Enter must not store that position as an index.
 TEST(DropDown, EnterWithThePointerBelowTheRowsKeepsTheSelection)
