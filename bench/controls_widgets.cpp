@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchWindow.h"
 #include "app/root/OstraContainer.h"
 #include "controls/dropdown/DropDown.h"
 #include "controls/layouts/GridLayout.h"
@@ -66,19 +67,7 @@ struct BenchContext {
     }
 };
 
-class BenchWindow : public ControlWindow {
-public:
-    explicit BenchWindow(const ControlContext& ctx) : ControlWindow(ctx) {}
-    Point Size() const override { return Point(1920, 1080); }
-    Point ScreenToWindow(Point p) const override { return p; }
-    Point WindowToScreen(Point p) const override { return p; }
-    Point PlatformCursorPosition() const override { return lastCursorPos; }
-    void ApplyCursor(CursorHandle) override {}
-    double Now() const override { return 0.0; }
-    double DoubleClickTime() const override { return 0.5; }
-    int HeldButtons() const override { return 0; }
-    bool IsQuitting() const override { return false; }
-};
+using ostra::bench::BenchWindow;
 
 struct Form {
     BenchContext ctx;
