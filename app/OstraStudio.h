@@ -242,6 +242,8 @@ private:
     void ApplyRedrawRule();
     InstrumentChannel* NoteChannel(InstrumentChannel* channel);
     Song* EditedSong() const { return sequencer.Song(); }
+    // A mute or solo change of the edited song reaches every player's mask.
+    void ChangeChannelMask(void (Song::*change)(int), int idx);
 
     // The real window when Run made it; tests bring their own.
     std::unique_ptr<StudioWindow> studioWindow;

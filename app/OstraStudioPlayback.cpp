@@ -168,29 +168,17 @@ bool OstraStudio::IsChannelEnabled(int idx) const { return EditedSong() && Edite
 
 bool OstraStudio::IsChannelSolo(int idx) const { return EditedSong() && EditedSong()->IsChannelSolo(idx); }
 
-void OstraStudio::ToggleChannelEnabled(int idx)
-{
-    if (!EditedSong())
-        return;
-    EditedSong()->ToggleChannelEnabled(idx);
-    UpdatePlayersChannelMask(EditedSong());
-    MarkWindowDirty();
-}
+void OstraStudio::ToggleChannelEnabled(int idx) { ChangeChannelMask(&Song::ToggleChannelEnabled, idx); }
 
-void OstraStudio::ToggleChannelSolo(int idx)
-{
-    if (!EditedSong())
-        return;
-    EditedSong()->ToggleChannelSolo(idx);
-    UpdatePlayersChannelMask(EditedSong());
-    MarkWindowDirty();
-}
+void OstraStudio::ToggleChannelSolo(int idx) { ChangeChannelMask(&Song::ToggleChannelSolo, idx); }
 
-void OstraStudio::SoloChannel(int idx)
+void OstraStudio::SoloChannel(int idx) { ChangeChannelMask(&Song::SoloChannel, idx); }
+
+void OstraStudio::ChangeChannelMask(void (Song::*change)(int), int idx)
 {
     if (!EditedSong())
         return;
-    EditedSong()->SoloChannel(idx);
+    (EditedSong()->*change)(idx);
     UpdatePlayersChannelMask(EditedSong());
     MarkWindowDirty();
 }

@@ -22,6 +22,21 @@ void ShutdownStream(std::unique_ptr<WasapiAudioStream>& stream)
     stream.reset();
 }
 
+// The preview players own nothing but their state; shutting one down is the
+// same for both.
+template <typename Player>
+void ShutdownPreviewPlayer(std::unique_ptr<Player>& player, std::unique_ptr<WasapiAudioStream>& stream,
+                           bool shutdownStream)
+{
+    if (player) {
+        player->Shutdown();
+        player->Dispose();
+        player.reset();
+    }
+    if (shutdownStream)
+        ShutdownStream(stream);
+}
+
 } // namespace
 
 std::unique_ptr<WasapiAudioStream> OstraStudio::CreateStream()
@@ -104,24 +119,12 @@ void OstraStudio::ShutdownSongPlayer(bool shutdownStream)
 
 void OstraStudio::ShutdownSamplePlayer(bool shutdownStream)
 {
-    if (samplePlayer) {
-        samplePlayer->Shutdown();
-        samplePlayer->Dispose();
-        samplePlayer.reset();
-    }
-    if (shutdownStream)
-        ShutdownStream(sampleStream);
+    ShutdownPreviewPlayer(samplePlayer, sampleStream, shutdownStream);
 }
 
 void OstraStudio::ShutdownInstrumentPlayer(bool shutdownStream)
 {
-    if (instrumentPlayer) {
-        instrumentPlayer->Shutdown();
-        instrumentPlayer->Dispose();
-        instrumentPlayer.reset();
-    }
-    if (shutdownStream)
-        ShutdownStream(instrumentStream);
+    ShutdownPreviewPlayer(instrumentPlayer, instrumentStream, shutdownStream);
 }
 
 void OstraStudio::ShutdownOscilloscope()
