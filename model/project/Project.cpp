@@ -55,9 +55,14 @@ R* FirstOf(const std::vector<std::unique_ptr<T>>& list, Find find)
 }
 
 template <typename T>
-void Remove(std::vector<std::unique_ptr<T>>& list, const T* item)
+std::unique_ptr<T> Remove(std::vector<std::unique_ptr<T>>& list, const T* item)
 {
-    std::erase_if(list, [item](const auto& p) { return p.get() == item; });
+    const auto found = std::find_if(list.begin(), list.end(), [item](const auto& p) { return p.get() == item; });
+    if (found == list.end())
+        return nullptr;
+    std::unique_ptr<T> removed = std::move(*found);
+    list.erase(found);
+    return removed;
 }
 
 std::string NumberedBase(const std::string& name)
@@ -184,19 +189,19 @@ Sample* Project::CreateSample(const std::string& name, std::unique_ptr<SampleDat
     return samples_.back().get();
 }
 
-void Project::DeleteSong(Song* song)
+std::unique_ptr<Song> Project::DeleteSong(Song* song)
 {
-    Remove(songs_, song);
+    return Remove(songs_, song);
 }
 
-void Project::DeleteInstrument(Instrument* instrument)
+std::unique_ptr<Instrument> Project::DeleteInstrument(Instrument* instrument)
 {
     for (const auto& song : songs_)
         for (const auto& channel : song->Channels())
             if (auto* instrumentChannel = dynamic_cast<InstrumentChannel*>(channel.get()))
                 if (instrumentChannel->GetInstrument() == instrument)
                     instrumentChannel->SetInstrument(nullptr);
-    Remove(instruments_, instrument);
+    return Remove(instruments_, instrument);
 }
 
 void Project::DeleteUnusedInstruments(std::vector<std::unique_ptr<Instrument>>* deleted)
@@ -215,7 +220,7 @@ void Project::DeleteUnusedInstruments(std::vector<std::unique_ptr<Instrument>>* 
     }
 }
 
-void Project::DeleteSample(Sample* sample)
+std::unique_ptr<Sample> Project::DeleteSample(Sample* sample)
 {
     // Nothing may keep pointing at the sample once it is gone.
     for (const auto& instrument : instruments_)
@@ -225,7 +230,7 @@ void Project::DeleteSample(Sample* sample)
             if (auto* owner = dynamic_cast<IWaveTableGenerator*>(generator.get()); owner && owner->WaveTableSet())
                 owner->WaveTableSet()->NotifySampleDeleted(sample);
         }
-    Remove(samples_, sample);
+    return Remove(samples_, sample);
 }
 
 bool Project::ReorderSong(int from, int to)

@@ -96,10 +96,12 @@ public:
     Sample* CreateSample(const std::string& name);
     Sample* CreateSample(const std::string& name, std::unique_ptr<SampleData> sourceData,
                          const std::string& sourceFilename, const std::string& sourceUri);
-    void DeleteSong(Song* song);
-    void DeleteInstrument(Instrument* instrument);
+    // The deletions hand the removed object back, so that a caller can keep
+    // it alive while listeners still look at it; dropping it destroys it.
+    std::unique_ptr<Song> DeleteSong(Song* song);
+    std::unique_ptr<Instrument> DeleteInstrument(Instrument* instrument);
     void DeleteUnusedInstruments(std::vector<std::unique_ptr<Instrument>>* deleted = nullptr);
-    void DeleteSample(Sample* sample);
+    std::unique_ptr<Sample> DeleteSample(Sample* sample);
     bool ReorderSong(int from, int to);
     bool ReorderInstrument(int from, int to);
     bool ReorderSample(int from, int to);

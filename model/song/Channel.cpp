@@ -166,15 +166,16 @@ Effect* Channel::CreateEffect(HashName kind)
     return effects_.back().get();
 }
 
-void Channel::DeleteEffect(const Effect* effect)
+std::unique_ptr<Effect> Channel::DeleteEffect(const Effect* effect)
 {
     auto it = std::find_if(effects_.begin(), effects_.end(),
                            [effect](const std::unique_ptr<Effect>& own) { return own.get() == effect; });
     if (it == effects_.end())
-        return;
-    const std::unique_ptr<Effect> removed = std::move(*it);
+        return nullptr;
+    std::unique_ptr<Effect> removed = std::move(*it);
     effects_.erase(it);
     NotifyParameterControllerDeleted(*removed);
+    return removed;
 }
 
 bool Channel::ReorderEffect(int from, int to)

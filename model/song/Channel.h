@@ -71,8 +71,9 @@ public:
     // The effect chain. The caller stamps the chain with
     // IncrementEffectChainPlayerVersion after changing it.
     Effect* CreateEffect(HashName kind);
-    // Also removes the automation tracks that drove the effect.
-    void DeleteEffect(const Effect* effect);
+    // Also removes the automation tracks that drove the effect. Returns the
+    // removed effect for the caller to keep or drop.
+    std::unique_ptr<Effect> DeleteEffect(const Effect* effect);
     bool ReorderEffect(int from, int to);
     Effect* FindEffect(int32_t id) const;
 
