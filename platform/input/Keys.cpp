@@ -99,16 +99,16 @@ constexpr std::pair<Keys, std::string_view> kKeyNames[] = {
     {Keys::F23, "F23"},
     {Keys::F24, "F24"},
     {Keys::F25, "F25"},
-    {Keys::Keypad0, "Keypad0"},
-    {Keys::Keypad1, "Keypad1"},
-    {Keys::Keypad2, "Keypad2"},
-    {Keys::Keypad3, "Keypad3"},
-    {Keys::Keypad4, "Keypad4"},
-    {Keys::Keypad5, "Keypad5"},
-    {Keys::Keypad6, "Keypad6"},
-    {Keys::Keypad7, "Keypad7"},
-    {Keys::Keypad8, "Keypad8"},
-    {Keys::Keypad9, "Keypad9"},
+    {Keys::KeypadD0, "KeypadD0"},
+    {Keys::KeypadD1, "KeypadD1"},
+    {Keys::KeypadD2, "KeypadD2"},
+    {Keys::KeypadD3, "KeypadD3"},
+    {Keys::KeypadD4, "KeypadD4"},
+    {Keys::KeypadD5, "KeypadD5"},
+    {Keys::KeypadD6, "KeypadD6"},
+    {Keys::KeypadD7, "KeypadD7"},
+    {Keys::KeypadD8, "KeypadD8"},
+    {Keys::KeypadD9, "KeypadD9"},
     {Keys::KeypadDecimal, "KeypadDecimal"},
     {Keys::KeypadDivide, "KeypadDivide"},
     {Keys::KeypadMultiply, "KeypadMultiply"},
@@ -142,6 +142,11 @@ std::optional<Keys> KeyFromName(std::string_view name)
     for (const auto& [code, keyName] : kKeyNames)
         if (keyName == name)
             return code;
+    // Settings files written before the keypad digits got their member names.
+    constexpr std::string_view oldKeypadPrefix = "Keypad";
+    if (name.size() == oldKeypadPrefix.size() + 1 && name.starts_with(oldKeypadPrefix) && name.back() >= '0' &&
+        name.back() <= '9')
+        return static_cast<Keys>(static_cast<int>(Keys::KeypadD0) + (name.back() - '0'));
     return std::nullopt;
 }
 

@@ -43,7 +43,7 @@ enum class Keys : int {
     Pause = 284,
     F1 = 290, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, F13, F14, F15, F16, F17, F18, F19, F20, F21, F22,
     F23, F24, F25,
-    Keypad0 = 320, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+    KeypadD0 = 320, KeypadD1, KeypadD2, KeypadD3, KeypadD4, KeypadD5, KeypadD6, KeypadD7, KeypadD8, KeypadD9,
     KeypadDecimal = 330,
     KeypadDivide = 331,
     KeypadMultiply = 332,
@@ -75,7 +75,8 @@ constexpr bool HasModifier(ModifierKeys set, ModifierKeys bit)
 
 // The member name of a key ("Unknown" for codes that are no member).
 std::string_view KeyName(Keys key);
-// The key a member name stands for (exact spelling), or nothing.
+// The key a member name stands for (exact spelling), or nothing. The keypad
+// digits are also read under their older names "Keypad0".."Keypad9".
 std::optional<Keys> KeyFromName(std::string_view name);
 
 } // namespace ostra

@@ -1,5 +1,11 @@
 #include "platform/input/Shortcut.h"
 
+#include <GLFW/glfw3.h>
+
+#include <cctype>
+
+#include "platform/input/ModifierKeysText.h"
+
 namespace ostra {
 namespace {
 
@@ -91,6 +97,58 @@ std::string Shortcut::ToConfigString(int index) const
         text += "Alt+";
     return text + std::string(KeyName(KeyValues[slot]));
 }
+
+void Shortcut::Clear(int index)
+{
+    KeyValues[static_cast<size_t>(index)] = Keys::Unknown;
+    Modifiers[static_cast<size_t>(index)] = ModifierKeys::None;
+}
+
+bool Shortcut::Matches(Keys key, ModifierKeys modifiers, int index) const
+{
+    const size_t slot = static_cast<size_t>(index);
+    return KeyValues[slot] != Keys::Unknown && KeyValues[slot] == key && Modifiers[slot] == modifiers;
+}
+
+bool Shortcut::IsKeyDown(GLFWwindow* window, int index) const
+{
+    const Keys key = KeyValues[static_cast<size_t>(index)];
+    return window && key != Keys::Unknown && glfwGetKey(window, static_cast<int>(key)) == GLFW_PRESS;
+}
+
+std::string Shortcut::GetShortcutKeyString(int index) const
+{
+    const Keys key = KeyValues[static_cast<size_t>(index)];
+    std::string text;
+    if (const std::optional<std::string> printed = LayoutKeyName(key); printed && !printed->empty()) {
+        text = *printed;
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    } else {
+        text = std::string(KeyName(key));
+    }
+    if (text == "\t")
+        return "Tab";
+    if (text == "\r")
+        return "Enter";
+    return text;
+}
+
+std::string Shortcut::ToDisplayString(int index) const
+{
+    if (!IsBound(index))
+        return {};
+    return ModifierKeysToDisplayString(Modifiers[static_cast<size_t>(index)]) + GetShortcutKeyString(index);
+}
+
+std::string Shortcut::TooltipString() const
+{
+    if (!IsBound(0))
+        return {};
+    return ModifierKeysToTooltipString(Modifiers[0]) + "<" + GetShortcutKeyString(0) + ">";
+}
+
+std::string Shortcut::ToString() const { return DisplayName + " " + ToDisplayString(0) + " " + ToDisplayString(1); }
 
 std::vector<std::unique_ptr<Shortcut>> Shortcut::CloneList(const std::vector<Shortcut*>& shortcuts)
 {

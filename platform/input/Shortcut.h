@@ -2,6 +2,7 @@
 // One named keyboard shortcut with two bindings (key and modifiers); a key
 // of Keys::Unknown leaves that binding unbound.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "platform/input/Keys.h"
+
+struct GLFWwindow;
 
 namespace ostra {
 
@@ -32,7 +35,37 @@ public:
     std::string ToConfigString(int index) const;
 
     bool IsBound(int index) const { return KeyValues[static_cast<size_t>(index)] != Keys::Unknown; }
+    bool IsShortcutValid(int index) const { return IsBound(index); }
+    void Clear(int index);
 
+    // The exact combination: the key, and all four modifier bits.
+    bool Matches(Keys key, ModifierKeys modifiers, int index) const;
+    bool Matches(Keys key, ModifierKeys modifiers) const { return Matches(key, modifiers, 0) || Matches(key, modifiers, 1); }
+    // Any key event with Key() and Modifiers().
+    template <typename KeyEvent>
+    bool Matches(const KeyEvent& e, int index) const { return Matches(e.Key(), e.Modifiers(), index); }
+    template <typename KeyEvent>
+    bool Matches(const KeyEvent& e) const { return Matches(e.Key(), e.Modifiers()); }
+    // Whether the binding's key is held in the window now; modifiers are not looked at.
+    bool IsKeyDown(GLFWwindow* window, int index) const;
+    bool IsKeyDown(GLFWwindow* window) const { return IsKeyDown(window, 0) || IsKeyDown(window, 1); }
+
+    // The key as the keyboard layout prints it, upper case, or its member name.
+    std::string GetShortcutKeyString(int index) const;
+    // "Ctrl+Shift+S"; empty when unbound.
+    std::string ToDisplayString(int index) const;
+    // The first binding as glyph names: "<Ctrl><S>"; empty when unbound.
+    std::string TooltipString() const;
+    std::string ToString() const;
+
+    // What the keyboard layout prints for a key, or nothing for keys that
+    // print nothing. The program asks GLFW; tests install a fixed layout.
+    using KeyNameFunction = std::function<std::optional<std::string>(Keys)>;
+    // An empty function restores GLFW's.
+    static void SetKeyNameFunction(KeyNameFunction function);
+    static std::optional<std::string> LayoutKeyName(Keys key);
+
+    std::unique_ptr<Shortcut> Clone() const { return std::make_unique<Shortcut>(*this); }
     static std::vector<std::unique_ptr<Shortcut>> CloneList(const std::vector<Shortcut*>& shortcuts);
 
     std::string DisplayName;
