@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/log/Log.h"
+#include "platform/os/DialogScript.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/ProcessLauncher.h"
 
@@ -63,7 +64,11 @@ std::optional<std::vector<std::string>> RunFileDialog(const FileDialogRequest& r
         std::lock_guard lock(LayerMutex());
         layer = CustomLayer();
     }
-    return layer ? layer(request) : DesktopFileDialog(request);
+    if (layer)
+        return layer(request);
+    if (DialogScript* script = DialogScript::FromEnvironment())
+        return script->AnswerFileDialog(request.save, request.title);
+    return DesktopFileDialog(request);
 }
 
 std::vector<std::string> ZenityFileArguments(const FileDialogRequest& request)

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "platform/os/DialogScript.h"
 #include "platform/os/ProcessLauncher.h"
 
 namespace ostra::os {
@@ -68,7 +69,11 @@ DialogResult ShowMessageBox(const MessageBoxRequest& request)
         std::lock_guard lock(LayerMutex());
         layer = InstalledLayer();
     }
-    return layer ? layer(request) : ShowDesktopMessageBox(request);
+    if (layer)
+        return layer(request);
+    if (DialogScript* script = DialogScript::FromEnvironment())
+        return script->AnswerMessageBox(request);
+    return ShowDesktopMessageBox(request);
 }
 
 DialogResult DefaultAnswer(MessageBoxButtons buttons)
