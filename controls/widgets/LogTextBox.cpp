@@ -41,6 +41,17 @@ void LogTextBox::AddLine(const std::string& line)
     scroll = maxScroll;
 }
 
+void LogTextBox::Clear()
+{
+    if (lines.empty())
+        return;
+    lines.clear();
+    wrappedLines.clear();
+    scroll = 0;
+    UpdateScrollParams();
+    MarkDirty();
+}
+
 void LogTextBox::AppendWrapped(const std::string& line)
 {
     for (std::string& piece : GetFonts().FontMedium->SplitLongString(line, TextWidth()))

@@ -17,6 +17,9 @@ public:
     static LocalizedString CopyLogTextContext;
 
     void AddLine(const std::string& line);
+    // Forgets every line.
+    void Clear();
+    const std::vector<std::string>& Lines() const { return lines; }
     void ConditionalUpdateWrappedLines();
     void UpdateScrollParams();
     bool GetScrollBarParams(int& pos, int& size) const;
