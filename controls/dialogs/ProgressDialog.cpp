@@ -3,30 +3,19 @@
 #include <cmath>
 
 #include "controls/dialogs/ProgressBar.h"
+#include "controls/forms/PropertyPage.h"
 #include "controls/widgets/Label.h"
-#include "render/DpiScaling.h"
 
 namespace ostra {
 
 ProgressDialog::ProgressDialog(ControlWindow& window, const std::string& title, const std::string& description)
-    : WindowDialog(window, title, ProgressDialogFlags)
+    : PropertyDialog(window, title, ProgressDialogFlags, DialogWidth)
 {
-    SetInitialSize(Dpi().ScaleForWindow(float(DialogWidth)));
-    InitControls();
-    stepLabel = AddOwnedControl(std::make_unique<Label>(Context(), description, true));
-    bar = AddOwnedControl(std::make_unique<ProgressBar>(Context()));
-    LayOut();
+    PropertyPage& page = Properties();
+    stepLabel = static_cast<Label*>(page.GetControl(page.AddLabel(std::nullopt, description)));
+    bar = static_cast<ProgressBar*>(page.GetControl(page.AddProgressBar(std::nullopt)));
+    page.Build();
     RequestTickEnabled(true);
-}
-
-// The description above the bar, both across the dialog inside its margins.
-void ProgressDialog::LayOut()
-{
-    const int w = width - 2 * margin;
-    stepLabel->Move(margin, titleBarSizeY + margin, w, stepLabel->Height());
-    bar->Move(margin, stepLabel->Bottom() + margin, w, bar->Height());
-    Resize(width, bar->Bottom() + bottomButtonsSize);
-    UpdateButtonPositions();
 }
 
 void ProgressDialog::SetProgress(float value) { progress.store(value, std::memory_order_release); }
@@ -52,18 +41,16 @@ void ProgressDialog::Close(DialogResult res)
 {
     if (res == DialogResult::Cancel)
         cancelled.store(true, std::memory_order_release);
-    WindowDialog::Close(res);
+    PropertyDialog::Close(res);
 }
 
 void ProgressDialog::Tick(float delta)
 {
-    WindowDialog::Tick(delta);
+    PropertyDialog::Tick(delta);
     {
         std::lock_guard lock(stepMutex);
-        if (step && *step != stepLabel->Text()) {
+        if (step && *step != stepLabel->Text())
             stepLabel->SetText(*step);
-            LayOut();
-        }
     }
     const bool isDone = done.load(std::memory_order_acquire);
     const float value = progress.load(std::memory_order_acquire);

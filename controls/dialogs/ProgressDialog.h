@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "controls/dialogs/WindowDialog.h"
+#include "controls/dialogs/PropertyDialog.h"
 #include "platform/ISlowTaskInterface.h"
 
 namespace ostra {
@@ -17,7 +17,7 @@ namespace ostra {
 class Label;
 class ProgressBar;
 
-class ProgressDialog : public WindowDialog, public ISlowTaskInterface {
+class ProgressDialog : public PropertyDialog, public ISlowTaskInterface {
 public:
     static constexpr DialogFlags ProgressDialogFlags = DialogFlags(28817);
     static constexpr int DialogWidth = 300;
@@ -36,7 +36,6 @@ public:
     ProgressBar* Bar() const { return bar; }
 
 private:
-    void LayOut();
 
     int doneCounter = 2;
     std::atomic<bool> done{false};

@@ -3,27 +3,23 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "controls/forms/PropertyPage.h"
 #include "controls/values/NumericUpDown.h"
 #include "platform/formatters/StringFormatter.h"
-#include "render/DpiScaling.h"
 
 namespace ostra {
 
 ValueInputDialog::ValueInputDialog(ControlWindow& win, const std::string& paramName, float val, float min, float max,
                                    const StringFormatter& fmt)
-    : dialog(std::make_unique<WindowDialog>(win, paramName, DialogDefaultDialogAtCursor)), value(val),
-      minValue(min), maxValue(max), formatter(&fmt)
+    : dialog(std::make_unique<PropertyDialog>(win, paramName, DialogDefaultDialogAtCursor, DialogWidth)),
+      value(val), minValue(min), maxValue(max), formatter(&fmt)
 {
-    WindowDialog& d = *dialog;
-    d.SetInitialSize(d.Dpi().ScaleForWindow(float(DialogWidth)));
-    d.InitControls();
-    auto nud = std::make_unique<NumericUpDown>(d.Context(), val, std::min(min, max), std::max(min, max),
-                                               fmt.InputScale(), &fmt);
-    const int m = d.Margin();
-    nud->Move(m, d.TitleBarHeight() + m, d.Width() - 2 * m, nud->Height());
-    field = d.AddOwnedControl(std::move(nud));
-    d.Resize(d.Width(), field->Bottom() + d.BottomButtonsHeight());
-    d.UpdateButtonPositions();
+    // The field itself needs an ordered range; GetValue reports an inverted one.
+    PropertyPage& page = dialog->Properties();
+    const int row = page.AddNumericUpDown(std::nullopt, val, std::min(min, max), std::max(min, max),
+                                          fmt.InputScale(), {}, &fmt);
+    field = static_cast<NumericUpDown*>(page.GetControl(row));
+    page.Build();
 }
 
 ValueInputDialog::~ValueInputDialog() = default;

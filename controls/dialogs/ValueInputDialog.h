@@ -1,11 +1,11 @@
 #pragma once
-// Asks for one number at the pointer: a framed dialog holding a numeric
-// field, with Accept and Cancel. Callers read Value() in the completion
+// Asks for one number at the pointer: a property dialog holding one
+// numeric field, with Accept and Cancel. Callers read Value() in the completion
 // callback when the result is OK.
 #include <memory>
 #include <string>
 
-#include "controls/dialogs/WindowDialog.h"
+#include "controls/dialogs/PropertyDialog.h"
 
 namespace ostra {
 
@@ -25,11 +25,11 @@ public:
     // when the range is inverted.
     float GetValue() const;
     float Value() const { return GetValue(); }
-    WindowDialog& GetDialog() { return *dialog; }
+    PropertyDialog& GetDialog() { return *dialog; }
     NumericUpDown& Field() { return *field; }
 
 private:
-    std::unique_ptr<WindowDialog> dialog;
+    std::unique_ptr<PropertyDialog> dialog;
     NumericUpDown* field = nullptr;
     float value;
     float minValue;

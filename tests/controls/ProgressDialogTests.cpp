@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "DialogStackRoot.h"
+#include "controls/ScrollContainer.h"
 #include "controls/dialogs/ProgressBar.h"
 #include "controls/dialogs/ProgressDialog.h"
 #include "controls/widgets/Label.h"
@@ -84,7 +85,10 @@ TEST(ProgressDialog, OnlyCancelAndSizedToItsRows)
     EXPECT_EQ(s.dialog.AcceptButton(), nullptr);
     ASSERT_NE(s.dialog.CancelButton(), nullptr);
     EXPECT_EQ(s.dialog.Width(), 300);
-    EXPECT_EQ(s.dialog.Height(), s.dialog.Bar()->Bottom() + s.dialog.BottomButtonsHeight());
+    // Its page: the step text, one margin, the bar, and the page's closing pixel.
+    EXPECT_EQ(s.dialog.Bar()->Top(), s.dialog.StepLabel()->Bottom() + s.window.Ctx().Theme->MarginMedium);
+    EXPECT_EQ(s.dialog.Height(),
+              s.dialog.PropertyContainer().Top() + s.dialog.Bar()->Bottom() + 1 + s.dialog.BottomButtonsHeight());
 }
 
 TEST(ProgressDialog, AWorkerOfTenThousandStepsEndsWithOkExactlyTwoTicksAfterDone)
