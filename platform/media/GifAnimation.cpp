@@ -31,23 +31,42 @@ bool SkipImageData(GifFileType* file)
     return true;
 }
 
-// Row order of an interlaced image: every 8th row from 0, every 8th from 4,
-// every 4th from 2, every 2nd from 1.
-std::vector<int> RowOrder(int rows, bool interlaced)
+// Collects an image's data sub-blocks into one run of codes, followed by
+// the zero bytes the LZW reader may look at beyond the end.
+bool ReadImageCodes(GifFileType* file, std::vector<uint8_t>& codes, int& minimumCodeSize)
 {
-    std::vector<int> order;
-    order.reserve(rows);
+    codes.clear();
+    GifByteType* block = nullptr;
+    if (DGifGetCode(file, &minimumCodeSize, &block) != GIF_OK)
+        return false;
+    while (block) {
+        codes.insert(codes.end(), block + 1, block + 1 + block[0]);
+        if (DGifGetCodeNext(file, &block) != GIF_OK)
+            return false;
+    }
+    codes.insert(codes.end(), 8, 0);
+    return true;
+}
+
+// Calls visit(streamRow, canvasRow) in the order the rows are stored: an
+// interlaced image holds every 8th row from 0, every 8th from 4, every 4th
+// from 2, then every 2nd from 1.
+template <typename Visit>
+bool ForEachStoredRow(int rows, bool interlaced, Visit visit)
+{
     if (!interlaced) {
         for (int y = 0; y < rows; y++)
-            order.push_back(y);
-        return order;
+            if (!visit(y))
+                return false;
+        return true;
     }
     const int starts[] = {0, 4, 2, 1};
     const int steps[] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; pass++)
         for (int y = starts[pass]; y < rows; y += steps[pass])
-            order.push_back(y);
-    return order;
+            if (!visit(y))
+                return false;
+    return true;
 }
 
 } // namespace
@@ -172,30 +191,51 @@ bool GifAnimation::DecodeImage(int transparent, int ownDisposal)
     if (image.Width <= 0 || image.Height <= 0)
         return SkipImageData(file);
 
-    const ColorMapObject* map = image.ColorMap ? image.ColorMap : file->SColorMap;
-    line.resize(static_cast<size_t>(image.Width));
-    for (int row : RowOrder(image.Height, image.Interlace)) {
-        if (DGifGetLine(file, line.data(), image.Width) != GIF_OK)
+    int minimumCodeSize = 0;
+    if (!ReadImageCodes(file, codes, minimumCodeSize) || !lzw.Begin(codes, minimumCodeSize))
+        return false;
+    BuildColourTable(image.ColorMap ? image.ColorMap : file->SColorMap, transparent);
+
+    // Only the part of each row that lies on the canvas is composed.
+    const int from = std::clamp(-image.Left, 0, image.Width);
+    const int to = std::clamp(width - image.Left, from, image.Width);
+    line.resize(static_cast<size_t>(image.Width) + GifAnimationLzw::Spare);
+    const std::span<uint8_t> indices(line.data(), static_cast<size_t>(image.Width));
+    return ForEachStoredRow(image.Height, image.Interlace, [&](int row) {
+        if (!lzw.Read(indices))
             return false;
-        int y = image.Top + row;
-        if (y < 0 || y >= height)
-            continue;
-        for (int i = 0; i < image.Width; i++) {
-            int x = image.Left + i;
-            int index = line[i];
-            if (x < 0 || x >= width || index == transparent)
-                continue;
-            uint8_t* pixel = &canvas[(static_cast<size_t>(y) * width + x) * 3];
-            if (map && index < map->ColorCount) {
-                pixel[0] = map->Colors[index].Red;
-                pixel[1] = map->Colors[index].Green;
-                pixel[2] = map->Colors[index].Blue;
-            } else {
-                pixel[0] = pixel[1] = pixel[2] = 0;
-            }
-        }
+        const int y = image.Top + row;
+        if (y >= 0 && y < height && from < to)
+            ComposeRow(&canvas[(static_cast<size_t>(y) * width + image.Left + from) * 3], line.data() + from, to - from);
+        return true;
+    });
+}
+
+void GifAnimation::BuildColourTable(const ColorMapObject* map, int transparent)
+{
+    const int count = map ? std::min(map->ColorCount, 256) : 0;
+    for (int i = 0; i < 256; i++) {
+        // Indices past the colour map draw black.
+        const GifColorType c = i < count ? map->Colors[i] : GifColorType{0, 0, 0};
+        colours[i] = uint32_t(c.Red) | uint32_t(c.Green) << 8 | uint32_t(c.Blue) << 16;
     }
-    return true;
+    transparentIndex = transparent >= 0 && transparent < 256 ? transparent : -1;
+}
+
+void GifAnimation::ComposeRow(uint8_t* target, const uint8_t* indices, int count)
+{
+    if (transparentIndex >= 0) {
+        for (int i = 0; i < count; i++)
+            if (indices[i] != transparentIndex)
+                std::memcpy(target + static_cast<size_t>(i) * 3, &colours[indices[i]], 3);
+        return;
+    }
+    // Four bytes per pixel, each store's spare byte overwritten by the next
+    // pixel; the last pixel takes exactly three, so nothing past the row
+    // changes.
+    for (int i = 0; i + 1 < count; i++)
+        std::memcpy(target + static_cast<size_t>(i) * 3, &colours[indices[i]], 4);
+    std::memcpy(target + static_cast<size_t>(count - 1) * 3, &colours[indices[count - 1]], 3);
 }
 
 void GifAnimation::ApplyDisposal()
@@ -211,17 +251,28 @@ void GifAnimation::FillBackground(int left, int top, int w, int h)
 {
     int x0 = std::clamp(left, 0, width), x1 = std::clamp(left + w, 0, width);
     int y0 = std::clamp(top, 0, height), y1 = std::clamp(top + h, 0, height);
-    for (int y = y0; y < y1; y++)
-        for (int x = x0; x < x1; x++)
-            std::memcpy(&canvas[(static_cast<size_t>(y) * width + x) * 3], background, 3);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    // The first row pixel by pixel, the others copies of it.
+    uint8_t* first = &canvas[(static_cast<size_t>(y0) * width + x0) * 3];
+    for (int x = x0; x < x1; x++)
+        std::memcpy(first + static_cast<size_t>(x - x0) * 3, background, 3);
+    const size_t rowBytes = static_cast<size_t>(x1 - x0) * 3;
+    for (int y = y0 + 1; y < y1; y++)
+        std::memcpy(&canvas[(static_cast<size_t>(y) * width + x0) * 3], first, rowBytes);
 }
 
 void GifAnimation::RenderFrame(uint8_t* buffer, int stride, int bytesPerPixel) const
 {
     if (!buffer || bytesPerPixel < 3 || stride < width * bytesPerPixel)
         return;
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
     for (int y = 0; y < height; y++) {
         uint8_t* row = buffer + static_cast<size_t>(y) * stride;
+        if (bytesPerPixel == 3) {
+            std::memcpy(row, &canvas[y * rowBytes], rowBytes);
+            continue;
+        }
         for (int x = 0; x < width; x++)
             std::memcpy(row + static_cast<size_t>(x) * bytesPerPixel, &canvas[(static_cast<size_t>(y) * width + x) * 3], 3);
     }

@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/media/GifAnimationLzw.h"
+
 struct GifFileType;
+struct ColorMapObject;
 
 namespace ostra {
 
@@ -49,6 +52,8 @@ private:
     bool DecodeImage(int transparent, int ownDisposal);
     void ApplyDisposal();
     void FillBackground(int left, int top, int w, int h);
+    void BuildColourTable(const ColorMapObject* map, int transparent);
+    void ComposeRow(uint8_t* target, const uint8_t* indices, int count);
 
     Source source;
     GifFileType* file = nullptr;
@@ -57,6 +62,12 @@ private:
     std::vector<uint8_t> canvas;
     std::vector<uint8_t> saved;
     std::vector<uint8_t> line;
+    std::vector<uint8_t> codes;
+    GifAnimationLzw lzw;
+    // The frame's colours as little-endian RGB words; its transparent index
+    // or -1.
+    uint32_t colours[256] = {};
+    int transparentIndex = -1;
     uint8_t background[3] = {0, 0, 0};
     int delayMilliseconds = 0;
     // What the last drawn frame asks to be done with its area.
