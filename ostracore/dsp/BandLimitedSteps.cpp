@@ -9,8 +9,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // Cutoff as a fraction of the Nyquist frequency: low enough that the kernel's
-// transition band stays below half the sample rate.
-constexpr double kCutoff = 0.90;
+// transition band ends soon above half the sample rate, so that a harmonic
+// just above it (the 7th of the highest notes' squares) folds back at least
+// 70 dB down.
+constexpr double kCutoff = 0.88;
 
 double WindowedSinc(double x, double halfWidth)
 {
@@ -21,31 +23,75 @@ double WindowedSinc(double x, double halfWidth)
     return sinc * w;
 }
 
+using Row = std::array<float, BandLimitedSteps::kTaps>;
+
+// The kernel sampled for a step `offset` samples into its sample. Each row
+// sums to exactly one, so that a step settles at its height: taps on a grid
+// of 2^-24 are exact in single precision and so are their sums, and a
+// central tap takes up the rounding.
+Row KernelRow(double offset)
+{
+    constexpr int taps = BandLimitedSteps::kTaps, centre = BandLimitedSteps::kLatency - 1;
+    double exact[taps];
+    double sum = 0.0;
+    for (int t = 0; t < taps; ++t) {
+        exact[t] = WindowedSinc(t - centre - offset, taps / 2.0);
+        sum += exact[t];
+    }
+    Row row{};
+    double rounded = 0.0;
+    for (int t = 0; t < taps; ++t) {
+        row[static_cast<std::size_t>(t)] = static_cast<float>(std::ldexp(std::round(std::ldexp(exact[t] / sum, 24)), -24));
+        if (t != centre)
+            rounded += row[static_cast<std::size_t>(t)];
+    }
+    row[centre] = static_cast<float>(1.0 - rounded);
+    return row;
+}
+
+// Where a row puts its step: the centre of its taps, which sets the area
+// the step adds to everything after it.
+double FirstMoment(const Row& row)
+{
+    double moment = 0.0;
+    for (int t = 0; t < BandLimitedSteps::kTaps; ++t)
+        moment += t * static_cast<double>(row[static_cast<std::size_t>(t)]);
+    return moment;
+}
+
+// The row for a step at `frac` whose centre lies at `target`. Sampling the
+// kernel leaves the centre off the step's time by up to about 1e-4 sample,
+// varying with the phase; each step's area is then off by as much, and a
+// shape that integrates the steps (the triangle) turns that into spurs well
+// below its fundamental. So the kernel is sampled a little early or late
+// until the centre is right (a shifted kernel stays band-limited), and the
+// last rounding is taken up by the two central taps.
+Row CentredKernelRow(double frac, double target)
+{
+    double offset = frac;
+    Row row = KernelRow(offset);
+    for (int pass = 0; pass < 4; ++pass) {
+        offset -= FirstMoment(row) - target;
+        row = KernelRow(offset);
+    }
+    constexpr int centre = BandLimitedSteps::kLatency - 1;
+    const float shift = static_cast<float>(std::ldexp(std::round(std::ldexp(FirstMoment(row) - target, 24)), -24));
+    row[centre] += shift;
+    row[centre + 1] -= shift;
+    return row;
+}
+
 } // namespace
 
 const BandLimitedSteps::Kernel& BandLimitedSteps::SharedKernel()
 {
     static const Kernel kernel = [] {
         Kernel k{};
-        const double half = kTaps / 2.0;
+        // Row 0 sets the latency every other row keeps.
+        const double centre = FirstMoment(KernelRow(0.0));
         for (int p = 0; p <= kPhases; ++p) {
-            double frac = static_cast<double>(p) / kPhases;
-            double taps[kTaps];
-            double sum = 0.0;
-            for (int t = 0; t < kTaps; ++t) {
-                taps[t] = WindowedSinc(t - kLatency + 1 - frac, half);
-                sum += taps[t];
-            }
-            // Each phase sums to exactly one, so that a step settles at its
-            // height: taps on a grid of 2^-24 are exact in single precision
-            // and so are their sums, and a central tap takes up the rounding.
-            double rounded = 0.0;
-            for (int t = 0; t < kTaps; ++t) {
-                k[p][t] = static_cast<float>(std::ldexp(std::round(std::ldexp(taps[t] / sum, 24)), -24));
-                if (t != kLatency - 1)
-                    rounded += k[p][t];
-            }
-            k[p][kLatency - 1] = static_cast<float>(1.0 - rounded);
+            const double frac = static_cast<double>(p) / kPhases;
+            k[static_cast<std::size_t>(p)] = CentredKernelRow(frac, centre + frac);
         }
         return k;
     }();

@@ -32,9 +32,12 @@ public:
             time = 0.0;
         if (time >= maxFrames_)
             time = maxFrames_ - 1e-9;
-        int whole = static_cast<int>(time);
-        int phase = static_cast<int>((time - whole) * kPhases + 0.5);
-        AddKernel(deltas_.data() + whole, (*kernel_)[static_cast<std::size_t>(phase)].data(), delta);
+        const int whole = static_cast<int>(time);
+        const double position = (time - whole) * kPhases;
+        const int phase = static_cast<int>(position);
+        const float between = static_cast<float>(position - phase);
+        AddKernel(deltas_.data() + whole, (*kernel_)[static_cast<std::size_t>(phase)].data(), delta - delta * between,
+                  delta * between);
         target_ += delta;
         MarkUsed(whole + kTaps);
     }
@@ -79,18 +82,23 @@ public:
     void Reset();
 
 private:
-    // Adds delta times a kernel row, four taps at a time: the same products
-    // and sums as one tap at a time, in a quarter of the instructions. Chips
-    // add a step every chip sample, so this is much of their cost.
-    static void AddKernel(float* d, const float* taps, float delta)
+    // Adds a kernel row at the step's exact time: the two rows of the
+    // phases either side, weighted by where the step falls between them
+    // (`early` + `late` is the step's delta). Taking the nearer row alone
+    // would move the step by up to half a phase, and at high notes that
+    // jitter is heard as spurs beside every harmonic. Four taps at a time:
+    // chips add a step every chip sample, so this is much of their cost.
+    static void AddKernel(float* d, const float* taps, float early, float late)
     {
         using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-        const Quad scale = {delta, delta, delta, delta};
+        const Quad a = {early, early, early, early};
+        const Quad b = {late, late, late, late};
         for (int t = 0; t < kTaps; t += 4) {
-            Quad sum, tap;
+            Quad sum, tap, next;
             std::memcpy(&sum, d + t, sizeof sum);
             std::memcpy(&tap, taps + t, sizeof tap);
-            sum += scale * tap;
+            std::memcpy(&next, taps + kTaps + t, sizeof next);
+            sum += a * tap + b * next;
             std::memcpy(d + t, &sum, sizeof sum);
         }
     }
