@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/dropdown/DropDown.h"
 #include "controls/menu/ContextMenuOption.h"
 #include "controls/window/ToolkitApplication.h"
 #include "platform/localization/LocalizedTexts.h"
@@ -40,9 +41,25 @@ Grid::Grid(const ControlContext& ctx, std::vector<ColumnDesc> columnDescs, int r
     bmpRadioOff = g.GetTextureAtlasRef("RadioButtonOff");
     bmpUpDownPlus = g.GetTextureAtlasRef("UpDownPlus");
     bmpUpDownMinus = g.GetTextureAtlasRef("UpDownMinus");
+    bmpDropDownArrow = g.GetTextureAtlasRef("DropDownArrow");
+    const bool hasAnyDropDowns = std::any_of(columns.begin(), columns.end(),
+                                             [](const ColumnDesc& c) { return c.Type == ColumnType::DropDown; });
+    if (hasAnyDropDowns) {
+        auto dropDown = std::make_unique<DropDown>(ctx, std::vector<std::string>{""}, 0, true);
+        dropDown->SetRowHeight(rowHeight);
+        dropDown->SetVisible(false);
+        dropDown->SetIsGridChild(true);
+        dropDown->SetApplyContainerScrollX(false);
+        dropDown->SetApplyContainerScrollY(false);
+        dropDown->ListClosing.Subscribe([this](Control*) { DropDownActive_ListClosing(); });
+        dropDown->SelectedIndexChanged.Subscribe([this](Control*, int) { DropDownActive_SelectedIndexChanged(); });
+        dropDownActive = AddOwnedControl(std::move(dropDown));
+    }
     UpdateLayout();
     supportsDoubleClick = true;
 }
+
+Grid::~Grid() = default;
 
 void Grid::UpdateLayout()
 {
@@ -301,6 +318,8 @@ void Grid::PressCellOfKind(int x, int row, int col)
         break;
     }
     case ColumnType::DropDown:
+        OpenDropDown(row, col);
+        break;
     case ColumnType::Label:
     case ColumnType::Image:
         break;
@@ -410,6 +429,66 @@ void Grid::OnMouseWheel(PointerEventArgs& e)
 {
     ScrollContainer::OnMouseWheel(e);
     UpdateHover(e);
+    if (dropDownActive && dropDownActive->Visible()) {
+        dropDownActive->SetListOpened(false);
+        EndDropDownEditing();
+        e.MarkHandled();
+    }
+}
+
+// The list opens over the cell; while it is open the grid neither shows
+// its scroll bars nor scrolls on wheel notifies.
+void Grid::OpenDropDown(int row, int col)
+{
+    if (!dropDownActive)
+        return;
+    const int first = scrollY / rowHeight;
+    DropDown& d = *dropDownActive;
+    d.SetVisible(true);
+    d.Move(columnOffsets[col], (row + numHeaderRows - first) * rowHeight, columnWidths[col], rowHeight);
+    d.SetItems(columns[col].DropDownValues);
+    const auto& values = columns[col].DropDownValues;
+    const auto* text = std::get_if<std::string>(&data[row][col]);
+    const auto it = text ? std::find(values.begin(), values.end(), *text) : values.end();
+    // No cell is being edited yet, so this selection raises no value change.
+    d.SetSelectedIndex(it == values.end() ? -1 : int(it - values.begin()));
+    d.SetListOpened(true);
+    d.GrabKeyboardFocus();
+    showScrollBars = false;
+    scrollOnMouseWheelNotify = false;
+    dropDownRow = row;
+    dropDownCol = col;
+    MarkDirty();
+}
+
+void Grid::EndDropDownEditing()
+{
+    dropDownActive->SetVisible(false);
+    showScrollBars = true;
+    scrollOnMouseWheelNotify = true;
+    dropDownRow = -1;
+    dropDownCol = -1;
+    GrabKeyboardFocus();
+    MarkDirty();
+}
+
+void Grid::DropDownActive_SelectedIndexChanged()
+{
+    if (dropDownRow < 0 || dropDownCol < 0 || !dropDownActive->Visible() || !InData(dropDownRow, dropDownCol))
+        return;
+    const std::string* text = dropDownActive->Text();
+    data[dropDownRow][dropDownCol] = text ? *text : std::string();
+    RaiseValueChanged(dropDownRow, dropDownCol);
+    MarkDirty();
+}
+
+void Grid::DropDownActive_ListClosing()
+{
+    if (isClosingList)
+        return;
+    isClosingList = true;
+    EndDropDownEditing();
+    isClosingList = false;
 }
 
 void Grid::OnPointerLeave()

@@ -1,7 +1,8 @@
 #pragma once
 // A scrollable table under a fixed header row whose cells are edited in
 // place by their column's kind: check boxes, radio cells, buttons, value
-// bars dragged by the pointer, and numeric cells stepped at their ends.
+// bars dragged by the pointer, numeric cells stepped at their ends, and
+// drop-down cells edited through a list opened over the cell.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 
 namespace ostra {
 
+class DropDown;
 class Font;
 
 class Grid : public ScrollContainer {
@@ -29,6 +31,7 @@ public:
     static constexpr int MaxMaskedColumns = 8;
 
     Grid(const ControlContext& ctx, std::vector<ColumnDesc> columnDescs, int rows, bool hasHeader);
+    ~Grid() override;
 
     Event<Control*, int, int, const CellValue&> ValueChanged;
     Event<Control*, int, int> ButtonPressed;
@@ -68,6 +71,10 @@ public:
     bool IsPointInButton(int x, int row, int col) const;
     void UpdateLayout();
     void SelectAllCheckBoxes(bool check);
+    // The drop-down that edits a cell; none without drop-down columns.
+    DropDown* ActiveDropDown() const { return dropDownActive; }
+    int DropDownRow() const { return dropDownRow; }
+    int DropDownCol() const { return dropDownCol; }
     void OnRender(GraphicsBase& g) override;
 
 protected:
@@ -88,10 +95,18 @@ private:
     bool InData(int row, int col) const;
     void RenderCell(CommandList& c, int row, int col, bool enabled, Color color);
     void RenderSliderCell(CommandList& c, int row, int col, bool enabled, Color color);
+    void OpenDropDown(int row, int col);
+    void EndDropDownEditing();
+    void DropDownActive_SelectedIndexChanged();
+    void DropDownActive_ListClosing();
 
     int hoverRow = -1;
     int hoverCol = -1;
     bool hoverButton = false;
+    int dropDownRow = -1;
+    int dropDownCol = -1;
+    bool isClosingList = false;
+    DropDown* dropDownActive = nullptr;
     int numRows;
     int numItemRows;
     int numHeaderRows;
@@ -110,7 +125,7 @@ private:
     bool draggingSlider = false;
     int sliderCol = -1;
     int sliderRow = -1;
-    TextureAtlasRef bmpCheckOn, bmpCheckOff, bmpRadioOn, bmpRadioOff, bmpUpDownPlus, bmpUpDownMinus;
+    TextureAtlasRef bmpCheckOn, bmpCheckOff, bmpRadioOn, bmpRadioOff, bmpUpDownPlus, bmpUpDownMinus, bmpDropDownArrow;
     int margin;
     int rowHeight;
     int checkBoxWidth;

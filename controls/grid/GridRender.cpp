@@ -66,6 +66,8 @@ void Grid::OnRender(GraphicsBase& g)
     for (int k = 0; k < visibleItems; k++) {
         const int row = first + k;
         for (int col = 0; col < int(columns.size()) && col < int(data[row].size()); col++) {
+            if (row == dropDownRow && col == dropDownCol)
+                continue;
             c.PushTranslation(float(columnOffsets[col]), float((k + numHeaderRows) * rowHeight));
             RenderCell(c, row, col, IsCellOrColumnEnabled(row, col), colorA);
             c.PopTransform();
@@ -114,10 +116,15 @@ void Grid::RenderCell(CommandList& c, int row, int col, bool enabled, Color colo
         c.PopTransform();
         break;
     }
-    case ColumnType::DropDown:
-        c.DrawText(CellText(v), font, float(margin), 0.0f, colorA, TextLeft | TextMiddle, w - h - 2 * margin, h);
-        c.DrawText("v", fontBold, w - h, 0.0f, colorA, TextCenter | TextMiddle, h, h);
+    // Drawn as the closed, transparent drop-down that edits it would draw itself.
+    case ColumnType::DropDown: {
+        const float aw = float(bmpDropDownArrow.Width()), ah = float(bmpDropDownArrow.Height());
+        if (bmpDropDownArrow)
+            c.DrawTextureAtlas(bmpDropDownArrow, w - aw - margin, std::floor((h - ah) / 2), 1.0f, colorA);
+        c.DrawText(CellText(v), font, float(margin), 0.0f, colorA, TextMiddleLeft | TextEllipsis, w - aw - margin,
+                   h);
         break;
+    }
     case ColumnType::Slider:
         RenderSliderCell(c, row, col, enabled, colorA);
         break;
