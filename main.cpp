@@ -3,6 +3,7 @@
 
 #include "app/OstraStudio.h"
 #include "app/StandardErrorLog.h"
+#include "app/panes/PaneFactories.h"
 #include "engine/players/SongTimeWalk.h"
 #include "generators/GeneratorKinds.h"
 #include "model/parameters/ParameterInfo.h"
@@ -33,6 +34,13 @@ void InstallBaseSystemSteps()
     Init::SetStartStep(Init::StartStep::SettingsFile, std::function<void()>(ostra::Settings::Load));
 }
 
+// The editors live above the application library: each fills its entry of
+// the pane table here, and an entry left empty gives the pane's stand-in.
+void InstallPanes()
+{
+    [[maybe_unused]] ostra::PaneFactories& panes = ostra::Panes();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,6 +50,7 @@ int main(int argc, char** argv)
     static ostra::StandardErrorLog log;
     ostra::Log::SetLogOutput(&log, ostra::LogSeverity::Info);
     InstallBaseSystemSteps();
+    InstallPanes();
     return ostra::Program::Main(arguments, [](const std::vector<std::string>& args) {
         ostra::OstraStudio application;
         return application.Run(args);

@@ -2,7 +2,6 @@
 
 #include "app/StudioWindow.h"
 #include "app/root/OstraContainer.h"
-#include "app/standins/EditorsStandIn.h"
 #include "controls/window/ControlWindow.h"
 #include "controls/window/TopContainer.h"
 #include "engine/players/InstrumentPlayer.h"
@@ -69,8 +68,9 @@ void OstraStudio::Initialize(ControlWindow& win, MainWindowFrame& windowFrame, c
     StaticInstance = this;
     window = &win;
     frame = &windowFrame;
-    // The sequencer becomes the keyboard-focus editor once it exists.
-    window->SetKeyboardFocusEditor(nullptr);
+    OstraContainerBase* root = Root();
+    sequencer = root ? &root->Sequencer() : nullptr;
+    window->SetKeyboardFocusEditor(sequencer);
     InitializeMidi();
     audioDeviceSubscription = Platform::AudioDeviceChanged.Add([this] { Platform_AudioDeviceChanged(); });
 
@@ -187,12 +187,18 @@ bool OstraStudio::TryClosing()
     return mayClose;
 }
 
+OstraContainerBase* OstraStudio::Root() const
+{
+    return dynamic_cast<OstraContainerBase*>(window ? window->Root() : nullptr);
+}
+
 void OstraStudio::SaveSettings()
 {
-    for (EditorSettingsOwner* editor : AllEditors())
-        editor->SaveSettings();
-    if (auto* root = dynamic_cast<OstraContainerBase*>(window ? window->Root() : nullptr))
+    if (OstraContainerBase* root = Root()) {
+        for (EditorScrollContainer* editor : root->AllEditors())
+            editor->SaveSettings();
         root->SaveSettings();
+    }
     if (settingsWriter)
         settingsWriter();
 }

@@ -17,7 +17,8 @@
 
 #include "app/AudioStreamFactory.h"
 #include "render/oscilloscope/OscilloscopeRenderer.h"
-#include "app/standins/SequencerStandIn.h"
+#include "app/panes/SequencerPane.h"
+#include "app/undo/UndoGlue.h"
 #include "controls/window/ToolkitApplication.h"
 #include "model/base/Event.h"
 #include "engine/readback/ReadbackQueries.h"
@@ -28,25 +29,35 @@
 
 namespace ostra {
 
+class AdsrEnvelope;
+class AutomationTrack;
 class Channel;
 class ControlWindow;
+class CurveEnvelope;
+class EditorScrollContainer;
+class Envelope;
 class IParameterController;
 class Instrument;
 class InstrumentChannel;
 class InstrumentPlayer;
 class MainWindowFrame;
+class OstraContainerBase;
 class ParameterInfo;
 class Pattern;
+class PianoRollTrack;
 class PlatformFile;
 class Project;
 class Sample;
+class SampleMap;
 class SamplePlayer;
+class SequenceEnvelope;
 class Song;
 class SongPlayer;
 class StudioWindow;
 class Track;
 class UndoRedoManager;
 class WasapiAudioStream;
+class WaveTableSet;
 
 class OstraStudio : public WindowApplication, public ToolkitApplication, public IAppStateSerializer {
 public:
@@ -197,11 +208,36 @@ public:
     void CheckNewReleaseDone();
     void CheckForNewRelease();
 
+    // Editor routing: each opens its editor in the lower pane, makes it the
+    // keyboard-focus editor and has it edit the object.
+    void StartEditEnvelope(Envelope* env);
+    void StartEditAdsrEnvelope(AdsrEnvelope* adsr);
+    void StartEditCurveEnvelope(CurveEnvelope* curve);
+    void StartEditSequenceEnvelope(SequenceEnvelope* seq);
+    void StartEditTrack(Track* track, int32_t barIndex);
+    void StartEditPianoRollTrack(PianoRollTrack* track, int32_t barIndex, int32_t noteParamId);
+    void StartEditAutomationTrack(AutomationTrack* track, int32_t barIndex);
+    void StartEditSample(Sample* sample);
+    void StartEditSampleMap(SampleMap* sampleMap);
+    void StartEditWaveTableSet(WaveTableSet* waveTableSet);
+    void StopEditAnything(bool animate);
+    void CloseEditor(EditorScrollContainer* editor, bool animate);
+
+    // Undo glue: the undo manager's events stop and rebuild the players.
+    using UndoRedoAction = ostra::UndoRedoAction;
+    void PreUndoRedo(TransactionFlags flags, UndoRedoAction action);
+    void PostUndoRedo(TransactionFlags flags, UndoRedoAction action);
+    void SerializeEditors(ProjectBuffer& buffer);
+
     // Accessors.
     ControlWindow* Window() const { return window; }
     ostra::Project* Project() const { return project.get(); }
     ostra::UndoRedoManager* UndoRedoManager() const { return undoRedoManager.get(); }
-    ostra::Sequencer& Sequencer() { return sequencer; }
+    // The root container's sequencer; there is always one after Initialize.
+    SequencerPane& Sequencer() { return *sequencer; }
+    // The main window's root container, none before Initialize or on a
+    // window of another kind.
+    OstraContainerBase* Root() const;
     ostra::SongPlayer* SongPlayer() const { return songPlayer.get(); }
     ostra::InstrumentPlayer* InstrumentPlayer() const { return instrumentPlayer.get(); }
     ostra::SamplePlayer* SamplePlayer() const { return samplePlayer.get(); }
@@ -241,7 +277,7 @@ private:
     void RouteOscilloscope();
     void ApplyRedrawRule();
     InstrumentChannel* NoteChannel(InstrumentChannel* channel);
-    Song* EditedSong() const { return sequencer.Song(); }
+    Song* EditedSong() const { return sequencer ? sequencer->Song() : nullptr; }
     // A mute or solo change of the edited song reaches every player's mask.
     void ChangeChannelMask(void (Song::*change)(int), int idx);
 
@@ -256,7 +292,7 @@ private:
     std::unique_ptr<ostra::InstrumentPlayer> instrumentPlayer;
     std::unique_ptr<OscilloscopeRenderer> oscilloscope;
     std::unique_ptr<ostra::UndoRedoManager> undoRedoManager;
-    ostra::Sequencer sequencer;
+    SequencerPane* sequencer = nullptr;
     AudioStreamFactory streamFactory;
     std::function<void()> settingsWriter;
     int32_t tutorialCounter = 3;

@@ -113,7 +113,7 @@ InstrumentChannel* OstraStudio::NoteChannel(InstrumentChannel* channel)
 {
     if (channel)
         return channel;
-    Channel* selected = sequencer.SelectedChannel();
+    Channel* selected = sequencer ? sequencer->SelectedChannel() : nullptr;
     return selected ? selected->AsInstrument() : nullptr;
 }
 
@@ -159,7 +159,7 @@ void OstraStudio::StopAllSamples()
 
 Instrument* OstraStudio::GetActiveInstrument() const
 {
-    Channel* selected = sequencer.SelectedChannel();
+    Channel* selected = sequencer ? sequencer->SelectedChannel() : nullptr;
     InstrumentChannel* channel = selected ? selected->AsInstrument() : nullptr;
     return channel ? channel->GetInstrument() : nullptr;
 }

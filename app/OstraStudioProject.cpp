@@ -35,7 +35,8 @@ void OstraStudio::UnloadProject()
         ShutdownUndoRedoManager();
         // The players still point into the old project, so they go before it.
         ShutdownAudioPlayers(false);
-        sequencer.Reset();
+        if (sequencer)
+            sequencer->StartEditSong(nullptr);
         if (StaticProject == project.get())
             StaticProject = nullptr;
         project.reset();

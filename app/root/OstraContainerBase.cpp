@@ -1,5 +1,6 @@
 #include "app/root/OstraContainerBase.h"
 
+#include "app/panes/PaneFactories.h"
 #include <algorithm>
 
 #include "controls/dialogs/Dialog.h"
@@ -17,7 +18,70 @@ OstraContainerBase::OstraContainerBase(ControlWindow& win) : TopContainer(win.Co
     wantsDisabledPointerMoveNotifies = true;
     // Its own tick runs the transitions and drops the faded toast every frame.
     RequestTickEnabled(true);
+    CreatePanes();
     toast = std::make_unique<Toast>(win.Context());
+}
+
+// Every pane is made once, hidden, on the pane layer; the subclass places
+// and shows them.
+void OstraContainerBase::CreatePanes()
+{
+    const ControlContext& ctx = rootWindow.Context();
+    sequencer = MakeSequencer(ctx);
+    pianoRoll = MakePianoRoll(ctx);
+    automationEditor = MakeAutomationEditor(ctx);
+    projectExplorer = MakeProjectExplorer(ctx);
+    adsrEnvEditor = MakeAdsrEnvelopeEditor(ctx, false);
+    curveEnvEditor = MakeCurveEnvelopeEditor(ctx, false);
+    seqEnvEditor = MakeSequenceEnvelopeEditor(ctx, false);
+    sampleEditor = MakeSampleEditor(ctx);
+    sampleMapEditor = MakeSampleMapEditor(ctx);
+    waveTableSetEditor = MakeWaveTableSetEditor(ctx);
+    piano = MakePiano(ctx);
+    editors = {sequencer.get(),     pianoRoll.get(),      automationEditor.get(),
+               adsrEnvEditor.get(), curveEnvEditor.get(), seqEnvEditor.get(),
+               sampleEditor.get(),  sampleMapEditor.get(), waveTableSetEditor.get()};
+    for (EditorScrollContainer* editor : editors) {
+        editor->SetClipLayer(kPaneLayer);
+        editor->SetVisible(false);
+    }
+    projectExplorer->SetClipLayer(kPaneLayer);
+    projectExplorer->SetVisible(false);
+    piano->SetVisible(false);
+    explorerPane = std::make_unique<Container>(ctx);
+    explorerPane->SetAnchor(AnchorAll);
+    explorerPane->AddControl(projectExplorer.get());
+}
+
+void OstraContainerBase::SetProjectExplorer(std::unique_ptr<ostra::ProjectExplorerPane> explorer)
+{
+    if (!explorer)
+        return;
+    const bool shown = projectExplorer->Visible();
+    explorerPane->RemoveControl(projectExplorer.get());
+    projectExplorer = std::move(explorer);
+    projectExplorer->SetClipLayer(kPaneLayer);
+    projectExplorer->Move(0, 0, explorerPane->Width(), explorerPane->Height());
+    projectExplorer->SetAnchor(AnchorAll);
+    projectExplorer->SetVisible(shown);
+    explorerPane->AddControl(projectExplorer.get());
+}
+
+bool OstraContainerBase::PianoVisible() const { return piano->Visible(); }
+
+void OstraContainerBase::SetPianoVisible(bool visible)
+{
+    piano->SetVisible(visible);
+    UpdateLayout(false);
+    toast->Reposition();
+}
+
+Rectangle OstraContainerBase::ToastWindowRectangle() const
+{
+    const Rectangle whole = WindowRectangle();
+    if (!piano->Visible())
+        return whole;
+    return Rectangle(whole.x, whole.y, whole.width, piano->Top());
 }
 
 OstraContainerBase::~OstraContainerBase()

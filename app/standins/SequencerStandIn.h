@@ -1,0 +1,32 @@
+#pragma once
+// Stand-in of the song arrangement editor: it edits a song, selects the
+// song's first instrument channel and, when its song is deleted, edits the
+// project's first remaining song, as the real one will.
+#include "app/panes/SequencerPane.h"
+#include "app/standins/ReportingEditor.h"
+
+namespace ostra {
+
+class OstraStudio;
+
+class SequencerStandIn : public ReportingEditor<SequencerPane> {
+public:
+    using ReportingEditor::ReportingEditor;
+    ~SequencerStandIn() override;
+
+    ostra::Song* Song() const override { return song; }
+    void StartEditSong(ostra::Song* s) override;
+    Channel* SelectedChannel() const override { return selectedChannel; }
+    void SetSelectedChannel(Channel* channel, Track* track) override;
+
+private:
+    void ListenForDeletions();
+    void App_ObjectDeleted(const void* object);
+
+    ostra::Song* song = nullptr;
+    Channel* selectedChannel = nullptr;
+    OstraStudio* listenedApp = nullptr;
+    int deletedSubscription = 0;
+};
+
+} // namespace ostra
