@@ -8,6 +8,7 @@
 // right-click overrides of sliders (envelopes, automation tracks, per-note
 // values) live here too.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ namespace ostra {
 
 class Channel;
 class Control;
+class EmbeddedEnvelopeEditorStandIn;
 class Envelope;
 class IParameterController;
 class ParameterControlBase;
@@ -94,9 +96,20 @@ protected:
     void OnResize(ResizeEventArgs& e) override;
 
 private:
-    struct SliderOverride;
+    // What a slider's override set-up keeps for its callbacks.
+    struct SliderOverride {
+        const ParameterInfo* param = nullptr;
+        int32_t controlType = 0;
+        Envelope* envelope = nullptr;
+        size_t pasteIndex = 0;
+        TextureAtlasRef image;
+        Track* track = nullptr;
+    };
 
+    std::vector<ParameterInfo*> Parameters() const;
     void CollectTabs();
+    int InnerWidth() const;
+    void AddToTab(LinearLayout& container, std::unique_ptr<Control> control);
     bool IsInTab(const ParameterInfo& param, const std::string& tabName) const;
     void PostCreateSlider(ParameterSlider* slider, int32_t controlType, bool pinned,
                           std::vector<ContextMenuOption>& options);
@@ -104,9 +117,11 @@ private:
                           size_t pasteIndex);
     void Tabs_SelectedIndexChanged(int index);
     void ClearParameterControlType(const ParameterInfo& param, int32_t type);
-    void BindParameterControlType(const ParameterInfo& param, int32_t type);
+    // Answers the editor to open once the player lock is released.
+    std::function<void()> BindParameterControlType(const ParameterInfo& param, int32_t type);
     void IncrementPlayerVersionForControlType(int32_t type);
     Track* FindTrackForControlType(const ParameterInfo& param, int32_t type) const;
+    std::string DisplayWithOverride(const ParameterInfo& param, const SliderOverride& o) const;
 
     ParameterPanelHost& host;
     ParameterPanelServices& services;
@@ -118,8 +133,9 @@ private:
     std::vector<int32_t> tabNumColumns;
     std::vector<LinearLayout*> tabContainers;
     Channel* channel;
-    std::vector<Control*> pinnedEnvelopeEditors;
+    std::vector<EmbeddedEnvelopeEditorStandIn*> pinnedEnvelopeEditors;
     std::unique_ptr<ParameterControlBuilder> builder;
+    Color accentColor;
     TextureAtlasRef imgEnvelope;
     TextureAtlasRef imgAutoTrack;
     TextureAtlasRef imgPerNote;
