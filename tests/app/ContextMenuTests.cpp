@@ -67,6 +67,7 @@ TEST(ContextMenu, APressOutsideClosesItAndIsSwallowedOnlyWhenAsked)
 {
     for (const bool ignore : {false, true}) {
         RootScene s;
+        s.HidePanes();
         Panel below(s.window.Ctx(), Color(1, 2, 3));
         below.Move(600, 600, 100, 100);
         s.root.AddControl(&below);
@@ -108,6 +109,7 @@ TEST(ContextMenu, CursorPositionReportsThePlacementPointInScreenCoordinates)
 TEST(ContextMenu, MarksSeparatorsAndRadioScroll)
 {
     RootScene s;
+    s.HidePanes();
     std::vector<ContextMenuOption> options;
     options.emplace_back("Checked", "", [] {}, [] { return ContextMenuCheckState::Checked; });
     options.emplace_back("Unchecked", "", [] {}, [] { return ContextMenuCheckState::Unchecked; }, SeparatorAfter);

@@ -53,6 +53,8 @@ protected:
         data = pattern;
         previousDataHome = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
         setenv("XDG_DATA_HOME", data.c_str(), 1);
+        // The root container keeps its splitter positions in these.
+        Settings::InitEditorSettings();
         Settings::OpenLastProjectOnStart = true;
         Settings::LastProjectFileUri.clear();
         Settings::RewindAfterPlay = true;

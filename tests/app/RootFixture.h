@@ -16,6 +16,14 @@ struct RootScene {
         window.Graphics().AddAtlasImage("Save", 24, 24);
     }
 
+    // Leaves only what a test adds on top (dialogs, menus, the toast), for
+    // tests that count what is drawn.
+    void HidePanes()
+    {
+        for (Control* child : root.Controls())
+            child->SetVisible(false);
+    }
+
     // Ticks until no transition is left (at most a second).
     void SettleTransitions()
     {

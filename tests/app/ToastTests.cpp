@@ -87,6 +87,7 @@ TEST(Toast, FadesInAndOutAndStopsTicking)
 TEST(Toast, SitsCentredAboveTheBottomWithOneLinePerNonEmptyPiece)
 {
     RootScene s;
+    s.HidePanes();
     s.root.ShowToast("first line\n\nsecond", ToastNone, {});
     const Toast& t = s.root.GetToast();
     EXPECT_EQ(t.Lines(), (std::vector<std::string>{"first line", "second"}));
