@@ -1,0 +1,80 @@
+#include <algorithm>
+#include <cmath>
+
+#include "editors/frame/EditorUtils.h"
+#include "editors/frame/SamplePcmDataCache.h"
+#include "model/samples/Sample.h"
+#include "model/samples/SampleData.h"
+#include "render/CommandList.h"
+#include "render/DpiScaling.h"
+
+namespace ostra {
+
+int32_t EditorUtils::WaveformColumnStep(int32_t width)
+{
+    int32_t step = 1;
+    while ((width / step) * 8 >= 65536)
+        ++step;
+    return step;
+}
+
+void EditorUtils::RenderSampleWaveform(CommandList& c, const Sample& sample, SamplePcmDataCache& cache,
+                                       float dpiScaling, Color color, bool target, int32_t channel, int32_t width,
+                                       const ColumnToTime& columnToTime, const SampleToColumn& sampleToColumn,
+                                       const ValueToRow& valueToRow)
+{
+    cache.ConditionalUpdate(sample, channel);
+    const std::vector<float>* pcm = target ? cache.TargetPcmData() : cache.SourcePcmData();
+    const SampleData* data = target ? sample.TargetData() : sample.SourceData();
+    if (!pcm || pcm->empty() || !data)
+        return;
+    const int32_t count = int32_t(pcm->size());
+    const double rate = double(data->SampleRate());
+    auto sampleAt = [&](int32_t column, bool ceil) {
+        const double position = rate * double(columnToTime(column, target));
+        return int32_t(std::clamp(ceil ? std::ceil(position) : std::floor(position), 0.0, double(count - 1)));
+    };
+    const int32_t first = sampleAt(0, false);
+    const int32_t last = sampleAt(width, true);
+    const int32_t visible = last - first + 1;
+    tempGeometryArray.clear();
+    auto append = [&](int32_t index) {
+        tempGeometryArray.push_back(sampleToColumn(index, target));
+        tempGeometryArray.push_back(valueToRow((*pcm)[size_t(index)]));
+    };
+    if (visible > width) {
+        const int32_t step = WaveformColumnStep(width);
+        for (int32_t x = 0; x < width; x += step) {
+            const int32_t begin = sampleAt(x, false);
+            const int32_t end = std::max(begin + 1, sampleAt(x + step, false));
+            if (end - begin == 1) {
+                append(begin);
+                continue;
+            }
+            int32_t minIndex = begin, maxIndex = begin;
+            for (int32_t i = begin; i < end && i < count; ++i) {
+                if ((*pcm)[size_t(i)] < (*pcm)[size_t(minIndex)])
+                    minIndex = i;
+                if ((*pcm)[size_t(i)] > (*pcm)[size_t(maxIndex)])
+                    maxIndex = i;
+            }
+            append(std::min(minIndex, maxIndex));
+            if (minIndex != maxIndex)
+                append(std::max(minIndex, maxIndex));
+        }
+    } else {
+        for (int32_t i = first; i <= last; ++i)
+            append(i);
+    }
+    if (tempGeometryArray.size() >= 4)
+        c.DrawLine(tempGeometryArray, color, 2, true);
+    const int32_t r = DpiScaling::ScaleCustom(3.0f, dpiScaling);
+    if (visible < width / (2 * r + 1)) {
+        for (int32_t i = first; i <= last; ++i) {
+            const float x = sampleToColumn(i, target), y = valueToRow((*pcm)[size_t(i)]);
+            c.FillRectangle(x - float(r), y - float(r), x + float(r), y + float(r), color);
+        }
+    }
+}
+
+} // namespace ostra
