@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/players/IProgressDialog.h"
+#include "platform/ISlowTaskInterface.h"
 #include "engine/players/WavPlayer.h"
 #include "engine/states/SynthChannelState.h"
 #include "generators/GeneratorKinds.h"
@@ -67,7 +67,7 @@ std::unique_ptr<ostra::Project> Import(const std::vector<uint8_t>& midi, double&
 }
 
 // Watches the voices once per audio frame during a second, untimed render.
-class VoiceCounter : public ostra::IProgressDialog {
+class VoiceCounter : public ostra::ISlowTaskInterface {
 public:
     explicit VoiceCounter(const ostra::BasePlayer& player) : player(player) {}
     void SetProgress(float) override
@@ -88,7 +88,7 @@ public:
         }
         peak = std::max(peak, sounding);
     }
-    ostra::DialogResult GetDialogResult() const override { return ostra::DialogResult::None; }
+    bool ShouldAbort() const override { return false; }
 
     const ostra::BasePlayer& player;
     std::map<const ostra::VoiceState*, int64_t> starts;

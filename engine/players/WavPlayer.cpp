@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/players/IProgressDialog.h"
+#include "platform/ISlowTaskInterface.h"
 #include "engine/states/MasterChannelState.h"
 #include "model/song/Song.h"
 
@@ -60,7 +60,7 @@ float WavPlayer::Progress(size_t limit, bool fixedDuration, int32_t totalTicks) 
 }
 
 std::optional<std::vector<float>> WavPlayer::GetSongSamples(ostra::Song* newSong, int32_t durationSeconds,
-                                                            IProgressDialog* dialog)
+                                                            ISlowTaskInterface* slowTask)
 {
     const bool fixedDuration = durationSeconds > 0;
     const size_t limit = fixedDuration ? size_t(durationSeconds) * size_t(sampleRate) * 2
@@ -80,9 +80,9 @@ std::optional<std::vector<float>> WavPlayer::GetSongSamples(ostra::Song* newSong
     while (PlaySongAudioFrame()) {
         if (samples.size() >= limit)
             break;
-        if (dialog) {
-            dialog->SetProgress(Progress(limit, fixedDuration, totalTicks));
-            if (dialog->GetDialogResult() == DialogResult::Cancel)
+        if (slowTask) {
+            slowTask->SetProgress(Progress(limit, fixedDuration, totalTicks));
+            if (slowTask->ShouldAbort())
                 return std::nullopt;
         }
     }

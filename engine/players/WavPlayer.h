@@ -3,7 +3,7 @@
 // audio export: either for a fixed duration or to the end of the song with
 // a number of passes through its loop. Runs on the export's worker thread,
 // without the player lock (the export dialog is modal, so the model stays
-// still), and stops early when its progress dialog is cancelled.
+// still), and stops early when the task it reports to is cancelled.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -12,7 +12,7 @@
 
 namespace ostra {
 
-class IProgressDialog;
+class ISlowTaskInterface;
 class Song;
 
 class WavPlayer : public BasePlayer {
@@ -21,10 +21,11 @@ public:
     // render ends.
     WavPlayer(int32_t sampleRate, int32_t maxLoopCount);
 
-    // Interleaved stereo floats; none when the dialog was cancelled. A
-    // duration of 0 renders to the end of the song.
+    // Interleaved stereo floats; none when the task was aborted. A
+    // duration of 0 renders to the end of the song. slowTask (optional)
+    // gets the fraction done after every frame.
     std::optional<std::vector<float>> GetSongSamples(ostra::Song* song, int32_t durationSeconds,
-                                                     IProgressDialog* dialog);
+                                                     ISlowTaskInterface* slowTask);
     // The player ticks a render to the end of the song covers.
     int32_t TotalRenderTicks() const;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/VoiceTestSong.h"
-#include "engine/players/IProgressDialog.h"
+#include "platform/ISlowTaskInterface.h"
 #include "engine/players/WavPlayer.h"
 #include "model/song/ChannelMask.h"
 #include "model/song/MasterChannel.h"
@@ -21,16 +21,13 @@ namespace {
 
 constexpr int32_t kRate = 48000;
 
-// Records every progress value and answers Cancel once it has seen
+// Records every progress value and asks to abort once it has seen
 // `cancelAfter` of them.
-class ScriptedProgressDialog : public IProgressDialog {
+class ScriptedProgressDialog : public ISlowTaskInterface {
 public:
     explicit ScriptedProgressDialog(size_t cancelAfter = SIZE_MAX) : cancelAfter_(cancelAfter) {}
     void SetProgress(float progress) override { values.push_back(progress); }
-    DialogResult GetDialogResult() const override
-    {
-        return values.size() >= cancelAfter_ ? DialogResult::Cancel : DialogResult::None;
-    }
+    bool ShouldAbort() const override { return values.size() >= cancelAfter_; }
     std::vector<float> values;
 
 private:
