@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "controls/dialogs/WindowDialog.h"
+#include "controls/forms/PropertyPage.h"
 
 namespace ostra {
 
 class Button;
-class PropertyPage;
 class ScrollContainer;
 
 class MultiPropertyDialog : public WindowDialog {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "controls/dialogs/WindowDialog.h"
+#include "controls/forms/PropertyPage.h"
 
 namespace ostra {
 
-class PropertyPage;
 class ScrollContainer;
 
 class PropertyDialog : public WindowDialog {
