@@ -151,6 +151,17 @@ void Channel::DeleteTrack(const Track* track)
     std::erase_if(tracks_, [track](const std::unique_ptr<Track>& own) { return own.get() == track; });
 }
 
+std::unique_ptr<Track> Channel::DetachTrack(const Track* track)
+{
+    auto it = std::find_if(tracks_.begin(), tracks_.end(),
+                           [track](const std::unique_ptr<Track>& own) { return own.get() == track; });
+    if (it == tracks_.end())
+        return nullptr;
+    std::unique_ptr<Track> detached = std::move(*it);
+    tracks_.erase(it);
+    return detached;
+}
+
 bool Channel::ReorderTrack(int from, int to)
 {
     return MoveOwnedItem(tracks_, from, to);

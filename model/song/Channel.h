@@ -84,6 +84,9 @@ public:
     AutomationTrack* CreateAutomationTrack(const IParameterController& controller, const ParameterInfo& description);
     int32_t GetFirstAutomationTrackIndex() const;
     void DeleteTrack(const Track* track);
+    // Removes the track and hands it back, so a caller can keep it alive
+    // while listeners still look at it; none when it is not this channel's.
+    std::unique_ptr<Track> DetachTrack(const Track* track);
     bool ReorderTrack(int from, int to);
 
     // Lookups.

@@ -103,16 +103,21 @@ Channel* Song::CreateChannel(HashName typeName, const std::string& name, Instrum
     return channels_.back().get();
 }
 
-void Song::DeleteChannel(Channel* channel)
+void Song::DeleteChannel(Channel* channel) { DetachChannel(channel); }
+
+std::unique_ptr<Channel> Song::DetachChannel(Channel* channel)
 {
-    if (!channel)
-        return;
+    auto it = std::find_if(channels_.begin(), channels_.end(), [channel](const auto& c) { return c.get() == channel; });
+    if (!channel || it == channels_.end())
+        return nullptr;
     const MasterChannel* master = GetMasterChannel();
     const int32_t masterId = master ? master->Id() : 0;
     for (const auto& other : channels_)
         if (other->EffectSendChannelId() == channel->Id())
             other->SetEffectSendChannelId(masterId);
-    std::erase_if(channels_, [channel](const auto& c) { return c.get() == channel; });
+    std::unique_ptr<Channel> detached = std::move(*it);
+    channels_.erase(it);
+    return detached;
 }
 
 bool Song::ReorderChannel(int from, int to)

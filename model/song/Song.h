@@ -69,6 +69,9 @@ public:
     // Channels.
     Channel* CreateChannel(HashName typeName, const std::string& name = {}, Instrument* instrument = nullptr);
     void DeleteChannel(Channel* channel);
+    // Removes the channel (sends into it go to the master) and hands it
+    // back for the caller to keep alive while listeners look at it.
+    std::unique_ptr<Channel> DetachChannel(Channel* channel);
     bool ReorderChannel(int from, int to);
     std::string GenerateUniqueChannelName(const std::string& baseName) const;
     std::string EnsureChannelNameUnique(const std::string& name) const;
