@@ -149,6 +149,7 @@ void GeneratorEffectDialog::AddButton(int page, const std::string& image, const 
     button->DoubleClick.Subscribe(wantsClose);
     button->ContainerDoubleClickNotify.Subscribe(wantsClose);
     p.buttons.push_back(p.list->AddOwnedControl(std::move(button)));
+    p.descriptions.push_back(description);
 }
 
 void GeneratorEffectDialog::BuildExistingInstrumentsPage(Project& proj, Instrument* selected)

@@ -61,6 +61,10 @@ public:
     void ShowPage(int page);
     const std::string& PageTitle(int page) const { return pages[size_t(page)].title; }
     const std::vector<LargeButton*>& PageButtons(int page) const { return pages[size_t(page)].buttons; }
+    const std::string& ButtonDescription(int page, int button) const
+    {
+        return pages[size_t(page)].descriptions[size_t(button)];
+    }
     Button* TabButton(int page) const { return pages[size_t(page)].tab; }
 
     void Page_PropertyClicked(int page, int propIdx);
@@ -78,6 +82,7 @@ private:
         ScrollContainer* scroll = nullptr;
         LinearLayout* list = nullptr;
         std::vector<LargeButton*> buttons;
+        std::vector<std::string> descriptions;
     };
     static std::string ModeTitle(GeneratorEffectMode mode);
     static int64_t ButtonKey(int button, int page) { return (int64_t(button) << 32) + page; }
