@@ -13,6 +13,7 @@
 namespace oc {
 
 class FmCurveCache;
+class SharedBandLimitedOutput;
 
 struct BandLimitSettings {
     float trebleAttenuation = 0.56f; // linear gain reached at half the sample rate
@@ -50,6 +51,18 @@ public:
     // nothing audible is left; the block of that call is not heard. The
     // default has nothing to decay.
     virtual bool RenderCooldown(float* /*stereo*/, int /*frames*/) { return false; }
+
+    // Generators that can draw into a band-limited output the synth shares
+    // among its voices (the chip voices). RenderShared advances the sound by
+    // `frames` (at most 64) and draws it there at the kill volume `level`;
+    // a change of pan or level since the last block is a step of its own.
+    virtual bool DrawsSharedOutput() const { return false; }
+    virtual void RenderShared(SharedBandLimitedOutput& /*output*/, float /*level*/, int /*frames*/) {}
+    // Takes the generator's standing level back out of the output (it stops
+    // drawing there).
+    virtual void LeaveSharedOutput(SharedBandLimitedOutput& /*output*/) {}
+    // The output was cleared to silence: nothing of the generator is in it.
+    virtual void ForgetSharedOutput() {}
 
     float SampleRate() const { return sampleRate_; }
     float Frequency() const { return frequency_; }

@@ -45,16 +45,90 @@ void Synth::FreeVoice(int32_t index)
         --usedVoices_;
 }
 
+SharedBandLimitedOutput* Synth::SharedOutputFor(const BandLimitSettings& settings)
+{
+    for (SharedBandLimitedOutput& o : shared_)
+        if (o.members > 0 && o.Matches(settings))
+            return &o;
+    for (SharedBandLimitedOutput& o : shared_)
+        if (o.members == 0) {
+            o.Reset();
+            o.Configure(settings, sampleRate_);
+            return &o;
+        }
+    return nullptr;
+}
+
+void Synth::PlaceInSharedOutput(Voice& v)
+{
+    SharedBandLimitedOutput* want = nullptr;
+    if (v.IsActive()) {
+        if (const GeneratorUnit* g = v.SoleSharingGenerator()) {
+            SharedBandLimitedOutput* current = v.SharedOutput();
+            want = current && current->Matches(g->BandLimit()) ? current : nullptr;
+            if (!want) {
+                // Leave first, so that an output this voice alone used is free.
+                v.LeaveSharedOutput();
+                want = SharedOutputFor(g->BandLimit());
+            }
+        }
+    } else if (v.IsCoolingDown()) {
+        // Rings out where it played: its standing level decays through the
+        // shared bass cut.
+        want = v.SharedOutput();
+    }
+    if (v.SharedOutput() != want) {
+        v.LeaveSharedOutput();
+        if (want)
+            v.JoinSharedOutput(*want);
+    }
+}
+
+bool Synth::RenderSharedOutputs(float* sum)
+{
+    bool sounding = false;
+    for (int k = 0; k < kSharedOutputs; ++k) {
+        SharedBandLimitedOutput& o = shared_[static_cast<size_t>(k)];
+        if (o.members == 0) {
+            // Every voice stopped without a cooldown: cut, as such a voice is.
+            if (o.Pending())
+                o.Reset();
+            continue;
+        }
+        const float peak = o.ReadAdd(sum, kBlockFrames);
+        sounding = true;
+        if (drawnThisBlock_[static_cast<size_t>(k)] || peak >= SharedBandLimitedOutput::kSilence || o.Pending())
+            continue;
+        // Only cooling voices are left and they have rung out: silence.
+        for (int32_t index = 0; index < usedVoices_; ++index) {
+            Voice& v = (*voices_)[index];
+            if (v.SharedOutput() == &o)
+                v.EndSharedCooldown();
+        }
+        o.Reset();
+    }
+    return sounding;
+}
+
 void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
 {
     constexpr int kFloats = 2 * kBlockFrames;
     std::fill(sum, sum + kFloats, 0.0f);
+    drawnThisBlock_.fill(false);
     bool sounding = false;
     for (int32_t index = 0; index < usedVoices_; ++index) {
         Voice& v = (*voices_)[index];
         if (!v.IsAllocated())
             continue;
         v.ApplyPendingEvents();
+        PlaceInSharedOutput(v);
+        if (SharedBandLimitedOutput* o = v.SharedOutput()) {
+            if (v.IsActive()) {
+                v.RenderShared();
+                drawnThisBlock_[static_cast<size_t>(o - shared_.data())] = true;
+            }
+            continue;
+        }
         if (v.IsActive())
             v.Render(voiceBlock, generatorBlock);
         else if (v.IsCoolingDown())
@@ -65,6 +139,7 @@ void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
             sum[i] += voiceBlock[i];
         sounding = true;
     }
+    sounding = RenderSharedOutputs(sum) || sounding;
     if (sounding)
         Mix().Process(sum, kBlockFrames);
     else

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "dsp/SharedBandLimitedOutput.h"
 #include "system/GeneratorPool.h"
 #include "system/Renderable.h"
 #include "system/Voice.h"
@@ -33,8 +34,24 @@ public:
     void Render(float* sum, float* voiceBlock, float* generatorBlock);
 
 private:
+    // Outputs for chip voices alike in their output filters; voices whose
+    // settings find none free render on their own.
+    static constexpr int kSharedOutputs = 8;
+
+    // The shared output a voice of these settings draws into: the one
+    // already set so, else a free one, else null.
+    SharedBandLimitedOutput* SharedOutputFor(const BandLimitSettings& settings);
+    // Where the voice draws this block (null: on its own); joins or leaves.
+    void PlaceInSharedOutput(Voice& v);
+    // Adds the shared outputs' blocks to `sum`; true when any sounded.
+    bool RenderSharedOutputs(float* sum);
+
     float sampleRate_;
     EffectChain* output_;
+    // Declared before the voices, which take their levels back out of them.
+    std::array<SharedBandLimitedOutput, kSharedOutputs> shared_{};
+    // Shared outputs drawn into by a playing (not cooling) voice this block.
+    std::array<bool, kSharedOutputs> drawnThisBlock_{};
     // Declared before the voices, which give their generators back to it.
     GeneratorPool generators_;
     std::unique_ptr<std::array<Voice, kVoiceCapacity>> voices_;

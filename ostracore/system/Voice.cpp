@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/SharedBandLimitedOutput.h"
 #include "system/GeneratorPool.h"
+#include "system/RenderBlock.h"
 
 namespace oc {
 
@@ -38,6 +40,7 @@ GeneratorSlot* Voice::CreateGenerator(uint32_t type)
 
 void Voice::ClearGenerators()
 {
+    LeaveSharedOutput();
     for (GeneratorSlot* g = first_; g;) {
         GeneratorSlot* next = g->next;
         pool_->Destroy(g);
@@ -145,6 +148,50 @@ void Voice::RenderCooldown(float* out, float* scratch)
             out[i] += scratch[i] * appliedKillVolume_;
     }
     coolingDown_ = ringing;
+}
+
+} // namespace oc
+
+namespace oc {
+
+GeneratorUnit* Voice::SoleSharingGenerator() const
+{
+    if (!first_ || first_->next || !first_->unit->DrawsSharedOutput())
+        return nullptr;
+    return first_->unit;
+}
+
+void Voice::JoinSharedOutput(SharedBandLimitedOutput& output)
+{
+    LeaveSharedOutput();
+    shared_ = &output;
+    ++output.members;
+}
+
+void Voice::LeaveSharedOutput()
+{
+    if (!shared_)
+        return;
+    if (first_)
+        first_->unit->LeaveSharedOutput(*shared_);
+    --shared_->members;
+    shared_ = nullptr;
+}
+
+void Voice::EndSharedCooldown()
+{
+    if (first_)
+        first_->unit->ForgetSharedOutput();
+    --shared_->members;
+    shared_ = nullptr;
+    coolingDown_ = false;
+}
+
+void Voice::RenderShared()
+{
+    // The kill fade arrives in update steps; each is a step of the level.
+    first_->unit->RenderShared(*shared_, killVolume_, kBlockFrames);
+    appliedKillVolume_ = killVolume_;
 }
 
 } // namespace oc

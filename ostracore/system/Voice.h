@@ -11,6 +11,7 @@
 namespace oc {
 
 class GeneratorPool;
+class SharedBandLimitedOutput;
 
 class Voice {
 public:
@@ -52,6 +53,19 @@ public:
     // generator has anything left.
     void RenderCooldown(float* out, float* scratch);
 
+    // A voice of one generator that draws into a shared band-limited output
+    // (GeneratorUnit::DrawsSharedOutput); null otherwise.
+    GeneratorUnit* SoleSharingGenerator() const;
+    // The shared output the voice draws into, null while it renders alone.
+    SharedBandLimitedOutput* SharedOutput() const { return shared_; }
+    void JoinSharedOutput(SharedBandLimitedOutput& output);
+    // Takes the voice's standing level out of its shared output.
+    void LeaveSharedOutput();
+    // The shared output fell silent and was cleared: a cooldown there ends.
+    void EndSharedCooldown();
+    // Draws the block into the shared output at the kill volume.
+    void RenderShared();
+
 private:
     bool allocated_ = false;
     bool active_ = false;
@@ -61,6 +75,7 @@ private:
     float killVolume_ = 1.0f;
     float appliedKillVolume_ = 1.0f;
     GeneratorPool* pool_ = nullptr;
+    SharedBandLimitedOutput* shared_ = nullptr;
     // The generators in blend order, linked through their slots.
     GeneratorSlot* first_ = nullptr;
     GeneratorSlot* last_ = nullptr;

@@ -16,7 +16,14 @@ void ChipVoice::SetDacSmooth(int sample, float level)
 {
     if (level == dac_)
         return;
-    steps_.AddSmooth(sample, level - dac_);
+    if (shared_) {
+        shared_->AddSmooth(sample, level - dac_, shownGains_);
+        const double clock = (sample + 0.5) * clocksPerSample_;
+        blockArea_ += dac_ * (clock - areaClock_);
+        areaClock_ = clock;
+    } else {
+        steps_.AddSmooth(sample, level - dac_);
+    }
     dac_ = level;
 }
 
@@ -32,9 +39,8 @@ void ChipVoice::ConfigureFilterIfChanged()
     filterConfigured_ = true;
 }
 
-void ChipVoice::Render(float* stereo, int frames)
+void ChipVoice::StartRender()
 {
-    ConfigureFilterIfChanged();
     if (triggerPending_) {
         triggerPending_ = false;
         KeyOn();
@@ -44,7 +50,43 @@ void ChipVoice::Render(float* stereo, int frames)
         KeyOff();
     }
     WriteRegisters();
+}
+
+void ChipVoice::Render(float* stereo, int frames)
+{
+    ConfigureFilterIfChanged();
+    StartRender();
+    // Blocks drawn into a shared output moved the DAC without these steps.
+    if (ownDac_ != dac_)
+        steps_.AddStep(0.0, dac_ - ownDac_);
     Emit<true>(stereo, frames);
+    ownDac_ = dac_;
+}
+
+void ChipVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
+{
+    StartRender();
+    const SharedOutputGains gains = SharedGains(pan_, hardPan_, level);
+    output.Restate(shownGains_, gains, dac_, slowLevel_);
+    shownGains_ = gains;
+    // Times of DAC changes count from the start of the block the output
+    // reads next, so the block is run in one piece.
+    frames = std::min(frames, SharedBandLimitedOutput::kMaxFrames);
+    const double clocks = frames * clocksPerSample_;
+    shared_ = &output;
+    blockArea_ = areaClock_ = 0.0;
+    RunClocks(clocks);
+    shared_ = nullptr;
+    const double mean = (blockArea_ + dac_ * (clocks - areaClock_)) / clocks;
+    const float keep = output.SlowDecay(frames);
+    slowLevel_ = keep * slowLevel_ + (1.0f - keep) * static_cast<float>(mean);
+}
+
+void ChipVoice::LeaveSharedOutput(SharedBandLimitedOutput& output)
+{
+    output.Restate(shownGains_, {}, dac_, slowLevel_);
+    shownGains_ = {};
+    slowLevel_ = 0.0f;
 }
 
 bool ChipVoice::RenderCooldown(float* stereo, int frames)

@@ -17,6 +17,7 @@
 
 #include "dsp/BandLimitFilter.h"
 #include "dsp/BandLimitedSteps.h"
+#include "dsp/SharedBandLimitedOutput.h"
 #include "system/GeneratorUnit.h"
 
 namespace oc {
@@ -54,6 +55,14 @@ public:
     void Release() override { releasePending_ = true; }
     void Render(float* stereo, int frames) override;
     bool RenderCooldown(float* stereo, int frames) override;
+    bool DrawsSharedOutput() const override { return !ShapesOutput(); }
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+    void LeaveSharedOutput(SharedBandLimitedOutput& output) override;
+    void ForgetSharedOutput() override
+    {
+        shownGains_ = {};
+        slowLevel_ = 0.0f;
+    }
 
     // The cooldown ends once a block stays below this level (-100 dB) and no
     // drawn step is still under way.
@@ -84,7 +93,13 @@ protected:
     {
         if (level == dac_)
             return;
-        steps_.AddStep(clockTime * samplesPerClock_, level - dac_);
+        if (shared_) {
+            shared_->AddStep(clockTime * samplesPerClock_, level - dac_, shownGains_);
+            blockArea_ += dac_ * (clockTime - areaClock_);
+            areaClock_ = clockTime;
+        } else {
+            steps_.AddStep(clockTime * samplesPerClock_, level - dac_);
+        }
         dac_ = level;
     }
 
@@ -108,6 +123,8 @@ private:
     static constexpr int kBlock = 64; // audio frames are 32 samples; longer renders go in pieces
 
     void ConfigureFilterIfChanged();
+    // Key-on, key-off and the register writes that start every render.
+    void StartRender();
     // Reads `frames` samples of the drawn steps through the output stage
     // into `stereo`, running the chip through each piece first while it plays.
     template <bool kChipRuns>
@@ -121,6 +138,18 @@ private:
     BandLimitSettings configured_{};
     bool filterConfigured_ = false;
     float dac_ = 0.0f;
+    // The DAC level the voice's own steps have reached: behind dac_ after
+    // blocks drawn into a shared output.
+    float ownDac_ = 0.0f;
+    // While RenderShared runs: where the DAC changes go.
+    SharedBandLimitedOutput* shared_ = nullptr;
+    // The scales dac_ stands at in the shared output (none while not in one).
+    SharedOutputGains shownGains_{};
+    // The DAC level as the shared bass cut's low-pass sees it, kept from the
+    // mean of each block drawn there (the DAC's area over the block so far,
+    // up to clock areaClock_).
+    float slowLevel_ = 0.0f;
+    double blockArea_ = 0.0, areaClock_ = 0.0;
     bool triggerPending_ = false;
     bool releasePending_ = false;
 };

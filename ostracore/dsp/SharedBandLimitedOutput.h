@@ -1,0 +1,98 @@
+#pragma once
+// One band-limited output shared by the chip voices of a synth whose output
+// filters are set alike. Each voice draws its DAC changes here, scaled by its
+// pan and level, instead of into a step buffer and filters of its own; the
+// sum is integrated and filtered once. The filters are linear, so this is
+// the sum of the voices' own filtered outputs up to rounding.
+//
+// Centred voices draw into one mono buffer, heard on both sides; panned
+// voices into a left and a right one. The left filter hears mono + left, the
+// right one mono + right.
+#include "dsp/BandLimitFilter.h"
+#include "dsp/BandLimitedSteps.h"
+#include "system/GeneratorUnit.h"
+
+namespace oc {
+
+// How one voice reaches a shared output: the scale of its mono, left and
+// right steps (a centred voice draws mono only).
+struct SharedOutputGains {
+    float mono = 0.0f, left = 0.0f, right = 0.0f;
+};
+
+class SharedBandLimitedOutput {
+public:
+    // The longest block Read may be asked for.
+    static constexpr int kMaxFrames = 64;
+    // Once only cooling voices are left, a block below this (-100 dB) with
+    // no step under way ends them, as it ends a chip voice's own cooldown.
+    static constexpr float kSilence = 1e-5f;
+
+    SharedBandLimitedOutput() = default;
+
+    bool Matches(const BandLimitSettings& s) const
+    {
+        return s.trebleAttenuation == settings_.trebleAttenuation && s.trebleFrequency == settings_.trebleFrequency
+               && s.highPassFrequency == settings_.highPassFrequency;
+    }
+    // Takes the settings of its first voice; only while no voice uses it.
+    void Configure(const BandLimitSettings& settings, float sampleRate);
+
+    void AddStep(double time, float delta, const SharedOutputGains& g)
+    {
+        if (g.mono != 0.0f) {
+            mono_.AddStep(time, delta * g.mono);
+            return;
+        }
+        left_.AddStep(time, delta * g.left);
+        right_.AddStep(time, delta * g.right);
+    }
+    void AddSmooth(int sample, float delta, const SharedOutputGains& g)
+    {
+        if (g.mono != 0.0f) {
+            mono_.AddSmooth(sample, delta * g.mono);
+            return;
+        }
+        left_.AddSmooth(sample, delta * g.left);
+        right_.AddSmooth(sample, delta * g.right);
+    }
+    // Moves a voice's standing level from one set of scales to another at
+    // the start of the block: a pan or level change is a step of its own.
+    // A voice filtered on its own would change its level after the bass cut,
+    // which has taken out the voice's slow part (`slowLevel`, the level as
+    // the bass cut's low-pass sees it); drawn here, the bass cut would see
+    // that part move and answer with a thump. So the answer is taken back
+    // after the filter, decaying as the bass cut's does.
+    void Restate(const SharedOutputGains& from, const SharedOutputGains& to, float level, float slowLevel);
+    // The factor the bass cut's low-pass keeps of its state over `frames`
+    // samples (1 without a bass cut).
+    float SlowDecay(int frames) const;
+
+    // Adds `frames` filtered stereo frames to `stereo`; returns the largest
+    // magnitude added.
+    float ReadAdd(float* stereo, int frames);
+    // True while steps already drawn still reach into coming blocks.
+    bool Pending() const { return mono_.Pending() || left_.Pending() || right_.Pending(); }
+    // Back to silence, for an output whose voices have all stopped.
+    void Reset();
+
+    // Voices drawing here; an output with none is free for other settings.
+    int members = 0;
+
+private:
+    BandLimitSettings settings_{};
+    BandLimitedSteps mono_{kMaxFrames}, left_{kMaxFrames}, right_{kMaxFrames};
+    BandLimitFilter leftFilter_, rightFilter_;
+    void TakeBackAfterFilters(float* left, float* right, int frames);
+    // The bass cut's pole, 0 without one; its decay over one audio frame.
+    float bassPole_ = 0.0f;
+    float frameDecay_ = 1.0f;
+    // What Restate takes back after the filters, decaying by the pole.
+    float afterLeft_ = 0.0f, afterRight_ = 0.0f;
+};
+
+// The scales for a voice at `pan` (balance law) with hard pan -1 left only,
+// 0 both, 1 right only, times `level`.
+SharedOutputGains SharedGains(float pan, int hardPan, float level);
+
+} // namespace oc
