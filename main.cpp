@@ -4,6 +4,7 @@
 #include "app/OstraStudio.h"
 #include "app/StandardErrorLog.h"
 #include "app/panes/PaneFactories.h"
+#include "editors/sequencer/Sequencer.h"
 #include "engine/players/SongTimeWalk.h"
 #include "generators/GeneratorKinds.h"
 #include "model/parameters/ParameterInfo.h"
@@ -39,6 +40,7 @@ void InstallBaseSystemSteps()
 void InstallPanes()
 {
     [[maybe_unused]] ostra::PaneFactories& panes = ostra::Panes();
+    panes.sequencer = [](const ostra::ControlContext& ctx) { return std::make_unique<ostra::Sequencer>(ctx); };
 }
 
 } // namespace

@@ -1,0 +1,202 @@
+#include "editors/sequencer/Sequencer.h"
+
+#include "app/OstraStudio.h"
+#include "controls/Panel.h"
+#include "controls/widgets/CheckBox.h"
+#include "editors/frame/ShortcutMatch.h"
+#include "editors/sequencer/SequencerTimeline.h"
+#include "editors/sequencer/SequencerTrackList.h"
+#include "editors/sequencer/SequencerViewTool.h"
+#include "editors/sequencer/SequencerViewport.h"
+#include "model/project/Project.h"
+#include "model/song/Song.h"
+#include "platform/editorsettings/SequencerSettings.h"
+#include "platform/settings/Settings.h"
+#include "render/DpiScaling.h"
+#include "render/GraphicsBase.h"
+#include "render/Theme.h"
+
+namespace ostra {
+
+const LocalizedTexts Sequencer::Texts{"Sequencer",
+                                      {{"EditingSongLabel", &EditingSongLabel},
+                                       {"ChannelNoTracksWarning", &ChannelNoTracksWarning},
+                                       {"ViewTool", &ViewTool},
+                                       {"ShowMixerLabel", &ShowMixerLabel},
+                                       {"ShowMixerTooltip", &ShowMixerTooltip},
+                                       {"FollowModeLabel", &FollowModeLabel},
+                                       {"FollowModeTooltip", &FollowModeTooltip},
+                                       {"PatternsCopiedToast", &PatternsCopiedToast},
+                                       {"PatterMergedFormatToast", &PatterMergedFormatToast},
+                                       {"NoPatterMergedToast", &NoPatterMergedToast},
+                                       {"SelectTouchToast", &SelectTouchToast},
+                                       {"MoveTouchToast", &MoveTouchToast}}};
+
+Sequencer::Sequencer(const ControlContext& ctx)
+    : SequencerPane(ctx), editContext(EditingSongLabel.Value(), true)
+{
+    std::unique_ptr<Control> ownedCorner, ownedTrackList, ownedTimeline, ownedViewport, ownedTools;
+    SetIsMainEditor(true);
+    SetManagesKeyboardFocus(true);
+    mouseWheelScrollsVertically = false;
+
+    const DpiScaling& dpi = *ctx.Dpi;
+    margin = dpi.ScaleForWindow(4.0f);
+    toolsMargin = dpi.ScaleForWindow(10.0f);
+    trackCollapsedSizeX = dpi.ScaleForWindow(160.0f);
+    trackExpandedSizeX = dpi.ScaleForWindow(600.0f);
+    trackSizeY = dpi.ScaleForWindow(32.0f);
+    rulerSizeY = dpi.ScaleForWindow(float(RulerSizeY));
+    toolPanelSizeX = dpi.ScaleForWindow(float(ToolPanelSizeX));
+    bmpPlayHead = ctx.Graphics->GetTextureAtlasRef("PlayHead");
+    bmpLoopPoint = ctx.Graphics->GetTextureAtlasRef("LoopPoint");
+    UpdateZoomStuff();
+
+    Resize(2000, 2000, false);
+    SetupHorizontalScrollbar(trackCollapsedSizeX, 0);
+    SetupVerticalScrollbar(rulerSizeY, 0);
+
+    corner = new Panel(ctx, Theme::DarkGreyColor3);
+    ownedCorner.reset(corner);
+    corner->Move(0, 0, trackCollapsedSizeX, rulerSizeY, false);
+    corner->SetAnchor(AnchorTopLeft);
+    corner->SetApplyContainerScrollX(false);
+    corner->SetApplyContainerScrollY(false);
+    corner->SetClipRegionPixelOffset(1, 1, 0, 0);
+
+    trackList = new TrackList(ctx, *this);
+    ownedTrackList.reset(trackList);
+    trackList->Move(0, rulerSizeY, trackCollapsedSizeX, 1000, false);
+    trackList->SetAnchor(AnchorTopLeft);
+    trackList->Resized.Subscribe([this](Control*, ResizeEventArgs&) { TrackList_Resized(); });
+
+    timeline = new Timeline(ctx, *this);
+    ownedTimeline.reset(timeline);
+    timeline->Move(trackCollapsedSizeX, 0, Width() - trackCollapsedSizeX, rulerSizeY, false);
+    timeline->SetAnchor(AnchorTopAndSides);
+
+    viewport = new Viewport(ctx, *this);
+    ownedViewport.reset(viewport);
+    viewport->Move(trackCollapsedSizeX, rulerSizeY, Width() - trackCollapsedSizeX, Height() - rulerSizeY, false);
+    viewport->SetAnchor(AnchorAll);
+
+    tools = new SequencerViewTool(ctx, ViewTool.Value(), toolPanelSizeX);
+    ownedTools.reset(tools);
+    tools->SetAnchor(AnchorTopRight);
+    tools->SetApplyContainerScrollX(false);
+    tools->SetApplyContainerScrollY(false);
+    tools->Move(Width() - toolPanelSizeX - toolsMargin, rulerSizeY + toolsMargin, false);
+    tools->FreezeAnchors();
+    tools->ShowMixerCheck().CheckedChanged.Subscribe([this](CheckBox*, bool on) { ShowMixerView(on); });
+    tools->FollowModeCheck().CheckedChanged.Subscribe([this](CheckBox*, bool on) { SetFollowMode(on); });
+    ResizeToolPanel();
+
+    SetVirtualSizeX(2000);
+    SetVirtualSizeY(1000);
+    AddOwnedControl(std::move(ownedTrackList));
+    AddOwnedControl(std::move(ownedTimeline));
+    AddOwnedControl(std::move(ownedViewport));
+    AddOwnedControl(std::move(ownedCorner));
+    AddOwnedControl(std::move(ownedTools));
+    RequestTickEnabled(true);
+    LoadSettings();
+}
+
+Sequencer::~Sequencer() { UnsubscribeApp(); }
+
+OstraStudio* Sequencer::App() const { return OstraStudio::StaticInstance; }
+
+ostra::Project* Sequencer::GetProject() const { return song ? song->Project() : nullptr; }
+
+InstrumentPicker& Sequencer::Picker()
+{
+    static InstrumentPicker picker;
+    return picker;
+}
+
+void Sequencer::LoadSettings()
+{
+    auto& settings = Settings::GetCustomEditorSettings<SequencerSettings>();
+    if (settings.ShowMixerView)
+        ShowMixerView(true);
+    SetFollowMode(settings.FollowMode);
+}
+
+void Sequencer::SaveSettings()
+{
+    auto& settings = Settings::GetCustomEditorSettings<SequencerSettings>();
+    settings.ShowMixerView = MixerViewShown();
+    settings.FollowMode = followMode;
+}
+
+void Sequencer::SetFollowMode(bool value)
+{
+    followMode = value;
+    if (tools && tools->FollowModeCheck().Checked() != value)
+        tools->FollowModeCheck().SetChecked(value);
+}
+
+bool Sequencer::MixerViewShown() const { return trackList->Expanded(); }
+
+void Sequencer::ShowMixerView(bool show)
+{
+    trackList->SetExpanded(show);
+    if (tools && tools->ShowMixerCheck().Checked() != show)
+        tools->ShowMixerCheck().SetChecked(show);
+    SetScrollX(ScrollX());
+}
+
+void Sequencer::TrackList_Resized()
+{
+    const int32_t w = trackList->Width();
+    corner->Move(0, 0, w, corner->Height());
+    timeline->Move(w, 0, Width() - w, timeline->Height());
+    viewport->Move(w, timeline->Height(), Width() - w, viewport->Height());
+    SetupHorizontalScrollbar(w, 0);
+    UpdateZoomStuff();
+}
+
+void Sequencer::OnResize(ResizeEventArgs& e)
+{
+    SequencerPane::OnResize(e);
+    trackList->UpdateVerticalSize();
+    ResizeToolPanel();
+}
+
+void Sequencer::ResizeToolPanel()
+{
+    if (!tools || tools->ContentHeight() <= 0)
+        return;
+    tools->SetMaxSizeY(viewport->Height() - 2 * toolsMargin);
+    const int32_t h = std::max(1, std::min(tools->MaxSizeY(), tools->ContentHeight()));
+    tools->Resize(tools->Width(), h);
+}
+
+void Sequencer::SetEnabled(bool value)
+{
+    SequencerPane::SetEnabled(value);
+    MarkDirty();
+    ClearFocusIfInvisibleOrDisabled();
+}
+
+void Sequencer::Tick(float delta)
+{
+    SequencerPane::Tick(delta);
+    EnsureSeekBarVisible();
+}
+
+void Sequencer::OnRender(GraphicsBase& g) { SequencerPane::OnRender(g); }
+
+void Sequencer::OnKeyDown(KeyEventArgs& e)
+{
+    if (e.Handled())
+        return;
+    if (e.Key() == Keys::Escape) {
+        ClearSelection(true);
+        return;
+    }
+    if (IsKeyboardFocusEditor() && Settings::SelectAllShortcut && ShortcutMatches(*Settings::SelectAllShortcut, e))
+        SelectAll();
+}
+
+} // namespace ostra

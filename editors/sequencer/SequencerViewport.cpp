@@ -1,0 +1,163 @@
+#include "editors/sequencer/SequencerViewport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "editors/frame/EditorUtils.h"
+#include "model/song/Channel.h"
+#include "model/song/Song.h"
+#include "model/song/Track.h"
+#include "platform/settings/Settings.h"
+#include "render/CommandList.h"
+#include "render/GraphicsBase.h"
+#include "render/Theme.h"
+#include "render/text/Fonts.h"
+
+namespace ostra {
+
+Sequencer::Viewport::Viewport(const ControlContext& ctx, Sequencer& sequencer) : ClippedControl(ctx), sequencer(sequencer)
+{
+    SetSupportsDoubleClick(true);
+    SetClipRegionEnabled(true);
+    SetApplyContainerScrollX(false);
+    SetApplyContainerScrollY(false);
+    SetClipRegionPixelOffset(1, 1, 0, 0);
+    bmpInstantiate = ctx.Graphics->GetTextureAtlasRef("PatternInstance");
+}
+
+int32_t Sequencer::Viewport::PixelXToTick(int32_t x, bool withScroll, bool clamp) const
+{
+    const int32_t tick = int32_t((x + (withScroll ? sequencer.ScrollX() : 0)) * sequencer.ticksPerPixel);
+    if (!clamp || !sequencer.song)
+        return tick;
+    return std::clamp(tick, 0, std::max(0, sequencer.song->LengthInTicks() - 1));
+}
+
+int32_t Sequencer::Viewport::TickToPixelX(int32_t tick, bool withScroll) const
+{
+    return int32_t(tick / sequencer.ticksPerPixel) - (withScroll ? sequencer.ScrollX() : 0);
+}
+
+int32_t Sequencer::Viewport::PixelYToRow(int32_t y, bool withScroll, bool clamp) const
+{
+    const int32_t row = (y + (withScroll ? sequencer.ScrollY() : 0)) / sequencer.trackSizeY;
+    if (clamp)
+        return std::clamp(row, 0, std::max(0, sequencer.RowCount() - 1));
+    return row >= 0 && row < sequencer.RowCount() ? row : -1;
+}
+
+int32_t Sequencer::Viewport::RowToPixelY(int32_t row, bool withScroll, bool centre) const
+{
+    return row * sequencer.trackSizeY + (centre ? sequencer.trackSizeY / 2 : 0) -
+           (withScroll ? sequencer.ScrollY() : 0);
+}
+
+void Sequencer::Viewport::GetVisibleArea(int32_t& firstRow, int32_t& lastRow, int32_t& firstBar,
+                                         int32_t& lastBar) const
+{
+    firstRow = PixelYToRow(0, true, true);
+    lastRow = PixelYToRow(Height(), true, true);
+    const ostra::Song* song = sequencer.song;
+    const int32_t lastIndex = song ? std::max(0, song->LengthInBars() - 1) : 0;
+    const int32_t t0 = int32_t(sequencer.ScrollX() * sequencer.ticksPerPixel);
+    const int32_t t1 = int32_t((sequencer.ScrollX() + Width()) * sequencer.ticksPerPixel) + 1;
+    firstBar = song ? std::clamp(song->GetBarAtTick(t0), 0, lastIndex) : 0;
+    lastBar = song ? std::clamp(song->GetBarAtTick(t1), 0, lastIndex) : 0;
+}
+
+void Sequencer::Viewport::HandleMouseWheel(PointerEventArgs& e)
+{
+    if (e.Handled())
+        return;
+    const float f = Settings::MouseWheelSpeedFactorLog2();
+    sequencer.ZoomXAtLocation(e.X(), e.ScrollY() < 0 ? 1.0f / f : f);
+    e.MarkHandled();
+}
+
+int32_t Sequencer::Viewport::BarStartColumn(int32_t bar) const
+{
+    return TickToPixelX(sequencer.song->GetBarStartInTicks(bar), true);
+}
+
+void Sequencer::Viewport::OnRender(GraphicsBase& g)
+{
+    if (!sequencer.song)
+        return;
+    int32_t firstRow, lastRow, firstBar, lastBar;
+    GetVisibleArea(firstRow, lastRow, firstBar, lastBar);
+    sequencer.RenderBackground(g, firstBar, lastBar, Height(), false);
+    RenderSelectionRect(g);
+    RenderPatterns(g, firstRow, lastRow, firstBar, lastBar);
+    EditorUtils::RenderEditingContextLabel(*this, sequencer.editContext);
+    RenderGizmos(g.ForegroundCommandList());
+    sequencer.RenderPlayHead(g, false, Height(), 0);
+}
+
+void Sequencer::Viewport::RenderSelectionRect(GraphicsBase& g)
+{
+    if (!sequencer.IsSelectionRectValid())
+        return;
+    const ostra::Song& song = *sequencer.song;
+    const int32_t barMax = std::min(sequencer.selectionRectBarMax, song.LengthInBars());
+    const int32_t x0 = BarStartColumn(std::min(sequencer.selectionRectBarMin, song.LengthInBars()));
+    const int32_t x1 = BarStartColumn(barMax);
+    const int32_t y0 = sequencer.selectionRectRowMin < 0 ? 0 : RowToPixelY(sequencer.selectionRectRowMin, true);
+    const int32_t y1 = sequencer.selectionRectRowMax < 0 ? Height() : RowToPixelY(sequencer.selectionRectRowMax, true);
+    g.DefaultCommandList().FillRectangle(float(x0), float(y0), float(x1), float(y1),
+                                         Theme::LightGreyColor1.Transparent(0x10));
+}
+
+void Sequencer::Viewport::RenderPatterns(GraphicsBase& g, int32_t firstRow, int32_t lastRow, int32_t firstBar,
+                                         int32_t lastBar)
+{
+    const ostra::Song& song = *sequencer.song;
+    CommandList& lines = g.BackgroundCommandList();
+    CommandList& blocks = g.DefaultCommandList();
+    CommandList& overlay = g.ForegroundCommandList();
+    const Font* font = GetFonts().FontVerySmallBold;
+    const int32_t h = sequencer.trackSizeY;
+    const bool dragging = Control::captureOperation != nullptr;
+    char digits[16];
+    for (int32_t row = firstRow; row <= lastRow && row < sequencer.RowCount(); ++row) {
+        const int32_t y = RowToPixelY(row, true);
+        if (Track* track = sequencer.RowTrack(row)) {
+            const Color channelColor = track->GetChannel()->GetColor();
+            const int32_t first = track->FindPatternInstanceIndexAtBar(firstBar, PatternSearchMode::NextIfNotFound);
+            const int32_t last = track->FindPatternInstanceIndexAtBar(lastBar, PatternSearchMode::PreviousIfNotFound);
+            const auto& instances = track->PatternInstances();
+            for (int32_t i = std::max(0, first); first >= 0 && i <= last; ++i) {
+                const PatternInstance& instance = instances[size_t(i)];
+                if (instance.Bar < 0 || instance.BarPlusLen() > song.LengthInBars())
+                    continue;
+                const uint64_t key = MakeInstanceKey(track->Id(), i);
+                const int32_t x = BarStartColumn(instance.Bar);
+                const int32_t w = BarStartColumn(instance.BarPlusLen()) - x;
+                const bool selected = sequencer.IsPatternInstanceSelected(key);
+                const bool related = !dragging && sequencer.IsPatternInstanceOfSelected(key);
+                const Color patternColor = instance.Pattern ? instance.Pattern->Color() : channelColor;
+                blocks.PushTranslation(float(x), float(y));
+                blocks.FillRectangle(1.0f, 1.0f, float(w), float(h), patternColor.Transparent(0x20));
+                if (instance.Pattern) {
+                    std::snprintf(digits, sizeof(digits), "%03d", instance.Pattern->NameIndex());
+                    if (font->MeasureString(digits) < w)
+                        blocks.DrawText(digits, font, 3.0f, 3.0f, selected || related ? Theme::WhiteColor : channelColor,
+                                        TextLeft | TextDropShadow);
+                }
+                if (selected)
+                    blocks.DrawRectangle(0.0f, 0.0f, float(w), float(h), Theme::WhiteColor, 3);
+                blocks.PopTransform();
+                if (related && bmpInstantiate) {
+                    overlay.PushTranslation(float(x), float(y));
+                    overlay.DrawTextureAtlasCentered(bmpInstantiate, 1.0f, 1.0f, float(w), float(h), imageScale,
+                                                     Theme::BlackColor);
+                    overlay.DrawTextureAtlasCentered(bmpInstantiate, 0.0f, 0.0f, float(w), float(h), imageScale,
+                                                     Theme::WhiteColor);
+                    overlay.PopTransform();
+                }
+            }
+        }
+        lines.DrawLine(0.0f, float(y + h), float(Width()), float(y + h), Theme::BlackColor);
+    }
+}
+
+} // namespace ostra
