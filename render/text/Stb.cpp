@@ -9,6 +9,8 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include "render/text/GlyphRasterizer.h"
+
 namespace ostra {
 
 struct Stb::FontHandle {
@@ -67,6 +69,8 @@ struct ShapeCache {
 };
 
 thread_local ShapeCache lastShape;
+thread_local GlyphRasterizer rasterizer;
+thread_local std::vector<GlyphRasterizer::Vertex> outline;
 
 bool IsOutlineFont(const stbtt_fontinfo& info) { return info.cff.size != 0; }
 
@@ -146,9 +150,15 @@ void Stb::MakeGlyphBitmap(const FontHandle* font, std::span<uint8_t> output, int
         return;
     const int x0 = int(std::floor(float(lastShape.minX) * scale));
     const int y0 = int(std::floor(float(-lastShape.maxY) * scale));
-    stbtt__bitmap bitmap{width, height, stride, output.data()};
-    stbtt_Rasterize(&bitmap, 0.35f, lastShape.vertices, lastShape.count, scale, scale, 0.0f, 0.0f, x0, y0, 1,
-                    font->info.userdata);
+    // Our own coverage rasteriser: the outline lies inside the box (which
+    // holds every control point), the bitmap is the module's to within
+    // rounding, in a fraction of its time.
+    outline.resize(size_t(lastShape.count));
+    for (int i = 0; i < lastShape.count; i++) {
+        const stbtt_vertex& v = lastShape.vertices[i];
+        outline[size_t(i)] = GlyphRasterizer::Vertex{v.x, v.y, v.cx, v.cy, v.cx1, v.cy1, v.type};
+    }
+    rasterizer.Rasterize(outline, scale, x0, y0, output, width, height, stride);
 }
 
 int Stb::GetGlyphKernAdvance(const FontHandle* font, int glyph1, int glyph2)

@@ -1,5 +1,9 @@
 // The font module reads an outline (CJK) glyph's box from the same shape it
-// rasterises; its boxes and bitmaps must equal stb_truetype's own.
+// rasterises; its boxes must equal stb_truetype's own, and its bitmaps (our
+// own rasteriser on the same flattened outline) the library's to within one
+// step of 255 per pixel, the rounding of a value that lies on a half step.
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +26,7 @@ TEST(StbOutlineGlyphs, BoxesAndBitmapsMatchTheLibrarysOwn)
         Stb::FontHandle* font = Stb::InitFont(*bytes, offset);
         ASSERT_NE(font, nullptr);
         int compared = 0;
+        size_t pixelsCompared = 0, pixelsEqual = 0;
         for (float pixels : {7.0f, 13.0f, 29.0f}) {
             const float scale = Stb::ScaleForMappingEmToPixels(font, pixels);
             for (int c = 0x21; c < 0xFFFD; c += 97) {
@@ -38,11 +43,18 @@ TEST(StbOutlineGlyphs, BoxesAndBitmapsMatchTheLibrarysOwn)
                 std::vector<uint8_t> expected(size_t(w) * size_t(h)), actual(expected.size());
                 stbtt_MakeGlyphBitmap(&reference, expected.data(), w, h, w, scale, scale, glyph);
                 Stb::MakeGlyphBitmap(font, actual, w, h, w, glyph, scale);
-                ASSERT_EQ(expected, actual) << "U+" << std::hex << c << " at " << pixels;
+                for (size_t i = 0; i < expected.size(); i++) {
+                    ASSERT_LE(std::abs(int(expected[i]) - int(actual[i])), 1)
+                        << "U+" << std::hex << c << " at " << std::dec << pixels << ", pixel " << i;
+                    pixelsEqual += expected[i] == actual[i] ? 1 : 0;
+                }
+                pixelsCompared += expected.size();
                 compared++;
             }
         }
         EXPECT_GT(compared, 500);
+        // Differences are rare rounding, not a shifted or thinner outline.
+        EXPECT_GT(double(pixelsEqual), 0.995 * double(pixelsCompared)) << pixelsEqual << " of " << pixelsCompared;
         Stb::FreeFont(font);
     }
 }
