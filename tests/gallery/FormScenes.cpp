@@ -1,16 +1,20 @@
-// The "forms" scene (buttons that open a framed dialog, a progress dialog
-// over a 5 s worker and a value dialog at the pointer; the framed dialog is
-// open at the start) and the "grid" scene (every column kind, 10 columns,
-// 1000 rows).
+// The "forms" scene (keys, and buttons, that open a property dialog with a
+// row of every kind (P), a multi-page dialog (M), a progress dialog over a
+// 5 s worker (G), a value dialog at the pointer (V) and a framed dialog with
+// tooltips) and the "grid" scene (every column kind, 10 columns, 1000
+// rows).
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "Gallery.h"
 #include "controls/Panel.h"
+#include "controls/dialogs/MultiPropertyDialog.h"
 #include "controls/dialogs/ProgressDialog.h"
+#include "controls/dialogs/PropertyDialog.h"
 #include "controls/dialogs/ValueInputDialog.h"
 #include "controls/dialogs/WindowDialog.h"
+#include "controls/forms/PropertyPage.h"
 #include "controls/grid/Grid.h"
 #include "controls/widgets/Button.h"
 #include "controls/widgets/Label.h"
@@ -65,6 +69,42 @@ public:
     }
 };
 
+// One row of every kind the page offers (an image row adds nothing).
+void FillEveryKind(PropertyPage& page)
+{
+    static const std::vector<std::string> modes{"Loop", "Once", "Ping-pong"};
+    static const std::vector<bool> channels{true, false, true};
+    static const std::string description = "Opens the sequencer";
+    static const FloatFormatter tempoFormat(0);
+    page.AddTextBox("Name", "Song 1", 32, "The song's name.");
+    page.AddFileTextBox("Folder", "/home/user/songs", 0, "Where renders go.");
+    page.AddColoredTextBox("Colour preview", Color(0xFF4080C0u));
+    page.AddNumericUpDown("Tempo", 120, 20, 400, 1, "Beats a minute.", &tempoFormat);
+    page.AddSlider("Mix", 0.5, 0.0, 1.0, [](double v) { return std::to_string(int(v * 100)) + " %"; });
+    page.AddCheckBox("Loop", true, "Plays from the loop point again.");
+    page.AddLabelCheckBox("Follow playback", false);
+    page.AddDropDownList("Mode", modes, std::string("Once"));
+    page.AddCheckBoxList("Channels", {"Square 1", "Square 2", "Noise"}, &channels, "", 3);
+    page.AddRadioButtonList("Output", {"Speakers", "Headphones"}, 0, "", 2);
+    const GridTable grid{{std::string("Kick"), int32_t(3)}, {std::string("Snare"), int32_t(5)}};
+    page.AddGrid("Drums", {ColumnDesc("Name", 0.6f, ColumnType::Label), ColumnDesc("Level", 0.4f, 0, 9)}, &grid, 3);
+    page.AddColorPicker(Color(0xFF4080C0u));
+    page.AddLabel("Length", "2:30");
+    page.AddLinkLabel("Help", "Manual", "https://example.org/manual");
+    page.AddButton("Samples", "Browse...");
+    page.AddLargeButton("", "Large button", &description, Theme::LightGreyColor1, Theme::DarkGreyColor3);
+    // Two lines instead of fifteen, so the whole form fits the window.
+    const int log = page.AddLogTextBox(std::nullopt);
+    page.GetControl(log)->Resize(page.LayoutWidth(), page.GetControl(log)->Height() * 2 / 15);
+    page.AppendText(log, "Rendering started.");
+    page.AppendText(log, "Channel 1 of 3.");
+    page.AddProgressBar("Progress");
+    page.SetPropertyValue(page.PropertyCount() - 1, 0.4f);
+    page.AddRadioButton("Quality", "High", true);
+    page.AddImageBox("Image");
+    page.Build();
+}
+
 } // namespace
 
 void Gallery::BuildForms()
@@ -78,6 +118,63 @@ void Gallery::BuildForms()
     backdrop->Move(0, 0, 1280, 720);
     root->AddControl(backdrop);
     static FloatFormatter valueFormat(1);
+    auto openProperties = [this, keep] {
+        auto* d = keep(std::make_unique<PropertyDialog>(*controlWindow, "Every row", DialogDefaultSmallDialog, 300));
+        FillEveryKind(d->Properties());
+        d->ShowDialogAsync();
+    };
+    auto openPages = [this, keep] {
+        auto* d = keep(
+            std::make_unique<MultiPropertyDialog>(*controlWindow, "Settings", DialogDefaultLargeDialog, 570, 150));
+        PropertyPage& general = d->AddPropertyPage("General", "");
+        general.AddTextBox("Name", "Song 1");
+        general.AddCheckBox("Open last project", true);
+        general.AddNumericUpDown("Auto-save minutes", 2, 1, 60, 1);
+        general.Build();
+        PropertyPage& hidden = d->AddPropertyPage("Hidden", "");
+        hidden.AddLabel("Hidden", "Never shown");
+        hidden.Build();
+        d->SetPageVisible(1, false);
+        PropertyPage& audio = d->AddPropertyPage("Audio", "", true);
+        audio.AddDropDownList("Device", {"Default", "Null device"}, std::string("Default"));
+        audio.AddSlider("Volume", 0.8, 0.0, 1.0);
+        audio.Build();
+        d->ShowDialogAsync();
+    };
+    auto openProgress = [this, keep] {
+        auto* d = keep(std::make_unique<WorkerProgressDialog>(*controlWindow, "Exporting", "Rendering the song"));
+        d->ShowDialogAsync();
+        d->Start();
+    };
+    auto openValue = [this] {
+        // Kept for the life of the process: the completion callback reads it
+        // after the close, and the gallery has no owner for it.
+        auto* input = new ValueInputDialog(*controlWindow, "Volume", 0.0f, -10.0f, 10.0f, valueFormat);
+        input->ShowDialogAsync([input](DialogResult r) {
+            if (r == DialogResult::OK)
+                std::printf("value: %g\n", double(input->Value()));
+            std::fflush(stdout);
+        });
+    };
+    sceneKeys = [=](KeyEventArgs& e) {
+        switch (e.Key()) {
+        case Keys::P:
+            openProperties();
+            break;
+        case Keys::M:
+            openPages();
+            break;
+        case Keys::G:
+            openProgress();
+            break;
+        case Keys::V:
+            openValue();
+            break;
+        default:
+            return;
+        }
+        e.MarkHandled();
+    };
     auto button = [&](const std::string& text, int y, std::function<void()> action) {
         auto* b = keep(std::make_unique<Button>(context, "", text));
         b->SetTransparent(false);
@@ -88,35 +185,14 @@ void Gallery::BuildForms()
         root->AddControl(b);
         landmarks.push_back({text, b->WindowRectangle()});
     };
-    button("Window dialog", 16, [this, keep] {
+    button("Property dialog (P)", 16, openProperties);
+    button("Multi-page dialog (M)", 52, openPages);
+    button("Progress dialog (G)", 88, openProgress);
+    button("Value dialog (V)", 124, openValue);
+    button("Window dialog", 160, [this, keep] {
         auto* d = keep(std::make_unique<TooltipDialog>(*controlWindow));
         d->ShowDialogAsync();
     });
-    button("Progress dialog", 52, [this, keep] {
-        auto* d = keep(std::make_unique<WorkerProgressDialog>(*controlWindow, "Exporting", "Rendering the song"));
-        d->ShowDialogAsync();
-        d->Start();
-    });
-    button("Value dialog", 88, [this, keep] {
-        // Kept for the life of the process: the completion callback reads it
-        // after the close, and the gallery has no owner for it.
-        auto* input = new ValueInputDialog(*controlWindow, "Volume", 0.0f, -10.0f, 10.0f, valueFormat);
-        input->ShowDialogAsync([input](DialogResult r) {
-            if (r == DialogResult::OK)
-                std::printf("value: %g\n", double(input->Value()));
-            std::fflush(stdout);
-        });
-    });
-    auto* first = keep(std::make_unique<TooltipDialog>(*controlWindow));
-    first->ShowDialogAsync();
-    for (int i = 0; i < 20; i++)
-        root->TickWithChildren(1.0f / 30.0f);
-    landmarks.push_back({"dialog", first->WindowRectangle()});
-    if (first->AcceptButton())
-        landmarks.push_back({"accept", first->AcceptButton()->WindowRectangle()});
-    if (first->CancelButton())
-        landmarks.push_back({"cancel", first->CancelButton()->WindowRectangle()});
-    landmarks.push_back({"title", first->HeaderContainer()->WindowRectangle()});
 }
 
 void Gallery::BuildGrid()

@@ -125,6 +125,12 @@ int Gallery::DisplayNotification(const std::string& msg, ToastFlags flags, std::
 
 void Gallery::HideNotification(int cookie) { root->HideToast(cookie); }
 
+void Gallery::KeyUp(KeyEventArgs& e)
+{
+    if (sceneKeys)
+        sceneKeys(e);
+}
+
 void Gallery::BuildTree()
 {
     auto* outer = Make<PanelContainer>(context, Theme::DarkGreyColor4, true);

@@ -2,6 +2,7 @@
 // A real main window showing one scene of the control toolkit: "tree",
 // "scroll", "dialogs", "menu", "toast", "input", "widgets", "gif", "forms"
 // or "grid".
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     int DisplayNotification(const std::string& msg, ToastFlags flags, std::function<void()> click) override;
     void HideNotification(int cookie) override;
     float AverageTickRateMs() const override { return 1000.0f / 60.0f; }
+    // Keys no dialog took go to the scene on their release, after the
+    // character they typed, which would land in the opened dialog's field.
+    void KeyUp(KeyEventArgs& e) override;
 
 private:
     void BuildTree();
@@ -73,6 +77,7 @@ private:
     std::vector<std::pair<std::string, Rectangle>> landmarks;
     ScriptedControl* scripted = nullptr;
     TextBox* scriptedText = nullptr;
+    std::function<void(KeyEventArgs&)> sceneKeys;
 };
 
 } // namespace ostra::gallery

@@ -11,7 +11,10 @@
 #include "support/WindowTestSupport.h"
 #include "Gallery.h"
 #include "ScriptedControl.h"
+#include "controls/dialogs/ProgressDialog.h"
+#include "controls/dialogs/WindowDialog.h"
 #include "controls/text/TextBox.h"
+#include "controls/widgets/Button.h"
 #include "render/text/Fonts.h"
 
 // X11 last: its macros (None, Status) clash with the program's names.
@@ -20,6 +23,9 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 #include <X11/Xutil.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 namespace ostra::gallery {
 namespace {
@@ -63,6 +69,13 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         Settle();
     }
+    // Sends the input and runs two iterations of the main loop.
+    void XDoToolQuick(const std::string& args)
+    {
+        const std::string command = "xdotool " + args;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        gallery->RunIterations(2);
+    }
     Color Pixel(int x, int y)
     {
         Display* display = glfwGetX11Display();
@@ -76,6 +89,38 @@ protected:
         return Color(int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF), 255);
     }
     static int Brightness(Color c) { return c.R() + c.G() + c.B(); }
+    // The window as the X server holds it, as a PNG in the build tree.
+    void SaveScreenshot(const std::string& name)
+    {
+        Display* display = glfwGetX11Display();
+        XSync(display, False);
+        const unsigned long window = glfwGetX11Window(gallery->Window().Handle());
+        XWindowAttributes attributes{};
+        ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+        // Read from the root window: the part of the window on the screen.
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, attributes.root, 0, 0, &rootX, &rootY, &child);
+        const Point size(std::min(attributes.width, WidthOfScreen(attributes.screen) - rootX),
+                         std::min(attributes.height, HeightOfScreen(attributes.screen) - rootY));
+        XImage* image = XGetImage(display, attributes.root, rootX, rootY, unsigned(size.x), unsigned(size.y),
+                                  AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        std::vector<unsigned char> rgb;
+        for (int y = 0; y < size.y; y++)
+            for (int x = 0; x < size.x; x++) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                rgb.insert(rgb.end(), {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8), (unsigned char)pixel});
+            }
+        XDestroyImage(image);
+        const std::string path = std::string(OSTRA_GALLERY_SCREENSHOT_DIR) + "/" + name + ".png";
+        EXPECT_NE(stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3), 0) << path;
+    }
+    WindowDialog* TopWindowDialog() { return dynamic_cast<WindowDialog*>(gallery->Root().TopDialog()); }
+    static bool Near(Color a, Color b)
+    {
+        return std::abs(a.R() - b.R()) <= 2 && std::abs(a.G() - b.G()) <= 2 && std::abs(a.B() - b.B()) <= 2;
+    }
     // Until the renderer draws fills, the screenshot holds only the clear
     // colour and there is nothing to probe.
     void RequireDrawn(Point p)
@@ -236,6 +281,90 @@ TEST_F(WindowGallery, GifFramesShowTheirOwnColours)
             known |= std::abs(c.R() - p.R()) <= 4 && std::abs(c.G() - p.G()) <= 4 && std::abs(c.B() - p.B()) <= 4;
         EXPECT_TRUE(known) << "(" << x << "," << y << ") reads " << c.R() << "," << c.G() << "," << c.B();
     }
+}
+
+TEST_F(WindowGallery, FormsPropertyDialogAnswersTabAndEnterWithItsFrameWhereTheLayoutPutsIt)
+{
+    Open("forms");
+    XDoTool("mousemove 640 400");
+    XDoTool("key p");
+    for (int i = 0; i < 3; i++)
+        Settle();
+    WindowDialog* dialog = TopWindowDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Title(), "Every row");
+    const Rectangle frame = dialog->WindowRectangle();
+    EXPECT_EQ(frame.width, 300);
+    // Centred in the 1280 x 720 window.
+    EXPECT_NEAR(frame.x + frame.width / 2, 640, 1);
+    SaveScreenshot("gallery-forms-property-dialog");
+    const int m = dialog->Margin();
+    const Rectangle cancel = dialog->CancelButton()->WindowRectangle();
+    const Rectangle accept = dialog->AcceptButton()->WindowRectangle();
+    EXPECT_EQ(Point(cancel.x, cancel.y), Point(frame.x + frame.width - 72 - m, frame.y + frame.height - 24 - m));
+    EXPECT_EQ(Point(accept.x, accept.y), Point(cancel.x - 72 - m, cancel.y));
+    RequireDrawn(Point(frame.x + 4, frame.y + 12));
+    EXPECT_TRUE(Near(Pixel(frame.x + 6, frame.y + 12), Theme::DarkGreyColor3));
+    EXPECT_TRUE(Near(Pixel(cancel.x + 4, cancel.y + 4), Theme::DarkGreyColor3));
+
+    const Control* first = Container::FocusedControl();
+    ASSERT_NE(first, nullptr);
+    XDoTool("key Tab");
+    EXPECT_NE(Container::FocusedControl(), first);
+    XDoTool("key Return");
+    for (int i = 0; i < 3; i++)
+        Settle();
+    EXPECT_EQ(gallery->Root().TopDialog(), nullptr);
+}
+
+TEST_F(WindowGallery, FormsMultiPageProgressAndValueDialogsCloseOnEscapeAndEnter)
+{
+    Open("forms");
+    XDoTool("mousemove 640 400");
+    XDoTool("key m");
+    for (int i = 0; i < 3; i++)
+        Settle();
+    WindowDialog* pages = TopWindowDialog();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->Title(), "Settings");
+    EXPECT_EQ(pages->Width(), 570);
+    SaveScreenshot("gallery-forms-multi-page-dialog");
+    // The first Escape leaves the focused name field, the second cancels.
+    ASSERT_NE(Container::FocusedControl(), nullptr);
+    XDoTool("key Escape");
+    EXPECT_EQ(Container::FocusedControl(), nullptr);
+    EXPECT_EQ(gallery->Root().TopDialog(), pages);
+    XDoTool("key Escape");
+    for (int i = 0; i < 3; i++)
+        Settle();
+    EXPECT_EQ(gallery->Root().TopDialog(), nullptr);
+
+    // The worker takes 5 s; a software renderer's blurred frames are slow, so
+    // these steps do not wait for the window to settle.
+    XDoToolQuick("key g");
+    auto* progress = dynamic_cast<ProgressDialog*>(gallery->Root().TopDialog());
+    ASSERT_NE(progress, nullptr);
+    gallery->RunIterations(3);
+    SaveScreenshot("gallery-forms-progress-dialog");
+    XDoToolQuick("key Escape");
+    EXPECT_TRUE(progress->ShouldAbort());
+    EXPECT_EQ(progress->GetDialogResult(), DialogResult::Cancel);
+
+    for (int i = 0; i < 3; i++)
+        Settle();
+    XDoTool("key v");
+    for (int i = 0; i < 3; i++)
+        Settle();
+    WindowDialog* value = TopWindowDialog();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->Title(), "Volume");
+    // At the pointer.
+    EXPECT_EQ(Point(value->WindowRectangle().x, value->WindowRectangle().y), Point(640, 400));
+    SaveScreenshot("gallery-forms-value-dialog");
+    XDoTool("key Return");
+    for (int i = 0; i < 3; i++)
+        Settle();
+    EXPECT_EQ(gallery->Root().TopDialog(), nullptr);
 }
 
 } // namespace
