@@ -167,6 +167,9 @@ void Sequencer::ResizeToolPanel()
 {
     if (!tools || tools->ContentHeight() <= 0)
         return;
+    // Placed here rather than by anchors: the panel keeps to the top right
+    // whatever size the pane is first given.
+    tools->Move(Width() - tools->Width() - toolsMargin, rulerSizeY + toolsMargin, false);
     tools->SetMaxSizeY(viewport->Height() - 2 * toolsMargin);
     const int32_t h = std::max(1, std::min(tools->MaxSizeY(), tools->ContentHeight()));
     tools->Resize(tools->Width(), h);

@@ -15,11 +15,12 @@ SequencerViewTool::SequencerViewTool(const ControlContext& ctx, const std::strin
 {
     image = ctx.Graphics->GetTextureAtlasRef("Sliders");
     const int32_t margin = ctx.Dpi->ScaleForWindow(6.0f);
-    const int32_t rowHeight = ctx.Dpi->ScaleForWindow(24.0f);
+    const int32_t rowHeight = ctx.Dpi->ScaleForWindow(20.0f);
     int32_t y = titleHeight + margin;
     auto addCheck = [&](const LocalizedString& label, const LocalizedString& tooltip) {
         auto* check = AddOwnedControl(std::make_unique<CheckBox>(ctx, false, label.Value()));
         check->SetToolTip(tooltip.Value());
+        check->SetRightSideText(true);
         check->Move(margin, y, width - 2 * margin, rowHeight);
         check->SetAnchor(AnchorTopAndSides);
         y += rowHeight + margin;
@@ -29,6 +30,13 @@ SequencerViewTool::SequencerViewTool(const ControlContext& ctx, const std::strin
     followMode = addCheck(Sequencer::FollowModeLabel, Sequencer::FollowModeTooltip);
     contentHeight = y;
     Resize(width, contentHeight);
+}
+
+void SequencerViewTool::Render(GraphicsBase& g)
+{
+    g.PushClipRegion(0.0f, 0.0f, float(Width()), float(Height()));
+    Container::Render(g);
+    g.PopClipRegion();
 }
 
 void SequencerViewTool::OnRender(GraphicsBase& g)

@@ -21,6 +21,9 @@ public:
     int32_t MaxSizeY() const { return maxSizeY; }
     void SetMaxSizeY(int32_t value) { maxSizeY = value; }
 
+    // Inside a clip region of its own, opened after the grid's, so the grid
+    // does not hide the panel.
+    void Render(GraphicsBase& g) override;
     void OnRender(GraphicsBase& g) override;
 
 private:

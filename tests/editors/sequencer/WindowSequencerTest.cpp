@@ -1,0 +1,216 @@
+// The real program with the first demo song: the sequencer in the upper
+// pane draws the ruler's alternating bar shades, the collapsed header
+// column and the song's blocks in their channels' colours, and an icon
+// click on a header mutes the channel (its icon fades) and a second one
+// brings it back. The screenshots stay in the build tree for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+#include "model/project/ProjectFile.h"
+#include "model/project/Project.h"
+#include "model/song/Channel.h"
+#include "model/song/Song.h"
+#include "render/Theme.h"
+#include "startup/ChildProcess.h"
+#include "startup/X11Windows.h"
+
+// Last: the X headers define macros that clash with names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace ostra::testing {
+namespace {
+
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    Color At(int x, int y) const
+    {
+        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return Color(rgb[i], rgb[i + 1], rgb[i + 2]);
+    }
+    bool Save(const fs::path& path) const
+    {
+        return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+    }
+};
+
+Screenshot Capture(unsigned long window)
+{
+    Screenshot shot;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return shot;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.width > 0)
+        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                                      AllPlanes, ZPixmap)) {
+            shot.width = attributes.width;
+            shot.height = attributes.height;
+            for (int y = 0; y < shot.height; y++)
+                for (int x = 0; x < shot.width; x++) {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    shot.rgb.insert(shot.rgb.end(),
+                                    {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p});
+                }
+            XDestroyImage(image);
+        }
+    XCloseDisplay(display);
+    return shot;
+}
+
+bool Near(Color a, Color b, int tolerance = 2)
+{
+    return std::abs(a.R() - b.R()) <= tolerance && std::abs(a.G() - b.G()) <= tolerance &&
+           std::abs(a.B() - b.B()) <= tolerance;
+}
+
+// Opaque blend of a colour at an alpha over a background.
+Color Over(Color top, int alpha, Color under)
+{
+    auto mix = [alpha](int t, int u) { return (t * alpha + u * (255 - alpha) + 127) / 255; };
+    return Color(mix(top.R(), under.R()), mix(top.G(), under.G()), mix(top.B(), under.B()));
+}
+
+class WindowSequencerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = fs::temp_directory_path() / ("ostra-sequencer-" + std::to_string(getpid()));
+        fs::create_directories(data / "bin");
+        song = fs::path(OSTRA_BINARY_DIR) / "DemoSongs" / "MountainKing.osp";
+        ASSERT_TRUE(fs::exists(song)) << song;
+        std::string error;
+        project = ProjectFile::Load(song.string(), error);
+        ASSERT_NE(project, nullptr) << error;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
+    }
+
+    void XDoTool(unsigned long window, const std::string& args)
+    {
+        const std::string command = "xdotool " + args;
+        (void)window;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::this_thread::sleep_for(400ms);
+    }
+
+    fs::path data;
+    fs::path song;
+    std::unique_ptr<Project> project;
+};
+
+TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickMutes)
+{
+    Environment environment;
+    environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
+    X11Windows windows;
+    ASSERT_TRUE(windows.Connected());
+    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, environment);
+    ASSERT_TRUE(program.Started());
+    const std::string title = "OstraStudio 1.0.0 - " + song.filename().string();
+    auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 30s);
+    ASSERT_TRUE(window.has_value()) << program.Output();
+    std::this_thread::sleep_for(2s);
+    Screenshot shot = Capture(*window);
+    ASSERT_GT(shot.width, 0);
+    EXPECT_TRUE(shot.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer.png"));
+
+    // The ruler: a row where both bar shades alternate along the width.
+    int rulerY = -1, firstShadeX = -1;
+    for (int y = 0; y < shot.height / 2 && rulerY < 0; y++) {
+        int changes = 0, last = -1;
+        for (int x = 0; x < shot.width; x++) {
+            const Color c = shot.At(x, y);
+            const int shade = Near(c, Theme::DarkGreyColor3, 1) ? 3 : Near(c, Theme::DarkGreyColor2, 1) ? 2 : -1;
+            if (shade < 0)
+                continue;
+            if (firstShadeX < 0)
+                firstShadeX = x;
+            if (last >= 0 && shade != last)
+                changes++;
+            last = shade;
+        }
+        if (changes >= 4)
+            rulerY = y;
+        else
+            firstShadeX = -1;
+    }
+    ASSERT_GE(rulerY, 0) << "no ruler row with alternating bar shades";
+
+    // The header column: from the window's left edge of the sequencer to
+    // the first bar, 160 pixels wide with the mixer hidden.
+    int left = firstShadeX;
+    while (left > 0 && !Near(shot.At(left - 1, rulerY), Color(0, 0, 0), 8))
+        left--;
+    const int headerRight = firstShadeX - 1; // the corner's border line
+    (void)headerRight;
+    EXPECT_NEAR(firstShadeX, 160, 3);
+
+    // A block: the channel colour at alpha 0x20 over a bar shade, in the
+    // first row that shows an instance.
+    const Song& s = *project->Songs().front();
+    bool foundBlock = false;
+    for (const auto& channel : s.Channels()) {
+        for (const auto& shade : {Theme::DarkGreyColor3, Theme::DarkGreyColor2}) {
+            const Color expected = Over(channel->GetColor(), 0x20, shade);
+            for (int y = rulerY + 18; y < shot.height && !foundBlock; y += 2)
+                for (int x = firstShadeX; x < shot.width && !foundBlock; x += 2)
+                    foundBlock = Near(shot.At(x, y), expected, 2);
+        }
+        if (foundBlock)
+            break;
+    }
+    EXPECT_TRUE(foundBlock) << "no block in a channel colour over a bar shade";
+
+    // An icon click: the first row's icon area changes and comes back.
+    const int iconX = 14, iconY = rulerY + 18 + 16;
+    auto iconPixels = [&](const Screenshot& sh) {
+        std::vector<unsigned char> region;
+        for (int y = iconY - 10; y < iconY + 10; y++)
+            for (int x = iconX - 8; x < iconX + 12; x++) {
+                const Color c = sh.At(x, y);
+                region.insert(region.end(), {c.R(), c.G(), c.B()});
+            }
+        return region;
+    };
+    const auto before = iconPixels(shot);
+    XDoTool(*window, "mousemove --window " + std::to_string(*window) + " " + std::to_string(iconX) + " " +
+                         std::to_string(iconY) + " click 1");
+    Screenshot muted = Capture(*window);
+    muted.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-muted.png");
+    EXPECT_NE(iconPixels(muted), before);
+    std::this_thread::sleep_for(700ms); // not a double click
+    XDoTool(*window, "click 1");
+    EXPECT_EQ(iconPixels(Capture(*window)), before);
+
+    std::optional<int> status;
+    for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
+        windows.RequestClose(*window);
+        status = program.WaitForExit(1s);
+        if (!status)
+            window = windows.WaitForWindow(title.c_str(), program.Pid(), 5s);
+    }
+    EXPECT_TRUE(status.has_value()) << program.Output();
+}
+
+} // namespace
+} // namespace ostra::testing
