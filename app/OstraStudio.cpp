@@ -1,6 +1,8 @@
 #include "app/OstraStudio.h"
 
 #include "app/StudioWindow.h"
+#include "app/notice/ReleaseCheck.h"
+#include "app/tutorial/TutorialDialog.h"
 #include "app/root/OstraContainer.h"
 #include "controls/window/ControlWindow.h"
 #include "controls/window/TopContainer.h"

@@ -47,6 +47,7 @@ class Pattern;
 class PianoRollTrack;
 class PlatformFile;
 class Project;
+class ReleaseCheck;
 class Sample;
 class SampleMap;
 class SamplePlayer;
@@ -55,6 +56,7 @@ class Song;
 class SongPlayer;
 class StudioWindow;
 class Track;
+class TutorialDialog;
 class UndoRedoManager;
 class WasapiAudioStream;
 class WaveTableSet;
@@ -223,6 +225,12 @@ public:
     void StopEditAnything(bool animate);
     void CloseEditor(EditorScrollContainer* editor, bool animate);
 
+    // The release notice and the welcome tour.
+    static inline LocalizedString NewVersionToast;
+    static inline LocalizedString NewVersionWelcome;
+    static const LocalizedTexts NoticeTexts;
+    TutorialDialog* Tutorial() const { return tutorialDialog.get(); }
+
     // Undo glue: the undo manager's events stop and rebuild the players.
     using UndoRedoAction = ostra::UndoRedoAction;
     void PreUndoRedo(TransactionFlags flags, UndoRedoAction action);
@@ -316,6 +324,8 @@ private:
     bool newReleaseAvailable = false;
     std::string newReleaseString;
     std::string newReleaseUrl;
+    std::unique_ptr<ReleaseCheck> releaseCheck;
+    std::unique_ptr<TutorialDialog> tutorialDialog;
     int audioDeviceSubscription = 0;
     int selectedSongSubscription = 0;
 };

@@ -29,6 +29,11 @@ public:
     static bool IsBlackKey(int semitone);
     static int ComputeScrollAmount(float pointer, float edge, float margin, float maximum, bool towardStart);
 
+    // The program's web site, and the description of its latest published
+    // release that the release check reads.
+    static constexpr const char* WebSiteUrl = "https://ostrastudio.org";
+    static constexpr const char* LatestReleaseUrl = "https://ostrastudio.org/api/releases/latest";
+
     // Release notes.
     static std::string SplitVersionNumber(const std::string& version, int& last);
     static std::string GetReleaseUrl(const std::string& version);

@@ -35,6 +35,21 @@ void SequencerStandIn::SetSelectedChannel(Channel* channel, Track* track)
     selectedChannel = channel ? channel : (track ? track->GetChannel() : nullptr);
 }
 
+void SequencerStandIn::Serialize(ProjectBuffer& buffer, bool serializeFullAppState)
+{
+    if (buffer.IsForHash())
+        return;
+    // After an undo step these may point at objects the step replaced; the
+    // buffer must not look at them while reading.
+    if (buffer.IsReading()) {
+        song = nullptr;
+        selectedChannel = nullptr;
+    }
+    buffer.Serialize(song);
+    buffer.Serialize(selectedChannel);
+    ReportingEditor::Serialize(buffer, serializeFullAppState);
+}
+
 void SequencerStandIn::ListenForDeletions()
 {
     OstraStudio* app = OstraStudio::StaticInstance;

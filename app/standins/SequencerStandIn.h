@@ -18,6 +18,9 @@ public:
     void StartEditSong(ostra::Song* s) override;
     Channel* SelectedChannel() const override { return selectedChannel; }
     void SetSelectedChannel(Channel* channel, Track* track) override;
+    // The song and channel go into snapshots as references, so an undo step
+    // that rebuilds them leaves nothing dangling.
+    void Serialize(ProjectBuffer& buffer, bool serializeFullAppState) override;
 
 private:
     void ListenForDeletions();
