@@ -9,12 +9,15 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include "render/text/CffOutline.h"
 #include "render/text/GlyphRasterizer.h"
 
 namespace ostra {
 
 struct Stb::FontHandle {
     stbtt_fontinfo info;
+    // Outline (CFF) fonts only.
+    std::unique_ptr<CffOutline> outline;
 };
 
 namespace {
@@ -26,32 +29,29 @@ namespace {
 struct ShapeCache {
     const stbtt_fontinfo* font = nullptr;
     int glyph = -1;
-    stbtt_vertex* vertices = nullptr;
+    std::vector<GlyphRasterizer::Vertex> vertices;
     int count = 0;
     // The box as that run sees it: every point, control points included.
     int minX = 0, minY = 0, maxX = 0, maxY = 0;
 
-    ~ShapeCache() { Forget(); }
     void Forget()
     {
-        if (vertices)
-            stbtt_FreeShape(font, vertices);
-        vertices = nullptr;
         font = nullptr;
         glyph = -1;
         count = 0;
+        vertices.clear();
     }
-    void Load(const stbtt_fontinfo* f, int g)
+    void Load(const stbtt_fontinfo* f, const CffOutline& outline, int g)
     {
         if (font == f && glyph == g)
             return;
-        Forget();
         font = f;
         glyph = g;
-        count = stbtt_GetGlyphShape(f, g, &vertices);
+        outline.Read(g, vertices);
+        count = int(vertices.size());
         minX = minY = maxX = maxY = 0;
         for (int i = 0; i < count; i++) {
-            const stbtt_vertex& v = vertices[i];
+            const GlyphRasterizer::Vertex& v = vertices[size_t(i)];
             Track(v.x, v.y, i == 0);
             if (v.type == STBTT_vcubic) {
                 Track(v.cx, v.cy, false);
@@ -70,7 +70,6 @@ struct ShapeCache {
 
 thread_local ShapeCache lastShape;
 thread_local GlyphRasterizer rasterizer;
-thread_local std::vector<GlyphRasterizer::Vertex> outline;
 
 bool IsOutlineFont(const stbtt_fontinfo& info) { return info.cff.size != 0; }
 
@@ -94,6 +93,8 @@ Stb::FontHandle* Stb::InitFont(std::span<const uint8_t> bytes, int offset)
     auto font = std::make_unique<FontHandle>();
     if (!stbtt_InitFont(&font->info, bytes.data(), offset))
         return nullptr;
+    if (IsOutlineFont(font->info))
+        font->outline = std::make_unique<CffOutline>(font->info);
     return font.release();
 }
 
@@ -125,7 +126,7 @@ void Stb::GetGlyphBitmapBox(const FontHandle* font, int glyph, float scale, int&
         stbtt_GetGlyphBitmapBox(&font->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
         return;
     }
-    lastShape.Load(&font->info, glyph);
+    lastShape.Load(&font->info, *font->outline, glyph);
     if (lastShape.count <= 0) {
         x0 = y0 = x1 = y1 = 0;
         return;
@@ -145,7 +146,7 @@ void Stb::MakeGlyphBitmap(const FontHandle* font, std::span<uint8_t> output, int
         stbtt_MakeGlyphBitmap(&font->info, output.data(), width, height, stride, scale, scale, glyph);
         return;
     }
-    lastShape.Load(&font->info, glyph);
+    lastShape.Load(&font->info, *font->outline, glyph);
     if (lastShape.count <= 0)
         return;
     const int x0 = int(std::floor(float(lastShape.minX) * scale));
@@ -153,12 +154,7 @@ void Stb::MakeGlyphBitmap(const FontHandle* font, std::span<uint8_t> output, int
     // Our own coverage rasteriser: the outline lies inside the box (which
     // holds every control point), the bitmap is the module's to within
     // rounding, in a fraction of its time.
-    outline.resize(size_t(lastShape.count));
-    for (int i = 0; i < lastShape.count; i++) {
-        const stbtt_vertex& v = lastShape.vertices[i];
-        outline[size_t(i)] = GlyphRasterizer::Vertex{v.x, v.y, v.cx, v.cy, v.cx1, v.cy1, v.type};
-    }
-    rasterizer.Rasterize(outline, scale, x0, y0, output, width, height, stride);
+    rasterizer.Rasterize(lastShape.vertices, scale, x0, y0, output, width, height, stride);
 }
 
 int Stb::GetGlyphKernAdvance(const FontHandle* font, int glyph1, int glyph2)

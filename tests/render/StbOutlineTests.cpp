@@ -4,12 +4,14 @@
 // step of 255 per pixel, the rounding of a value that lies on a half step.
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <stb_truetype.h>
 
 #include "platform/Resources.h"
+#include "render/text/CffOutline.h"
 #include "render/text/Stb.h"
 
 namespace ostra {
@@ -56,6 +58,46 @@ TEST(StbOutlineGlyphs, BoxesAndBitmapsMatchTheLibrarysOwn)
         // Differences are rare rounding, not a shifted or thinner outline.
         EXPECT_GT(double(pixelsEqual), 0.995 * double(pixelsCompared)) << pixelsEqual << " of " << pixelsCompared;
         Stb::FreeFont(font);
+    }
+}
+
+// Our one-pass charstring reader against the library's shapes, vertex for
+// vertex: every glyph of the Chinese face and a sample of every other face
+// of both weights; glyph numbers past the font's end (which the library
+// asserts on) give no shape.
+TEST(StbOutlineGlyphs, CharstringReaderGivesTheLibrarysShapes)
+{
+    for (const char* file : {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc"}) {
+        const auto bytes = Resources::Find(std::string("OstraStudio.Resources.Fonts.") + file);
+        ASSERT_TRUE(bytes);
+        for (int face = 0; face < 5; face++) {
+            stbtt_fontinfo info{};
+            ASSERT_TRUE(stbtt_InitFont(&info, bytes->data(), stbtt_GetFontOffsetForIndex(bytes->data(), face)));
+            const CffOutline reader(info);
+            std::vector<GlyphRasterizer::Vertex> ours;
+            const int step = face == 2 && std::string(file).find("Regular") != std::string::npos ? 1 : 61;
+            int shapes = 0;
+            for (int glyph = 0; glyph < info.numGlyphs; glyph += step) {
+                stbtt_vertex* theirs = nullptr;
+                const int count = stbtt_GetGlyphShape(&info, glyph, &theirs);
+                reader.Read(glyph, ours);
+                ASSERT_EQ(int(ours.size()), count) << file << " face " << face << " glyph " << glyph;
+                for (int i = 0; i < count; i++) {
+                    const stbtt_vertex& t = theirs[i];
+                    const GlyphRasterizer::Vertex& o = ours[size_t(i)];
+                    ASSERT_EQ(std::vector<int>({t.type, t.x, t.y, t.cx, t.cy, t.cx1, t.cy1}),
+                              std::vector<int>({o.type, o.x, o.y, o.cx, o.cy, o.cx1, o.cy1}))
+                        << file << " face " << face << " glyph " << glyph << " vertex " << i;
+                }
+                shapes += count > 0 ? 1 : 0;
+                stbtt_FreeShape(&info, theirs);
+            }
+            EXPECT_GT(shapes, 500) << file << " face " << face;
+            for (int glyph : {-1, info.numGlyphs, info.numGlyphs + 1000}) {
+                EXPECT_FALSE(reader.Read(glyph, ours));
+                EXPECT_TRUE(ours.empty());
+            }
+        }
     }
 }
 
