@@ -3,6 +3,7 @@
 
 #include "app/OstraStudio.h"
 #include "app/StandardErrorLog.h"
+#include "app/actions/ParameterActions.h"
 #include "app/panes/PaneFactories.h"
 #include "editors/sequencer/Sequencer.h"
 #include "engine/players/SongTimeWalk.h"
@@ -28,6 +29,8 @@ void InstallBaseSystemSteps()
         // Songs measure their time by walking them with a tempo-only player.
         ostra::RegisterSongTimeCacheWalk();
         ostra::ParameterInfo::Initialize();
+        // The actions that parameter descriptions name, by class name.
+        ostra::RegisterParameterActions();
     }));
     Init::SetStartStep(Init::StartStep::EditorSettings,
                        std::function<void()>([] { ostra::Settings::InitEditorSettings(); }));
