@@ -85,8 +85,8 @@ void Sequencer::Serialize(ProjectBuffer& buffer, bool restoreView)
     buffer.Serialize(followMode);
     buffer.Serialize(expanded);
     buffer.EndOptionalSection();
-    ShowMixerView(expanded);
     if (reading) {
+        ShowMixerView(expanded);
         SetFollowMode(followMode);
         zoomX = ClampZoomX(zoomX);
         UpdateZoomStuff();
