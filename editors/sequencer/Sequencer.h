@@ -163,8 +163,10 @@ public:
     void RenderBackground(GraphicsBase& g, int32_t firstBar, int32_t lastBar, int32_t height, bool drawLabels) const;
     void RenderPlayHead(GraphicsBase& g, bool withImage, int32_t height, int32_t columnOffset) const;
 
-    // What opens the instrument picker; tests answer it themselves.
+    // What opens the instrument picker when set; otherwise the picker
+    // dialog opens in this sequencer's window.
     static InstrumentPicker& Picker();
+    InstrumentPicker DialogInstrumentPicker();
 
 protected:
     void OnResize(ResizeEventArgs& e) override;

@@ -1,6 +1,8 @@
 #include <memory>
 
 #include "app/OstraStudio.h"
+#include "app/picker/GeneratorEffectDialog.h"
+#include "app/picker/GeneratorEffectMode.h"
 #include "editors/sequencer/Sequencer.h"
 #include "model/instruments/Generator.h"
 #include "model/instruments/GeneratorType.h"
@@ -34,6 +36,22 @@ Track* FirstTrack(const Channel* channel)
 
 } // namespace
 
+InstrumentPicker Sequencer::DialogInstrumentPicker()
+{
+    ControlWindow* window = ParentWindow();
+    if (!window)
+        return {};
+    return [window](Project& project, bool withExisting, std::function<void(InstrumentPickResult)> done) {
+        const GeneratorEffectMode mode =
+            withExisting ? GeneratorEffectMode::NewChannelWithExistingInstruments : GeneratorEffectMode::NewChannel;
+        auto* dialog = GeneratorEffectDialog::Create(*window, mode, &project, nullptr);
+        dialog->ShowDialogAsync([dialog, done = std::move(done)](DialogResult result) {
+            if (result == DialogResult::OK)
+                done(InstrumentPickResult{dialog->SelectedExistingInstrument(), dialog->SelectedTypeName()});
+        });
+    };
+}
+
 void Sequencer::CreateChannel(HashName kind)
 {
     OstraStudio* app = App();
@@ -41,7 +59,7 @@ void Sequencer::CreateChannel(HashName kind)
     if (!app || !project || !song)
         return;
     if (kind == ChannelType::Instrument) {
-        InstrumentPicker& picker = Picker();
+        InstrumentPicker picker = Picker() ? Picker() : DialogInstrumentPicker();
         if (!picker)
             return;
         // The dialog runs with no lock held and no step open; the step

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "SequencerFixture.h"
+#include "app/picker/GeneratorEffectDialog.h"
+#include "controls/widgets/Button.h"
+#include "controls/widgets/LargeButton.h"
 #include "editors/sequencer/SequencerAddChannelPanel.h"
 
 namespace ostra::testing {
@@ -74,6 +77,35 @@ TEST_F(SequencerCommandsTest, AnInstrumentChannelWaitsForThePickersAnswer)
     Check([&] { answer(InstrumentPickResult{existing, {}}); });
     EXPECT_EQ(project->Instruments().size(), instruments + 1);
     Sequencer::Picker() = {};
+}
+
+TEST_F(SequencerCommandsTest, WithoutAPickerSetTheInstrumentDialogAsksAndNoStepOpensBeforeOk)
+{
+    Sequencer::Picker() = {};
+    const int32_t steps = Steps();
+    const size_t channels = song->Channels().size();
+    seq->CreateChannel(ChannelType::Instrument);
+    scene.SettleTransitions();
+    auto* dialog = dynamic_cast<GeneratorEffectDialog*>(scene.root.TopDialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(project->IsPlayerWriteLockHeld());
+    EXPECT_EQ(Steps(), steps);
+    // The first page lists the existing instruments: take the first.
+    dialog->Page_PropertyClicked(0, 0);
+    dialog->AcceptButton()->TriggerClick();
+    scene.SettleTransitions();
+    EXPECT_EQ(Steps(), steps + 1);
+    ASSERT_EQ(song->Channels().size(), channels + 1);
+    EXPECT_EQ(song->Channels().back()->AsInstrument()->GetInstrument(), project->Instruments().front().get());
+
+    seq->CreateChannel(ChannelType::Instrument);
+    scene.SettleTransitions();
+    dialog = dynamic_cast<GeneratorEffectDialog*>(scene.root.TopDialog());
+    ASSERT_NE(dialog, nullptr);
+    dialog->CancelButton()->TriggerClick();
+    scene.SettleTransitions();
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(song->Channels().size(), channels + 1);
 }
 
 TEST_F(SequencerCommandsTest, TracksAreAddedAndDeletedAsStepsAndDeletionsSelectTheFirstInstrument)
