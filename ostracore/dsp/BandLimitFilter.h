@@ -24,6 +24,25 @@ public:
         }
         return x;
     }
+    // Process with the stage choice made by the caller (TrebleOn, BassOn),
+    // for loops that choose once and filter as they go.
+    template <bool kTreble, bool kBass>
+    float ProcessWith(float x)
+    {
+        if constexpr (kTreble) {
+            lowState_ += trebleCoef_ * (x - lowState_);
+            x = lowState_ + trebleGain_ * (x - lowState_);
+        }
+        if constexpr (kBass) {
+            float y = x - prevIn_ + bassCoef_ * prevOut_;
+            prevIn_ = x;
+            prevOut_ = (y < 1e-20f && y > -1e-20f) ? 0.0f : y;
+            x = prevOut_;
+        }
+        return x;
+    }
+    bool TrebleOn() const { return trebleOn_; }
+    bool BassOn() const { return bassOn_; }
     // Process over a block in place, with the stage choice made once.
     void ProcessBlock(float* block, int n);
     // True while the high-passed output has not yet decayed to silence.

@@ -11,6 +11,7 @@ namespace oc {
 void SharedBandLimitedOutput::Configure(const BandLimitSettings& settings, float sampleRate)
 {
     settings_ = settings;
+    monoFilter_.Configure(settings, sampleRate);
     leftFilter_.Configure(settings, sampleRate);
     rightFilter_.Configure(settings, sampleRate);
     // The same pole as the filter's bass cut.
@@ -36,42 +37,73 @@ void SharedBandLimitedOutput::Restate(const SharedOutputGains& from, const Share
     mono_.AddStep(0.0, level * mono);
     left_.AddStep(0.0, level * left);
     right_.AddStep(0.0, level * right);
+    panned_ = panned_ || left != 0.0f || right != 0.0f;
     if (bassPole_ > 0.0f) {
         afterLeft_ -= (mono + left) * slowLevel;
         afterRight_ -= (mono + right) * slowLevel;
     }
 }
 
-float SharedBandLimitedOutput::ReadAdd(float* stereo, int frames)
+float SharedBandLimitedOutput::ReadAdd(float* stereo, int frames, bool measure)
 {
     frames = std::min(frames, kMaxFrames);
-    float mono[kMaxFrames], left[kMaxFrames], right[kMaxFrames];
-    mono_.Read(mono, frames);
-    left_.Read(left, frames);
-    right_.Read(right, frames);
-    for (int i = 0; i < frames; ++i) {
-        left[i] += mono[i];
-        right[i] += mono[i];
+    if (!measure) {
+        AddBlock(stereo, frames);
+        return 0.0f;
     }
-    leftFilter_.ProcessBlock(left, frames);
-    rightFilter_.ProcessBlock(right, frames);
-    if (afterLeft_ != 0.0f || afterRight_ != 0.0f)
-        TakeBackAfterFilters(left, right, frames);
+    float own[2 * kMaxFrames] = {};
+    AddBlock(own, frames);
     float peak = 0.0f;
-    for (int i = 0; i < frames; ++i) {
-        stereo[2 * i] += left[i];
-        stereo[2 * i + 1] += right[i];
-        peak = std::max(peak, std::max(std::fabs(left[i]), std::fabs(right[i])));
+    for (int i = 0; i < 2 * frames; ++i) {
+        stereo[i] += own[i];
+        peak = std::max(peak, std::fabs(own[i]));
     }
     return peak;
 }
 
-void SharedBandLimitedOutput::TakeBackAfterFilters(float* left, float* right, int frames)
+void SharedBandLimitedOutput::AddBlock(float* stereo, int frames)
+{
+    const bool treble = monoFilter_.TrebleOn(), bass = monoFilter_.BassOn();
+    if (treble)
+        bass ? AddMono<true, true>(stereo, frames) : AddMono<true, false>(stereo, frames);
+    else
+        bass ? AddMono<false, true>(stereo, frames) : AddMono<false, false>(stereo, frames);
+    if (panned_) {
+        float left[kMaxFrames], right[kMaxFrames];
+        left_.Read(left, frames);
+        right_.Read(right, frames);
+        leftFilter_.ProcessBlock(left, frames);
+        rightFilter_.ProcessBlock(right, frames);
+        for (int i = 0; i < frames; ++i) {
+            stereo[2 * i] += left[i];
+            stereo[2 * i + 1] += right[i];
+        }
+    }
+    if (afterLeft_ != 0.0f || afterRight_ != 0.0f)
+        TakeBackAfterFilters(stereo, frames);
+}
+
+template <bool kTreble, bool kBass>
+void SharedBandLimitedOutput::AddMono(float* stereo, int frames)
+{
+    // Integrated, filtered and added in one loop, the two recursions
+    // overlapping; a local copy keeps the filter state in registers, since
+    // the stores to the output could otherwise alias it.
+    BandLimitFilter filter = monoFilter_;
+    mono_.ReadEach(frames, [&](int i, float level) {
+        const float x = filter.ProcessWith<kTreble, kBass>(level);
+        stereo[2 * i] += x;
+        stereo[2 * i + 1] += x;
+    });
+    monoFilter_ = filter;
+}
+
+void SharedBandLimitedOutput::TakeBackAfterFilters(float* stereo, int frames)
 {
     // Each sample of the bass cut's answer is the previous one times the pole.
     for (int i = 0; i < frames; ++i) {
-        left[i] += afterLeft_;
-        right[i] += afterRight_;
+        stereo[2 * i] += afterLeft_;
+        stereo[2 * i + 1] += afterRight_;
         afterLeft_ *= bassPole_;
         afterRight_ *= bassPole_;
     }
@@ -88,8 +120,10 @@ void SharedBandLimitedOutput::Reset()
     mono_.Reset();
     left_.Reset();
     right_.Reset();
+    monoFilter_.Reset();
     leftFilter_.Reset();
     rightFilter_.Reset();
+    panned_ = false;
 }
 
 SharedOutputGains SharedGains(float pan, int hardPan, float level)

@@ -46,6 +46,7 @@ public:
         }
         left_.AddStep(time, delta * g.left);
         right_.AddStep(time, delta * g.right);
+        panned_ = true;
     }
     void AddSmooth(int sample, float delta, const SharedOutputGains& g)
     {
@@ -55,6 +56,7 @@ public:
         }
         left_.AddSmooth(sample, delta * g.left);
         right_.AddSmooth(sample, delta * g.right);
+        panned_ = true;
     }
     // Moves a voice's standing level from one set of scales to another at
     // the start of the block: a pan or level change is a step of its own.
@@ -68,9 +70,9 @@ public:
     // samples (1 without a bass cut).
     float SlowDecay(int frames) const;
 
-    // Adds `frames` filtered stereo frames to `stereo`; returns the largest
-    // magnitude added.
-    float ReadAdd(float* stereo, int frames);
+    // Adds `frames` filtered stereo frames to `stereo`. With `measure`,
+    // returns the largest magnitude added (else 0).
+    float ReadAdd(float* stereo, int frames, bool measure);
     // True while steps already drawn still reach into coming blocks.
     bool Pending() const { return mono_.Pending() || left_.Pending() || right_.Pending(); }
     // Back to silence, for an output whose voices have all stopped.
@@ -82,8 +84,15 @@ public:
 private:
     BandLimitSettings settings_{};
     BandLimitedSteps mono_{kMaxFrames}, left_{kMaxFrames}, right_{kMaxFrames};
-    BandLimitFilter leftFilter_, rightFilter_;
-    void TakeBackAfterFilters(float* left, float* right, int frames);
+    // The filters are linear, so the mono part has a filter of its own and
+    // is added to both sides after it; a synth of centred voices filters once.
+    BandLimitFilter monoFilter_, leftFilter_, rightFilter_;
+    // Whether a panned voice has drawn since the last reset.
+    bool panned_ = false;
+    void AddBlock(float* stereo, int frames);
+    template <bool kTreble, bool kBass>
+    void AddMono(float* stereo, int frames);
+    void TakeBackAfterFilters(float* stereo, int frames);
     // The bass cut's pole, 0 without one; its decay over one audio frame.
     float bassPole_ = 0.0f;
     float frameDecay_ = 1.0f;

@@ -50,12 +50,15 @@ SharedBandLimitedOutput* Synth::SharedOutputFor(const BandLimitSettings& setting
     for (SharedBandLimitedOutput& o : shared_)
         if (o.members > 0 && o.Matches(settings))
             return &o;
-    for (SharedBandLimitedOutput& o : shared_)
+    for (int k = 0; k < kSharedOutputs; ++k) {
+        SharedBandLimitedOutput& o = shared_[static_cast<size_t>(k)];
         if (o.members == 0) {
             o.Reset();
             o.Configure(settings, sampleRate_);
+            sharedInUse_ = std::max(sharedInUse_, k + 1);
             return &o;
         }
+    }
     return nullptr;
 }
 
@@ -87,7 +90,7 @@ void Synth::PlaceInSharedOutput(Voice& v)
 bool Synth::RenderSharedOutputs(float* sum)
 {
     bool sounding = false;
-    for (int k = 0; k < kSharedOutputs; ++k) {
+    for (int k = 0; k < sharedInUse_; ++k) {
         SharedBandLimitedOutput& o = shared_[static_cast<size_t>(k)];
         if (o.members == 0) {
             // Every voice stopped without a cooldown: cut, as such a voice is.
@@ -95,9 +98,10 @@ bool Synth::RenderSharedOutputs(float* sum)
                 o.Reset();
             continue;
         }
-        const float peak = o.ReadAdd(sum, kBlockFrames);
+        const bool drawn = drawnThisBlock_[static_cast<size_t>(k)];
+        const float peak = o.ReadAdd(sum, kBlockFrames, !drawn);
         sounding = true;
-        if (drawnThisBlock_[static_cast<size_t>(k)] || peak >= SharedBandLimitedOutput::kSilence || o.Pending())
+        if (drawn || peak >= SharedBandLimitedOutput::kSilence || o.Pending())
             continue;
         // Only cooling voices are left and they have rung out: silence.
         for (int32_t index = 0; index < usedVoices_; ++index) {
@@ -107,6 +111,8 @@ bool Synth::RenderSharedOutputs(float* sum)
         }
         o.Reset();
     }
+    while (sharedInUse_ > 0 && shared_[static_cast<size_t>(sharedInUse_ - 1)].members == 0)
+        --sharedInUse_;
     return sounding;
 }
 

@@ -52,6 +52,8 @@ private:
     std::array<SharedBandLimitedOutput, kSharedOutputs> shared_{};
     // Shared outputs drawn into by a playing (not cooling) voice this block.
     std::array<bool, kSharedOutputs> drawnThisBlock_{};
+    // One past the highest shared output in use: the render looks no further.
+    int sharedInUse_ = 0;
     // Declared before the voices, which give their generators back to it.
     GeneratorPool generators_;
     std::unique_ptr<std::array<Voice, kVoiceCapacity>> voices_;
