@@ -4,6 +4,7 @@
 #include "app/OstraStudio.h"
 #include "app/StandardErrorLog.h"
 #include "app/actions/ParameterActions.h"
+#include "app/explorer/ProjectExplorer.h"
 #include "app/panes/PaneFactories.h"
 #include "editors/sequencer/Sequencer.h"
 #include "engine/players/SongTimeWalk.h"
@@ -44,6 +45,9 @@ void InstallPanes()
 {
     [[maybe_unused]] ostra::PaneFactories& panes = ostra::Panes();
     panes.sequencer = [](const ostra::ControlContext& ctx) { return std::make_unique<ostra::Sequencer>(ctx); };
+    panes.projectExplorer = [](const ostra::ControlContext& ctx) {
+        return std::make_unique<ostra::ProjectExplorer>(ctx);
+    };
 }
 
 } // namespace
