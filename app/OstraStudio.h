@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -237,6 +239,61 @@ public:
     void PostUndoRedo(TransactionFlags flags, UndoRedoAction action);
     void SerializeEditors(ProjectBuffer& buffer);
 
+    // File commands past start-up: the open dialog and menu, demo songs,
+    // auto-save copies, dropped samples and the export menu.
+    static inline LocalizedString OpenStorageLabel;
+    static inline LocalizedString OpenStorageTooltip;
+    static inline LocalizedString OpenDemoSongsLabel;
+    static inline LocalizedString OpenDemoSongsTooltip;
+    static inline LocalizedString OpenDemoSongTitle;
+    static inline LocalizedString SelectDemoSongLabel;
+    static inline LocalizedString SoundFontsLinkLabel;
+    static inline LocalizedString SoundFontsLinkTooltip;
+    static inline LocalizedString OpenLabel;
+    static inline LocalizedString SamplesImportedToast;
+    static inline LocalizedString SamplesImportedTruncatedToast;
+    static inline LocalizedString ExportAudioLabel;
+    static inline LocalizedString ExportAudioDescription;
+    static inline LocalizedString ExportMidiLabel;
+    static inline LocalizedString ExportMidiDescription;
+    static const LocalizedTexts FileCommandTexts;
+    void AskOpenProjectFromStorageAsync();
+    void AskOpenDemoSongAsync();
+    void ConditionalAutoSave();
+    void SaveProjectCopy(const std::string& filename);
+    // What spaces the auto-save copies: a monotonic clock, so that setting
+    // the wall clock neither fires nor holds back a copy. Tests step their own.
+    using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetAutoSaveClock(MonotonicClock clock) { autoSaveClock = std::move(clock); }
+    void ImportSamplesInCurrentProject(const std::vector<std::string>& paths) override;
+    std::vector<std::string> KnownSampleExtensions() const override;
+    void Export();
+    void ExportAudio();
+    void ExportMidi();
+    void OpenConfigDialog();
+
+    // Global commands, the computer-keyboard piano and MIDI notes.
+    void KeyDown(KeyEventArgs& e) override;
+    void KeyUp(KeyEventArgs& e) override;
+    bool HandleQwertyPianoKey(KeyEventArgs& e, bool keyDown, bool repeat);
+    void ToggleQwertyPiano();
+    void ChangeQwertyOctave(int32_t delta);
+    bool IsQwertyPianoEnabled() const { return qwertyPiano; }
+    int32_t BaseRecordingOctave() const { return baseRecordingOctave; }
+    // The key text of an on-screen piano key; none outside the three octaves.
+    std::optional<std::string> GetRecordingKeyString(int32_t noteValue) const;
+    bool CanCopy() const;
+    bool CanCut() const;
+    bool CanPaste() const;
+    bool CanDelete() const;
+    void Copy();
+    void Cut();
+    void Paste();
+    void Delete();
+    void ShowHelp();
+    // From the system's MIDI thread: only queues the note for the next tick.
+    void Midi_NotePlayed(int32_t n, bool on);
+
     // Accessors.
     ControlWindow* Window() const { return window; }
     ostra::Project* Project() const { return project.get(); }
@@ -328,6 +385,17 @@ private:
     std::unique_ptr<TutorialDialog> tutorialDialog;
     int audioDeviceSubscription = 0;
     int selectedSongSubscription = 0;
+    // File commands, global commands and the keyboard piano.
+    EditorScrollContainer* CopyPasteEditor() const;
+    std::chrono::steady_clock::time_point AutoSaveNow() const;
+    void SubscribeAutoSave();
+    MonotonicClock autoSaveClock;
+    std::chrono::steady_clock::time_point lastAutoSaveMonotonic;
+    int autoSaveProjectLoadedSubscription = 0;
+    int autoSaveTransactionSubscription = 0;
+    int32_t midiNoteSubscription = -1;
+    // The note each held piano key started, released by the key alone.
+    std::map<int, int32_t> heldQwertyNotes;
 };
 
 } // namespace ostra

@@ -1,5 +1,5 @@
-// New, open and save as start-up and closing need them, the remembered last
-// project and the window title.
+// The unsaved-changes question, New, Open (dialog, menu, dropped file,
+// command line) and Save, the remembered last project and the window title.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "app/MainWindowFrame.h"
 #include "app/OstraStudio.h"
 #include "controls/window/ControlWindow.h"
+#include "midi/MidiFileReader.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectFile.h"
 #include "model/project/UndoRedoManager.h"
@@ -30,6 +31,23 @@ std::string LowerExtension(const std::string& name)
 }
 
 } // namespace
+
+const LocalizedTexts OstraStudio::FileCommandTexts{"OstraStudio",
+                                                   {{"OpenStorageLabel", &OpenStorageLabel},
+                                                    {"OpenStorageTooltip", &OpenStorageTooltip},
+                                                    {"OpenDemoSongsLabel", &OpenDemoSongsLabel},
+                                                    {"OpenDemoSongsTooltip", &OpenDemoSongsTooltip},
+                                                    {"OpenDemoSongTitle", &OpenDemoSongTitle},
+                                                    {"SelectDemoSongLabel", &SelectDemoSongLabel},
+                                                    {"SoundFontsLinkLabel", &SoundFontsLinkLabel},
+                                                    {"SoundFontsLinkTooltip", &SoundFontsLinkTooltip},
+                                                    {"OpenLabel", &OpenLabel},
+                                                    {"SamplesImportedToast", &SamplesImportedToast},
+                                                    {"SamplesImportedTruncatedToast", &SamplesImportedTruncatedToast},
+                                                    {"ExportAudioLabel", &ExportAudioLabel},
+                                                    {"ExportAudioDescription", &ExportAudioDescription},
+                                                    {"ExportMidiLabel", &ExportMidiLabel},
+                                                    {"ExportMidiDescription", &ExportMidiDescription}}};
 
 void OstraStudio::TrySaveProjectAsync(const std::function<void(bool)>& callback)
 {
@@ -66,10 +84,28 @@ void OstraStudio::OpenProject(PlatformFile* file, bool forceOpenFromStorage)
         if (file) {
             UnloadProject();
             OpenProjectInternal(*file);
+        } else if (forceOpenFromStorage) {
+            AskOpenProjectFromStorageAsync();
+        } else {
+            ContextMenuOption storage("Storage", OpenStorageLabel, [this] { AskOpenProjectFromStorageAsync(); });
+            storage.Description = OpenStorageTooltip;
+            ContextMenuOption demoSongs("DemoSongs", OpenDemoSongsLabel, [this] { AskOpenDemoSongAsync(); });
+            demoSongs.Description = OpenDemoSongsTooltip;
+            ShowContextMenuAsync({storage, demoSongs});
         }
-        // The open dialog and the open menu come with the file commands.
-        (void)forceOpenFromStorage;
     });
+}
+
+void OstraStudio::AskOpenProjectFromStorageAsync()
+{
+    FileDialogs::AskOpenFileAsync("Open File", {"mid", "osp"}, {"MIDI Files", "OstraStudio Project"},
+                                  "All Supported Files", false, false, Settings::LastFileFolder,
+                                  [this](std::span<PlatformFile* const> files) {
+                                      if (files.empty() || !files.front())
+                                          return;
+                                      UnloadProject();
+                                      OpenProjectInternal(*files.front());
+                                  });
 }
 
 void OstraStudio::OpenProjectInternal(PlatformFile& file)
@@ -89,7 +125,8 @@ void OstraStudio::OpenProjectFileAsync(PlatformFile& file, bool allowComplexForm
         if (file.Stream)
             loaded = ProjectFile::Load(*file.Stream, file.Uri, file.DisplayName, error);
     } else if (extension == ".mid") {
-        Log::LogMessage(LogSeverity::Warning, "MIDI files cannot be imported yet: " + file.DisplayName);
+        if (file.Stream)
+            loaded = MidiFileReader().Load(*file.Stream, error);
     }
     if (!loaded && !error.empty())
         DisplayNotification(error, ToastLongDuration);

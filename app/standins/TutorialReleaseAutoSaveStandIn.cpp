@@ -4,10 +4,4 @@
 
 namespace ostra {
 
-void OstraStudio::InitializeAutoSave()
-{
-    lastAutoSave = std::chrono::system_clock::now();
-    autoSaveIndex = 0;
-}
-
 } // namespace ostra

@@ -110,7 +110,7 @@ void FileDialogs::AskOpenFileAsync(const std::string& title, const std::vector<s
         callback(views);
 }
 
-void FileDialogs::AskSaveFileAsync(const std::string& title, const std::string& /*suggestedFilename*/,
+bool FileDialogs::AskSaveFileAsync(const std::string& title, const std::string& /*suggestedFilename*/,
                                    const std::vector<std::string>& extensions,
                                    const std::vector<std::string>& descriptions, bool /*flag*/,
                                    std::string& lastFolder, const SaveCallback& callback)
@@ -118,7 +118,7 @@ void FileDialogs::AskSaveFileAsync(const std::string& title, const std::string& 
     const std::string filter = BuildSaveFileFilter(extensions, descriptions);
     const auto path = ShowSaveFileDialog(title, filter, lastFolder);
     if (!path)
-        return;
+        return false;
     // The caller writes into a temporary file beside the target, which
     // replaces the target only once the caller reports success, so a failed
     // or interrupted save leaves the previous file as it was.
@@ -127,7 +127,7 @@ void FileDialogs::AskSaveFileAsync(const std::string& title, const std::string& 
     std::unique_ptr<PlatformFile> file = Platform::OpenFile(temporary, displayName, true);
     if (!file || !file->Stream) {
         Log::LogMessage(LogSeverity::Warning, "Cannot write a file in the folder of " + *path);
-        return;
+        return false;
     }
     file->Uri = *path;
     file->DisplayName = displayName;
@@ -153,7 +153,9 @@ void FileDialogs::AskSaveFileAsync(const std::string& title, const std::string& 
             Log::LogMessage(LogSeverity::Error, "Cannot replace " + *path + ": " + error.message());
         std::error_code ignored;
         fs::remove(temporary, ignored);
+        return false;
     }
+    return true;
 }
 
 } // namespace ostra

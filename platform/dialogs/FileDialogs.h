@@ -24,7 +24,8 @@ public:
                                  const std::vector<std::string>& descriptions, const std::string& allFilesDescriptions,
                                  bool multiselect, bool persistent, std::string& lastFolder,
                                  const OpenCallback& callback);
-    static void AskSaveFileAsync(const std::string& title, const std::string& suggestedFilename,
+    // True once the written file has replaced the target.
+    static bool AskSaveFileAsync(const std::string& title, const std::string& suggestedFilename,
                                  const std::vector<std::string>& extensions,
                                  const std::vector<std::string>& descriptions, bool flag, std::string& lastFolder,
                                  const SaveCallback& callback);

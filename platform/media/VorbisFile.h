@@ -20,6 +20,12 @@ public:
                      ISlowTaskInterface* slowTask);
     static bool Save(std::span<const float> wavData, const std::string& path, int sampleRate, int bitRate,
                      int channels, ISlowTaskInterface* slowTask);
+    // The encoded file's bytes; none when encoding failed or was cancelled.
+    static std::optional<std::vector<uint8_t>> Save(std::span<const float> wavData, int sampleRate, int bitRate,
+                                                    int channels, ISlowTaskInterface* slowTask)
+    {
+        return Encode(wavData, sampleRate, bitRate, channels, slowTask);
+    }
     static std::optional<std::vector<float>> Load(std::span<const uint8_t> oggData);
 
 private:

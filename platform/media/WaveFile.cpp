@@ -1,6 +1,7 @@
 #include "platform/media/WaveFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -254,6 +255,30 @@ bool WaveFile::SaveInternal(std::span<const uint8_t> data, int format, std::ostr
     } catch (...) {
         return false;
     }
+}
+
+std::optional<std::vector<uint8_t>> WaveFile::Save(std::span<const float> samples, int sampleRate, int channels)
+{
+    static_assert(std::endian::native == std::endian::little, "float samples are copied as little-endian bytes");
+    const uint64_t dataBytes = uint64_t(samples.size()) * sizeof(float);
+    if (dataBytes > MaxDataBytes || channels <= 0 || sampleRate <= 0)
+        return std::nullopt;
+    constexpr uint32_t bits = 32;
+    PCMWaveHeader header;
+    header.chunkSize = static_cast<uint32_t>(dataBytes + 36);
+    header.audioFormat = WAVE_FORMAT_IEEE_FLOAT;
+    header.numChannels = static_cast<uint16_t>(channels);
+    header.sampleRate = static_cast<uint32_t>(sampleRate);
+    header.byteRate = static_cast<uint32_t>(channels) * static_cast<uint32_t>(sampleRate) * bits / 8;
+    header.blockAlign = static_cast<uint16_t>(uint32_t(channels) * bits / 8);
+    header.bitsPerSample = static_cast<uint16_t>(bits);
+    header.subChunk2Size = static_cast<uint32_t>(dataBytes);
+    const auto headerBytes = header.ToBytes();
+    std::vector<uint8_t> file(headerBytes.size() + size_t(dataBytes));
+    std::memcpy(file.data(), headerBytes.data(), headerBytes.size());
+    if (dataBytes > 0)
+        std::memcpy(file.data() + headerBytes.size(), samples.data(), size_t(dataBytes));
+    return file;
 }
 
 } // namespace ostra

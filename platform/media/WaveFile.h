@@ -4,6 +4,7 @@
 // checked against the bytes present.
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -36,6 +37,13 @@ public:
     // The stream stays open.
     static bool SaveInternal(std::span<const uint8_t> data, int format, std::ostream& stream, int sampleRate,
                              int channels);
+
+    // The bytes of a whole file of interleaved 32-bit float samples (format
+    // 3), built in one buffer. None when the data would not fit the 32-bit
+    // sizes of the RIFF header: a wrapped size would make a corrupt file.
+    static std::optional<std::vector<uint8_t>> Save(std::span<const float> samples, int sampleRate, int channels);
+    // The largest data chunk a file can describe.
+    static constexpr uint64_t MaxDataBytes = 0xFFFFFFFFull - 36;
 };
 
 } // namespace ostra

@@ -134,7 +134,7 @@ TEST_F(ControllerTest, AFileThatGivesNoProjectOpensANewOneAndForgetsTheLastProje
     const struct {
         std::string file;
         bool toast;
-    } cases[] = {{damaged, true}, {(data / "tune.mid").string(), false}, {(data / "backup.osp.bak").string(), false}};
+    } cases[] = {{damaged, true}, {(data / "tune.mid").string(), true}, {(data / "backup.osp.bak").string(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         Settings::LastProjectFileUri = "/somewhere/else.osp";
