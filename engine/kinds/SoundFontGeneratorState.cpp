@@ -1,5 +1,8 @@
 #include "engine/kinds/SoundFontGeneratorState.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/players/BasePlayer.h"
 #include "engine/states/SynthChannelState.h"
 #include "engine/states/VoiceState.h"
@@ -10,6 +13,32 @@
 #include "soundfont/SoundFontSample.h"
 
 namespace ostra {
+
+namespace {
+
+// A sample position as the sound engine reads the float it is sent.
+int64_t EngineSampleIndex(float value)
+{
+    if (!std::isfinite(value) || value <= 0.0f)
+        return 0;
+    return static_cast<int64_t>(std::min(value, 2.0e9f));
+}
+
+// The sound engine's loop rule: a loop of at least one sample inside the
+// sample (which starts at 0), in mode 1 always, in mode 3 until release.
+SoundFontSubVoice::EngineLoop EngineLoopOf(float end, float loopStart, float loopEnd, int32_t mode)
+{
+    const int64_t e = EngineSampleIndex(end), s = EngineSampleIndex(loopStart), l = EngineSampleIndex(loopEnd);
+    if (l - s < 1 || l > e)
+        return SoundFontSubVoice::EngineLoop::None;
+    if (mode == 1)
+        return SoundFontSubVoice::EngineLoop::Always;
+    if (mode == 3)
+        return SoundFontSubVoice::EngineLoop::UntilRelease;
+    return SoundFontSubVoice::EngineLoop::None;
+}
+
+} // namespace
 
 SoundFontGeneratorState::SoundFontGeneratorState(VoiceState* voice, Generator* generator)
     : GeneratorState(voice, generator)
@@ -43,6 +72,7 @@ float SoundFontGeneratorState::PlayerSampleRate() const
 void SoundFontGeneratorState::Trigger(Note& note)
 {
     GeneratorState::Trigger(note);
+    released = false;
     // Silence whatever the last note left in every sub-voice.
     for (size_t i = 0; i < subVoices.size(); ++i) {
         SendSubVoiceIndex(int32_t(i));
@@ -50,6 +80,7 @@ void SoundFontGeneratorState::Trigger(Note& note)
     }
     numActiveSubVoices = SetupSubVoices(note);
     SendGeneratorParameter(OstraCore::PARAM_SF2_NUM_SUBVOICES, float(numActiveSubVoices));
+    loopHolds = HoldsLoopingSubVoice();
 }
 
 int32_t SoundFontGeneratorState::SetupSubVoices(Note& note)
@@ -77,13 +108,17 @@ int32_t SoundFontGeneratorState::SetupSubVoices(Note& note)
                 KillOtherGeneratorsExclusiveClass(exclusiveClass);
             v.Start(PlayerSampleRate(), key);
 
+            const float end = float(v.SampleEnd()), loopStart = float(v.SampleStartLoop()),
+                        loopEnd = float(v.SampleEndLoop());
+            const int32_t loopMode = v.SampleLoopMode();
+            v.engineLoop = EngineLoopOf(end, loopStart, loopEnd, loopMode);
             SendSubVoiceIndex(i);
             SendGeneratorParameter(OstraCore::PARAM_SF2_SAMPLE_RATE, float(r.sample->SampleRate()));
             SendGeneratorParameter(OstraCore::PARAM_SF2_SAMPLE_START, 0.0f);
-            SendGeneratorParameter(OstraCore::PARAM_SF2_SAMPLE_END, float(v.SampleEnd()));
-            SendGeneratorParameter(OstraCore::PARAM_SF2_SAMPLE_LOOP_START, float(v.SampleStartLoop()));
-            SendGeneratorParameter(OstraCore::PARAM_SF2_SAMPLE_LOOP_END, float(v.SampleEndLoop()));
-            SendGeneratorParameter(OstraCore::PARAM_SF2_SAMPLE_LOOP_MODE, float(v.SampleLoopMode()));
+            SendGeneratorParameter(OstraCore::PARAM_SF2_SAMPLE_END, end);
+            SendGeneratorParameter(OstraCore::PARAM_SF2_SAMPLE_LOOP_START, loopStart);
+            SendGeneratorParameter(OstraCore::PARAM_SF2_SAMPLE_LOOP_END, loopEnd);
+            SendGeneratorParameter(OstraCore::PARAM_SF2_SAMPLE_LOOP_MODE, float(loopMode));
             SendGeneratorParameter(OstraCore::PARAM_SF2_PAN,
                                    float(v.Combine(SoundFontParameterType::Pan, -500, 500)) * 0.1f / 50.0f);
             SendGeneratorParameter(OstraCore::PARAM_SF2_FILTER_INVQ_LINEAR, v.FinalFilterInvQLinear());
@@ -116,9 +151,11 @@ void SoundFontGeneratorState::KillExclusiveClass(int32_t exclusiveClass)
 void SoundFontGeneratorState::Release()
 {
     GeneratorState::Release();
+    released = true;
     for (int32_t i = 0; i < numActiveSubVoices; ++i)
         if (!subVoices[size_t(i)]->KilledExclusiveClass())
             subVoices[size_t(i)]->Release();
+    loopHolds = HoldsLoopingSubVoice();
 }
 
 void SoundFontGeneratorState::QuickRelease()
@@ -136,6 +173,7 @@ void SoundFontGeneratorState::Update(const UpdateContext& context)
     GeneratorState::Update(context);
     const float seconds = float(context.Delta);
     const float pitchOffset = noteValueIncludingSlideAndPitch - float(noteOnValue);
+    bool holds = false;
     for (int32_t i = 0; i < numActiveSubVoices; ++i) {
         SoundFontSubVoice& v = *subVoices[size_t(i)];
         v.Update(seconds, pitchOffset);
@@ -143,6 +181,7 @@ void SoundFontGeneratorState::Update(const UpdateContext& context)
         const float pitch = v.FinalDeltaPitch();
         const float cutoff = v.FinalFilterCutoff();
         const bool done = v.IsDone();
+        holds = holds || (LoopsInEngine(v) && !done);
         if (gain == v.lastGain && pitch == v.lastDeltaPitch && cutoff == v.lastFilterCutoff && !done)
             continue;
         SendSubVoiceIndex(i);
@@ -155,11 +194,38 @@ void SoundFontGeneratorState::Update(const UpdateContext& context)
         if (done)
             SendSampleData(nullptr);
     }
+    loopHolds = holds;
+}
+
+bool SoundFontGeneratorState::LoopsInEngine(const SoundFontSubVoice& v) const
+{
+    return v.engineLoop == SoundFontSubVoice::EngineLoop::Always ||
+           (v.engineLoop == SoundFontSubVoice::EngineLoop::UntilRelease && !released);
+}
+
+bool SoundFontGeneratorState::HoldsLoopingSubVoice() const
+{
+    // Until its envelope ends this state keeps the sub-voice's sample in the
+    // sound engine (the sample goes only once Update sees the envelope
+    // done), and a looping sample never runs out there.
+    for (int32_t i = 0; i < numActiveSubVoices; ++i) {
+        const SoundFontSubVoice& v = *subVoices[size_t(i)];
+        if (LoopsInEngine(v) && !v.IsDone())
+            return true;
+    }
+    return false;
 }
 
 bool SoundFontGeneratorState::IsDonePlaying() const
 {
-    return numActiveSubVoices == 0 || (nativeGenerator && OstraCore::IsGeneratorDonePlaying(nativeGenerator) != 0);
+    if (numActiveSubVoices == 0)
+        return true;
+    // Asking the sound engine takes its lock, and checks run many times per
+    // frame; while a looping sub-voice still holds its sample the answer is
+    // known.
+    if (loopHolds)
+        return false;
+    return nativeGenerator && OstraCore::IsGeneratorDonePlaying(nativeGenerator) != 0;
 }
 
 } // namespace ostra

@@ -43,6 +43,8 @@ private:
     void SendSubVoiceIndex(int32_t i) { SendGeneratorParameter(OstraCore::PARAM_SF2_VOICE_INDEX, float(i)); }
     void SendSampleData(const float* data);
     float PlayerSampleRate() const;
+    bool LoopsInEngine(const SoundFontSubVoice& v) const;
+    bool HoldsLoopingSubVoice() const;
 
     // Shared with the generator and the bank cache, which keeps it alive
     // until this state lets go.
@@ -50,6 +52,12 @@ private:
     // Grows as needed and is reused across notes.
     std::vector<std::unique_ptr<SoundFontSubVoice>> subVoices;
     int32_t numActiveSubVoices = 0;
+    // Released since the last trigger; the sound engine's release stops
+    // loops that last until release.
+    bool released = false;
+    // HoldsLoopingSubVoice as of the last trigger, release or update: only
+    // those change what the sound engine holds or how it loops.
+    bool loopHolds = false;
 };
 
 } // namespace ostra

@@ -31,6 +31,12 @@ public:
     const SoundFontEnvelope& VolumeEnvelope() const { return volEnv; }
     const SoundFontEnvelope& ModulationEnvelope() const { return modEnv; }
 
+    // How the sound engine loops this sub-voice's sample, as it sees the
+    // values sent at the start: a sample that loops for as long as the
+    // note sounds (or until its release) cannot reach its end there.
+    enum class EngineLoop : uint8_t { None, Always, UntilRelease };
+    EngineLoop engineLoop = EngineLoop::None;
+
     // The values last sent to the sound engine; the lowest float before
     // the first update, so that it sends all three.
     float lastGain = 0.0f;

@@ -5,6 +5,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include "system/Ids.h"
@@ -54,6 +55,24 @@ void AddPanned(float* frame, float y, __m128 levels)
 #else
 float CatmullRom(const float* p, float t) { return CatmullRom(p[-1], p[0], p[1], p[2], t); }
 #endif
+
+// Asks for the cache lines of data[first, last] ahead of use. Hundreds of
+// voices each read their own sample a little further every block: more
+// streams than the processor's prefetcher follows, so without this every
+// new line is a wait for memory in the middle of the render loop.
+void PrefetchSamples(const float* data, int64_t first, int64_t last)
+{
+#if defined(__SSE2__)
+    constexpr int64_t kFloatsPerLine = 16;
+    constexpr int64_t kMaxLines = 32;
+    last = std::min(last, first + kMaxLines * kFloatsPerLine);
+    for (int64_t i = first; i <= last; i += kFloatsPerLine)
+        _mm_prefetch(reinterpret_cast<const char*>(data + i), _MM_HINT_T1);
+    _mm_prefetch(reinterpret_cast<const char*>(data + last), _MM_HINT_T1);
+#else
+    (void)data, (void)first, (void)last;
+#endif
+}
 
 } // namespace
 
@@ -126,6 +145,23 @@ int SoundFontVoice::SubVoice::SafeRun(int64_t limit, int frames) const
     if (!(room >= 2.0))
         return 0;
     return static_cast<int>(std::min(room - 1.0, static_cast<double>(frames)));
+}
+
+void SoundFontVoice::SubVoice::PrefetchNextBlock(int frames) const
+{
+    // The four points of the next block's frames at the present step: from
+    // one before the position to two past where the block ends, inside the
+    // sample; a loop that wraps in between reads from its start again.
+    const int64_t limit = ReadLimit();
+    const int64_t first = std::max<int64_t>(static_cast<int64_t>(position) - 1, start);
+    const double ahead = position + step * static_cast<double>(frames) + 2.0;
+    const int64_t last = static_cast<int64_t>(std::min(ahead, static_cast<double>(limit - 1)));
+    if (first <= last)
+        PrefetchSamples(data, first, last);
+    if (Looping() && ahead >= static_cast<double>(loopEnd) && loopStart < loopEnd) {
+        const double wrapped = std::min(ahead - static_cast<double>(loopEnd), static_cast<double>(loopEnd - loopStart));
+        PrefetchSamples(data, loopStart, loopStart + static_cast<int64_t>(wrapped));
+    }
 }
 
 // ---- voice -------------------------------------------------------------
@@ -252,29 +288,90 @@ void SoundFontVoice::RenderRun(SubVoice& v, const BlockLevels& l, float* stereo,
 {
     // Copies in locals: stores to the output could otherwise alias the
     // members and force them back to memory on every frame.
-    LowPass filter = v.filter;
     const float from = l.from, slope = l.slope;
-#if defined(__SSE2__)
-    const __m128 levels = _mm_setr_ps(l.left, l.right, 0.0f, 0.0f);
-#endif
     const float* const data = v.data;
     const double step = v.step;
     double position = v.position;
-    float frameNumber = static_cast<float>(first + 1);
-    for (float* frame = stereo + 2 * first; frame < stereo + 2 * (first + count); frame += 2) {
+    const LowPass& f = v.filter;
+    const double b0 = f.b0, b1 = f.b1, b2 = f.b2, a1 = f.a1, a2 = f.a2;
+    // The low-pass of LowPass::Process with its sums regrouped: each output
+    // is (b0·x + b1·x' + z2'') − a1·y', so what it waits for from the
+    // output before is one product and one difference. The first frame
+    // takes the stored state as it is; the state is stored back the same
+    // way. Only the rounding of doubles differs, far below a float's.
+    double xBefore = 0.0, yBefore = 0.0, z2Older = f.z2;
+#if defined(__SSE2__)
+    const __m128 levels = _mm_setr_ps(l.left, l.right, 0.0f, 0.0f);
+#endif
+    const auto filterAndAdd = [&](int i, double x) {
+        double y;
+        if (i == 0) {
+            y = b0 * x + f.z1;
+        } else {
+            y = ((b0 * x + b1 * xBefore) + z2Older) - a1 * yBefore;
+            z2Older = b2 * xBefore - a2 * yBefore;
+        }
+        xBefore = x;
+        yBefore = y;
+        float* frame = stereo + 2 * (first + i);
+        const float out = static_cast<float>(y);
+#if defined(__SSE2__)
+        AddPanned(frame, out, levels);
+#else
+        frame[0] += out * l.left;
+        frame[1] += out * l.right;
+#endif
+    };
+
+    int i = 0;
+#if defined(__SSE2__)
+    // Four frames at a time, one per lane, each lane doing exactly what the
+    // single-frame form does: the same positions summed step by step, the
+    // same weights and the same order of the four products' sum.
+    for (; i + 4 <= count; i += 4) {
+        const double p0 = position, p1 = p0 + step, p2 = p1 + step, p3 = p2 + step;
+        position = p3 + step;
+        const __m128d lowPositions = _mm_setr_pd(p0, p1), highPositions = _mm_setr_pd(p2, p3);
+        const __m128i lowIndices = _mm_cvttpd_epi32(lowPositions), highIndices = _mm_cvttpd_epi32(highPositions);
+        const __m128 t = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(lowPositions, _mm_cvtepi32_pd(lowIndices))),
+                                       _mm_cvtpd_ps(_mm_sub_pd(highPositions, _mm_cvtepi32_pd(highIndices))));
+        __m128 r0 = _mm_loadu_ps(data + _mm_cvtsi128_si32(lowIndices) - 1);
+        __m128 r1 = _mm_loadu_ps(data + _mm_cvtsi128_si32(_mm_shuffle_epi32(lowIndices, 1)) - 1);
+        __m128 r2 = _mm_loadu_ps(data + _mm_cvtsi128_si32(highIndices) - 1);
+        __m128 r3 = _mm_loadu_ps(data + _mm_cvtsi128_si32(_mm_shuffle_epi32(highIndices, 1)) - 1);
+        // Now r0 holds each frame's point before, r1 .. r3 the next three.
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        const auto weight = [&](float a, float b, float c, float d) {
+            __m128 w = _mm_set1_ps(a);
+            w = _mm_add_ps(_mm_mul_ps(w, t), _mm_set1_ps(b));
+            w = _mm_add_ps(_mm_mul_ps(w, t), _mm_set1_ps(c));
+            return _mm_add_ps(_mm_mul_ps(w, t), _mm_set1_ps(d));
+        };
+        const __m128 q0 = _mm_mul_ps(weight(-0.5f, 1.0f, -0.5f, 0.0f), r0);
+        const __m128 q1 = _mm_mul_ps(weight(1.5f, -2.5f, 0.0f, 1.0f), r1);
+        const __m128 q2 = _mm_mul_ps(weight(-1.5f, 2.0f, 0.5f, 0.0f), r2);
+        const __m128 q3 = _mm_mul_ps(weight(0.5f, -0.5f, 0.0f, 0.0f), r3);
+        const __m128 interpolated = _mm_add_ps(_mm_add_ps(q0, q2), _mm_add_ps(q1, q3));
+        const float n = static_cast<float>(first + 1 + i);
+        const __m128 frameNumbers = _mm_add_ps(_mm_set1_ps(n), _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f));
+        const __m128 gains = _mm_add_ps(_mm_set1_ps(from), _mm_mul_ps(_mm_set1_ps(slope), frameNumbers));
+        alignas(16) float inputs[4];
+        _mm_store_ps(inputs, _mm_mul_ps(interpolated, gains));
+        for (int k = 0; k < 4; k++)
+            filterAndAdd(i + k, static_cast<double>(inputs[k]));
+    }
+#endif
+    for (; i < count; i++) {
         const int64_t index = static_cast<int64_t>(position);
         const float t = static_cast<float>(position - static_cast<double>(index));
-        const float y = filter.Process(CatmullRom(data + index, t) * (from + slope * frameNumber));
-#if defined(__SSE2__)
-        AddPanned(frame, y, levels);
-#else
-        frame[0] += y * l.left;
-        frame[1] += y * l.right;
-#endif
+        const float frameNumber = static_cast<float>(first + 1 + i);
+        filterAndAdd(i, static_cast<double>(CatmullRom(data + index, t) * (from + slope * frameNumber)));
         position += step;
-        frameNumber += 1.0f;
     }
-    v.filter = filter;
+    if (count > 0) {
+        v.filter.z1 = (b1 * xBefore + z2Older) - a1 * yBefore;
+        v.filter.z2 = b2 * xBefore - a2 * yBefore;
+    }
     v.position = position;
 }
 
@@ -297,6 +394,8 @@ void SoundFontVoice::RenderSubVoice(SubVoice& v, float* stereo, int frames)
         }
     }
     v.renderedGain = v.gain;
+    if (!v.ended)
+        v.PrefetchNextBlock(frames);
 }
 
 void SoundFontVoice::Render(float* stereo, int frames)

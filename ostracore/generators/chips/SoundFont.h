@@ -86,6 +86,7 @@ private:
         void Advance(double step);
         int64_t ReadLimit() const { return Looping() ? loopEnd : end; }
         int SafeRun(int64_t limit, int frames) const;
+        void PrefetchNextBlock(int frames) const;
     };
 
     SubVoice* Current();

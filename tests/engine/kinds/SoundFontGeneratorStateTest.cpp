@@ -1,6 +1,6 @@
 // What the sound-font generator state sends for a note: one sub-voice per
-// matching region pair, none for a note no region covers, and the clearing
-// of a sub-voice whose envelope has ended.
+// matching region pair, none for a note no region covers, the clearing of a
+// sub-voice whose envelope has ended, and "done" as the sound engine sees it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -153,6 +153,45 @@ TEST(SoundFontGeneratorStateTest, ReleasedSubVoiceIsClearedOnceSilent)
     const auto data = v.Sent(OstraCore::PARAM_SF2_SAMPLE_DATA);
     ASSERT_FALSE(data.empty());
     EXPECT_EQ(data.back().data, nullptr);
+}
+
+// The state answers "done" itself while a looping sample still sounds; the
+// answer must be the sound engine's at every frame: for a sample that plays
+// to its end, one that loops, and one that loops until its release (which
+// then plays on to the end), released before and after the sample's end,
+// with a release long enough to outlast the sample.
+TEST(SoundFontGeneratorStateTest, DoneIsTheSoundEnginesAnswerEveryFrame)
+{
+    struct Case {
+        int loopMode;
+        int releaseFrame;
+    } cases[] = {{0, 10}, {0, 200}, {1, 10}, {1, 200}, {3, 10}, {3, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("loop mode " + std::to_string(c.loopMode) + ", release at frame " +
+                     std::to_string(c.releaseFrame));
+        TestBank bank = TestBank::OneNote(4000);
+        // Release of 2 s (1200 timecents).
+        bank.instruments[0].zones = {{{Gen(38, 1200), Gen(54, int16_t(c.loopMode)), Gen(53, 0)}, {}}};
+        SoundFontVoice v(bank);
+        v.Play(60, 1.0f);
+        ASSERT_EQ(v.state->NumActiveSubVoices(), 1);
+        const OstraCore::AudioSystemHandle system = v.song.player.AudioSystem();
+        ASSERT_NE(system, nullptr);
+        std::vector<float> buffer(2 * BasePlayer::FrameSize);
+        const UpdateContext step = VoiceTestSong::UpdateAt(0.0, double(BasePlayer::FrameSize) / 48000.0);
+        bool done = false;
+        int frame = 0;
+        for (; frame < 6000 && !done; ++frame) {
+            if (frame == c.releaseFrame)
+                v.voice->Release(10);
+            v.voice->Update(step);
+            const bool engineDone = OstraCore::IsGeneratorDonePlaying(v.state->NativeGenerator()) != 0;
+            done = v.state->IsDonePlaying();
+            ASSERT_EQ(done, engineDone) << "frame " << frame;
+            OstraCore::RenderAudioSystem(system, buffer.data());
+        }
+        EXPECT_TRUE(done);
+    }
 }
 
 TEST(SoundFontGeneratorStateTest, ExclusiveClassCutsOnlyTheSamePreset)
