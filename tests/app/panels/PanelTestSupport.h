@@ -83,7 +83,7 @@ public:
 
     InstrumentChannel* AddInstrumentChannel(std::initializer_list<HashName> kinds)
     {
-        Instrument* instrument = P().CreateInstrument("Lead");
+        Instrument* instrument = P().CreateInstrument("Lead " + std::to_string(++instruments));
         for (HashName kind : kinds)
             instrument->CreateGenerator(kind);
         return FirstSong().CreateChannel(ChannelType::Instrument, {}, instrument)->AsInstrument();
@@ -137,6 +137,7 @@ public:
     std::unique_ptr<FocusScope> focus;
     std::unique_ptr<ParameterProviderPanel> panel;
     std::vector<std::string> events;
+    int instruments = 0;
 };
 
 } // namespace ostra::testing

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/ParameterActionRegistry.h"
+#include "app/panels/EmbeddedEnvelopeEditorStandIn.h"
+#include "app/panels/ParameterTabRow.h"
+#include "controls/parameters/ParameterControlBuilder.h"
+#include "controls/parameters/ParameterCustomControlRegistry.h"
+#include "controls/parameters/ParameterList.h"
+#include "controls/parameters/ParameterSlider.h"
+#include "controls/parameters/PlaceholderCustomControl.h"
+#include "model/envelopes/Envelope.h"
+#include "model/parameters/ParameterControlType.h"
+#include "model/song/AutomationTrack.h"
+#include "app/panels/PanelTestSupport.h"
+
+namespace ostra::testing {
+namespace {
+
+class ParameterPanelTest : public PanelTest {
+public:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        channel = AddInstrumentChannel({GeneratorType::YM2612FM});
+        generator = channel->GetInstrument()->Generators()[0].get();
+    }
+
+    // The first parameter of the controller whose flags allow all of these.
+    static const ParameterInfo& FirstAllowing(IParameterController* c, ParameterFlags flags)
+    {
+        for (const auto& p : dynamic_cast<IParameterProvider*>(c)->Parameters())
+            if ((uint32_t(p->Flags()) & uint32_t(flags)) == uint32_t(flags) && p->CustomControl().empty() &&
+                !p->HasFlag(ParameterFlags::HideInProjectExplorer))
+                return *p;
+        throw std::runtime_error("no such parameter");
+    }
+
+    InstrumentChannel* channel = nullptr;
+    Generator* generator = nullptr;
+};
+
+TEST_F(ParameterPanelTest, TabsShareTheTallestHeightAndTheChosenTabSurvivesRebuilds)
+{
+    ShowPanel(generator, channel);
+    ASSERT_NE(panel->Tabs(), nullptr);
+    ASSERT_GE(panel->TabNames().size(), 2u);
+    for (LinearLayout* tab : panel->TabContainers())
+        EXPECT_EQ(tab->Height(), panel->MaxTabHeight());
+    // The four-row placeholder of the operator diagram: 4 x 23 + 3 x 4.
+    std::vector<PlaceholderCustomControl*> customs;
+    panel->GetAllControlsOfType(customs, true);
+    ASSERT_FALSE(customs.empty());
+    EXPECT_EQ(customs[0]->Height(), 104);
+
+    const int before = panel->Height();
+    ParameterTabRow& row = *panel->Tabs();
+    const int x = row.TabPositions()[2] + 2;
+    Click(scene.window, row.WindowPosition() + Point(x, 5));
+    EXPECT_EQ(host.tabs[generator->Id()], 2);
+    EXPECT_EQ(panel->Height(), before);
+    ShowPanel(generator, channel);
+    EXPECT_EQ(panel->Tabs()->SelectedIndex(), 2);
+    EXPECT_TRUE(panel->TabContainers()[2]->Visible());
+    EXPECT_FALSE(panel->TabContainers()[0]->Visible());
+
+    // A release on the selected tab still reports it.
+    int reported = -1;
+    panel->Tabs()->SelectedIndexChanged.Subscribe([&](ParameterTabRow*, int i) { reported = i; });
+    scene.window.now += 1.0;
+    Click(scene.window, panel->Tabs()->WindowPosition() + Point(panel->Tabs()->TabPositions()[2] + 2, 5));
+    EXPECT_EQ(reported, 2);
+}
+
+TEST_F(ParameterPanelTest, TabRowWidthsFollowTheNames)
+{
+    ParameterTabRow row(scene.window.Ctx(), {"A very long tab name", "B"}, 0, Theme::LightGreyColor1);
+    row.Resize(300, row.Height());
+    EXPECT_GT(row.TabPositions()[1], 300 - row.TabPositions()[1]);
+    EXPECT_EQ(row.TabPositions().back(), 300);
+    EXPECT_EQ(row.Height(), 22);
+}
+
+// Every generator and effect kind gets a panel whose controls lie inside it.
+TEST_F(ParameterPanelTest, PanelsForEveryGeneratorAndEffectKind)
+{
+    int made = 0;
+    for (HashName kind : GeneratorType::Names) {
+        Instrument* instrument = P().CreateInstrument("Kind " + std::to_string(++made));
+        ASSERT_NE(instrument, nullptr);
+        Generator* g = instrument->CreateGenerator(kind);
+        ASSERT_NE(g, nullptr);
+        ShowPanel(g, channel);
+        EXPECT_GT(panel->Height(), 1) << g->Parameters().Id();
+        for (ParameterControlBase* c : ControlsOf<ParameterControlBase>()) {
+            EXPECT_LE(c->WindowRectangle().Right(), panel->WindowRectangle().Right());
+            EXPECT_EQ(c->Height(), 23);
+        }
+    }
+    for (HashName kind : EffectType::Names) {
+        Effect* e = channel->CreateEffect(kind);
+        ASSERT_NE(e, nullptr);
+        ShowPanel(e, channel);
+        EXPECT_GT(panel->Height(), 1);
+        EXPECT_EQ(panel->Tabs() != nullptr, panel->TabNames().size() >= 2);
+    }
+    EXPECT_FALSE(P().IsPlayerWriteLockHeld());
+}
+
+// Custom controls still to come are the editors' (they show placeholders);
+// the parameter actions still to come (or not yet linked into this program)
+// are listed by name.
+TEST_F(ParameterPanelTest, EveryCustomControlAndActionNameResolvesOrIsPending)
+{
+    const std::set<std::string> pendingActions = {"ChangeChannelInstrumentAction", "OpenSoundFontAction", "SampleEditAction", "SampleMapEditAction", "SongPropertiesAction", "SoundFontAction",
+                                                  "WaveTableSetEditAction"};
+    std::set<std::string> controls, unresolvedActions;
+    auto visit = [&](IParameterProvider* provider) {
+        for (const auto& p : provider->Parameters()) {
+            if (!p->CustomControl().empty())
+                controls.insert(p->CustomControl());
+            if (!p->CustomAction().empty() && !ParameterActionRegistry::Contains(p->CustomAction()) &&
+                !pendingActions.contains(p->CustomAction()))
+                unresolvedActions.insert(p->CustomAction());
+        }
+    };
+    int made = 0;
+    for (HashName kind : GeneratorType::Names)
+        visit(P().CreateInstrument("Kind " + std::to_string(++made))->CreateGenerator(kind));
+    for (HashName kind : EffectType::Names)
+        visit(channel->CreateEffect(kind));
+    visit(channel);
+    visit(channel->GetInstrument());
+    EXPECT_TRUE(unresolvedActions.empty()) << *unresolvedActions.begin();
+    for (const std::string& name : controls) {
+        auto made = ParameterCustomControlRegistry::Create(name, scene.window.Ctx(), channel, channel->Parameters()[0]);
+        if (!ParameterCustomControlRegistry::Contains(name)) {
+            auto* placeholder = dynamic_cast<PlaceholderCustomControl*>(made.get());
+            ASSERT_NE(placeholder, nullptr) << name;
+            EXPECT_EQ(placeholder->ClassName(), name);
+        }
+    }
+    EXPECT_FALSE(controls.empty());
+}
+
+struct Hashes {
+    uint32_t before, after;
+};
+
+// Switches the parameter's override and checks the one step it left: its
+// scopes, and undo and redo back to the exact hashes.
+void ExpectSwitch(ParameterPanelTest& t, const ParameterInfo& param, int32_t type,
+                  const TransactionScopeList& scopes)
+{
+    StepRecorder steps(t.U());
+    const uint32_t before = ProjectFingerprint(t.P());
+    t.panel->ChangeParameterControlType(param, type);
+    const uint32_t after = ProjectFingerprint(t.P());
+    ASSERT_EQ(steps.kept.size(), 1u);
+    EXPECT_EQ(steps.kept[0].scopes, scopes);
+    EXPECT_NE(before, after);
+    t.U().Undo();
+    EXPECT_EQ(ProjectFingerprint(t.P()), before);
+    t.U().Redo();
+    EXPECT_EQ(ProjectFingerprint(t.P()), after);
+    EXPECT_FALSE(t.P().IsPlayerWriteLockHeld());
+}
+
+TEST_F(ParameterPanelTest, OverridesOfAGeneratorAndAnEffectParameterUndoExactly)
+{
+    channel = AddInstrumentChannel({GeneratorType::Square});
+    generator = channel->GetInstrument()->Generators()[0].get();
+    ShowPanel(generator, channel);
+    const ParameterInfo& gp = FirstAllowing(generator, ParameterFlags::AllowAdsrEnvelope | ParameterFlags::AllowAutomationTrack);
+    const int32_t instrumentId = channel->GetInstrument()->Id();
+    ExpectSwitch(*this, gp, ParameterControlType::AdsrEnvelope, {{TransactionScope::Instrument, instrumentId}});
+    EXPECT_EQ(generator->GetParameterControlType(gp.Id(), channel), ParameterControlType::AdsrEnvelope);
+    ParameterSlider* slider = dynamic_cast<ParameterSlider*>(panel->GetControlForParameter(gp));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FALSE(slider->ShouldDrawSlider());
+    EXPECT_EQ(slider->FormatValueInternal(0, false), "(" + ParameterControlType::LocalizedNames[1].Value() + ")");
+    ExpectSwitch(*this, gp, ParameterControlType::AutomationTrack,
+                 {{TransactionScope::Instrument, instrumentId}, {TransactionScope::Channel, channel->Id()}});
+    EXPECT_NE(channel->FindAutomationTrack(ControllerParamId(generator->Id(), gp.Id())), nullptr);
+
+    // An effect chain and its channel share the id: both scopes are kept, so
+    // undo takes the new automation track away again.
+    Effect* effect = channel->CreateEffect(EffectType::Filter);
+    ShowPanel(effect, channel);
+    const ParameterInfo& ep = FirstAllowing(effect, ParameterFlags::AllowCurveEnvelope | ParameterFlags::AllowAutomationTrack);
+    ExpectSwitch(*this, ep, ParameterControlType::CurveEnvelope, {{TransactionScope::ChannelEffects, channel->Id()}});
+    ExpectSwitch(*this, ep, ParameterControlType::AutomationTrack,
+                 {{TransactionScope::ChannelEffects, channel->Id()}, {TransactionScope::Channel, channel->Id()}});
+    U().Undo();
+    EXPECT_EQ(channel->FindAutomationTrack(ControllerParamId(effect->Id(), ep.Id())), nullptr);
+    EXPECT_NE(effect->FindParamEnvelope(ep.Id()), nullptr);
+
+    // The same type again is no step.
+    StepRecorder steps(U());
+    panel->ChangeParameterControlType(ep, ParameterControlType::CurveEnvelope);
+    EXPECT_TRUE(steps.kept.empty());
+}
+
+TEST_F(ParameterPanelTest, PinnedEnvelopeShowsItsEditorAndPasteFollowsCopy)
+{
+    ShowPanel(generator, channel);
+    const ParameterInfo& gp = FirstAllowing(generator, ParameterFlags::AllowCurveEnvelope);
+    panel->ChangeParameterControlType(gp, ParameterControlType::CurveEnvelope);
+    Envelope* envelope = generator->FindParamEnvelope(gp.Id());
+    ASSERT_NE(envelope, nullptr);
+    const int rebuilds = host.rebuilds;
+    panel->PinEnvelope(envelope);
+    EXPECT_TRUE(envelope->Pinned());
+    EXPECT_EQ(host.rebuilds, rebuilds + 1);
+    host.tabs[generator->Id()] = 0;
+    const auto it = std::find(panel->TabNames().begin(), panel->TabNames().end(), gp.TabNameWithFallback());
+    host.tabs[generator->Id()] = int(it - panel->TabNames().begin());
+    ShowPanel(generator, channel);
+    std::vector<EmbeddedEnvelopeEditorStandIn*> editors;
+    panel->GetAllControlsOfType(editors, true);
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_EQ(editors[0]->Height(), 104);
+
+    // A failed paste aborts: nothing on the clipboard for this kind.
+    panel->CopyEnvelope(envelope);
+    StepRecorder steps(U());
+    const ParameterInfo& other = FirstAllowing(channel, ParameterFlags::AllowCurveEnvelope);
+    ShowPanel(channel, channel);
+    panel->PasteEnvelope(channel, other);
+    EXPECT_EQ(steps.kept.size() + steps.dropped.size(), 1u);
+    EXPECT_FALSE(P().IsPlayerWriteLockHeld());
+}
+
+} // namespace
+} // namespace ostra::testing
