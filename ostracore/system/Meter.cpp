@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace oc {
 
@@ -30,18 +31,26 @@ void Meter::SetTime(float seconds)
 
 void Meter::AddBlock(const float* stereo, int frames)
 {
-    // Four partial sums instead of one chain: the squares are exact in
-    // double, so only the order of a few additions changes, far below what
-    // the meter shows.
+    // Eight partial sums in single precision, in two vectors of four: over
+    // one block each lane adds a few squares, so the sum is good to about
+    // 1e-6 of itself, far below what the meter shows; the blocks are summed
+    // in double.
+    using Quad = float __attribute__((vector_size(4 * sizeof(float))));
     const int n = 2 * frames;
-    double partial[4] = {};
+    Quad low = {}, high = {};
     int i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (int k = 0; k < 4; ++k)
-            partial[k] += static_cast<double>(stereo[i + k]) * stereo[i + k];
+    for (; i + 8 <= n; i += 8) {
+        Quad a, b;
+        std::memcpy(&a, stereo + i, sizeof a);
+        std::memcpy(&b, stereo + i + 4, sizeof b);
+        low += a * a;
+        high += b * b;
+    }
+    const Quad lanes = low + high;
+    double energy = (static_cast<double>(lanes[0]) + lanes[1]) + (static_cast<double>(lanes[2]) + lanes[3]);
     for (; i < n; ++i)
-        partial[0] += static_cast<double>(stereo[i]) * stereo[i];
-    Push(((partial[0] + partial[1]) + (partial[2] + partial[3])) * 0.5);
+        energy += static_cast<double>(stereo[i]) * stereo[i];
+    Push(energy * 0.5);
 }
 
 void Meter::AddSilentBlock()
