@@ -235,8 +235,8 @@ void GeneratorEffectDialog::ShowPage(int page)
     for (size_t i = 0; i < pages.size(); i++) {
         const bool shown = int(i) == page;
         pages[i].scroll->SetVisible(shown);
-        pages[i].tab->SetTransparent(!shown);
-        pages[i].tab->SetBackgroundColor(Theme::DarkGreyColor3);
+        pages[i].tab->SetTransparent(false);
+        pages[i].tab->SetBackgroundColor(shown ? Theme::MediumGreyColor1 : Theme::DarkGreyColor3);
     }
     MarkDirty();
 }
