@@ -266,6 +266,49 @@ TEST(PropertyPageEvents, APickedColourPreviewsInEveryColouredTextBox)
     EXPECT_EQ(s.page.GetControl<TextBox>(box)->BackColor(), picked);
 }
 
+TEST(PropertyPageEvents, ADropDownIndexSetByTheOwnerRaisesTheSelectedText)
+{
+    PageScene s;
+    const int idx = s.page.AddDropDownList("Mode", kItems, std::string("Low"));
+    std::vector<std::string> log;
+    s.page.PropertyChanged.Subscribe([&](PropertyPage*, int p, int r, int c, const PropertyValue& v) {
+        log.push_back(std::to_string(p) + " " + std::to_string(r) + " " + std::to_string(c) + " " +
+                      std::get<std::string>(v));
+    });
+    s.page.SetDropDownListIndex(idx, 2);
+    s.page.SetDropDownListIndex(idx, 2);
+    EXPECT_EQ(log, std::vector<std::string>{"0 -1 -1 High"});
+    EXPECT_EQ(s.page.GetSelectedIndex(idx), 2);
+    s.page.UpdateDropDownListItems(idx, {"A", "B", "C", "D"});
+    EXPECT_EQ(s.page.GetPropertyValue<std::string>(idx), "C");
+}
+
+TEST(PropertyPageRows, CheckBoxListsRebuildAndRowsEnableTheirLabels)
+{
+    PageScene s;
+    const int list = s.page.AddCheckBoxList("Channels", kItems, nullptr, "", 3);
+    EXPECT_FALSE(s.page.UpdateCheckBoxList(list, {"One", "Two"}, {false, true}));
+    EXPECT_EQ(s.page.GetCheckBoxListValue(list), (std::vector<bool>{false, true}));
+    EXPECT_EQ(s.page.GetPropertyValue<std::string>(list, 1, 1), "Two");
+    EXPECT_THROW(s.page.UpdateCheckBoxList(list, {"One"}, {true, false}), std::invalid_argument);
+
+    const int log = s.page.AddLogTextBox("Log");
+    s.page.AppendText(log, "first");
+    s.page.AppendText(log, "second");
+    EXPECT_EQ(s.page.GetPropertyValue<std::string>(log), "first\nsecond");
+    s.page.SetPropertyValue(log, std::string());
+    EXPECT_EQ(s.page.GetPropertyValue<std::string>(log), "");
+
+    s.page.SetPropertyEnabled(list, false);
+    EXPECT_FALSE(s.page.GetLabel(list)->Enabled());
+    EXPECT_FALSE(s.page.GetControl(list)->Enabled());
+    EXPECT_EQ(s.page.GetPropertyIndexForControl(s.page.GetControl(log)), log);
+    EXPECT_EQ(s.page.GetPropertyIndexForControl(&s.host), -1);
+    s.page.RemoveAllProperties();
+    EXPECT_EQ(s.page.PropertyCount(), 0);
+    EXPECT_TRUE(s.host.Controls().empty());
+}
+
 TEST(RadioButton, CheckingOneUnchecksItsSiblingsAndACheckedOneStaysQuiet)
 {
     FakeWindow window;
