@@ -49,12 +49,25 @@ void ReplaceLines(LogTextBox& log, const std::string& text)
     }
 }
 
+[[noreturn]] void ThrowWrongValueType(int idx, PropertyType type, const char* wanted, const PropertyValue& got)
+{
+    throw std::invalid_argument("property row " + std::to_string(idx) + " (" + PropertyTypeName(type) +
+                                "): wants " + wanted + ", not " + PropertyValueTypeName(got));
+}
+
+template <typename T>
+const T& Want(const PropertyValue& value, int idx, PropertyType type)
+{
+    if (const T* v = std::get_if<T>(&value))
+        return *v;
+    ThrowWrongValueType(idx, type, PropertyValueTypeNameOf<T>(), value);
+}
+
 } // namespace
 
 void PropertyPage::ThrowWrongType(int idx, const char* wanted, const PropertyValue& got) const
 {
-    throw std::invalid_argument("property row " + std::to_string(idx) + " (" + PropertyTypeName(At(idx).type) +
-                                "): wants " + wanted + ", not " + PropertyValueTypeName(got));
+    ThrowWrongValueType(idx, At(idx).type, wanted, got);
 }
 
 void PropertyPage::ThrowWrongCellType(int idx, int row, int col, const char* wanted, const CellValue& got) const
@@ -139,43 +152,38 @@ void PropertyPage::SetPropertyValue(int idx, const PropertyValue& value)
 {
     Property& p = At(idx);
     Control* c = p.control.get();
-    auto want = [&]<typename T>(const T*) -> const T& {
-        if (const T* v = std::get_if<T>(&value))
-            return *v;
-        ThrowWrongType(idx, PropertyValueTypeNameOf<T>(), value);
-    };
     switch (p.type) {
     case PropertyType::TextBox:
         static_cast<TextBox*>(c)->SetText(std::holds_alternative<std::monostate>(value)
                                               ? std::string()
-                                              : want(static_cast<const std::string*>(nullptr)));
+                                              : Want<std::string>(value, idx, p.type));
         break;
     case PropertyType::FileTextBox:
-        static_cast<FileTextBox*>(c)->SetText(want(static_cast<const std::string*>(nullptr)));
+        static_cast<FileTextBox*>(c)->SetText(Want<std::string>(value, idx, p.type));
         break;
     case PropertyType::NumericUpDown:
-        static_cast<NumericUpDown*>(c)->SetValue(float(want(static_cast<const int32_t*>(nullptr))));
+        static_cast<NumericUpDown*>(c)->SetValue(float(Want<int32_t>(value, idx, p.type)));
         break;
     case PropertyType::Slider:
-        static_cast<Slider*>(c)->SetValue(want(static_cast<const double*>(nullptr)));
+        static_cast<Slider*>(c)->SetValue(Want<double>(value, idx, p.type));
         break;
     case PropertyType::CheckBox:
-        static_cast<CheckBox*>(c)->SetChecked(want(static_cast<const bool*>(nullptr)));
+        static_cast<CheckBox*>(c)->SetChecked(Want<bool>(value, idx, p.type));
         break;
     case PropertyType::Label:
-        SetLabelText(idx, want(static_cast<const std::string*>(nullptr)));
+        SetLabelText(idx, Want<std::string>(value, idx, p.type));
         break;
     case PropertyType::Button:
-        static_cast<Button*>(c)->SetText(want(static_cast<const std::string*>(nullptr)));
+        static_cast<Button*>(c)->SetText(Want<std::string>(value, idx, p.type));
         break;
     case PropertyType::LargeButton:
-        static_cast<LargeButton*>(c)->SetSelected(want(static_cast<const bool*>(nullptr)));
+        static_cast<LargeButton*>(c)->SetSelected(Want<bool>(value, idx, p.type));
         break;
     case PropertyType::LogTextBox:
-        ReplaceLines(*static_cast<LogTextBox*>(c), want(static_cast<const std::string*>(nullptr)));
+        ReplaceLines(*static_cast<LogTextBox*>(c), Want<std::string>(value, idx, p.type));
         break;
     case PropertyType::ProgressBar:
-        static_cast<ProgressBar*>(c)->SetProgress(want(static_cast<const float*>(nullptr)));
+        static_cast<ProgressBar*>(c)->SetProgress(Want<float>(value, idx, p.type));
         break;
     // These rows change through their own operations.
     case PropertyType::ColoredTextBox:
