@@ -6,7 +6,12 @@
 
 #include "app/OstraStudio.h"
 #include "controls/images/ImageBox.h"
-#include "editors/sequencer/MixerSlider.h"
+#include "controls/parameters/ParameterControlBuilder.h"
+#include "controls/parameters/ParameterList.h"
+#include "controls/parameters/ParameterSlider.h"
+#include "editors/sequencer/MixerServices.h"
+#include "model/project/Project.h"
+#include "model/project/UndoRedoManager.h"
 #include "editors/sequencer/SequencerTrackList.h"
 #include "model/parameters/ParameterInfo.h"
 #include "model/parameters/ParameterSet.h"
@@ -72,18 +77,58 @@ Sequencer::TrackPanel::TrackPanel(const ControlContext& ctx, Sequencer& sequence
         e.MarkHandled();
     });
 
-    if (isChannelTrack) {
-        const std::pair<HashName, const LocalizedString*> sliders[] = {
-            {ChannelParameters::Volume, &MixerVolShortLabel}, {ChannelParameters::Balance, &MixerBalShortLabel}};
-        for (const auto& [id, caption] : sliders) {
-            ParameterInfo* parameter = channel.Parameters().Find(id, true);
-            if (!parameter)
-                continue;
-            auto* slider = AddOwnedControl(std::make_unique<MixerSlider>(ctx, channel, *parameter, caption->Value()));
-            (id == ChannelParameters::Volume ? volSlider : balSlider) = slider;
-        }
-    }
+    if (isChannelTrack)
+        CreateMixerControls();
     RepositionControls();
+}
+
+Sequencer::TrackPanel::~TrackPanel() { RemoveAllControls(); }
+
+void Sequencer::TrackPanel::CreateMixerControls()
+{
+    builder = std::make_unique<ParameterControlBuilder>(Context(), MixerServices::Instance(), &channel, 0,
+                                                        channel.GetColor(), true);
+    auto place = [this](std::unique_ptr<ParameterControlBase> control, const ParameterInfo& parameter,
+                        const LocalizedString& caption) {
+        control->SetBaseToolTip(parameter.LocalizedTooltip());
+        control->SetText(caption.Value());
+        WireUndo(*control, parameter);
+        return AddOwnedControl(std::move(control));
+    };
+    if (ParameterInfo* volume = channel.Parameters().Find(ChannelParameters::Volume, true))
+        volSlider = static_cast<ParameterSlider*>(place(builder->CreateSlider(*volume), *volume, MixerVolShortLabel));
+    if (ParameterInfo* balance = channel.Parameters().Find(ChannelParameters::Balance, true))
+        balSlider = static_cast<ParameterSlider*>(place(builder->CreateSlider(*balance), *balance, MixerBalShortLabel));
+    if (!IsMaster(channel))
+        if (ParameterInfo* chain = channel.Parameters().Find(ChannelParameters::EffectChain, true))
+            fxList = static_cast<ParameterList*>(place(builder->CreateList(*chain), *chain, MixerFxShortLabel));
+}
+
+void Sequencer::TrackPanel::WireUndo(ParameterControlBase& control, const ParameterInfo& parameter)
+{
+    Channel* ch = &channel;
+    const TransactionFlags flags = parameter.TransactionFlags();
+    auto undo = [] {
+        OstraStudio* app = OstraStudio::StaticInstance;
+        return app ? app->UndoRedoManager() : nullptr;
+    };
+    auto project = [ch]() -> Project* { return ch->GetSong() ? ch->GetSong()->Project() : nullptr; };
+    control.TransactionStart.push_back([undo, ch, flags](Control*) {
+        if (UndoRedoManager* u = undo())
+            u->BeginTransaction(TransactionScope::Channel, ch->Id(), flags);
+    });
+    control.TransactionEnd.push_back([undo](Control*, bool commit) {
+        if (UndoRedoManager* u = undo(); u && u->HasTransactionInProgress())
+            u->AbortOrEndTransaction(commit);
+    });
+    control.PreValueChange.push_back([project](Control*) {
+        if (Project* p = project())
+            p->LockPlayerWrite();
+    });
+    control.PostValueChange.push_back([project, ch](Control*) {
+        if (Project* p = project(); p && p->IsPlayerWriteLockHeld())
+            p->UnlockPlayerWrite([ch] { ch->IncrementParametersPlayerVersion(); });
+    });
 }
 
 void Sequencer::TrackPanel::ConditionalRefreshIcon()
@@ -107,7 +152,8 @@ void Sequencer::TrackPanel::Blink()
 
 void Sequencer::TrackPanel::SetMixerControlsVisible(bool visible)
 {
-    for (Control* c : {static_cast<Control*>(volSlider), static_cast<Control*>(balSlider)})
+    for (Control* c : {static_cast<Control*>(volSlider), static_cast<Control*>(balSlider),
+                       static_cast<Control*>(fxList)})
         if (c)
             c->SetVisible(visible);
 }
@@ -129,6 +175,9 @@ void Sequencer::TrackPanel::RepositionControls()
     x += 3 * u + paramMarginX;
     if (balSlider)
         balSlider->Move(x, y, 2 * u, h, false);
+    x += 2 * u + paramMarginX;
+    if (fxList)
+        fxList->Move(x, y, std::max(1, W - R - paramMarginX - x), h, false);
 }
 
 void Sequencer::TrackPanel::OnResize(ResizeEventArgs& e)

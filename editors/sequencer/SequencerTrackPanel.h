@@ -5,6 +5,7 @@
 // double click; the name selects the channel; a right click offers the
 // channel and track commands.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "controls/Container.h"
@@ -14,7 +15,11 @@
 namespace ostra {
 
 class ImageBox;
-class MixerSlider;
+class ParameterControlBase;
+class ParameterControlBuilder;
+class ParameterInfo;
+class ParameterList;
+class ParameterSlider;
 
 class Sequencer::TrackPanel : public Container {
 public:
@@ -25,14 +30,16 @@ public:
     static const LocalizedTexts Texts;
 
     TrackPanel(const ControlContext& ctx, Sequencer& sequencer, Channel& channel, Track* track);
+    ~TrackPanel() override;
 
     Channel& GetChannel() const { return channel; }
     Track* GetTrack() const { return track; }
     int32_t ChannelIndex() const { return channelIndex; }
     bool IsChannelTrack() const { return isChannelTrack; }
     ImageBox* ReorderButton() const { return reorderIcon; }
-    MixerSlider* VolumeSlider() const { return volSlider; }
-    MixerSlider* BalanceSlider() const { return balSlider; }
+    ParameterSlider* VolumeSlider() const { return volSlider; }
+    ParameterSlider* BalanceSlider() const { return balSlider; }
+    ParameterList* EffectList() const { return fxList; }
     int32_t ChannelNamePosX() const { return channelNamePosX; }
     float BlinkTimer() const { return blinkTimer; }
 
@@ -61,6 +68,10 @@ protected:
 
 private:
     void ClickAction(int32_t x);
+    void CreateMixerControls();
+    // One edit of a mixer control is one step in the channel's scope; each
+    // value is set under the player write lock and stamps the parameters.
+    void WireUndo(ParameterControlBase& control, const ParameterInfo& parameter);
     std::string SecondLine() const;
 
     Sequencer& sequencer;
@@ -76,8 +87,10 @@ private:
     bool pressed = false;
     float imageScale = 1.0f;
     float blinkTimer = 0.0f;
-    MixerSlider* volSlider = nullptr;
-    MixerSlider* balSlider = nullptr;
+    std::unique_ptr<ParameterControlBuilder> builder;
+    ParameterSlider* volSlider = nullptr;
+    ParameterSlider* balSlider = nullptr;
+    ParameterList* fxList = nullptr;
     ImageBox* reorderIcon = nullptr;
 };
 

@@ -3,7 +3,8 @@
 #include "SequencerFixture.h"
 #include "model/song/MasterChannel.h"
 #include "controls/images/ImageBox.h"
-#include "editors/sequencer/MixerSlider.h"
+#include "controls/parameters/ParameterList.h"
+#include "controls/parameters/ParameterSlider.h"
 #include "support/FakeWindow.h"
 #include "support/InputHelpers.h"
 
@@ -40,6 +41,9 @@ TEST_F(SequencerTest, MixerControlsAreLaidOutInNinthsOfTheFreeWidthAtEachScale)
         EXPECT_EQ(panel->BalanceSlider()->Width(), 2 * u) << scale;
         EXPECT_EQ(panel->VolumeSlider()->Top(), (R - h + 1) / 2) << scale;
         EXPECT_EQ(panel->ReorderButton()->Left(), W - R) << scale;
+        ASSERT_NE(panel->EffectList(), nullptr);
+        EXPECT_EQ(panel->EffectList()->Left(), C + side + 5 * u + 2 * gap) << scale;
+        EXPECT_EQ(panel->EffectList()->Left() + panel->EffectList()->Width(), W - R - gap) << scale;
         EXPECT_TRUE(panel->VolumeSlider()->Visible());
         other.ShowMixerView(false);
         EXPECT_FALSE(panel->VolumeSlider()->Visible());
@@ -62,6 +66,8 @@ TEST_F(SequencerTest, TheMasterHasOnlyMuteAndSoloAndOnlyChannelRowsCarryMixers)
     EXPECT_EQ(leadMenu[2].Image, "DeleteTrack");
     EXPECT_EQ(leadMenu[3].Image, "AddTrack");
     EXPECT_EQ(leadMenu[4].Image, "MenuDelete");
+    EXPECT_EQ(master->EffectList(), nullptr);
+    EXPECT_NE(master->VolumeSlider(), nullptr);
     for (auto* p : seq->GetTrackList().Panels())
         EXPECT_EQ(p->VolumeSlider() != nullptr, p->IsChannelTrack());
 }
@@ -107,7 +113,7 @@ TEST_F(SequencerTest, ASliderDragIsOneStepAndThePlayersSeeEachValue)
     scene.window.TickFrame(0.016f);
     Sequencer::TrackPanel* panel = PanelOf(*seq, lead);
     ASSERT_NE(panel, nullptr);
-    MixerSlider* slider = panel->VolumeSlider();
+    ParameterSlider* slider = panel->VolumeSlider();
     ASSERT_NE(slider, nullptr);
     const float before = lead->Volume();
     const std::vector<uint8_t> bytesBefore = ProjectBytes();
