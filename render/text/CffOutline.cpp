@@ -161,7 +161,9 @@ Reader Subroutine(Reader index, int n)
 int16_t FontUnits(float v)
 {
     // Cut toward zero as the module does; kept inside int16 for damaged data.
-    return int16_t(std::clamp(v, -32768.0f, 32767.0f));
+    if (v > -32768.0f && v < 32768.0f) [[likely]]
+        return int16_t(v);
+    return v > 0.0f ? int16_t(32767) : int16_t(-32768);
 }
 
 enum : uint8_t { kMove = 1, kLine = 2, kCubic = 4 };

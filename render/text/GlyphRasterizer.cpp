@@ -23,6 +23,9 @@ int CeilOfPositive(float v)
     return float(i) < v ? i + 1 : i;
 }
 
+// Branch-free (minss and maxss) where std::clamp compiles to jumps.
+float Between(float v, float low, float high) { return std::min(std::max(v, low), high); }
+
 } // namespace
 
 void GlyphRasterizer::Rasterize(std::span<const Vertex> outline, float scale, int x0, int y0,
@@ -32,10 +35,11 @@ void GlyphRasterizer::Rasterize(std::span<const Vertex> outline, float scale, in
     height = h;
     const int cellsPerRow = width + 2;
     cells.assign(size_t(cellsPerRow) * size_t(height), 0.0f);
-    for (int y = 0; y < height; y++)
-        std::fill_n(output.data() + size_t(y) * size_t(stride), width, uint8_t(0));
-    if (outline.empty() || scale <= 0.0f)
+    if (outline.empty() || scale <= 0.0f) {
+        for (int y = 0; y < height; y++)
+            std::fill_n(output.data() + size_t(y) * size_t(stride), width, uint8_t(0));
         return;
+    }
 
     const float flatness = kFlatnessPixels / scale;
     Flatten(outline, flatness * flatness);
@@ -167,8 +171,8 @@ void GlyphRasterizer::AccumulateLine(Point from, Point to)
         const float xNext = x + dxdy * dy;
         const float d = dy * direction;
         // Outlines drawn partly outside the bitmap fold onto its edges.
-        const float left = std::clamp(std::min(x, xNext), 0.0f, right);
-        const float far = std::clamp(std::max(x, xNext), 0.0f, right);
+        const float left = Between(std::min(x, xNext), 0.0f, right);
+        const float far = Between(std::max(x, xNext), 0.0f, right);
         const int leftCell = FloorOfPositive(left);
         const float leftFloor = float(leftCell);
         const int farCell = CeilOfPositive(far);
