@@ -226,6 +226,8 @@ public:
     void StartEditWaveTableSet(WaveTableSet* waveTableSet);
     void StopEditAnything(bool animate);
     void CloseEditor(EditorScrollContainer* editor, bool animate);
+    // The toolbar's tooltip line.
+    void SetToolbarTooltip(const std::string& text) override;
 
     // The release notice and the welcome tour.
     static inline LocalizedString NewVersionToast;

@@ -2,6 +2,7 @@
 // the lower pane, makes it the keyboard-focus editor and hands it the object.
 #include "app/OstraStudio.h"
 #include "app/root/OstraContainerBase.h"
+#include "app/toolbar/Toolbar.h"
 #include "controls/window/ControlWindow.h"
 #include "engine/players/SongPlayer.h"
 #include "model/envelopes/AdsrEnvelope.h"
@@ -110,6 +111,12 @@ void OstraStudio::StopEditAnything(bool animate)
 
 // Whatever is open closes, whichever editor asks.
 void OstraStudio::CloseEditor(EditorScrollContainer*, bool animate) { StopEditAnything(animate); }
+
+void OstraStudio::SetToolbarTooltip(const std::string& text)
+{
+    if (OstraContainerBase* root = Root())
+        root->ToolBar().SetTooltipText(text);
+}
 
 void OstraStudio::StartEditingFirstSong()
 {

@@ -84,7 +84,7 @@ public:
             app.Project()->UnlockPlayerWrite();
         app.MarkWindowDirty();
     }
-    // The auto-save copy of a finished transaction joins here when it lands.
+    // The auto-save copies listen to the undo manager themselves.
     void TransactionEnded() override {}
     void UpdateLoadedSoundFontPresets() override { app.UpdateLoadedSoundFontPresets(); }
 

@@ -1,5 +1,6 @@
 #include "app/root/OstraContainer.h"
 
+#include "app/toolbar/Toolbar.h"
 #include <algorithm>
 
 #include "controls/dialogs/Dialog.h"
@@ -32,6 +33,9 @@ OstraContainer::OstraContainer(ControlWindow& win) : OstraContainerBase(win)
 
     Resize(Scaled(kDesignWidth), Scaled(kDesignHeight));
     const int w = std::max(1, Width());
+    toolbar->Move(0, 0, w, Scaled(kToolbarHeight));
+    toolbar->SetAnchor(AnchorTopAndSides);
+    toolbar->SetVisible(true);
     const int top = ToolbarHeight();
     const int below = std::max(1, Height() - top);
     splitV = std::make_unique<SplitContainer>(Context(), true, w, w - Scaled(kExplorerWidth), Scaled(kLeftMinimum),
@@ -43,6 +47,7 @@ OstraContainer::OstraContainer(ControlWindow& win) : OstraContainerBase(win)
     splitH->Move(0, 0, w, below);
     splitH->SetAnchor(AnchorAll);
 
+    AddControl(toolbar.get());
     AddControl(splitV.get());
     AddControl(piano.get());
     splitV->AddControl(splitH.get());
@@ -64,7 +69,7 @@ OstraContainer::~OstraContainer()
 
 int OstraContainer::Scaled(int units) const { return std::max(1, Dpi().ScaleForWindow(float(units))); }
 
-int OstraContainer::ToolbarHeight() const { return Scaled(kToolbarHeight); }
+int OstraContainer::ToolbarHeight() const { return toolbar->Height(); }
 
 void OstraContainer::UpdateLayout(bool)
 {
@@ -117,6 +122,8 @@ void OstraContainer::GetControlsForKeyboard(KeyboardReceivers& receivers)
     for (EditorScrollContainer* editor : AllEditors())
         if (ReceivesKeys(editor))
             receivers.controls.push_back(editor);
+    if (ReceivesKeys(toolbar.get()))
+        receivers.controls.push_back(toolbar.get());
     if (ReceivesKeys(projectExplorer.get()))
         receivers.controls.push_back(projectExplorer.get());
     receivers.applicationTakesKeys = true;
@@ -137,8 +144,7 @@ void OstraContainer::OnContainerPointerMoveNotify(Control* control, PointerEvent
         if (!text.empty())
             break;
     }
-    if (ToolkitApplication* app = rootWindow.App())
-        app->SetToolbarTooltip(text);
+    toolbar->SetTooltipText(text);
 }
 
 void OstraContainer::LoadSettings()

@@ -1,6 +1,7 @@
 #include "app/root/OstraContainerBase.h"
 
 #include "app/panes/PaneFactories.h"
+#include "app/toolbar/Toolbar.h"
 #include <algorithm>
 
 #include "controls/dialogs/Dialog.h"
@@ -27,6 +28,8 @@ OstraContainerBase::OstraContainerBase(ControlWindow& win) : TopContainer(win.Co
 void OstraContainerBase::CreatePanes()
 {
     const ControlContext& ctx = rootWindow.Context();
+    toolbar = std::make_unique<Toolbar>(ctx, *this);
+    toolbar->SetClipLayer(kPaneLayer);
     sequencer = MakeSequencer(ctx);
     pianoRoll = MakePianoRoll(ctx);
     automationEditor = MakeAutomationEditor(ctx);

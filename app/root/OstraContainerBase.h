@@ -27,6 +27,7 @@ namespace ostra {
 
 class ControlWindow;
 class Dialog;
+class Toolbar;
 
 class OstraContainerBase : public TopContainer, public WindowContent {
 public:
@@ -47,6 +48,7 @@ public:
     virtual EditorScrollContainer* LowerEditor() const { return nullptr; }
 
     // The panes.
+    Toolbar& ToolBar() const { return *toolbar; }
     ostra::SequencerPane& Sequencer() const { return *sequencer; }
     ostra::PianoRollPane& PianoRoll() const { return *pianoRoll; }
     ostra::AutomationEditorPane& AutomationEditor() const { return *automationEditor; }
@@ -113,6 +115,7 @@ protected:
 
     ControlWindow& rootWindow;
 
+    std::unique_ptr<Toolbar> toolbar;
     std::unique_ptr<ostra::SequencerPane> sequencer;
     std::unique_ptr<ostra::ProjectExplorerPane> projectExplorer;
     std::unique_ptr<ostra::AdsrEnvelopeEditorPane> adsrEnvEditor;

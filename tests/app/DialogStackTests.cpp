@@ -182,6 +182,7 @@ TEST(DialogTransitions, ResizeCompletesAnimationsCancelsCloseOnResizeAndRecentre
 TEST(DialogPointer, TopDialogClaimsEveryPointUnlessItAllowsClicksOutside)
 {
     RootScene s;
+    s.HidePanes();
     Panel below(s.window.Ctx(), Color(1, 2, 3));
     below.Move(0, 0, 100, 100);
     s.root.AddControl(&below);
@@ -201,6 +202,7 @@ TEST(DialogPointer, TopDialogClaimsEveryPointUnlessItAllowsClicksOutside)
 TEST(DialogPointer, ShowingAndClosingResetTheHover)
 {
     RootScene s;
+    s.HidePanes();
     Panel below(s.window.Ctx(), Color(1, 2, 3));
     below.Move(0, 0, 100, 100);
     s.root.AddControl(&below);
