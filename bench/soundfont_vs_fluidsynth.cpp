@@ -5,11 +5,14 @@
 // reverb and chorus off, on one core, for exactly the studio's frame
 // count. Prints both real-time factors (render loops only), their ratio,
 // notes started, frames, peak sounding voices and the studio's import and
-// preset-load time. Run pinned to one core, e.g. `taskset -c 2`.
+// preset-load time. Run pinned to one core, e.g. `taskset -c 2`. On a busy
+// machine the wall clock also counts the time others hold the core, so the
+// factors and their ratio are printed by this thread's processor time too.
 #include <benchmark/benchmark.h>
 
 #include <fluidsynth.h>
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,8 +40,18 @@ namespace {
 constexpr int kRate = 48000;
 using Clock = std::chrono::steady_clock;
 
+// This thread's processor time: what the render cost, without the time the
+// core was given to other programs.
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 struct Result {
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     size_t frames = 0;
     size_t notesStarted = 0;
     size_t peakVoices = 0;
@@ -108,7 +121,9 @@ void Ours(benchmark::State& state)
         ostra::Song* song = project->Songs()[0].get();
         ostra::WavPlayer player(kRate, 1);
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         auto samples = player.GetSongSamples(song, 0, nullptr);
+        ours.cpuSeconds = ThreadCpuSeconds() - cpuStart;
         ours.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         ours.frames = samples ? samples->size() / 2 : 0;
 
@@ -119,6 +134,7 @@ void Ours(benchmark::State& state)
         ours.peakVoices = counter.peak;
     }
     state.counters["realtime_factor"] = double(ours.frames) / kRate / ours.seconds;
+    state.counters["cpu_realtime_factor"] = double(ours.frames) / kRate / ours.cpuSeconds;
     state.counters["frames"] = double(ours.frames);
     state.counters["notes"] = double(ours.notesStarted);
     state.counters["peak_voices"] = double(ours.peakVoices);
@@ -176,17 +192,20 @@ void FluidSynth(benchmark::State& state)
         std::vector<float> left(32), right(32);
         size_t peak = 0;
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         for (size_t done = 0; done < frames; done += 32) {
             const int n = int(std::min<size_t>(32, frames - done));
             fluid_synth_write_float(fluid.synth, n, left.data(), 0, 1, right.data(), 0, 1);
             peak = std::max(peak, size_t(fluid_synth_get_active_voice_count(fluid.synth)));
         }
+        theirs.cpuSeconds = ThreadCpuSeconds() - cpuStart;
         theirs.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         theirs.frames = frames;
         theirs.notesStarted = fluid.notesStarted;
         theirs.peakVoices = peak;
     }
     state.counters["realtime_factor"] = double(theirs.frames) / kRate / theirs.seconds;
+    state.counters["cpu_realtime_factor"] = double(theirs.frames) / kRate / theirs.cpuSeconds;
     state.counters["frames"] = double(theirs.frames);
     state.counters["notes"] = double(theirs.notesStarted);
     state.counters["peak_voices"] = double(theirs.peakVoices);
@@ -221,5 +240,7 @@ int main(int argc, char** argv)
     std::printf("FluidSynth:  real-time factor %.2f, %zu frames, %zu notes started, peak %zu voices\n", theirsRtf,
                 theirs.frames, theirs.notesStarted, theirs.peakVoices);
     std::printf("ratio ours/FluidSynth: %.3f (target: at least 1.0)\n", oursRtf / theirsRtf);
+    std::printf("by processor time: ours %.2f, FluidSynth %.2f, ratio %.3f\n", double(ours.frames) / kRate / ours.cpuSeconds,
+                double(theirs.frames) / kRate / theirs.cpuSeconds, theirs.cpuSeconds / ours.cpuSeconds);
     return 0;
 }
