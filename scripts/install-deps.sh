@@ -19,6 +19,8 @@ PACKAGES=(
   sox imagemagick vorbis-tools
   # the sound-font benchmark's comparison library
   libfluidsynth-dev
+  # the chip-voice benchmark's comparison library
+  libgme-dev
   # MIDI file fixtures and writers (the tests and the sound-font benchmark),
   # and independent MIDI readers
   python3-mido midicsv
