@@ -1,10 +1,12 @@
 // The project explorer rebuilding its whole view (RecreateControls), as
-// shares of a 16.7 ms frame. Targets: the project view of 100 instruments,
+// shares of a 16.7 ms frame: wall time, this thread's processor time, and
+// apart from both the teardown of the old rows on the next tick. Targets: the project view of 100 instruments,
 // 50 samples and 10 songs under 12 %; an instrument of 16 generators, each
 // with its parameter panel, under 25 %; one of 64 generators under 100 %.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -97,12 +99,15 @@ struct Scene {
     ProjectExplorer explorer{ctx.context};
 };
 
-void ReportFrameShare(benchmark::State& state, std::chrono::steady_clock::duration measured, double targetShare)
+// This thread's processor time, which a loaded machine does not inflate.
+double ThreadCpuMs()
 {
-    const double ms = std::chrono::duration<double, std::milli>(measured).count() / double(state.iterations());
-    state.counters["frame_%"] = ms / kFrameMs * 100.0;
-    state.counters["target_%"] = targetShare * 100.0;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
+
+double Share(double totalMs, const benchmark::State& state) { return totalMs / double(state.iterations()) / kFrameMs * 100.0; }
 
 template <typename Setup>
 void Rebuilds(benchmark::State& state, double targetShare, Setup setup)
@@ -110,15 +115,22 @@ void Rebuilds(benchmark::State& state, double targetShare, Setup setup)
     Scene scene;
     setup(scene);
     scene.explorer.RecreateControls(true, nullptr);
-    std::chrono::steady_clock::duration total{};
+    double wallMs = 0.0, cpuMs = 0.0, teardownMs = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
         scene.explorer.RecreateControls(true, nullptr);
-        total += std::chrono::steady_clock::now() - start;
-        // The rows of the view before are dropped on the next tick; not timed.
+        cpuMs += ThreadCpuMs() - cpuStart;
+        wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        // The rows of the view before go on the next tick, a frame later.
+        const double teardownStart = ThreadCpuMs();
         scene.explorer.Tick(0.0f);
+        teardownMs += ThreadCpuMs() - teardownStart;
     }
-    ReportFrameShare(state, total, targetShare);
+    state.counters["frame_%"] = Share(wallMs, state);
+    state.counters["cpu_frame_%"] = Share(cpuMs, state);
+    state.counters["teardown_cpu_%"] = Share(teardownMs, state);
+    state.counters["target_%"] = targetShare * 100.0;
 }
 
 void BM_ProjectView(benchmark::State& state)
