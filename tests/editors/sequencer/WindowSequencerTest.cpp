@@ -87,6 +87,17 @@ Color Over(Color top, int alpha, Color under)
     return Color(mix(top.R(), under.R()), mix(top.G(), under.G()), mix(top.B(), under.B()));
 }
 
+// Pure white pixels right of the headers and below the ruler: only the
+// outlines of selected blocks are drawn in white there.
+int WhitePixels(const Screenshot& shot, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++)
+            count += Near(shot.At(x, y), Color(255, 255, 255), 0) ? 1 : 0;
+    return count;
+}
+
 class WindowSequencerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -192,7 +203,19 @@ TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickM
             }
         return region;
     };
-    const auto before = iconPixels(shot);
+    // Select all after a click on the corner, then Escape.
+    const int gridTop = rulerY + 20, gridBottom = rulerY + 18 + 4 * 32, gridRight = 580;
+    EXPECT_EQ(WhitePixels(shot, firstShadeX + 1, gridTop, gridRight, gridBottom), 0);
+    XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 80 " + std::to_string(rulerY + 5) +
+                         " click 1 key ctrl+a");
+    Screenshot selected = Capture(*window);
+    selected.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-selected.png");
+    EXPECT_GT(WhitePixels(selected, firstShadeX + 1, gridTop, gridRight, gridBottom), 200);
+    XDoTool(*window, "key Escape");
+    EXPECT_EQ(WhitePixels(Capture(*window), firstShadeX + 1, gridTop, gridRight, gridBottom), 0);
+    std::this_thread::sleep_for(700ms);
+
+    const auto before = iconPixels(Capture(*window));
     XDoTool(*window, "mousemove --window " + std::to_string(*window) + " " + std::to_string(iconX) + " " +
                          std::to_string(iconY) + " click 1");
     Screenshot muted = Capture(*window);
@@ -202,6 +225,48 @@ TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickM
     XDoTool(*window, "click 1");
     EXPECT_EQ(iconPixels(Capture(*window)), before);
 
+    std::optional<int> status;
+    for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
+        windows.RequestClose(*window);
+        status = program.WaitForExit(1s);
+        if (!status)
+            window = windows.WaitForWindow(title.c_str(), program.Pid(), 5s);
+    }
+    EXPECT_TRUE(status.has_value()) << program.Output();
+}
+
+TEST_F(WindowSequencerTest, TheMixerViewFromTheSettingsWidensTheHeadersTo600)
+{
+    fs::create_directories(data / "OstraStudio");
+    std::ofstream(data / "OstraStudio" / "OstraStudio.ini") << "[Sequencer]\nShowMixerView=True\n";
+    Environment environment;
+    environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
+    X11Windows windows;
+    ASSERT_TRUE(windows.Connected());
+    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, environment);
+    ASSERT_TRUE(program.Started());
+    const std::string title = "OstraStudio 1.0.0 - " + song.filename().string();
+    auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 30s);
+    ASSERT_TRUE(window.has_value()) << program.Output();
+    std::this_thread::sleep_for(2s);
+    Screenshot shot = Capture(*window);
+    EXPECT_TRUE(shot.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-mixer.png"));
+    // The add row below the last track spans the column: its black right
+    // edge stands at 600 (the play head covers the corner's).
+    int top = -1;
+    for (int y = 0; y < shot.height / 2 && top < 0; y++)
+        if (Near(shot.At(10, y), Theme::DarkGreyColor3, 1) && Near(shot.At(10, y + 4), Theme::DarkGreyColor3, 1))
+            top = y;
+    ASSERT_GE(top, 0);
+    int rows = 0;
+    for (const auto& channel : project->Songs().front()->Channels())
+        rows += std::max<int>(1, int(channel->Tracks().size()));
+    const int addRowY = top + 18 + rows * 32 + 16;
+    int firstShadeX = -1;
+    for (int x = 300; x < shot.width && firstShadeX < 0; x++)
+        if (Near(shot.At(x, addRowY), Color(0, 0, 0), 8))
+            firstShadeX = x + 1;
+    EXPECT_NEAR(firstShadeX, 600, 3);
     std::optional<int> status;
     for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
         windows.RequestClose(*window);
