@@ -1,0 +1,239 @@
+// The real program's main window at two widths on a display of its own:
+// screenshots of the panes (kept in the build tree), the explorer's width
+// from the stored splitter position, and the toolbar's tooltip line filled
+// by hovering a button.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+#include "startup/ChildProcess.h"
+#include "startup/X11Windows.h"
+
+namespace fs = std::filesystem;
+using ostra::testing::ChildProcess;
+using ostra::testing::Environment;
+using ostra::testing::X11Windows;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    bool Empty() const { return rgb.empty(); }
+    const unsigned char* At(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
+    int Brightness(int x, int y) const
+    {
+        const unsigned char* p = At(x, y);
+        return (p[0] + p[1] + p[2]) / 3;
+    }
+    // How many pixels of the rectangle are brighter than the dark greys of the theme.
+    int BrightCount(int x0, int y0, int x1, int y1, int threshold = 150) const
+    {
+        int count = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+                count += Brightness(x, y) > threshold;
+        return count;
+    }
+    bool Save(const fs::path& path) const
+    {
+        return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+    }
+};
+
+Pixels Grab(unsigned long window)
+{
+    Pixels result;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return result;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.width > 0 && attributes.height > 0) {
+        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                                      AllPlanes, ZPixmap)) {
+            result.width = attributes.width;
+            result.height = attributes.height;
+            result.rgb.reserve(size_t(result.width) * size_t(result.height) * 3);
+            for (int y = 0; y < result.height; y++)
+                for (int x = 0; x < result.width; x++) {
+                    const unsigned long pixel = XGetPixel(image, x, y);
+                    result.rgb.insert(result.rgb.end(),
+                                      {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8), (unsigned char)pixel});
+                }
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return result;
+}
+
+// A display of its own, wide enough for a 1600-pixel window.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        for (int n = 300 + getpid() % 400; n < 1000 && name.empty(); n++) {
+            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            server = std::make_unique<ChildProcess>(
+                "/usr/bin/Xvfb",
+                std::vector<std::string>{":" + std::to_string(n), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
+                Environment());
+            const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            for (int i = 0; i < 100 && !fs::exists(socket); i++)
+                std::this_thread::sleep_for(50ms);
+            if (fs::exists(socket))
+                name = ":" + std::to_string(n);
+        }
+        if (const char* old = std::getenv("DISPLAY"))
+            previous = old;
+        if (!name.empty())
+            setenv("DISPLAY", name.c_str(), 1);
+    }
+    ~PrivateDisplay()
+    {
+        if (previous.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", previous.c_str(), 1);
+    }
+    const std::string& Name() const { return name; }
+
+private:
+    std::unique_ptr<ChildProcess> server;
+    std::string name;
+    std::string previous;
+};
+
+void Xdotool(const std::vector<std::string>& arguments, const Environment& environment)
+{
+    ChildProcess tool("/usr/bin/xdotool", arguments, environment);
+    tool.WaitForExit(5s);
+}
+
+struct RunResult {
+    Pixels before;
+    Pixels hovered;
+    std::string output;
+    int status = -1;
+};
+
+// Starts the program with the given settings file, sizes its window, takes a
+// screenshot, hovers the Help button and takes another, and closes it.
+RunResult RunProgram(const std::string& displayName, int width, int height, const std::string& settings,
+                     const std::string& tag)
+{
+    RunResult result;
+    const fs::path data = fs::temp_directory_path() / ("ostra-panes-" + std::to_string(getpid()) + "-" + tag);
+    fs::create_directories(data / "OstraStudio");
+    std::ofstream(data / "OstraStudio" / "OstraStudio.ini") << settings;
+    const fs::path noPrograms = data / "bin";
+    fs::create_directories(noPrograms);
+    Environment environment;
+    environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", noPrograms.string()).Set("DISPLAY", displayName);
+    X11Windows windows;
+    EXPECT_TRUE(windows.Connected());
+    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {}, environment);
+    EXPECT_TRUE(program.Started());
+    const char* title = "OstraStudio 1.0.0 - New Project";
+    auto window = windows.WaitForWindow(title, program.Pid(), 30s);
+    EXPECT_TRUE(window.has_value()) << program.Output();
+    if (!window)
+        return result;
+    const std::string id = std::to_string(*window);
+    Xdotool({"windowsize", id, std::to_string(width), std::to_string(height)}, environment);
+    Xdotool({"mousemove", "--window", id, "300", "500"}, environment);
+    std::this_thread::sleep_for(2s);
+    result.before = Grab(*window);
+    result.before.Save(fs::path(OSTRA_BINARY_DIR) / ("window-panes-" + tag + ".png"));
+    Xdotool({"mousemove", "--window", id, std::to_string(width - 18), "20"}, environment);
+    std::this_thread::sleep_for(1s);
+    result.hovered = Grab(*window);
+    result.hovered.Save(fs::path(OSTRA_BINARY_DIR) / ("window-panes-" + tag + "-hover.png"));
+
+    std::optional<int> status;
+    for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
+        windows.RequestClose(*window);
+        status = program.WaitForExit(1s);
+        if (!status)
+            window = windows.WaitForWindow(title, program.Pid(), 5s);
+    }
+    result.output = program.Output();
+    result.status = status.value_or(-1);
+    std::error_code ignored;
+    fs::remove_all(data, ignored);
+    return result;
+}
+
+// The centre of the first dark band (a split's handle) along a row or column
+// of the screenshot, from `from` towards `to`; -1 when there is none.
+int FindHandle(const Pixels& image, bool alongRow, int fixed, int from, int to)
+{
+    const auto dark = [&](int i) {
+        return alongRow ? image.Brightness(i, fixed) < 17 : image.Brightness(fixed, i) < 17;
+    };
+    for (int i = from; i + 2 < to; i++)
+        if (dark(i) && dark(i + 1) && dark(i + 2)) {
+            int end = i;
+            while (end < to && dark(end))
+                end++;
+            return (i + end) / 2;
+        }
+    return -1;
+}
+
+const char* kQuietStart = "[General]\nVersion=2\nShowTutorial=false\nCheckUpdates=false\n";
+
+} // namespace
+
+TEST(WindowPanes, ScreenshotsAtTwoWidthsStoredSplittersAndTheTooltipLine)
+{
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "no display of our own could be started";
+    const struct {
+        int width;
+        const char* settings;
+        int explorerWidth;
+        int sequencerHeight;
+        const char* tag;
+    } cases[] = {
+        {1600, "", 480, 300, "1600"},
+        {1400, "", 480, 300, "1400"},
+        {1600, "[OstraContainer]\nVerticalSplitterPos=700\nHorizontalSplitterPos=200\n", 700, 200, "1600-stored"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const RunResult run = RunProgram(display.Name(), c.width, 900, std::string(kQuietStart) + c.settings, c.tag);
+        ASSERT_FALSE(run.before.Empty()) << run.output;
+        ASSERT_EQ(run.before.width, c.width);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const Pixels& shot = run.before;
+        // The toolbar's bottom line, the explorer's split handle in the empty
+        // lower pane, and the handle between sequencer and lower pane.
+        EXPECT_LT(shot.Brightness(c.width / 2, 39), 17);
+        EXPECT_GT(shot.Brightness(c.width / 2, 40), 17);
+        EXPECT_NEAR(FindHandle(shot, true, 700, c.width / 3, c.width), c.width - c.explorerWidth, 2);
+        EXPECT_NEAR(FindHandle(shot, false, 60, 60, 850), 40 + c.sequencerHeight, 2);
+        // Hovering Help writes its tooltip into the line left of it.
+        const int lineLeft = c.width - 36 - 300;
+        EXPECT_EQ(shot.BrightCount(lineLeft, 0, c.width - 40, 40), 0) << "an empty tooltip line";
+        EXPECT_GT(run.hovered.BrightCount(lineLeft, 0, c.width - 40, 40), 30) << "the Help tooltip drawn";
+    }
+}
