@@ -37,6 +37,12 @@ bool SoundFontSubVoice::Start(float playerSampleRate, int32_t key)
     needModEnv = cachedModEnvToPitch != 0.0f || cachedModEnvToFilterFc != 0.0f;
     needModLfo = cachedModLfoToVolume != 0.0f || cachedModLfoToPitch != 0.0f || cachedModLfoToFilterFc != 0.0f;
     needVibLfo = cachedVibLfoToPitch != 0.0f;
+    // Without an LFO on the volume (or on anything) the attenuation factor
+    // never changes: worked out once here, it is the very value every update
+    // would compute.
+    fixedAttenuation = cachedModLfoToVolume == 0.0f || !needModLfo;
+    if (fixedAttenuation)
+        attenuationFactor = AttenuationFactor();
 
     lastGain = lastDeltaPitch = lastFilterCutoff = std::numeric_limits<float>::lowest();
     killedExclusiveClass = false;
@@ -67,10 +73,14 @@ void SoundFontSubVoice::KillExclusiveClass()
     volEnv.Shutdown();
 }
 
+float SoundFontSubVoice::AttenuationFactor() const
+{
+    return std::pow(10.0f, (cachedModLfoToVolume * modLfo.Value() - cachedInitialAttPlusHalfInitialFilterQ) / 20.0f);
+}
+
 float SoundFontSubVoice::FinalGain() const
 {
-    return std::pow(10.0f, (cachedModLfoToVolume * modLfo.Value() - cachedInitialAttPlusHalfInitialFilterQ) / 20.0f) *
-           volEnv.Value();
+    return (fixedAttenuation ? attenuationFactor : AttenuationFactor()) * volEnv.Value();
 }
 
 float SoundFontSubVoice::FinalDeltaPitch() const

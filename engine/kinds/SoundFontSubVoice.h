@@ -44,6 +44,8 @@ public:
     float lastFilterCutoff = 0.0f;
 
 private:
+    float AttenuationFactor() const;
+
     SoundFontLFO vibLfo;
     SoundFontLFO modLfo;
     SoundFontEnvelope volEnv{false};
@@ -55,6 +57,8 @@ private:
     bool needModLfo = true;
     bool needVibLfo = true;
     bool killedExclusiveClass = false;
+    bool fixedAttenuation = false;
+    float attenuationFactor = 1.0f;
     float cachedModLfoToVolume = 0.0f;
     float cachedInitialAttPlusHalfInitialFilterQ = 0.0f;
     float cachedModEnvToPitch = 0.0f;
