@@ -9,6 +9,7 @@
 
 #include "Gallery.h"
 #include "controls/Panel.h"
+#include "controls/PanelContainer.h"
 #include "controls/dialogs/MultiPropertyDialog.h"
 #include "controls/dialogs/ProgressDialog.h"
 #include "controls/dialogs/PropertyDialog.h"
@@ -114,8 +115,10 @@ void Gallery::BuildForms()
         controls.push_back(std::move(control));
         return raw;
     };
-    auto* backdrop = keep(std::make_unique<Panel>(context, Theme::DarkGreyColor2));
+    // With a clip region of its own it is drawn over the root's panes.
+    auto* backdrop = keep(std::make_unique<PanelContainer>(context, Theme::DarkGreyColor2, false));
     backdrop->Move(0, 0, 1280, 720);
+    backdrop->SetClipRegionEnabled(true);
     root->AddControl(backdrop);
     static FloatFormatter valueFormat(1);
     auto openProperties = [this, keep] {
@@ -182,7 +185,7 @@ void Gallery::BuildForms()
         b->SetBorderColor(Theme::LightGreyColor1);
         b->Move(16, y, 200, 28);
         b->Click.Subscribe([action](Control*) { action(); });
-        root->AddControl(b);
+        backdrop->AddControl(b);
         landmarks.push_back({text, b->WindowRectangle()});
     };
     button("Property dialog (P)", 16, openProperties);
