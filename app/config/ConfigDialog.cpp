@@ -259,7 +259,7 @@ void ConfigDialog::CreateKeysPage(PropertyPage& page)
     const GridTable data = GetKeyboardShortcutStrings();
     page.AddGrid(DoubleClickLabel.Value(),
                  {ColumnDesc(ActionColumn, 0.4f), ColumnDesc(KeyColumn, 0.3f), ColumnDesc(KeyAltColumn, 0.3f)}, &data,
-                 KeysGridRows);
+                 KeysGridRows, {}, GridOptionsNone, PropertyForceFullWidth);
     page.SetColumnEnabled(KeysGridRow, 0, false);
     page.AddButton(std::nullopt, ResetDefaultLabel);
     page.PropertyClicked.Subscribe([this](PropertyPage*, ClickType click, int idx, int row, int column) {

@@ -87,10 +87,13 @@ void MidiExportDialog::CreateAllProperties(const Song* song)
     ColumnDesc instrumentColumn(InstrumentColumn, 0.35f);
     instrumentColumn.Ellipsis = true;
     const GridTable data = GetInstrumentMappingGridData(*song);
-    page.AddGrid(InstrumentMapLabel.Value(),
+    // The explanation stands above the grid as a row of its own, so that it
+    // does not widen the label column of the song row.
+    page.AddLabel(std::nullopt, InstrumentMapLabel, true);
+    page.AddGrid(std::nullopt,
                  {instrumentColumn, ColumnDesc(ChannelColumn, 0.2f, 1, MidiChannelCount),
                   ColumnDesc(MidiInstrumentColumn, 0.45f, ProgramNames())},
-                 &data, GridRows, InstrumentMapTooltip);
+                 &data, GridRows, InstrumentMapTooltip, GridOptionsNone, PropertyForceFullWidth);
     page.Build();
 }
 

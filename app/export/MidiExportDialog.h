@@ -27,7 +27,7 @@ public:
     static inline LocalizedString MidiExportFailedToast;
     static const LocalizedTexts Texts;
 
-    enum Row { SongRow, InstrumentMapRow };
+    enum Row { SongRow, InstrumentMapLabelRow, InstrumentMapRow };
     static constexpr int DialogWidth = 550;
 
     MidiExportDialog(ControlWindow& window, Project& project);
