@@ -31,7 +31,7 @@ public:
 
 const std::vector<std::string>& Gallery::SceneNames()
 {
-    static const std::vector<std::string> names{"tree", "scroll", "dialogs", "menu", "toast", "input", "widgets", "gif", "forms", "grid"};
+    static const std::vector<std::string> names{"tree", "scroll", "dialogs", "menu", "toast", "input", "widgets", "gif", "forms", "grid", "parameters", "accordion"};
     return names;
 }
 
@@ -91,6 +91,10 @@ bool Gallery::Open(const std::string& scene)
         BuildForms();
     else if (scene == "grid")
         BuildGrid();
+    else if (scene == "parameters")
+        BuildParameters();
+    else if (scene == "accordion")
+        BuildAccordion();
     else
         return false;
     controlWindow->MarkDirty();
@@ -129,6 +133,12 @@ void Gallery::KeyUp(KeyEventArgs& e)
 {
     if (sceneKeys)
         sceneKeys(e);
+}
+
+void Gallery::KeyDown(KeyEventArgs& e)
+{
+    if (sceneKeyDowns)
+        sceneKeyDowns(e);
 }
 
 void Gallery::BuildTree()

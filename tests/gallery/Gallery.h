@@ -52,6 +52,7 @@ public:
     // Keys no dialog took go to the scene on their release, after the
     // character they typed, which would land in the opened dialog's field.
     void KeyUp(KeyEventArgs& e) override;
+    void KeyDown(KeyEventArgs& e) override;
 
 private:
     void BuildTree();
@@ -64,6 +65,8 @@ private:
     void BuildGif();
     void BuildForms();
     void BuildGrid();
+    void BuildParameters();
+    void BuildAccordion();
     template <typename T, typename... Args>
     T* Make(Args&&... args);
 
@@ -78,6 +81,11 @@ private:
     ScriptedControl* scripted = nullptr;
     TextBox* scriptedText = nullptr;
     std::function<void(KeyEventArgs&)> sceneKeys;
+    // Shortcuts with modifiers are read on the press: the modifier may be
+    // let go before the key.
+    std::function<void(KeyEventArgs&)> sceneKeyDowns;
+    // What a scene keeps besides its controls (a project, a history).
+    std::shared_ptr<void> sceneState;
 };
 
 } // namespace ostra::gallery

@@ -1,0 +1,142 @@
+// The parameter panels and the accordion in a real window: a slider dragged
+// with xdotool is one undo step that Ctrl+Z takes back, and screenshots of
+// both scenes for a look.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "Gallery.h"
+#include "platform/log/Log.h"
+#include "support/WindowTestSupport.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+#include <X11/Xutil.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace ostra::gallery {
+namespace {
+
+class LineCollector : public ILogOutput {
+public:
+    void LogMessage(const std::string& text) override { lines.push_back(text); }
+    void ReportProgress(float) override {}
+    bool AbortOperation() const override { return false; }
+    int Count(const std::string& prefix) const
+    {
+        int n = 0;
+        for (const std::string& l : lines)
+            n += l.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> lines;
+};
+
+class WindowGalleryParameters : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        ASSERT_TRUE(ostra::testing::StartGlfwWaitingForTheDisplay());
+        Log::SetLogOutput(&lines, LogSeverity::Info);
+    }
+    void TearDown() override
+    {
+        gallery.reset();
+        Log::ClearLogOutput();
+        glfwTerminate();
+    }
+    void Open(const std::string& scene)
+    {
+        gallery = std::make_unique<Gallery>();
+        ASSERT_TRUE(gallery->Open(scene));
+        Settle();
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 10; i++) {
+            gallery->RunIterations(3);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    void XDoTool(const std::string& args)
+    {
+        std::string command = "xdotool " + args;
+        if (args.rfind("mousemove ", 0) == 0)
+            command = "xdotool mousemove --window " +
+                      std::to_string(glfwGetX11Window(gallery->Window().Handle())) + args.substr(9);
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        Settle();
+    }
+    void SaveScreenshot(const std::string& name)
+    {
+        Display* display = glfwGetX11Display();
+        XSync(display, False);
+        const unsigned long window = glfwGetX11Window(gallery->Window().Handle());
+        XWindowAttributes attributes{};
+        ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, attributes.root, 0, 0, &rootX, &rootY, &child);
+        const int w = std::min(attributes.width, WidthOfScreen(attributes.screen) - rootX);
+        const int h = std::min(attributes.height, HeightOfScreen(attributes.screen) - rootY);
+        XImage* image = XGetImage(display, attributes.root, rootX, rootY, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        std::vector<unsigned char> rgb;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                rgb.insert(rgb.end(), {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8), (unsigned char)pixel});
+            }
+        XDestroyImage(image);
+        const std::string path = std::string(OSTRA_GALLERY_SCREENSHOT_DIR) + "/" + name + ".png";
+        EXPECT_NE(stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3), 0) << path;
+    }
+
+    LineCollector lines;
+    std::unique_ptr<Gallery> gallery;
+};
+
+TEST_F(WindowGalleryParameters, DraggingASliderIsOneUndoStepThatCtrlZTakesBack)
+{
+    Open("parameters");
+    EXPECT_GT(lines.Count("Info: control: ParameterSlider Volume "), 0);
+    EXPECT_GT(lines.Count("Info: control: ParameterTabRow"), 0);
+    SaveScreenshot("gallery-parameters");
+    const Rectangle volume = gallery->Landmark("volume");
+    ASSERT_GT(volume.width, 0);
+    const int y = volume.y + volume.height / 2;
+    XDoTool("mousemove " + std::to_string(volume.x + 20) + " " + std::to_string(y));
+    XDoTool("mousedown 1");
+    for (int x = 40; x <= 200; x += 40)
+        XDoTool("mousemove " + std::to_string(volume.x + x) + " " + std::to_string(y));
+    XDoTool("mouseup 1");
+    EXPECT_EQ(lines.Count("Info: undo: ended ParameterController"), 1);
+    EXPECT_EQ(lines.Count("Info: undo: aborted"), 0);
+    SaveScreenshot("gallery-parameters-dragged");
+    XDoTool("key ctrl+z");
+    EXPECT_EQ(lines.Count("Info: undo: undone ParameterController"), 1);
+    XDoTool("key ctrl+y");
+    EXPECT_EQ(lines.Count("Info: undo: redone ParameterController"), 1);
+}
+
+TEST_F(WindowGalleryParameters, AccordionHeaderOpensOnAClick)
+{
+    Open("accordion");
+    const Rectangle first = gallery->Landmark("header0");
+    XDoTool("mousemove " + std::to_string(first.x + 60) + " " + std::to_string(first.y + 10));
+    XDoTool("click 1");
+    Settle();
+    EXPECT_EQ(lines.Count("Info: accordion: Songs expanded"), 1);
+    SaveScreenshot("gallery-accordion");
+}
+
+} // namespace
+} // namespace ostra::gallery
