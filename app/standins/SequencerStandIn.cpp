@@ -9,12 +9,7 @@
 
 namespace ostra {
 
-SequencerStandIn::~SequencerStandIn()
-{
-    // The application may already be gone when the window closes after it.
-    if (listenedApp && OstraStudio::StaticInstance == listenedApp)
-        listenedApp->ObjectDeleted.Unsubscribe(deletedSubscription);
-}
+SequencerStandIn::~SequencerStandIn() { *alive = false; }
 
 void SequencerStandIn::StartEditSong(ostra::Song* s)
 {
@@ -56,7 +51,10 @@ void SequencerStandIn::ListenForDeletions()
     if (!app || app == listenedApp)
         return;
     listenedApp = app;
-    deletedSubscription = app->ObjectDeleted.Subscribe([this](const void* object) { App_ObjectDeleted(object); });
+    app->ObjectDeleted.Subscribe([this, alive = alive](const void* object) {
+        if (*alive)
+            App_ObjectDeleted(object);
+    });
 }
 
 // The deleted object is still alive here; the next song is the first other one.

@@ -2,6 +2,8 @@
 // Stand-in of the song arrangement editor: it edits a song, selects the
 // song's first instrument channel and, when its song is deleted, edits the
 // project's first remaining song, as the real one will.
+#include <memory>
+
 #include "app/panes/SequencerPane.h"
 #include "app/standins/ReportingEditor.h"
 
@@ -29,7 +31,10 @@ private:
     ostra::Song* song = nullptr;
     Channel* selectedChannel = nullptr;
     OstraStudio* listenedApp = nullptr;
-    int deletedSubscription = 0;
+    // Cleared when the stand-in goes; the application's handler then does
+    // nothing, so the stand-in never has to reach an application that may
+    // already be gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 } // namespace ostra

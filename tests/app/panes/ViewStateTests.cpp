@@ -7,6 +7,7 @@
 #include "model/project/Project.h"
 #include "model/project/ProjectHashBuffer.h"
 #include "model/project/UndoRedoManager.h"
+#include "engine/players/InstrumentPlayer.h"
 #include "model/song/Song.h"
 
 namespace ostra::testing {
@@ -78,6 +79,25 @@ TEST_F(ViewStateTest, TheViewStateAddsNothingToHashes)
     app->StartEditSample(nullptr);
     app->Sequencer().StartEditSong(nullptr);
     EXPECT_EQ(hash(), before);
+}
+
+TEST_F(ViewStateTest, AnUndoThatChangesTheEditedSongRebuildsThePlayersForItAtTickZero)
+{
+    Song* first = song;
+    Song* second = app->Project()->CreateSong();
+    app->Sequencer().StartEditSong(second);
+    const int32_t secondId = second->Id();
+    Rename("Step");
+    app->Sequencer().StartEditSong(first);
+    app->SeekSong(960);
+    ASSERT_EQ(app->SongPlayerDisplayPositionTick(), 960);
+
+    app->UndoRedoManager()->Undo();
+    ASSERT_NE(app->Sequencer().Song(), nullptr);
+    EXPECT_EQ(app->Sequencer().Song()->Id(), secondId);
+    ASSERT_NE(app->InstrumentPlayer(), nullptr);
+    EXPECT_EQ(app->InstrumentPlayer()->Song(), app->Sequencer().Song()) << "rebuilt for the song now edited";
+    EXPECT_EQ(app->SongPlayerDisplayPositionTick(), 0);
 }
 
 } // namespace
