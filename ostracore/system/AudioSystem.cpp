@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "system/Ids.h"
 #include "system/TestSeams.h"
@@ -62,11 +63,19 @@ bool AudioSystem::Render(float* output)
     constexpr int kFloats = 2 * kBlockFrames;
     std::copy_n(Master().Output().data(), kFloats, output);
     highPass_.Process(output, kBlockFrames);
-    // Two plain passes instead of one with two branches per sample: both
-    // vectorise.
-    bool clipped = false;
-    for (int i = 0; i < kFloats; ++i)
-        clipped |= std::fabs(output[i]) > 1.0f;
+    // Two plain passes instead of one with two branches per sample. The
+    // clip test keeps the largest magnitude four samples at a time (a plain
+    // or-reduction of comparisons stays scalar); a NaN counts as no clip,
+    // as before.
+    using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+    Quad peak = {};
+    for (int i = 0; i < kFloats; i += 4) {
+        Quad x;
+        std::memcpy(&x, output + i, sizeof x);
+        const Quad magnitude = x < 0.0f ? -x : x;
+        peak = magnitude > peak ? magnitude : peak;
+    }
+    const bool clipped = peak[0] > 1.0f || peak[1] > 1.0f || peak[2] > 1.0f || peak[3] > 1.0f;
     if (clip_)
         for (int i = 0; i < kFloats; ++i)
             output[i] = std::clamp(output[i], -1.0f, 1.0f);
