@@ -274,10 +274,13 @@ std::optional<std::vector<uint8_t>> WaveFile::Save(std::span<const float> sample
     header.bitsPerSample = static_cast<uint16_t>(bits);
     header.subChunk2Size = static_cast<uint32_t>(dataBytes);
     const auto headerBytes = header.ToBytes();
-    std::vector<uint8_t> file(headerBytes.size() + size_t(dataBytes));
-    std::memcpy(file.data(), headerBytes.data(), headerBytes.size());
-    if (dataBytes > 0)
-        std::memcpy(file.data() + headerBytes.size(), samples.data(), size_t(dataBytes));
+    // Reserved and appended, so the buffer is written once rather than
+    // cleared first.
+    std::vector<uint8_t> file;
+    file.reserve(headerBytes.size() + size_t(dataBytes));
+    file.insert(file.end(), headerBytes.begin(), headerBytes.end());
+    const auto* data = reinterpret_cast<const uint8_t*>(samples.data());
+    file.insert(file.end(), data, data + size_t(dataBytes));
     return file;
 }
 
