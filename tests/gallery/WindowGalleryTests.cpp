@@ -13,6 +13,8 @@
 #include "ScriptedControl.h"
 #include "controls/dialogs/ProgressDialog.h"
 #include "controls/dialogs/WindowDialog.h"
+#include "controls/dropdown/DropDown.h"
+#include "controls/grid/Grid.h"
 #include "controls/text/TextBox.h"
 #include "controls/widgets/Button.h"
 #include "render/text/Fonts.h"
@@ -365,6 +367,27 @@ TEST_F(WindowGallery, FormsMultiPageProgressAndValueDialogsCloseOnEscapeAndEnter
     for (int i = 0; i < 3; i++)
         Settle();
     EXPECT_EQ(gallery->Root().TopDialog(), nullptr);
+}
+
+TEST_F(WindowGallery, GridDropDownCellOpensItsChoicesAndTakesOne)
+{
+    Open("grid");
+    auto* grid = gallery->Root().FindControlOfType<Grid>();
+    ASSERT_NE(grid, nullptr);
+    const Rectangle r = gallery->Landmark("grid");
+    const int mode = 4;
+    const int x = r.x + grid->ColumnOffsets()[mode] + grid->ColumnWidths()[mode] / 2;
+    const int rh = grid->RowHeight();
+    XDoTool("mousemove " + std::to_string(x) + " " + std::to_string(r.y + rh + rh / 2));
+    XDoTool("click 1");
+    ASSERT_NE(grid->ActiveDropDown(), nullptr);
+    EXPECT_TRUE(grid->ActiveDropDown()->ListOpened());
+    SaveScreenshot("gallery-grid-drop-down");
+    // The list's rows start below the cell: Loop, Once, Ping-pong.
+    XDoTool("mousemove " + std::to_string(x) + " " + std::to_string(r.y + 3 * rh + rh / 2));
+    XDoTool("click 1");
+    EXPECT_FALSE(grid->ActiveDropDown()->Visible());
+    EXPECT_EQ(std::get<std::string>(grid->GetData(0, mode)), "Once");
 }
 
 } // namespace
