@@ -45,6 +45,12 @@ ControlWindow& StudioWindow::Controls() { return *controls; }
 
 void StudioWindow::Run() { window->Run(); }
 
+void StudioWindow::RunIterations(int count)
+{
+    for (int i = 0; i < count && !window->IsQuitting(); i++)
+        window->RunIteration();
+}
+
 void StudioWindow::SetTitle(const std::string& title) { window->SetText(title); }
 
 void StudioWindow::RenderFrameNow() { window->Refresh(); }

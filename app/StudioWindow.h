@@ -29,6 +29,8 @@ public:
     OstraContainer& Root() { return *root; }
     // The main loop; returns once the window has closed.
     void Run();
+    // Some turns of the main loop, for tests that drive the real window.
+    void RunIterations(int count);
 
     void SetTitle(const std::string& title) override;
     void RenderFrameNow() override;
