@@ -138,7 +138,7 @@ struct RunResult {
 // Starts the program with the given settings file, sizes its window, takes a
 // screenshot, hovers the Help button and takes another, and closes it.
 RunResult RunProgram(const std::string& displayName, int width, int height, const std::string& settings,
-                     const std::string& tag)
+                     const std::string& tag, const std::string& song = {})
 {
     RunResult result;
     const fs::path data = fs::temp_directory_path() / ("ostra-panes-" + std::to_string(getpid()) + "-" + tag);
@@ -150,9 +150,13 @@ RunResult RunProgram(const std::string& displayName, int width, int height, cons
     environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", noPrograms.string()).Set("DISPLAY", displayName);
     X11Windows windows;
     EXPECT_TRUE(windows.Connected());
-    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {}, environment);
+    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", song.empty() ? std::vector<std::string>{}
+                                                                       : std::vector<std::string>{song},
+                         environment);
     EXPECT_TRUE(program.Started());
-    const char* title = "OstraStudio 1.0.0 - New Project";
+    const std::string titleText =
+        "OstraStudio 1.0.0 - " + (song.empty() ? std::string("New Project") : fs::path(song).filename().string());
+    const char* title = titleText.c_str();
     auto window = windows.WaitForWindow(title, program.Pid(), 30s);
     EXPECT_TRUE(window.has_value()) << program.Output();
     if (!window)
@@ -236,4 +240,21 @@ TEST(WindowPanes, ScreenshotsAtTwoWidthsStoredSplittersAndTheTooltipLine)
         EXPECT_EQ(shot.BrightCount(lineLeft, 0, c.width - 40, 40), 0) << "an empty tooltip line";
         EXPECT_GT(run.hovered.BrightCount(lineLeft, 0, c.width - 40, 40), 30) << "the Help tooltip drawn";
     }
+}
+
+// A song whose first channel plays an instrument opens its first piano-roll
+// track in the lower pane.
+TEST(WindowPanes, TheDemoSongOpensThePianoRollBelowTheSequencer)
+{
+    const fs::path song = fs::path(OSTRA_BINARY_DIR) / "DemoSongs" / "MountainKing.osp";
+    if (!fs::exists(song))
+        GTEST_SKIP() << "no demo song built: " << song;
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty());
+    const RunResult run = RunProgram(display.Name(), 1600, 900, kQuietStart, "demo", song.string());
+    ASSERT_FALSE(run.before.Empty()) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("PianoRoll: StartEditTrack("), std::string::npos) << run.output;
+    // The lower pane is no longer the empty background: the editor draws there.
+    EXPECT_GT(run.before.BrightCount(0, 360, 1110, 890), 50);
 }
