@@ -1,5 +1,7 @@
 // Samples dropped onto the window join the project as one undo step.
 #include "app/OstraStudio.h"
+#include "app/root/OstraContainerBase.h"
+#include "controls/window/ControlWindow.h"
 #include "model/project/Project.h"
 #include "model/project/UndoRedoManager.h"
 #include "model/samples/Sample.h"
@@ -67,7 +69,8 @@ void OstraStudio::ImportSamplesInCurrentProject(const std::vector<std::string>& 
         return;
     }
     undoRedoManager->EndTransaction();
-    // The project explorer's project page opens here once the explorer is built.
+    if (auto* root = dynamic_cast<OstraContainerBase*>(window ? window->Root() : nullptr))
+        root->ProjectExplorer().StartEditProject();
     DisplayNotification((changed ? SamplesImportedTruncatedToast : SamplesImportedToast).Format(created),
                         ToastLongDuration);
 }
