@@ -303,18 +303,16 @@ void SoundFontVoice::RenderRun(SubVoice& v, const BlockLevels& l, float* stereo,
 #if defined(__SSE2__)
     const __m128 levels = _mm_setr_ps(l.left, l.right, 0.0f, 0.0f);
 #endif
-    const auto filterAndAdd = [&](int i, double x) {
-        double y;
-        if (i == 0) {
-            y = b0 * x + f.z1;
-        } else {
-            y = ((b0 * x + b1 * xBefore) + z2Older) - a1 * yBefore;
-            z2Older = b2 * xBefore - a2 * yBefore;
-        }
+    // One filtered output from one input, for every frame but the first.
+    const auto filter = [&](double x) {
+        const double y = ((b0 * x + b1 * xBefore) + z2Older) - a1 * yBefore;
+        z2Older = b2 * xBefore - a2 * yBefore;
         xBefore = x;
         yBefore = y;
+        return static_cast<float>(y);
+    };
+    const auto add = [&](int i, float out) {
         float* frame = stereo + 2 * (first + i);
-        const float out = static_cast<float>(y);
 #if defined(__SSE2__)
         AddPanned(frame, out, levels);
 #else
@@ -322,12 +320,29 @@ void SoundFontVoice::RenderRun(SubVoice& v, const BlockLevels& l, float* stereo,
         frame[1] += out * l.right;
 #endif
     };
+    const auto scalarInput = [&](int i) {
+        const int64_t index = static_cast<int64_t>(position);
+        const float t = static_cast<float>(position - static_cast<double>(index));
+        const float frameNumber = static_cast<float>(first + 1 + i);
+        position += step;
+        return static_cast<double>(CatmullRom(data + index, t) * (from + slope * frameNumber));
+    };
 
     int i = 0;
+    if (count > 0) {
+        const double x = scalarInput(0);
+        const double y = b0 * x + f.z1;
+        xBefore = x;
+        yBefore = y;
+        add(0, static_cast<float>(y));
+        i = 1;
+    }
 #if defined(__SSE2__)
     // Four frames at a time, one per lane, each lane doing exactly what the
     // single-frame form does: the same positions summed step by step, the
-    // same weights and the same order of the four products' sum.
+    // same weights and the same order of the four products' sum; their four
+    // outputs go into the mix with two stores.
+    const __m128 panLevels = _mm_movelh_ps(levels, levels);
     for (; i + 4 <= count; i += 4) {
         const double p0 = position, p1 = p0 + step, p2 = p1 + step, p3 = p2 + step;
         position = p3 + step;
@@ -357,17 +372,20 @@ void SoundFontVoice::RenderRun(SubVoice& v, const BlockLevels& l, float* stereo,
         const __m128 gains = _mm_add_ps(_mm_set1_ps(from), _mm_mul_ps(_mm_set1_ps(slope), frameNumbers));
         alignas(16) float inputs[4];
         _mm_store_ps(inputs, _mm_mul_ps(interpolated, gains));
-        for (int k = 0; k < 4; k++)
-            filterAndAdd(i + k, static_cast<double>(inputs[k]));
+        const float y0 = filter(static_cast<double>(inputs[0]));
+        const float y1 = filter(static_cast<double>(inputs[1]));
+        const float y2 = filter(static_cast<double>(inputs[2]));
+        const float y3 = filter(static_cast<double>(inputs[3]));
+        // Each output times (left, right), added to its frame.
+        float* frames = stereo + 2 * (first + i);
+        const __m128 firstTwo = _mm_mul_ps(_mm_setr_ps(y0, y0, y1, y1), panLevels);
+        const __m128 lastTwo = _mm_mul_ps(_mm_setr_ps(y2, y2, y3, y3), panLevels);
+        _mm_storeu_ps(frames, _mm_add_ps(_mm_loadu_ps(frames), firstTwo));
+        _mm_storeu_ps(frames + 4, _mm_add_ps(_mm_loadu_ps(frames + 4), lastTwo));
     }
 #endif
-    for (; i < count; i++) {
-        const int64_t index = static_cast<int64_t>(position);
-        const float t = static_cast<float>(position - static_cast<double>(index));
-        const float frameNumber = static_cast<float>(first + 1 + i);
-        filterAndAdd(i, static_cast<double>(CatmullRom(data + index, t) * (from + slope * frameNumber)));
-        position += step;
-    }
+    for (; i < count; i++)
+        add(i, filter(scalarInput(i)));
     if (count > 0) {
         v.filter.z1 = (b1 * xBefore + z2Older) - a1 * yBefore;
         v.filter.z2 = b2 * xBefore - a2 * yBefore;
