@@ -17,8 +17,8 @@ namespace ostra::testing {
 
 class LocalHttpServer {
 public:
-    LocalHttpServer(int status, std::string body, bool silent = false)
-        : status(status), body(std::move(body)), silent(silent)
+    LocalHttpServer(int status, std::string body, bool silent = false, std::string extraHeaders = {})
+        : status(status), body(std::move(body)), silent(silent), extraHeaders(std::move(extraHeaders))
     {
         listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -66,8 +66,9 @@ private:
             requests++;
             if (silent)
                 continue;
-            const std::string answer = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-                                       std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            const std::string answer = "HTTP/1.1 " + std::to_string(status) + " X\r\n" + extraHeaders +
+                                       "Content-Length: " + std::to_string(body.size()) +
+                                       "\r\nConnection: close\r\n\r\n" + body;
             for (size_t sent = 0; sent < answer.size();) {
                 const ssize_t n = send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
                 if (n <= 0)
@@ -96,6 +97,7 @@ private:
     int status;
     std::string body;
     bool silent;
+    std::string extraHeaders;
     int listener = -1;
     int port = 0;
     std::atomic<bool> stop{false};

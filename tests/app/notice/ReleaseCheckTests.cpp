@@ -109,6 +109,15 @@ TEST(ReleaseCheck, OnlyWebAddressesAreFetched)
         EXPECT_FALSE(HttpGet(url, std::stop_token()).has_value()) << url;
 }
 
+TEST(ReleaseCheck, RedirectsAreFollowedOnlyToWebAddresses)
+{
+    LocalHttpServer target(200, R"({"tag_name":"v99.0.0"})");
+    LocalHttpServer toWeb(302, "", false, "Location: " + target.Url() + "\r\n");
+    EXPECT_EQ(HttpGet(toWeb.Url(), std::stop_token()), std::optional<std::string>(R"({"tag_name":"v99.0.0"})"));
+    LocalHttpServer toFile(302, "", false, "Location: file:///etc/hostname\r\n");
+    EXPECT_FALSE(HttpGet(toFile.Url(), std::stop_token()).has_value());
+}
+
 TEST(ReleaseCheck, TheEnvironmentReplacesTheEndpoint)
 {
     unsetenv("OSTRA_RELEASE_URL");
