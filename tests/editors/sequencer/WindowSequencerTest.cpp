@@ -116,6 +116,14 @@ protected:
         fs::remove_all(data, ignored);
     }
 
+    // The settings file the program starts with: no tour over the window.
+    void WriteSettings(const std::string& sequencerSection = {})
+    {
+        fs::create_directories(data / "OstraStudio");
+        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
+            << "[General]\nShowTutorial=False\n" << (sequencerSection.empty() ? "" : "[Sequencer]\n" + sequencerSection);
+    }
+
     void XDoTool(unsigned long window, const std::string& args)
     {
         const std::string command = "xdotool " + args;
@@ -131,6 +139,7 @@ protected:
 
 TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickMutes)
 {
+    WriteSettings();
     Environment environment;
     environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
     X11Windows windows;
@@ -237,8 +246,7 @@ TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickM
 
 TEST_F(WindowSequencerTest, TheMixerViewFromTheSettingsWidensTheHeadersTo600)
 {
-    fs::create_directories(data / "OstraStudio");
-    std::ofstream(data / "OstraStudio" / "OstraStudio.ini") << "[Sequencer]\nShowMixerView=True\n";
+    WriteSettings("ShowMixerView=True\n");
     Environment environment;
     environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
     X11Windows windows;
@@ -267,6 +275,75 @@ TEST_F(WindowSequencerTest, TheMixerViewFromTheSettingsWidensTheHeadersTo600)
         if (Near(shot.At(x, addRowY), Color(0, 0, 0), 8))
             firstShadeX = x + 1;
     EXPECT_NEAR(firstShadeX, 600, 3);
+    std::optional<int> status;
+    for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
+        windows.RequestClose(*window);
+        status = program.WaitForExit(1s);
+        if (!status)
+            window = windows.WaitForWindow(title.c_str(), program.Pid(), 5s);
+    }
+    EXPECT_TRUE(status.has_value()) << program.Output();
+}
+
+TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlaying)
+{
+    WriteSettings("FollowMode=True\n");
+    Environment environment;
+    environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
+    X11Windows windows;
+    ASSERT_TRUE(windows.Connected());
+    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, environment);
+    ASSERT_TRUE(program.Started());
+    const std::string title = "OstraStudio 1.0.0 - " + song.filename().string();
+    auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 30s);
+    ASSERT_TRUE(window.has_value()) << program.Output();
+    std::this_thread::sleep_for(2s);
+    Screenshot still = Capture(*window);
+    still.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-still.png");
+    int top = -1;
+    for (int y = 0; y < still.height / 2 && top < 0; y++)
+        if (Near(still.At(10, y), Theme::DarkGreyColor3, 1) && Near(still.At(10, y + 4), Theme::DarkGreyColor3, 1))
+            top = y;
+    ASSERT_GE(top, 0);
+    int rows = 0;
+    for (const auto& channel : project->Songs().front()->Channels())
+        rows += std::max<int>(1, int(channel->Tracks().size()));
+    const int probeY = top + 18 + rows * 32 + 40;
+    // The grid's right end: the pane's dark border along the probe row,
+    // after the bar shades and their black lines.
+    int gridRight = -1;
+    for (int x = 161; x < still.width && gridRight < 0; x++)
+        if (Near(still.At(x, probeY), Theme::DarkGreyColor1, 2))
+            gridRight = x;
+    ASSERT_GT(gridRight, 400);
+
+    // Eight wheel steps in, then play.
+    XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 400 " + std::to_string(probeY) +
+                         " click --repeat 8 --delay 60 4");
+    XDoTool(*window, "key space");
+    // Long enough for the head to reach three quarters of the view.
+    std::this_thread::sleep_for(4s);
+    auto playHeadX = [&](const Screenshot& shot) {
+        for (int x = 161; x < gridRight; x++)
+            if (Near(shot.At(x, probeY), Theme::LightGreyColor1, 12))
+                return x;
+        return -1;
+    };
+    const Screenshot first = Capture(*window);
+    std::this_thread::sleep_for(1s);
+    const Screenshot second = Capture(*window);
+    first.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-follow.png");
+    const int expected = 160 + int((gridRight - 160) * 0.75f);
+    EXPECT_NEAR(playHeadX(first), expected, 2);
+    EXPECT_NEAR(playHeadX(second), expected, 2);
+    // The view moved on between the two: the ruler differs.
+    bool rulerChanged = false;
+    for (int x = 161; x < gridRight && !rulerChanged; x++)
+        for (int y = top; y < top + 18 && !rulerChanged; y++)
+            rulerChanged = !Near(first.At(x, y), second.At(x, y), 0);
+    EXPECT_TRUE(rulerChanged);
+
+    XDoTool(*window, "key space");
     std::optional<int> status;
     for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
         windows.RequestClose(*window);
