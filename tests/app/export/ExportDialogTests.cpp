@@ -3,6 +3,9 @@
 // exports into real files through scripted save dialogs.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "app/ControllerFixture.h"
 #include "app/export/AudioExportDialog.h"
 #include "app/export/AudioExportJob.h"
@@ -240,6 +243,68 @@ TEST_F(ExportDialogTest, MidiExportStoresTheMapAndWritesAFileThatReadsBack)
     std::unique_ptr<Project> read = MidiFileReader().Load(in, error);
     ASSERT_NE(read, nullptr) << error;
     EXPECT_FALSE(read->Songs().empty());
+}
+
+// Writes beyond a size limit fail (EFBIG) for as long as the object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+TEST_F(ExportDialogTest, AFailedWriteSaysSoAndKeepsTheOldFile)
+{
+    AddSquareChannel("Lead", 69);
+    app->Project()->AudioExportSettings().SetLoopMode(ExportLoopMode::Duration);
+    app->Project()->AudioExportSettings().SetDuration(1);
+    const fs::path wav = data / "kept.wav", mid = data / "kept.mid";
+    std::ofstream(wav, std::ios::binary) << "old wav";
+    std::ofstream(mid, std::ios::binary) << "old mid";
+    std::vector<std::unique_ptr<Dialog>> dialogs;
+
+    fileAnswer = std::vector<std::string>{wav.string()};
+    auto audio = std::make_unique<AudioExportDialog>(scene.window, *app->Project());
+    audio->ShowDialogAsync();
+    scene.SettleTransitions();
+    {
+        FileSizeLimit limit(4096);
+        audio->Close(DialogResult::OK);
+        RunDialogsOut();
+    }
+    EXPECT_EQ(scene.root.GetToast().Text(), AudioExportDialog::AudioExportFailedToast.Value());
+    EXPECT_EQ(ReadFile(wav), "old wav");
+    dialogs.push_back(std::move(audio));
+    scene.root.GetToast().Hide();
+    scene.SettleTransitions();
+
+    fileAnswer = std::vector<std::string>{mid.string()};
+    auto midi = std::make_unique<MidiExportDialog>(scene.window, *app->Project());
+    midi->ShowDialogAsync();
+    scene.SettleTransitions();
+    {
+        FileSizeLimit limit(16);
+        midi->Close(DialogResult::OK);
+    }
+    scene.SettleTransitions();
+    EXPECT_EQ(scene.root.GetToast().Text(), MidiExportDialog::MidiExportFailedToast.Value());
+    EXPECT_EQ(ReadFile(mid), "old mid");
+    dialogs.push_back(std::move(midi));
+    scene.SettleTransitions();
 }
 
 } // namespace
