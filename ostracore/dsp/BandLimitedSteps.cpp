@@ -68,12 +68,10 @@ double FirstMoment(const Row& row)
 // last rounding is taken up by the two central taps.
 Row CentredKernelRow(double frac, double target)
 {
-    double offset = frac;
-    Row row = KernelRow(offset);
-    for (int pass = 0; pass < 4; ++pass) {
-        offset -= FirstMoment(row) - target;
-        row = KernelRow(offset);
-    }
+    // The centre moves with the offset at almost exactly one sample per
+    // sample, so one correction takes the error from 1e-4 to rounding.
+    const Row first = KernelRow(frac);
+    Row row = KernelRow(frac - (FirstMoment(first) - target));
     constexpr int centre = BandLimitedSteps::kLatency - 1;
     const float shift = static_cast<float>(std::ldexp(std::round(std::ldexp(FirstMoment(row) - target, 24)), -24));
     row[centre] += shift;

@@ -13,7 +13,13 @@ namespace oc {
 
 class BandLimitedSteps {
 public:
-    static constexpr int kPhases = 64;
+    // Steps are drawn with the nearest of kPhases kernel rows: within 1/2048
+    // of a sample of their time. Coarser phases jitter the edges of high
+    // notes enough to be heard as spurs beside every harmonic (64 phases:
+    // -54 dB at note 108); 1024 keep them below -70 dB for the price of one
+    // row per step (a second row to interpolate between costs chips, which
+    // step every chip sample, a tenth of their speed).
+    static constexpr int kPhases = 1024;
     static constexpr int kTaps = 16;
     static constexpr int kLatency = kTaps / 2;
     // The longest block any owner asks for (generators read at most 66).
@@ -33,11 +39,8 @@ public:
         if (time >= maxFrames_)
             time = maxFrames_ - 1e-9;
         const int whole = static_cast<int>(time);
-        const double position = (time - whole) * kPhases;
-        const int phase = static_cast<int>(position);
-        const float between = static_cast<float>(position - phase);
-        AddKernel(deltas_.data() + whole, (*kernel_)[static_cast<std::size_t>(phase)].data(), delta - delta * between,
-                  delta * between);
+        const int phase = static_cast<int>((time - whole) * kPhases + 0.5);
+        AddKernel(deltas_.data() + whole, (*kernel_)[static_cast<std::size_t>(phase)].data(), delta);
         target_ += delta;
         MarkUsed(whole + kTaps);
     }
@@ -75,6 +78,10 @@ public:
         level_ = level;
         StartNextBlock(frames);
     }
+    // Builds the shared kernel table (a few milliseconds, once per process)
+    // if nothing has yet: the audio system does so when it is made, so that
+    // no render waits for it.
+    static void PrepareKernel() { SharedKernel(); }
     // Current output level after the last Read.
     float Level() const { return static_cast<float>(level_); }
     // True while steps already added still reach into coming blocks.
@@ -82,23 +89,18 @@ public:
     void Reset();
 
 private:
-    // Adds a kernel row at the step's exact time: the two rows of the
-    // phases either side, weighted by where the step falls between them
-    // (`early` + `late` is the step's delta). Taking the nearer row alone
-    // would move the step by up to half a phase, and at high notes that
-    // jitter is heard as spurs beside every harmonic. Four taps at a time:
-    // chips add a step every chip sample, so this is much of their cost.
-    static void AddKernel(float* d, const float* taps, float early, float late)
+    // Adds delta times a kernel row, four taps at a time: the same products
+    // and sums as one tap at a time, in a quarter of the instructions. Chips
+    // add a step every chip sample, so this is much of their cost.
+    static void AddKernel(float* d, const float* taps, float delta)
     {
         using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-        const Quad a = {early, early, early, early};
-        const Quad b = {late, late, late, late};
+        const Quad scale = {delta, delta, delta, delta};
         for (int t = 0; t < kTaps; t += 4) {
-            Quad sum, tap, next;
+            Quad sum, tap;
             std::memcpy(&sum, d + t, sizeof sum);
             std::memcpy(&tap, taps + t, sizeof tap);
-            std::memcpy(&next, taps + kTaps + t, sizeof next);
-            sum += a * tap + b * next;
+            sum += scale * tap;
             std::memcpy(d + t, &sum, sizeof sum);
         }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dsp/BandLimitedSteps.h"
 #include "system/Ids.h"
 #include "system/TestSeams.h"
 
@@ -11,6 +12,7 @@ namespace oc {
 
 AudioSystem::AudioSystem(float sampleRate) : sampleRate_(sampleRate)
 {
+    BandLimitedSteps::PrepareKernel();
     chains_.push_back(std::make_unique<EffectChain>(*this, sampleRate_, nullptr));
 }
 

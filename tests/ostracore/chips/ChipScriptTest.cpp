@@ -84,32 +84,32 @@ std::vector<Script> Scripts()
     auto none = [](ChipHarness&) {};
     const Sample& d = Data();
     return {
-        {"NesSquare", id::TYPE_NES_SQUARE, [](ChipHarness& h) { h.Set(id::PARAM_NES_SQUARE_DUTY, 1); }, 838.812894, 5176.117075},
-        {"NesTriangle", id::TYPE_NES_TRIANGLE, none, 907.335082, 5521.862310},
+        {"NesSquare", id::TYPE_NES_SQUARE, [](ChipHarness& h) { h.Set(id::PARAM_NES_SQUARE_DUTY, 1); }, 838.814325, 5176.119751},
+        {"NesTriangle", id::TYPE_NES_TRIANGLE, none, 907.335473, 5521.862829},
         {"NesNoise", id::TYPE_NES_NOISE, [](ChipHarness& h) { h.Set(id::PARAM_NES_NOISE_MODE, 1); }, 107.682635, 1519.017461},
         {"NesDpcm", id::TYPE_NES_DPCM,
          [&d](ChipHarness& h) {
              h.Set(id::PARAM_NES_DPCM_SAMPLE_SIZE, 400).Set(id::PARAM_NES_DPCM_FREQ, 12).Set(id::PARAM_NES_DPCM_LOOP, 1);
              h.SetPointer(id::PARAM_NES_DPCM_SAMPLE_DATA, d.bytes.data());
          },
-         328.966306, 2040.625289},
+         328.966618, 2040.625906},
         {"NesPcm", id::TYPE_NES_PCM,
          [&d](ChipHarness& h) {
              h.Set(id::PARAM_NES_PCM_SAMPLE_SIZE, 4000).Set(id::PARAM_NES_PCM_SAMPLE_RATE, 11025);
              h.Set(id::PARAM_NES_PCM_ROOT_FREQUENCY, 261.63f).SetPointer(id::PARAM_NES_PCM_SAMPLE_DATA, d.bytes.data());
          },
-         6531.197700, 12834.150955},
-        {"Mmc5Square", id::TYPE_NES_MMC5_SQUARE, none, 1129.782423, 6924.977480},
+         6531.293895, 12834.243943},
+        {"Mmc5Square", id::TYPE_NES_MMC5_SQUARE, none, 1129.784287, 6924.982987},
         {"Mmc5Pcm", id::TYPE_NES_MMC5_PCM, none, 0.000000, 0.000000},
-        {"Vrc6Square", id::TYPE_NES_VRC6_SQUARE, [](ChipHarness& h) { h.Set(id::PARAM_NES_VRC6_SQUARE_DUTY, 5); }, 1209.759829, 6938.025625},
-        {"Vrc6Saw", id::TYPE_NES_VRC6_SAW, none, 2479.242388, 9009.163749},
-        {"Vrc7", id::TYPE_NES_VRC7, [](ChipHarness& h) { Fm(h, 2, 0, false); }, 26.803655, 599.348121},
+        {"Vrc6Square", id::TYPE_NES_VRC6_SQUARE, [](ChipHarness& h) { h.Set(id::PARAM_NES_VRC6_SQUARE_DUTY, 5); }, 1209.762271, 6938.033678},
+        {"Vrc6Saw", id::TYPE_NES_VRC6_SAW, none, 2479.248160, 9009.178139},
+        {"Vrc7", id::TYPE_NES_VRC7, [](ChipHarness& h) { Fm(h, 2, 0, false); }, 26.803660, 599.348173},
         {"N163", id::TYPE_NES_N163,
          [&d](ChipHarness& h) {
              h.Set(id::PARAM_NES_N163_NUM_CHANNELS, 3).Set(id::PARAM_NES_N163_WAVE_SIZE, 32);
              h.SetPointer(id::PARAM_NES_N163_WAVE_DATA, d.wave.data());
          },
-         759.692465, 4890.634654},
+         759.707686, 4890.687111},
         {"Fds", id::TYPE_NES_FDS,
          [&d](ChipHarness& h) {
              static const uint8_t mod[32] = {1, 2, 3, 0, 7, 6, 5, 0, 1, 2, 3, 0, 7, 6, 5, 0,
@@ -120,39 +120,39 @@ std::vector<Script> Scripts()
              h.SetPointer(id::PARAM_NES_FDS_WAVE_DATA, wave.data()).SetPointer(id::PARAM_NES_FDS_MOD_DATA, mod);
              h.Set(id::PARAM_NES_FDS_MOD_DEPTH, 30).Set(id::PARAM_NES_FDS_AUTO_MOD_RATIO, 2);
          },
-         298.522858, 2798.562231},
-        {"Sunsoft5B", id::TYPE_NES_S5B, [](ChipHarness& h) { h.Set(id::PARAM_YM2149_MIXER, 3).Set(id::PARAM_YM2149_NOISE_FREQUENCY, 9); }, 1354.212121, 5282.920975},
+         298.526863, 2798.579861},
+        {"Sunsoft5B", id::TYPE_NES_S5B, [](ChipHarness& h) { h.Set(id::PARAM_YM2149_MIXER, 3).Set(id::PARAM_YM2149_NOISE_FREQUENCY, 9); }, 1354.223987, 5282.941696},
         {"Ym2149", id::TYPE_YM2149,
          [](ChipHarness& h) {
              h.Set(id::PARAM_YM2149_ENV_SHAPE, 7).Set(id::PARAM_YM2149_ENV_AUTO_FREQUENCY, 1);
              h.Set(id::PARAM_YM2149_ENV_AUTO_FREQUENCY_OCTAVE, -2);
          },
-         1243.616729, 4978.488332},
-        {"GbSquare", id::TYPE_GB_SQUARE, [](ChipHarness& h) { h.Set(id::PARAM_GB_SQUARE_DUTY, 0).Set(id::PARAM_GB_PAN, -1); }, 854.195732, 2854.180687},
-        {"GbNoise", id::TYPE_GB_NOISE, [](ChipHarness& h) { h.Set(id::PARAM_GB_NOISE_WIDTH, 1).Set(id::PARAM_GB_NOISE_OCTAVE, 1); }, 4763.054932, 13260.260779},
-        {"GbWave", id::TYPE_GB_WAVE, [&d](ChipHarness& h) { h.SetPointer(id::PARAM_GB_WAVE_DATA, d.wave.data()); }, 2004.044849, 7617.234093},
+         1243.619471, 4978.493154},
+        {"GbSquare", id::TYPE_GB_SQUARE, [](ChipHarness& h) { h.Set(id::PARAM_GB_SQUARE_DUTY, 0).Set(id::PARAM_GB_PAN, -1); }, 854.210493, 2854.216887},
+        {"GbNoise", id::TYPE_GB_NOISE, [](ChipHarness& h) { h.Set(id::PARAM_GB_NOISE_WIDTH, 1).Set(id::PARAM_GB_NOISE_OCTAVE, 1); }, 4763.372928, 13260.745595},
+        {"GbWave", id::TYPE_GB_WAVE, [&d](ChipHarness& h) { h.SetPointer(id::PARAM_GB_WAVE_DATA, d.wave.data()); }, 2004.079218, 7617.323873},
         {"Ym2612", id::TYPE_YMFM_YM2612,
          [](ChipHarness& h) {
              Fm(h, 4, 4, true);
              h.Set(id::PARAM_YMFM_OP_INDEX, 1).Set(id::PARAM_YMFM_OP_SSG_ENVELOPE, 3);
          },
-         8251.448590, 14287.474839},
-        {"Ym2413", id::TYPE_YMFM_YM2413, [](ChipHarness& h) { Fm(h, 2, 0, false); }, 26.803655, 599.348121},
-        {"Ym3812", id::TYPE_YMFM_YM3812, [](ChipHarness& h) { Fm(h, 2, 0, false); }, 20.748222, 579.421386},
-        {"Ymf262", id::TYPE_YMFM_YMF262, [](ChipHarness& h) { Fm(h, 4, 2, false); }, 20.365882, 562.998137},
+         8251.468836, 14287.486519},
+        {"Ym2413", id::TYPE_YMFM_YM2413, [](ChipHarness& h) { Fm(h, 2, 0, false); }, 26.803660, 599.348173},
+        {"Ym3812", id::TYPE_YMFM_YM3812, [](ChipHarness& h) { Fm(h, 2, 0, false); }, 20.748216, 579.421548},
+        {"Ymf262", id::TYPE_YMFM_YMF262, [](ChipHarness& h) { Fm(h, 4, 2, false); }, 20.365991, 563.000130},
         {"Ym2610AdpcmA", id::TYPE_YM2610_SAMPLE,
          [&d](ChipHarness& h) {
              h.Set(id::PARAM_YM2610_SAMPLE_FORMAT, 0).Set(id::PARAM_YM2610_SAMPLE_SIZE, 2000);
              h.SetPointer(id::PARAM_YM2610_SAMPLE_DATA, d.bytes.data());
          },
-         4011.203993, 7663.045305},
+         4011.330855, 7663.174595},
         {"Ym2610AdpcmB", id::TYPE_YM2610_SAMPLE,
          [&d](ChipHarness& h) {
              h.Set(id::PARAM_YM2610_SAMPLE_FORMAT, 1).Set(id::PARAM_YM2610_SAMPLE_SIZE, 4000);
              h.Set(id::PARAM_YM2610_SAMPLE_RATE, 16000).Set(id::PARAM_YM2610_ROOT_FREQUENCY, 440);
              h.Set(id::PARAM_YM2610_PAN, 1).SetPointer(id::PARAM_YM2610_SAMPLE_DATA, d.bytes.data());
          },
-         2760.240654, 6242.939801},
+         2760.268144, 6242.967006},
         {"SoundFont", id::TYPE_SOUNDFONT,
          [&d](ChipHarness& h) {
              for (int v = 0; v < 2; ++v) {
