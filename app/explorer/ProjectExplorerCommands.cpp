@@ -99,6 +99,9 @@ void ProjectExplorerCommands::AddSong()
 void ProjectExplorerCommands::DeleteSong(Song* song)
 {
     Project& project = CurrentProject();
+    // A project always keeps one song for the sequencer to edit.
+    if (project.Songs().size() < 2)
+        return;
     Undo().BeginTransaction(TransactionScope::Project, -1, TransactionFlags::RecreateAllPlayers);
     project.LockPlayerWrite();
     const std::unique_ptr<Song> removed = project.DeleteSong(song);

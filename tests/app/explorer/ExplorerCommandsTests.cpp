@@ -367,6 +367,8 @@ TEST_F(ExplorerCommandsTest, PasteWithoutGeneratorParametersOnTheClipboardLeaves
 TEST_F(ExplorerCommandsTest, SongMenuOnlyWithTwoSongsAndInstrumentMenuInOrder)
 {
     EXPECT_TRUE(commands->SongMenu(P().Songs()[0].get()).empty());
+    ExpectNoStep([&] { commands->DeleteSong(P().Songs()[0].get()); });
+    EXPECT_EQ(P().Songs().size(), 1u);
     P().CreateSong("Two");
     const auto songMenu = commands->SongMenu(P().Songs()[0].get());
     ASSERT_EQ(songMenu.size(), 1u);
