@@ -370,12 +370,27 @@ void SoundFontVoice::RenderRun(SubVoice& v, const BlockLevels& l, float* stereo,
         const float n = static_cast<float>(first + 1 + i);
         const __m128 frameNumbers = _mm_add_ps(_mm_set1_ps(n), _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f));
         const __m128 gains = _mm_add_ps(_mm_set1_ps(from), _mm_mul_ps(_mm_set1_ps(slope), frameNumbers));
-        alignas(16) float inputs[4];
-        _mm_store_ps(inputs, _mm_mul_ps(interpolated, gains));
-        const float y0 = filter(static_cast<double>(inputs[0]));
-        const float y1 = filter(static_cast<double>(inputs[1]));
-        const float y2 = filter(static_cast<double>(inputs[2]));
-        const float y3 = filter(static_cast<double>(inputs[3]));
+        const __m128 inputs = _mm_mul_ps(interpolated, gains);
+        // The filter's products of inputs alone, two frames per step: b0·x
+        // + b1·x' and b2·x' for each frame, x' the frame before's input.
+        const __m128d x01 = _mm_cvtps_pd(inputs), x23 = _mm_cvtps_pd(_mm_movehl_ps(inputs, inputs));
+        const __m128d before01 = _mm_shuffle_pd(_mm_set1_pd(xBefore), x01, 0);
+        const __m128d before23 = _mm_shuffle_pd(x01, x23, 1);
+        const __m128d vb0 = _mm_set1_pd(b0), vb1 = _mm_set1_pd(b1), vb2 = _mm_set1_pd(b2);
+        alignas(16) double feed[4], older[4];
+        _mm_store_pd(feed, _mm_add_pd(_mm_mul_pd(vb0, x01), _mm_mul_pd(vb1, before01)));
+        _mm_store_pd(feed + 2, _mm_add_pd(_mm_mul_pd(vb0, x23), _mm_mul_pd(vb1, before23)));
+        _mm_store_pd(older, _mm_mul_pd(vb2, before01));
+        _mm_store_pd(older + 2, _mm_mul_pd(vb2, before23));
+        float y[4];
+        for (int k = 0; k < 4; k++) {
+            const double out = (feed[k] + z2Older) - a1 * yBefore;
+            z2Older = older[k] - a2 * yBefore;
+            yBefore = out;
+            y[k] = static_cast<float>(out);
+        }
+        xBefore = _mm_cvtsd_f64(_mm_unpackhi_pd(x23, x23));
+        const float y0 = y[0], y1 = y[1], y2 = y[2], y3 = y[3];
         // Each output times (left, right), added to its frame.
         float* frames = stereo + 2 * (first + i);
         const __m128 firstTwo = _mm_mul_ps(_mm_setr_ps(y0, y0, y1, y1), panLevels);
