@@ -285,6 +285,64 @@ TEST_F(WindowSequencerTest, TheMixerViewFromTheSettingsWidensTheHeadersTo600)
     EXPECT_TRUE(status.has_value()) << program.Output();
 }
 
+TEST_F(WindowSequencerTest, AnEffectChannelAddedFromTheAddRowIsRemovedByUndo)
+{
+    WriteSettings();
+    Environment environment;
+    environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
+    X11Windows windows;
+    ASSERT_TRUE(windows.Connected());
+    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, environment);
+    ASSERT_TRUE(program.Started());
+    const std::string title = "OstraStudio 1.0.0 - " + song.filename().string();
+    auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 30s);
+    ASSERT_TRUE(window.has_value()) << program.Output();
+    std::this_thread::sleep_for(2s);
+    Screenshot before = Capture(*window);
+    int top = -1;
+    for (int y = 0; y < before.height / 2 && top < 0; y++)
+        if (Near(before.At(10, y), Theme::DarkGreyColor3, 1) && Near(before.At(10, y + 4), Theme::DarkGreyColor3, 1))
+            top = y;
+    ASSERT_GE(top, 0);
+    int rows = 0;
+    for (const auto& channel : project->Songs().front()->Channels())
+        rows += std::max<int>(1, int(channel->Tracks().size()));
+    const int addRowY = top + 18 + rows * 32 + 16;
+    // The pixels of the add row's header, which a new channel's row takes.
+    auto rowPixels = [&](const Screenshot& shot) {
+        std::vector<unsigned char> region;
+        for (int y = addRowY - 12; y < addRowY + 12; y++)
+            for (int x = 2; x < 150; x++) {
+                const Color c = shot.At(x, y);
+                region.insert(region.end(), {c.R(), c.G(), c.B()});
+            }
+        return region;
+    };
+    XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 80 " + std::to_string(addRowY) + " click 1");
+    Screenshot menu = Capture(*window);
+    menu.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-add-menu.png");
+    // The menu opens at the pointer; its second entry is the effect chain.
+    XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 200 " + std::to_string(addRowY + 60) +
+                         " click 1");
+    Screenshot added = Capture(*window);
+    added.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-added.png");
+    EXPECT_NE(rowPixels(added), rowPixels(before));
+    XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 400 " + std::to_string(addRowY + 80) +
+                         " key ctrl+z");
+    Screenshot undone = Capture(*window);
+    undone.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-undone.png");
+    EXPECT_EQ(rowPixels(undone), rowPixels(before));
+
+    std::optional<int> status;
+    for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
+        windows.RequestClose(*window);
+        status = program.WaitForExit(1s);
+        if (!status)
+            window = windows.WaitForWindow(title.c_str(), program.Pid(), 5s);
+    }
+    EXPECT_TRUE(status.has_value()) << program.Output();
+}
+
 TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlaying)
 {
     WriteSettings("FollowMode=True\n");
