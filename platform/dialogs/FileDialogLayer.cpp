@@ -1,5 +1,6 @@
 #include "platform/dialogs/FileDialogLayer.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/log/Log.h"
@@ -84,11 +85,14 @@ std::vector<std::string> ZenityFileArguments(const FileDialogRequest& request)
         arguments.push_back("--multiple");
         arguments.push_back("--separator=\n");
     }
-    if (!request.initialFolder.empty()) {
+    // A suggested name is a plain name: a folder in it would move the save.
+    std::string name = request.save ? request.suggestedName : std::string();
+    std::replace(name.begin(), name.end(), '/', '_');
+    if (!request.initialFolder.empty() || !name.empty()) {
         std::string folder = request.initialFolder;
-        if (folder.back() != '/')
+        if (!folder.empty() && folder.back() != '/')
             folder.push_back('/');
-        arguments.push_back("--filename=" + folder);
+        arguments.push_back("--filename=" + folder + name);
     }
     for (const FileFilterEntry& entry : request.filters)
         arguments.push_back("--file-filter=" + ZenityFilter(entry));

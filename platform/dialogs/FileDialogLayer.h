@@ -18,6 +18,8 @@ struct FileDialogRequest {
     std::vector<FileFilterEntry> filters;
     std::string initialFolder;
     bool multiselect = false;
+    // The file name a save dialog starts with, without folder.
+    std::string suggestedName = {};
 };
 
 // The chosen full paths, or nothing when the user cancelled.

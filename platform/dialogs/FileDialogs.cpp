@@ -61,12 +61,13 @@ std::optional<std::vector<std::string>> FileDialogs::ShowOpenFileDialog(const st
 }
 
 std::optional<std::string> FileDialogs::ShowSaveFileDialog(const std::string& title, const std::string& filter,
-                                                           std::string& lastFolder)
+                                                           std::string& lastFolder, const std::string& suggestedName)
 {
     FileDialogRequest request{.save = true,
                               .title = title,
                               .filters = ParseFileFilter(filter),
-                              .initialFolder = lastFolder};
+                              .initialFolder = lastFolder,
+                              .suggestedName = suggestedName};
     const auto paths = os::RunFileDialog(request);
     if (!paths || paths->empty() || paths->front().empty())
         return std::nullopt;
@@ -110,13 +111,13 @@ void FileDialogs::AskOpenFileAsync(const std::string& title, const std::vector<s
         callback(views);
 }
 
-bool FileDialogs::AskSaveFileAsync(const std::string& title, const std::string& /*suggestedFilename*/,
+bool FileDialogs::AskSaveFileAsync(const std::string& title, const std::string& suggestedFilename,
                                    const std::vector<std::string>& extensions,
                                    const std::vector<std::string>& descriptions, bool /*flag*/,
                                    std::string& lastFolder, const SaveCallback& callback)
 {
     const std::string filter = BuildSaveFileFilter(extensions, descriptions);
-    const auto path = ShowSaveFileDialog(title, filter, lastFolder);
+    const auto path = ShowSaveFileDialog(title, filter, lastFolder, suggestedFilename);
     if (!path)
         return false;
     // The caller writes into a temporary file beside the target, which

@@ -35,7 +35,8 @@ public:
                                                                       const std::string& filter,
                                                                       std::string& lastFolder, bool multiselect);
     static std::optional<std::string> ShowSaveFileDialog(const std::string& title, const std::string& filter,
-                                                         std::string& lastFolder);
+                                                         std::string& lastFolder,
+                                                         const std::string& suggestedName = {});
     static std::optional<std::string> ShowBrowseFolderDialog(const std::string& title, std::string& startFolder);
 };
 

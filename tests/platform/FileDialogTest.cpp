@@ -178,5 +178,16 @@ TEST(FileDialogZenityTest, EveryTextIsOneArgument)
     EXPECT_EQ(DefaultExtension("Wave (*.wav)|*.wav|MIDI (*.mid)|*.mid"), "mid");
 }
 
+TEST(FileDialogZenityTest, ASaveStartsWithTheSuggestedPlainName)
+{
+    FileDialogRequest save{.save = true, .title = "Export", .filters = {}, .initialFolder = "/songs",
+                           .suggestedName = "../Song 1.wav"};
+    const auto arguments = os::ZenityFileArguments(save);
+    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--filename=/songs/.._Song 1.wav"), arguments.end());
+    save.initialFolder.clear();
+    const auto noFolder = os::ZenityFileArguments(save);
+    EXPECT_NE(std::find(noFolder.begin(), noFolder.end(), "--filename=.._Song 1.wav"), noFolder.end());
+}
+
 } // namespace
 } // namespace ostra
