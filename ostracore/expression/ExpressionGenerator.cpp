@@ -230,9 +230,16 @@ void ExpressionGenerator::RenderBlock(float* stereo, int frames)
     counter_ = counter;
     merger_ = merger;
     steps_.Read(mono_.data(), frames);
-    filter_.Configure(bandLimit_, sampleRate_);
-    for (int i = 0; i < frames; ++i)
-        mono_[static_cast<size_t>(i)] = filter_.Process(mono_[static_cast<size_t>(i)]);
+    // The filter's coefficients (two exponentials) only when its settings
+    // changed; the block in one pass with the stage choice made once.
+    const BandLimitSettings& b = bandLimit_;
+    if (!filterConfigured_ || b.trebleAttenuation != configured_.trebleAttenuation
+        || b.trebleFrequency != configured_.trebleFrequency || b.highPassFrequency != configured_.highPassFrequency) {
+        filter_.Configure(b, sampleRate_);
+        configured_ = b;
+        filterConfigured_ = true;
+    }
+    filter_.ProcessBlock(mono_.data(), frames);
     ApplyPan(stereo, frames);
 }
 

@@ -79,6 +79,8 @@ private:
     BandLimitedSteps steps_;
     ExpressionStepMerger merger_;
     BandLimitFilter filter_;
+    BandLimitSettings configured_{};
+    bool filterConfigured_ = false;
     LinearRamp panLeft_, panRight_;
     std::array<float, kBlockFrames> mono_{};
     static constexpr int kMaxBlockEvaluations = 8 * kBlockFrames;
