@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -74,7 +75,9 @@ std::vector<std::string> UnknownImageWarnings(const std::string& output)
 TEST(WindowImages, TheMainWindowLooksUpNoUnknownImage)
 {
     const fs::path data = fs::temp_directory_path() / ("ostra-images-" + std::to_string(getpid()));
-    fs::create_directories(data);
+    fs::create_directories(data / "OstraStudio");
+    // Without the welcome tour, whose dialog would hold the window open.
+    std::ofstream(data / "OstraStudio" / "OstraStudio.ini") << "[General]\nVersion=2\nShowTutorial=false\n";
     const fs::path noPrograms = data / "bin";
     fs::create_directories(noPrograms);
     Environment environment;
