@@ -6,6 +6,7 @@
 #include "app/actions/ParameterActions.h"
 #include "app/explorer/ProjectExplorer.h"
 #include "app/panes/PaneFactories.h"
+#include "editors/pianoroll/PianoRollRegistration.h"
 #include "editors/sequencer/Sequencer.h"
 #include "engine/players/SongTimeWalk.h"
 #include "generators/GeneratorKinds.h"
@@ -48,6 +49,7 @@ void InstallPanes()
     panes.projectExplorer = [](const ostra::ControlContext& ctx) {
         return std::make_unique<ostra::ProjectExplorer>(ctx);
     };
+    ostra::RegisterPianoRollEditors();
 }
 
 } // namespace

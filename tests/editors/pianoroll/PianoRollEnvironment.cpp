@@ -1,0 +1,22 @@
+// The English texts and the editors' settings sections exist before any
+// editor is made, as at start-up.
+#include <gtest/gtest.h>
+
+#include "platform/settings/Settings.h"
+#include "support/EnglishTexts.h"
+
+namespace {
+
+class PianoRollEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ostra::testing::LoadEnglishTexts();
+        ostra::Settings::InitEditorSettings();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const pianoRollEnvironment =
+    ::testing::AddGlobalTestEnvironment(new PianoRollEnvironment);
+
+} // namespace
