@@ -6,6 +6,7 @@
 #include "app/standins/EditorStandIns.h"
 #include "app/standins/SequencerStandIn.h"
 #include "controls/window/ControlWindow.h"
+#include "engine/players/InstrumentPlayer.h"
 #include "model/envelopes/AdsrEnvelope.h"
 #include "model/envelopes/CurveEnvelope.h"
 #include "model/envelopes/SequenceEnvelope.h"
@@ -169,6 +170,17 @@ TEST_F(EditorRoutingTest, TheSequencerEditsTheFirstOtherSongWhenItsSongIsDeleted
     EXPECT_EQ(app->Sequencer().Song(), song);
     app->ObjectDeleted.Raise(app->Project());
     EXPECT_EQ(app->Sequencer().Song(), song) << "other objects leave it alone";
+}
+
+TEST_F(EditorRoutingTest, AnotherSelectedSongRewindsAndGetsAnInstrumentPlayerOfItsOwn)
+{
+    Song* second = app->Project()->CreateSong();
+    app->SeekSong(480);
+    ASSERT_EQ(app->SongPlayerDisplayPositionTick(), 480);
+    app->SelectedSongChanged.Raise(second);
+    ASSERT_NE(app->InstrumentPlayer(), nullptr);
+    EXPECT_EQ(app->InstrumentPlayer()->Song(), second);
+    EXPECT_EQ(app->SongPlayerDisplayPositionTick(), 0) << "another song starts from its beginning";
 }
 
 } // namespace
