@@ -4,6 +4,8 @@
 
 #include "app/ParameterActionRegistry.h"
 #include "app/panels/EmbeddedEnvelopeEditorStandIn.h"
+#include "controls/menu/ContextMenuDialog.h"
+#include "model/project/Clipboard.h"
 #include "app/panels/ParameterTabRow.h"
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/parameters/ParameterCustomControlRegistry.h"
@@ -11,6 +13,7 @@
 #include "controls/parameters/ParameterSlider.h"
 #include "controls/parameters/PlaceholderCustomControl.h"
 #include "model/envelopes/Envelope.h"
+#include "model/envelopes/EnvelopeType.h"
 #include "model/parameters/ParameterControlType.h"
 #include "model/song/AutomationTrack.h"
 #include "app/panels/PanelTestSupport.h"
@@ -230,6 +233,57 @@ TEST_F(ParameterPanelTest, PinnedEnvelopeShowsItsEditorAndPasteFollowsCopy)
     panel->PasteEnvelope(channel, other);
     EXPECT_EQ(steps.kept.size() + steps.dropped.size(), 1u);
     EXPECT_FALSE(P().IsPlayerWriteLockHeld());
+}
+
+// The texts of the menu a right click on the parameter's slider opens.
+std::vector<std::string> MenuOf(ParameterPanelTest& t, const ParameterInfo& param)
+{
+    auto* slider = dynamic_cast<ParameterSlider*>(t.panel->GetControlForParameter(param));
+    EXPECT_NE(slider, nullptr);
+    if (!slider)
+        return {};
+    t.scene.window.now += 1.0;
+    Click(t.scene.window, t.Center(*slider), 1);
+    t.scene.SettleTransitions();
+    std::vector<std::string> texts;
+    if (auto* menu = dynamic_cast<ContextMenuDialog*>(t.scene.root.TopDialog())) {
+        for (const ContextMenuOption& o : menu->Options())
+            texts.push_back(o.Text);
+        menu->Close(DialogResult::Cancel);
+        t.scene.SettleTransitions();
+    }
+    return texts;
+}
+
+TEST_F(ParameterPanelTest, SliderMenuListsOverridesInOrderAndPasteAfterCopy)
+{
+    channel = AddInstrumentChannel({GeneratorType::Square});
+    generator = channel->GetInstrument()->Generators()[0].get();
+    ShowPanel(generator, channel);
+    const ParameterInfo& volume = FirstAllowing(generator, ParameterFlags::AllowAllOverrides);
+    const std::string& n = volume.LocalizedName();
+    using P = ParameterProviderPanel;
+    const std::vector<std::string> plain = {ParameterControlBase::EnterValueContext.Value(),
+                                            ParameterControlBase::ResetDefaultValueContext.Value(),
+                                            P::ControlWithAdsrEnvelopeFormat.Format(n),
+                                            P::ControlWithCurveEnvelopeFormat.Format(n),
+                                            P::ControlWithSequenceEnvelopeFormat.Format(n),
+                                            P::ControlWithAutomationTrackFormat.Format(n),
+                                            P::ControlWithPerNoteParameterFormat.Format(n)};
+    EXPECT_EQ(MenuOf(*this, volume), plain);
+
+    panel->ChangeParameterControlType(volume, ParameterControlType::CurveEnvelope);
+    const std::string curve = EnvelopeType::LocalizedNames[1].Value();
+    std::vector<std::string> withEnvelope = {P::PinEnvelopeLabel.Value(), P::CopyEnvelopeFormatContext.Format(curve),
+                                             P::RemoveCurveEnvelopeContext.Value()};
+    withEnvelope.insert(withEnvelope.end(), plain.begin() + 2, plain.end());
+    EXPECT_EQ(MenuOf(*this, volume), withEnvelope);
+
+    panel->CopyEnvelope(generator->FindParamEnvelope(volume.Id()));
+    ASSERT_TRUE(Clipboard::ContainsParamEnvelope(EnvelopeType::CustomCurve));
+    std::vector<std::string> withPaste = withEnvelope;
+    withPaste.insert(withPaste.begin() + 2, P::PasteEnvelopeFormatContext.Format(curve));
+    EXPECT_EQ(MenuOf(*this, volume), withPaste);
 }
 
 } // namespace
