@@ -257,6 +257,8 @@ std::vector<std::string> MenuOf(ParameterPanelTest& t, const ParameterInfo& para
 
 TEST_F(ParameterPanelTest, SliderMenuListsOverridesInOrderAndPasteAfterCopy)
 {
+    // Whatever an earlier test copied goes: notes take the clipboard's place.
+    Clipboard::SaveNotes({});
     channel = AddInstrumentChannel({GeneratorType::Square});
     generator = channel->GetInstrument()->Generators()[0].get();
     ShowPanel(generator, channel);

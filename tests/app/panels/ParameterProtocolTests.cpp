@@ -278,6 +278,9 @@ TEST_F(ParameterProtocolTest, ColorDialogWritesOneStepOnReleaseAndNothingOutside
 {
     ShowPanel(channel, channel);
     ParameterColorPicker& picker = Find<ParameterColorPicker>("Color");
+    // A colour no palette cell has, so the first pick is a change.
+    auto* param = const_cast<ParameterInfo*>(static_cast<const ParameterInfo*>(picker.UserData()));
+    param->SetValue(channel, ParameterValue(Color(1, 2, 3)));
     Record(picker);
     auto openAndClick = [&](std::optional<Point> inPalette) {
         events.clear();
