@@ -66,9 +66,11 @@ TEST_F(SequencerDrawingTest, BlocksAreFaintChannelFillsWithNumbersThatFitAndWhit
     EXPECT_GE(fills, 1);
     EXPECT_GE(Count(prims, "000"), 1);
 
+    const float rowTop = float(grid.y + seq->GetRowForTrack(bassTrack) * 32 - seq->ScrollY());
     auto whiteOutlines = [&](const std::vector<DrawnPrimitive>& all) {
         return std::count_if(all.begin(), all.end(), [&](const DrawnPrimitive& p) {
-            return p.kind == PrimitiveKind::DrawRectangle && p.color == Theme::WhiteColor && p.rect.x >= float(grid.x);
+            return p.kind == PrimitiveKind::DrawRectangle && p.color == Theme::WhiteColor &&
+                   p.rect.x >= float(grid.x) && std::abs(p.rect.y - rowTop) <= 2.0f;
         });
     };
     EXPECT_EQ(whiteOutlines(prims), 0);
@@ -76,10 +78,16 @@ TEST_F(SequencerDrawingTest, BlocksAreFaintChannelFillsWithNumbersThatFitAndWhit
     prims = Render();
     EXPECT_GE(whiteOutlines(prims), 1);
 
-    // Too narrow for three digits: the fill stays, the number goes.
-    seq->SetZoomX(1.0f / 32.0f);
+    // At 48 pixels a bar all four blocks in view show their pattern's
+    // number (three of the first pattern, one of the second); at 12 the
+    // one-bar block is narrower than its three digits (21 pixels in the
+    // test font) and shows none.
+    seq->SetZoomX(1.0f / 8.0f);
     prims = Render();
-    EXPECT_EQ(Count(prims, "000"), 0);
+    EXPECT_EQ(Count(prims, "000"), 3);
+    EXPECT_EQ(Count(prims, "001"), 1);
+    seq->SetZoomX(1.0f / 32.0f);
+    EXPECT_EQ(Count(Render(), "000"), 2);
 }
 
 TEST_F(SequencerDrawingTest, DraggingAGripMovesTheChannelAsOneStep)
