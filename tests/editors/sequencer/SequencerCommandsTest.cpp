@@ -53,6 +53,23 @@ TEST_F(SequencerCommandsTest, AnEffectChannelIsOneStepAndGetsSelectedAsItsRowBli
     EXPECT_EQ(song->Channels().back()->TypeName(), ChannelType::EffectChain);
 }
 
+TEST_F(SequencerCommandsTest, ANewTrackFlashesForOneAndAHalfSeconds)
+{
+    Track* track = seq->CreatePianoRollTrack(bass);
+    ASSERT_NE(track, nullptr);
+    Sequencer::TrackPanel* panel = nullptr;
+    for (auto* p : seq->GetTrackList().Panels())
+        if (p->GetTrack() == track)
+            panel = p;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->BlinkTimer(), 1.5f);
+    panel->Tick(1.0f);
+    EXPECT_FLOAT_EQ(panel->BlinkTimer(), 0.5f);
+    panel->Tick(1.0f);
+    EXPECT_FLOAT_EQ(panel->BlinkTimer(), 0.0f);
+    EXPECT_FALSE(panel->TickEnabled());
+}
+
 TEST_F(SequencerCommandsTest, AnInstrumentChannelWaitsForThePickersAnswer)
 {
     std::function<void(InstrumentPickResult)> answer;
