@@ -20,7 +20,7 @@ int FloorOfPositive(float v) { return int(v); }
 int CeilOfPositive(float v)
 {
     const int i = int(v);
-    return float(i) < v ? i + 1 : i;
+    return i + int(float(i) < v);
 }
 
 // Branch-free (minss and maxss) where std::clamp compiles to jumps.
