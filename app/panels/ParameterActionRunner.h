@@ -6,11 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/ParameterActionBase.h"
+
 namespace ostra {
 
 class ControlWindow;
 class IParameterProvider;
-class ParameterActionBase;
 class ParameterInfo;
 
 class ParameterActionRunner {
