@@ -109,6 +109,17 @@ TEST_F(SequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlaying)
                              int32_t(seq->GetViewport().Width() * Settings::FollowPercent);
     EXPECT_EQ(seq->ScrollX(), std::clamp(expected, 0, seq->GetMaxScrollX()));
     EXPECT_GT(seq->ScrollX(), 0);
+
+    // While a drag inside the sequencer runs, the view stays where it is.
+    Sequencer::TrackList& list = seq->GetTrackList();
+    list.BeginReorder(*list.Panels().front());
+    PointerEventArgs press(PointerEventArgs::ButtonLeft, Point(5, 5), false);
+    list.StartCaptureOperation(press, list.CaptureOperations().front());
+    seq->SetScrollX(0);
+    seq->Tick(0.01f);
+    EXPECT_EQ(seq->ScrollX(), 0);
+    PointerEventArgs up(0, Point(5, 5), false);
+    list.EndCaptureOperation(up);
     app->StopSong();
     seq->SetScrollX(0);
     seq->Tick(0.01f);
