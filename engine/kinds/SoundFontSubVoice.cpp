@@ -91,6 +91,9 @@ float SoundFontSubVoice::FinalDeltaPitch() const
 
 float SoundFontSubVoice::FinalFilterCutoff() const
 {
+    // Nothing moves the cutoff: 2^(0 / 1200) is exactly 1.
+    if (cachedModEnvToFilterFc == 0.0f && cachedModLfoToFilterFc == 0.0f)
+        return cachedInitialFilterCutoff;
     return std::exp2((modEnv.Value() * cachedModEnvToFilterFc + modLfo.Value() * cachedModLfoToFilterFc) / 1200.0f) *
            cachedInitialFilterCutoff;
 }
