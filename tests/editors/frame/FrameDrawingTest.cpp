@@ -4,6 +4,9 @@
 #include "editors/frame/EditingContextLabel.h"
 #include "editors/frame/EditorUtils.h"
 #include "editors/frame/SamplePcmDataCache.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
 #include "model/project/Project.h"
 #include "model/samples/Sample.h"
 #include "model/song/AutomationTrack.h"
@@ -145,6 +148,34 @@ TEST(SamplePcmDataCacheTest, KeepsDecodedDataUntilTheSampleOrItsVersionChanges)
     cache.ConditionalUpdate(*b, 0);
     EXPECT_EQ(cache.CachedSampleId(), b->Id());
     EXPECT_TRUE(cache.SourcePcmData() == nullptr || cache.SourcePcmData()->empty());
+}
+
+} // namespace
+} // namespace ostra
+
+namespace ostra {
+namespace {
+
+TEST(EditingContextLabelKindsTest, InstrumentsGeneratorsAndSamplesNameThemselvesInTheirColours)
+{
+    Project project(true);
+    Instrument* instrument = project.CreateInstrument("Keys");
+    Generator* generator = instrument->CreateGenerator(GeneratorType::Square);
+    ASSERT_NE(generator, nullptr);
+    Sample* sample = project.CreateSample("Kick");
+    EditingContextLabel label;
+    const EditedObject chain[] = {static_cast<const Instrument*>(instrument), static_cast<const Generator*>(generator),
+                                  static_cast<const Sample*>(sample), static_cast<const Song*>(nullptr)};
+    label.Build(chain);
+    ASSERT_EQ(label.Names.size(), 4u);
+    EXPECT_EQ(label.Names[0], "Keys");
+    EXPECT_EQ(label.Colors[0], instrument->GetColor());
+    EXPECT_EQ(label.Names[1], generator->LocalizedTypeName().Value());
+    EXPECT_EQ(label.Colors[1], instrument->GetColor()); // a generator takes its instrument's colour
+    EXPECT_EQ(label.Names[2], "Kick");
+    EXPECT_EQ(label.Colors[2], sample->GetColor());
+    EXPECT_EQ(label.Names[3], ""); // nothing names nothing
+    EXPECT_EQ(label.Colors[3], Color());
 }
 
 } // namespace
