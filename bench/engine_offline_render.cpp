@@ -2,8 +2,8 @@
 // chip and FM voices playing chords and runs, a few effects on the
 // channels and the master, rendered on one thread by the export's player;
 // and a song of sample and wave-table voices with an arpeggio channel and a
-// stepped tempo track. Reported as a multiple of real time (target: at
-// least 50x).
+// stepped tempo track. Reported as a multiple of real time (targets: at
+// least 75x at polyphony 1, 50x at polyphony 8).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -197,8 +197,10 @@ void RenderAndReport(benchmark::State& state, BusySong& busy, const char* label,
     const double realTime = wallSeconds > 0.0 ? audioSeconds / wallSeconds : 0.0;
     state.counters["channels"] = busy.channels;
     state.counters["realtime_x"] = realTime;
-    std::printf("offline render, %d channels (%s, polyphony %d): %.1fx real time (target 50x)\n", busy.channels,
-                label, polyphony, realTime);
+    // The mixed song's targets: 75x at polyphony 1, 50x at polyphony 8.
+    const int target = polyphony == 1 ? 75 : 50;
+    std::printf("offline render, %d channels (%s, polyphony %d): %.1fx real time (target %dx)\n", busy.channels,
+                label, polyphony, realTime, target);
     // Speed work must not change the sound: equal checksums mean equal
     // samples, bit for bit.
     std::printf("  output checksum %016llx\n", static_cast<unsigned long long>(checksum));

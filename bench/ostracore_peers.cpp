@@ -447,7 +447,9 @@ void BM_NesSet(benchmark::State& state)
         {id::TYPE_NES_SQUARE, NesSquareHz(kNesSquare1), {{id::PARAM_NES_SQUARE_DUTY, 2.0f}}},
         {id::TYPE_NES_SQUARE, NesSquareHz(kNesSquare2), {{id::PARAM_NES_SQUARE_DUTY, 2.0f}}},
         {id::TYPE_NES_TRIANGLE, NesTriangleHz(kNesTriangle), {}},
-        {id::TYPE_NES_NOISE, 1000.0, {}},
+        // Our noise takes its period from the note: note 71 (wrapping every
+        // 16 notes) is period index 8, as in the file.
+        {id::TYPE_NES_NOISE, 440.0 * std::exp2(2.0 / 12.0), {}},
     };
     Compare(state, "NES 2A03 (two squares, triangle, noise)", 4, NesFile(), ours);
 }
@@ -464,7 +466,9 @@ void BM_GameBoySet(benchmark::State& state)
         {id::TYPE_GB_SQUARE, GbSquareHz(kGbSquare1), {{id::PARAM_GB_SQUARE_DUTY, 2.0f}}},
         {id::TYPE_GB_SQUARE, GbSquareHz(kGbSquare2), {{id::PARAM_GB_SQUARE_DUTY, 2.0f}}},
         {id::TYPE_GB_WAVE, GbWaveHz(kGbWave), {}},
-        {id::TYPE_GB_NOISE, 1000.0, {}},
+        // The file's noise shifts at 524288 / 5 / 2^6 = 1638.4 Hz; our voice
+        // shifts at 64 times its frequency (octave 0).
+        {id::TYPE_GB_NOISE, 1638.4 / 64.0, {}},
     };
     Compare(state, "Game Boy (two squares, wave, noise)", 4, GameBoyFile(), ours, wave);
 }
