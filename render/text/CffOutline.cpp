@@ -268,9 +268,28 @@ bool CffOutline::Read(int glyph, std::vector<Vertex>& vertices) const
     Reader b = IndexElement(ReaderOf(font.charstrings), glyph);
 
     while (b.cursor < b.size) {
+        const int op = b.Get8();
+        if (op >= 32 || op == 28) {
+            // A number, the commonest byte: 16.16 fixed point or an integer
+            // of one to three bytes, kept as the module keeps it (as int16).
+            float value;
+            if (op == 28)
+                value = float(int16_t(b.Get(2)));
+            else if (op <= 246)
+                value = float(op - 139);
+            else if (op <= 250)
+                value = float(int16_t((op - 247) * 256 + b.Get8() + 108));
+            else if (op <= 254)
+                value = float(int16_t(-(op - 251) * 256 - b.Get8() - 108));
+            else
+                value = float(int32_t(b.Get(4))) / 0x10000;
+            if (sp >= kStackSize)
+                return fail();
+            s[sp++] = value;
+            continue;
+        }
         int i = 0;
         bool clearStack = true;
-        const int op = b.Get8();
         switch (op) {
         case 0x13: // hintmask
         case 0x14: // cntrmask
@@ -431,23 +450,9 @@ bool CffOutline::Read(int glyph, std::vector<Vertex>& vertices) const
             }
             break;
         }
-        default: {
-            if (op != 255 && op != 28 && op < 32)
-                return fail();
-            // A number: 16.16 fixed point, or an integer.
-            float value;
-            if (op == 255) {
-                value = float(int32_t(b.Get(4))) / 0x10000;
-            } else {
-                b.Skip(-1);
-                value = float(int16_t(ReadInteger(b)));
-            }
-            if (sp >= kStackSize)
-                return fail();
-            s[sp++] = value;
-            clearStack = false;
-            break;
-        }
+        default:
+            // Reserved operators.
+            return fail();
         }
         if (clearStack)
             sp = 0;
