@@ -12,6 +12,7 @@
 #include "controls/parameters/ParameterButton.h"
 #include "controls/parameters/ParameterControlBase.h"
 #include "controls/parameters/ParameterControlBuilder.h"
+#include "controls/parameters/ParameterList.h"
 #include "controls/parameters/ParameterSlider.h"
 #include "model/envelopes/Envelope.h"
 #include "model/envelopes/EnvelopeType.h"
@@ -240,6 +241,9 @@ void ParameterProviderPanel::SetupControl(Control* control, std::vector<ContextM
     const int32_t type = controller->GetParameterControlType(param.Id(), channel);
     const bool pinned = controller->IsEnvelopePinned(param);
     BindTransactionEventHandlers(base);
+    // A wheel step never nests inside another open step.
+    if (auto* list = dynamic_cast<ParameterList*>(control))
+        list->IsTransactionInProgress = [this] { return services.UndoRedo().HasTransactionInProgress(); };
     if (auto* slider = dynamic_cast<ParameterSlider*>(control))
         PostCreateSlider(slider, type, pinned, options);
 }

@@ -290,3 +290,41 @@ TEST_F(ParameterPanelTest, SliderMenuListsOverridesInOrderAndPasteAfterCopy)
 
 } // namespace
 } // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+// 80 parameters in one tab, a custom control first: the one 64 places after
+// it is a parameter of its own, not the custom control's.
+class WideOwner : public IParameterController, public IParameterProvider {
+public:
+    WideOwner() : set(HashName("PanelTestWideOwner"))
+    {
+        for (int i = 0; i < 80; i++) {
+            auto p = std::make_unique<ParameterInfo>(HashName("Wide" + std::to_string(i)), "Wide " + std::to_string(i),
+                                                     0.5f);
+            p->SetTabName("Only");
+            if (i == 0)
+                p->SetCustomControl("NotBuiltYet");
+            set.Add(std::move(p));
+        }
+        set.Build();
+    }
+    int32_t Id() const override { return 4242; }
+    Color ParameterColor() const override { return Color(); }
+    ParameterSet& Parameters() const override { return set; }
+    mutable ParameterSet set;
+};
+
+TEST_F(PanelTest, ParameterSixtyFourPlacesAfterACustomControlStillGetsItsControl)
+{
+    WideOwner owner;
+    ShowPanel(&owner, nullptr);
+    EXPECT_EQ(panel->Tabs(), nullptr);
+    EXPECT_NE(panel->GetControlForParameter(owner.set[64]), nullptr);
+    EXPECT_EQ(ControlsOf<ParameterSlider>().size(), 79u);
+    EXPECT_EQ(panel->GetControlForParameter(owner.set[0]), nullptr);
+}
+
+} // namespace
+} // namespace ostra::testing
