@@ -21,12 +21,8 @@ bool GifAnimationLzw::Begin(std::span<const uint8_t> codes, int minimumCode)
     bitPosition = 0;
     minimumCodeSize = minimumCode;
     clearCode = 1 << minimumCode;
-    for (int i = 0; i < clearCode; i++) {
-        prefix[i] = 0;
-        length[i] = 1;
-        suffix[i] = uint8_t(i);
-        head[i] = uint64_t(i);
-    }
+    for (int i = 0; i < clearCode; i++)
+        table[i] = Entry{uint64_t(i), 0, 1, uint8_t(i)};
     pendingStart = pendingEnd = 0;
     ended = false;
     Reset();
@@ -42,11 +38,11 @@ void GifAnimationLzw::Reset()
 
 void GifAnimationLzw::Emit(uint8_t* out, int code) const
 {
-    std::memcpy(out, &head[code], HeadLength);
+    std::memcpy(out, &table[code].head, HeadLength);
     // Longer strings: the rest back to front along the prefix chain.
-    for (int k = length[code] - 1; k >= HeadLength; k--) {
-        out[k] = suffix[code];
-        code = prefix[code];
+    for (int k = table[code].length - 1; k >= HeadLength; k--) {
+        out[k] = table[code].suffix;
+        code = table[code].prefix;
     }
 }
 
@@ -101,15 +97,13 @@ bool GifAnimationLzw::Read(std::span<uint8_t> out)
             }
             // A code not in the table yet can only be the previous string
             // plus its own first colour.
-            const uint8_t tail = uint8_t(head[code == next ? last : code]);
-            const int lastLength = length[last];
-            uint64_t newHead = head[last];
+            const uint8_t tail = uint8_t(table[code == next ? last : code].head);
+            const Entry& before = table[last];
+            const int lastLength = before.length;
+            uint64_t newHead = before.head;
             if (lastLength < HeadLength)
                 newHead |= uint64_t(tail) << (8 * lastLength);
-            prefix[next] = uint16_t(last);
-            suffix[next] = tail;
-            head[next] = newHead;
-            length[next] = uint16_t(lastLength + 1);
+            table[next] = Entry{newHead, uint16_t(last), uint16_t(lastLength + 1), tail};
             next++;
             if (next == (1 << size) && size < MaxCodeSize)
                 size++;
@@ -119,7 +113,7 @@ bool GifAnimationLzw::Read(std::span<uint8_t> out)
         }
         last = code;
 
-        const size_t stringLength = length[code];
+        const size_t stringLength = table[code].length;
         if (count - written >= stringLength) {
             Emit(target + written, code);
             written += stringLength;

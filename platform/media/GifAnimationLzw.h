@@ -40,11 +40,16 @@ private:
     int previous = -1;
     bool ended = false;
 
-    uint16_t prefix[MaxCodes];
-    uint16_t length[MaxCodes];
-    uint8_t suffix[MaxCodes];
-    // A string's first eight colours, little end first; zero past its end.
-    uint64_t head[MaxCodes];
+    // One table entry per code, all a code's fields in one cache line: the
+    // string's first eight colours (little end first, zero past its end),
+    // the code it extends, its length and its last colour.
+    struct Entry {
+        uint64_t head;
+        uint16_t prefix;
+        uint16_t length;
+        uint8_t suffix;
+    };
+    Entry table[MaxCodes];
 
     // The tail of a string that did not fit in the last row.
     uint8_t pending[MaxCodes + Spare];
