@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/AudioStreamFactory.h"
+#include "app/commands/ScopedMidiNoteHandler.h"
 #include "render/oscilloscope/OscilloscopeRenderer.h"
 #include "app/panes/SequencerPane.h"
 #include "app/undo/UndoGlue.h"
@@ -395,7 +396,7 @@ private:
     std::chrono::steady_clock::time_point lastAutoSaveMonotonic;
     int autoSaveProjectLoadedSubscription = 0;
     int autoSaveTransactionSubscription = 0;
-    int32_t midiNoteSubscription = -1;
+    ScopedMidiNoteHandler midiNoteHandler;
     // The note each held piano key started, released by the key alone.
     std::map<int, int32_t> heldQwertyNotes;
 };

@@ -14,10 +14,7 @@ void OstraStudio::InitializeMidi()
 {
     Midi::Initialize();
     Midi::Close();
-    if (midiNoteSubscription >= 0) {
-        Midi::RemoveNotePlayedHandler(midiNoteSubscription);
-        midiNoteSubscription = -1;
-    }
+    midiNoteHandler.Reset();
     const int32_t count = Midi::InputCount();
     if (count < 1)
         return;
@@ -31,15 +28,12 @@ void OstraStudio::InitializeMidi()
         }
     }
     if (Midi::Open(device))
-        midiNoteSubscription = Midi::AddNotePlayedHandler([this](int32_t n, bool on) { Midi_NotePlayed(n, on); });
+        midiNoteHandler.Set([this](int32_t n, bool on) { Midi_NotePlayed(n, on); });
 }
 
 void OstraStudio::ShutdownMidi()
 {
-    if (midiNoteSubscription >= 0) {
-        Midi::RemoveNotePlayedHandler(midiNoteSubscription);
-        midiNoteSubscription = -1;
-    }
+    midiNoteHandler.Reset();
     Midi::Shutdown();
 }
 
