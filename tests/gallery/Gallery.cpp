@@ -71,6 +71,10 @@ bool Gallery::Open(const std::string& scene)
     root = std::make_unique<OstraContainer>(*controlWindow);
     controlWindow->SetRoot(root.get());
     window->SetContent(root.get());
+    // The gallery shows toolkit scenes, not the studio: the main window's
+    // panes stay hidden so they neither cover a scene nor take its input.
+    for (Control* pane : root->Controls())
+        pane->SetVisible(false);
     if (scene == "tree")
         BuildTree();
     else if (scene == "scroll")
