@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/ParameterActionRegistry.h"
+#include "app/actions/ParameterActions.h"
 #include "app/panels/EmbeddedEnvelopeEditorStandIn.h"
 #include "controls/menu/ContextMenuDialog.h"
 #include "model/project/Clipboard.h"
@@ -112,19 +113,16 @@ TEST_F(ParameterPanelTest, PanelsForEveryGeneratorAndEffectKind)
 }
 
 // Custom controls still to come are the editors' (they show placeholders);
-// the parameter actions still to come (or not yet linked into this program)
-// are listed by name.
+// every parameter action is registered the way the program registers them.
 TEST_F(ParameterPanelTest, EveryCustomControlAndActionNameResolvesOrIsPending)
 {
-    const std::set<std::string> pendingActions = {"ChangeChannelInstrumentAction", "OpenSoundFontAction", "SampleEditAction", "SampleMapEditAction", "SongPropertiesAction", "SoundFontAction",
-                                                  "WaveTableSetEditAction"};
+    RegisterParameterActions();
     std::set<std::string> controls, unresolvedActions;
     auto visit = [&](IParameterProvider* provider) {
         for (const auto& p : provider->Parameters()) {
             if (!p->CustomControl().empty())
                 controls.insert(p->CustomControl());
-            if (!p->CustomAction().empty() && !ParameterActionRegistry::Contains(p->CustomAction()) &&
-                !pendingActions.contains(p->CustomAction()))
+            if (!p->CustomAction().empty() && !ParameterActionRegistry::Contains(p->CustomAction()))
                 unresolvedActions.insert(p->CustomAction());
         }
     };
