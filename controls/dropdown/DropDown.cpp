@@ -150,6 +150,10 @@ void DropDown::OnKeyDown(KeyEventArgs& e)
 {
     switch (e.Key()) {
     case Keys::Escape:
+        // Closed, the key belongs to whatever holds the drop-down: a dialog
+        // cancels on it.
+        if (!listOpened)
+            break;
         SetListOpened(false);
         ClearKeyboardFocus();
         e.MarkHandled();

@@ -4,6 +4,7 @@
 #include "controls/ScrollContainer.h"
 #include "controls/dialogs/MultiPropertyDialog.h"
 #include "controls/dialogs/PropertyDialog.h"
+#include "controls/dropdown/DropDown.h"
 #include "controls/forms/PropertyPage.h"
 #include "controls/text/TextBox.h"
 #include "controls/widgets/Button.h"
@@ -187,6 +188,46 @@ TEST(MultiPropertyDialog, ATallPageSetsTheHeightAndAScrollHeightCapsIt)
     EXPECT_EQ(dialog.Tab(0).container->Height(), tall.LayoutHeight() + 1);
     EXPECT_EQ(dialog.Tab(1).container->VirtualSizeY(), scrolled.LayoutHeight());
     EXPECT_EQ(dialog.Tab(0).container->VirtualSizeY(), 0);
+}
+
+
+// The settings dialog's pages open on a drop-down, focused when shown.
+struct DropDownPageScene {
+    DropDownPageScene() : root(window), dialog(window, "Settings", DialogDefault | DialogCanCancel, 570, 150)
+    {
+        PropertyPage& page = dialog.AddPropertyPage("Audio", "");
+        page.AddDropDownList("Device", {"default", "null", "pulse"}, "default");
+        page.Build();
+        dialog.ShowDialogAsync([this](DialogResult r) { result = r; });
+        window.TickFrame(1.0f / 60.0f);
+        dropDown = dynamic_cast<DropDown*>(dialog.GetPropertyPage(0).GetControl(0));
+    }
+    FakeWindow window;
+    DialogStackRoot root;
+    MultiPropertyDialog dialog;
+    DropDown* dropDown = nullptr;
+    DialogResult result = DialogResult::None;
+};
+
+TEST(MultiPropertyDialog, EscapeOnAFocusedDropDownClosesAnOpenListElseCancelsTheDialog)
+{
+    DropDownPageScene s;
+    ASSERT_NE(s.dropDown, nullptr);
+    ASSERT_EQ(Container::FocusedControl(), s.dropDown);
+    const Rectangle r = s.dropDown->WindowRectangle();
+    Click(s.window, Point(r.x + 5, r.y + 5));
+    ASSERT_TRUE(s.dropDown->ListOpened());
+
+    TypeKey(s.window, Keys::Escape);
+    EXPECT_FALSE(s.dropDown->ListOpened());
+    EXPECT_EQ(s.result, DialogResult::None);
+    EXPECT_TRUE(s.root.IsOnDialogStack(&s.dialog));
+
+    s.dropDown->GrabKeyboardFocus();
+    ASSERT_EQ(Container::FocusedControl(), s.dropDown);
+    TypeKey(s.window, Keys::Escape);
+    EXPECT_EQ(s.result, DialogResult::Cancel);
+    EXPECT_FALSE(s.root.IsOnDialogStack(&s.dialog));
 }
 
 } // namespace
