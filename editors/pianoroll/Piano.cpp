@@ -6,6 +6,7 @@
 #include "app/OstraStudio.h"
 #include "editors/pianoroll/HeldNotes.h"
 #include "editors/pianoroll/KeyboardReadback.h"
+#include "platform/log/Log.h"
 #include "render/CommandList.h"
 #include "render/GraphicsBase.h"
 #include "render/TextFlags.h"
@@ -82,6 +83,11 @@ void Piano::SetScrollX(int32_t x)
 void Piano::OnResize(ResizeEventArgs&)
 {
     UpdateZoomStuff(false);
+    if (ParentWindow()) {
+        const Rectangle r = WindowRectangle();
+        Log::LogMessage(LogSeverity::Info, "Piano: strip " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                                               std::to_string(r.width) + "x" + std::to_string(r.height));
+    }
 }
 
 bool Piano::IsBlackKey(int32_t key)

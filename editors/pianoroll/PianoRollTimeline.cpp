@@ -115,7 +115,8 @@ void PianoRoll::Timeline::HandleContextMenu(int32_t x, bool flag)
     if (!song || !track || !App())
         return;
     const int32_t tick = pianoRoll.ViewportPixelXToTick(x, true, false, SnapMode::Off);
-    const int32_t bar = tick < 0 ? -1 : song->GetBarAtTick(tick);
+    // Past the song's end there is no bar to offer.
+    const int32_t bar = tick < 0 || tick >= song->LengthInTicks() ? -1 : song->GetBarAtTick(tick);
     if (bar < 0 || bar >= song->LengthInBars())
         return;
     PianoRoll& roll = pianoRoll;

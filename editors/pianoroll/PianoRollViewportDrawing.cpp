@@ -92,7 +92,7 @@ void PianoRoll::Viewport::RenderNotes(GraphicsBase& g)
     const int32_t n = pianoRoll.NoteSizeY();
     const int32_t labelSizeX = font ? font->MeasureString(" G#8 ") : 0;
     const int32_t noAttackSizeX = font ? font->MeasureString("...") : 0;
-    const int32_t labelSizeY = font ? font->LineHeight() : 0;
+    const int32_t labelSizeY = font ? font->GetCharInfo(U'8').height + 2 : 0;
     const InstrumentChannel* channel = pianoRoll.Channel();
     int32_t firstOctave = 0, octaveBound = 0, firstBar = 0, lastBar = 0;
     GetVisibleArea(firstOctave, octaveBound, firstBar, lastBar);

@@ -113,3 +113,38 @@ TEST_F(PianoRollTest, ANoteAtTheSameTickAndValueIsReplaced)
 
 } // namespace
 } // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+TEST_F(PianoRollTest, ATrackWithAllItsPatternsCreatesNothingOutsideItsInstances)
+{
+    roll->SetScrollX(0);
+    while (int32_t(track->Patterns().size()) < Track::MaxPatterns)
+        ASSERT_NE(track->CreatePianoRollPattern(), nullptr);
+    const int32_t before = ProjectHash();
+    Click(scene.window, At(30, 65));
+    EXPECT_EQ(ProjectHash(), before);
+    EXPECT_TRUE(track->PatternInstances().empty());
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_FALSE(app->UndoRedoManager()->HasTransactionInProgress());
+}
+
+TEST_F(PianoRollTest, ThePreviewSoundsOncePerValueAndStopsAtTheEnd)
+{
+    roll->SetScrollX(0);
+    AddInstance(0, 2);
+    Press(scene.window, At(0, 60));
+    EXPECT_EQ(Grid().LastPreviewNoteValue(), 60);
+    std::array<int32_t, 12> notes{};
+    EXPECT_EQ(app->GetPlayingNotes(notes), 1);
+    MoveTo(scene.window, At(48, 60));
+    EXPECT_EQ(app->GetPlayingNotes(notes), 1);
+    MoveTo(scene.window, At(48, 62));
+    EXPECT_EQ(Grid().LastPreviewNoteValue(), 62);
+    Release(scene.window);
+    EXPECT_EQ(Grid().LastPreviewNoteValue(), -1);
+}
+
+} // namespace
+} // namespace ostra::testing
