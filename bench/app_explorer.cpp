@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/BenchContext.h"
 #include "app/MainWindowFrame.h"
 #include "app/OstraStudio.h"
 #include "app/explorer/ProjectExplorer.h"
@@ -34,35 +35,14 @@ namespace {
 
 using namespace ostra;
 
-constexpr double kFrameMs = 16.7;
+using BenchContext = ostra::bench::FixedFontBenchContext;
 
-class FixedFont : public Font {
-public:
-    int MeasureString(std::string_view text, bool) const override { return int(text.size()) * 7; }
-    int LineHeight() const override { return 16; }
-    int ZeroHeight() const override { return 10; }
-};
+constexpr double kFrameMs = 16.7;
 
 class SilentFrame : public MainWindowFrame {
 public:
     void SetTitle(const std::string&) override {}
     void RenderFrameNow() override {}
-};
-
-struct BenchContext {
-    DpiScaling dpi;
-    Theme theme{dpi};
-    FixedFont font;
-    Fonts fonts{&font, &font};
-    RecordingBackend graphics{dpi, true};
-    ControlContext context;
-    BenchContext()
-    {
-        context.Graphics = &graphics;
-        context.Fonts = &fonts;
-        context.Dpi = &dpi;
-        context.Theme = &theme;
-    }
 };
 
 // The controller on a screenless window, with the explorer in a 480-pixel pane.

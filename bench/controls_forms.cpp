@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchContext.h"
+#include "bench/support/TimeShare.h"
 #include "app/root/OstraContainer.h"
 #include "bench/support/BenchWindow.h"
 #include "controls/Container.h"
@@ -25,44 +27,11 @@ namespace {
 
 using namespace ostra;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+using ostra::bench::kFrameSeconds;
+using ostra::bench::TimeShare;
+using ostra::bench::BenchContext;
+
 constexpr double kAudioFrameSeconds = 32.0 / 48000.0;
-
-class TimeShare {
-public:
-    TimeShare(benchmark::State& state, const char* name, double budgetSeconds)
-        : state(state), name(name), budget(budgetSeconds), start(std::chrono::steady_clock::now())
-    {
-    }
-    ~TimeShare()
-    {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (state.iterations() > 0)
-            state.counters[name] = seconds / double(state.iterations()) / budget * 100.0;
-    }
-
-private:
-    benchmark::State& state;
-    const char* name;
-    double budget;
-    std::chrono::steady_clock::time_point start;
-};
-
-// The real interface fonts on the recording back end.
-struct BenchContext {
-    DpiScaling dpi;
-    Theme theme{dpi};
-    RecordingBackend graphics{dpi, true};
-    Fonts fonts{graphics};
-    ControlContext context;
-    BenchContext()
-    {
-        context.Graphics = &graphics;
-        context.Fonts = &fonts;
-        context.Dpi = &dpi;
-        context.Theme = &theme;
-    }
-};
 
 struct Screen {
     BenchContext ctx;

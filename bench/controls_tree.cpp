@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchContext.h"
+#include "bench/support/TimeShare.h"
 #include "bench/support/BenchWindow.h"
 #include "app/root/OstraContainer.h"
 #include "controls/Panel.h"
@@ -25,46 +27,8 @@ namespace {
 
 using namespace ostra;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-
-// Wall time per iteration as a percentage of a 60 Hz frame.
-class FrameShare {
-public:
-    explicit FrameShare(benchmark::State& state) : state(state), start(std::chrono::steady_clock::now()) {}
-    ~FrameShare()
-    {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (state.iterations() > 0)
-            state.counters["frame_%"] = seconds / double(state.iterations()) / kFrameSeconds * 100.0;
-    }
-
-private:
-    benchmark::State& state;
-    std::chrono::steady_clock::time_point start;
-};
-
-class FixedFont : public Font {
-public:
-    int MeasureString(std::string_view text, bool) const override { return int(text.size()) * 7; }
-    int LineHeight() const override { return 16; }
-    int ZeroHeight() const override { return 10; }
-};
-
-struct BenchContext {
-    DpiScaling dpi;
-    Theme theme{dpi};
-    FixedFont font;
-    Fonts fonts{&font, &font};
-    RecordingBackend graphics{dpi, true};
-    ControlContext context;
-    BenchContext()
-    {
-        context.Graphics = &graphics;
-        context.Fonts = &fonts;
-        context.Dpi = &dpi;
-        context.Theme = &theme;
-    }
-};
+using ostra::bench::FrameShare;
+using BenchContext = ostra::bench::FixedFontBenchContext;
 
 using ostra::bench::BenchWindow;
 

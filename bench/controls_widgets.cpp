@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchContext.h"
+#include "bench/support/TimeShare.h"
 #include "bench/support/BenchWindow.h"
 #include "app/root/OstraContainer.h"
 #include "controls/dropdown/DropDown.h"
@@ -34,38 +36,8 @@ namespace {
 
 using namespace ostra;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
-
-class FrameShare {
-public:
-    explicit FrameShare(benchmark::State& state) : state(state), start(std::chrono::steady_clock::now()) {}
-    ~FrameShare()
-    {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (state.iterations() > 0)
-            state.counters["frame_%"] = seconds / double(state.iterations()) / kFrameSeconds * 100.0;
-    }
-
-private:
-    benchmark::State& state;
-    std::chrono::steady_clock::time_point start;
-};
-
-// The real interface fonts on the recording back end.
-struct BenchContext {
-    DpiScaling dpi;
-    Theme theme{dpi};
-    RecordingBackend graphics{dpi, true};
-    Fonts fonts{graphics};
-    ControlContext context;
-    BenchContext()
-    {
-        context.Graphics = &graphics;
-        context.Fonts = &fonts;
-        context.Dpi = &dpi;
-        context.Theme = &theme;
-    }
-};
+using ostra::bench::FrameShare;
+using ostra::bench::BenchContext;
 
 using ostra::bench::BenchWindow;
 

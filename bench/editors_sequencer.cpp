@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/TimeShare.h"
 #include "editors/sequencer/Sequencer.h"
 #include "model/instruments/Instrument.h"
 #include "model/project/Project.h"
@@ -28,29 +29,11 @@ namespace {
 
 using namespace ostra;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+using ostra::bench::kFrameSeconds;
+using ostra::bench::TimeShare;
+
 constexpr int kChannels = 64;
 constexpr int kBars = 32;
-
-class TimeShare {
-public:
-    TimeShare(benchmark::State& state, const char* name, double budgetSeconds)
-        : state(state), name(name), budget(budgetSeconds), start(std::chrono::steady_clock::now())
-    {
-    }
-    ~TimeShare()
-    {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (state.iterations() > 0)
-            state.counters[name] = seconds / double(state.iterations()) / budget * 100.0;
-    }
-
-private:
-    benchmark::State& state;
-    const char* name;
-    double budget;
-    std::chrono::steady_clock::time_point start;
-};
 
 struct Arrangement {
     DpiScaling dpi;
