@@ -6,6 +6,7 @@
 #include "app/actions/ParameterActions.h"
 #include "app/explorer/ProjectExplorer.h"
 #include "app/panes/PaneFactories.h"
+#include "editors/instrument/InstrumentEditorsRegistration.h"
 #include "editors/pianoroll/PianoRollRegistration.h"
 #include "editors/sequencer/Sequencer.h"
 #include "engine/players/SongTimeWalk.h"
@@ -50,6 +51,7 @@ void InstallPanes()
         return std::make_unique<ostra::ProjectExplorer>(ctx);
     };
     ostra::RegisterPianoRollEditors();
+    ostra::RegisterInstrumentEditors();
 }
 
 } // namespace
