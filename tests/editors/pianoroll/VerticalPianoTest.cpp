@@ -128,3 +128,38 @@ TEST(VerticalPianoTest, LabelsOnlyWhenTheRowIsTallerThanTheSmallFont)
 
 } // namespace
 } // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+TEST(VerticalPianoTest, DraggingAlongTheKeysPlaysOneKeyAfterTheOther)
+{
+    PianoScene scene(12, 108 * 12 - 600);
+    RowPiano& piano = *scene.piano;
+    const auto rowOf = [&](int32_t note) { return piano.GetKeyRectangle(note).Center().y; };
+    // Near the left edge: C4, then C sharp 4, then D4.
+    Press(scene.window, Point(5, rowOf(60) + 8));
+    EXPECT_EQ(piano.LastPlayNote(), 60);
+    std::vector<int32_t> played{piano.LastPlayNote()};
+    for (int32_t y = rowOf(60) + 8; y >= rowOf(62) - 4; y--) {
+        MoveTo(scene.window, Point(5, y));
+        if (piano.LastPlayNote() != played.back())
+            played.push_back(piano.LastPlayNote());
+    }
+    EXPECT_EQ(played, (std::vector<int32_t>{60, 61, 62}));
+    Release(scene.window);
+    EXPECT_EQ(piano.LastPlayNote(), -1);
+    // Beyond the black keys' width the same drag goes straight from C to D.
+    Press(scene.window, Point(50, rowOf(60) + 8));
+    played = {piano.LastPlayNote()};
+    for (int32_t y = rowOf(60) + 8; y >= rowOf(62) - 4; y--) {
+        MoveTo(scene.window, Point(50, y));
+        if (piano.LastPlayNote() != played.back())
+            played.push_back(piano.LastPlayNote());
+    }
+    Release(scene.window);
+    EXPECT_EQ(played, (std::vector<int32_t>{60, 62}));
+}
+
+} // namespace
+} // namespace ostra::testing
