@@ -9,6 +9,7 @@
 
 #include "Gallery.h"
 #include "platform/log/Log.h"
+#include "startup/X11Screenshot.h"
 #include "support/WindowTestSupport.h"
 
 #define GLFW_INCLUDE_NONE
@@ -16,9 +17,6 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 #include <X11/Xutil.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace ostra::gallery {
 namespace {
@@ -75,29 +73,14 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         Settle();
     }
+    // The window as the X server holds it, as a PNG in the build tree.
     void SaveScreenshot(const std::string& name)
     {
-        Display* display = glfwGetX11Display();
-        XSync(display, False);
-        const unsigned long window = glfwGetX11Window(gallery->Window().Handle());
-        XWindowAttributes attributes{};
-        ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
-        int rootX = 0, rootY = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, window, attributes.root, 0, 0, &rootX, &rootY, &child);
-        const int w = std::min(attributes.width, WidthOfScreen(attributes.screen) - rootX);
-        const int h = std::min(attributes.height, HeightOfScreen(attributes.screen) - rootY);
-        XImage* image = XGetImage(display, attributes.root, rootX, rootY, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-        ASSERT_NE(image, nullptr);
-        std::vector<unsigned char> rgb;
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                rgb.insert(rgb.end(), {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8), (unsigned char)pixel});
-            }
-        XDestroyImage(image);
+        const ostra::testing::Screenshot shot =
+            ostra::testing::CaptureWindowOnScreen(glfwGetX11Display(), glfwGetX11Window(gallery->Window().Handle()));
+        ASSERT_FALSE(shot.Empty());
         const std::string path = std::string(OSTRA_GALLERY_SCREENSHOT_DIR) + "/" + name + ".png";
-        EXPECT_NE(stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3), 0) << path;
+        EXPECT_TRUE(shot.SavePng(path)) << path;
     }
 
     LineCollector lines;

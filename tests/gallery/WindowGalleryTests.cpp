@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "startup/X11Screenshot.h"
 #include "support/WindowTestSupport.h"
 #include "Gallery.h"
 #include "ScriptedControl.h"
@@ -25,9 +26,6 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 #include <X11/Xutil.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace ostra::gallery {
 namespace {
@@ -94,29 +92,11 @@ protected:
     // The window as the X server holds it, as a PNG in the build tree.
     void SaveScreenshot(const std::string& name)
     {
-        Display* display = glfwGetX11Display();
-        XSync(display, False);
-        const unsigned long window = glfwGetX11Window(gallery->Window().Handle());
-        XWindowAttributes attributes{};
-        ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
-        // Read from the root window: the part of the window on the screen.
-        int rootX = 0, rootY = 0;
-        Window child = 0;
-        XTranslateCoordinates(display, window, attributes.root, 0, 0, &rootX, &rootY, &child);
-        const Point size(std::min(attributes.width, WidthOfScreen(attributes.screen) - rootX),
-                         std::min(attributes.height, HeightOfScreen(attributes.screen) - rootY));
-        XImage* image = XGetImage(display, attributes.root, rootX, rootY, unsigned(size.x), unsigned(size.y),
-                                  AllPlanes, ZPixmap);
-        ASSERT_NE(image, nullptr);
-        std::vector<unsigned char> rgb;
-        for (int y = 0; y < size.y; y++)
-            for (int x = 0; x < size.x; x++) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                rgb.insert(rgb.end(), {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8), (unsigned char)pixel});
-            }
-        XDestroyImage(image);
+        const ostra::testing::Screenshot shot =
+            ostra::testing::CaptureWindowOnScreen(glfwGetX11Display(), glfwGetX11Window(gallery->Window().Handle()));
+        ASSERT_FALSE(shot.Empty());
         const std::string path = std::string(OSTRA_GALLERY_SCREENSHOT_DIR) + "/" + name + ".png";
-        EXPECT_NE(stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3), 0) << path;
+        EXPECT_TRUE(shot.SavePng(path)) << path;
     }
     WindowDialog* TopWindowDialog() { return dynamic_cast<WindowDialog*>(gallery->Root().TopDialog()); }
     static bool Near(Color a, Color b)

@@ -13,14 +13,8 @@
 
 #include <unistd.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
-
 #include "startup/ChildProcess.h"
+#include "startup/X11Screenshot.h"
 #include "startup/X11Windows.h"
 
 namespace fs = std::filesystem;
@@ -30,34 +24,6 @@ using ostra::testing::X11Windows;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The window's pixels as the X server holds them, written as an RGB PNG.
-bool SaveScreenshot(unsigned long window, const fs::path& path)
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    XWindowAttributes attributes{};
-    bool saved = false;
-    if (XGetWindowAttributes(display, window, &attributes) && attributes.width > 0 && attributes.height > 0) {
-        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
-                                      unsigned(attributes.height), AllPlanes, ZPixmap)) {
-            std::vector<unsigned char> rgb;
-            rgb.reserve(size_t(attributes.width) * size_t(attributes.height) * 3);
-            for (int y = 0; y < attributes.height; y++)
-                for (int x = 0; x < attributes.width; x++) {
-                    const unsigned long pixel = XGetPixel(image, x, y);
-                    rgb.insert(rgb.end(), {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8),
-                                           (unsigned char)pixel});
-                }
-            XDestroyImage(image);
-            saved = stbi_write_png(path.c_str(), attributes.width, attributes.height, 3, rgb.data(),
-                                   attributes.width * 3) != 0;
-        }
-    }
-    XCloseDisplay(display);
-    return saved;
-}
 
 // The warning lines that name an image no atlas holds.
 std::vector<std::string> UnknownImageWarnings(const std::string& output)
@@ -95,7 +61,7 @@ TEST(WindowImages, TheMainWindowLooksUpNoUnknownImage)
     window = windows.WaitForWindow(title, program.Pid(), 10s);
     ASSERT_TRUE(window.has_value()) << program.Output();
     const fs::path screenshot = fs::path(OSTRA_BINARY_DIR) / "window-images.png";
-    EXPECT_TRUE(SaveScreenshot(*window, screenshot)) << screenshot;
+    EXPECT_TRUE(ostra::testing::CaptureWindow(*window).SavePng(screenshot)) << screenshot;
 
     std::optional<int> status;
     for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {

@@ -13,75 +13,28 @@
 
 #include <unistd.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
-
 #include "startup/ChildProcess.h"
+#include "startup/X11Screenshot.h"
 #include "startup/X11Windows.h"
 
 namespace fs = std::filesystem;
+using ostra::testing::CaptureWindow;
 using ostra::testing::ChildProcess;
 using ostra::testing::Environment;
+using ostra::testing::Screenshot;
 using ostra::testing::X11Windows;
 using namespace std::chrono_literals;
 
 namespace {
 
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    bool Empty() const { return rgb.empty(); }
-    const unsigned char* At(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
-    int Brightness(int x, int y) const
-    {
-        const unsigned char* p = At(x, y);
-        return (p[0] + p[1] + p[2]) / 3;
-    }
-    // How many pixels of the rectangle are brighter than the dark greys of the theme.
-    int BrightCount(int x0, int y0, int x1, int y1, int threshold = 150) const
-    {
-        int count = 0;
-        for (int y = y0; y < y1; y++)
-            for (int x = x0; x < x1; x++)
-                count += Brightness(x, y) > threshold;
-        return count;
-    }
-    bool Save(const fs::path& path) const
-    {
-        return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
-    }
-};
-
-Pixels Grab(unsigned long window)
+// How many pixels of the rectangle are brighter than the dark greys of the theme.
+int BrightCount(const Screenshot& shot, int x0, int y0, int x1, int y1, int threshold = 150)
 {
-    Pixels result;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return result;
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) && attributes.width > 0 && attributes.height > 0) {
-        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                                      AllPlanes, ZPixmap)) {
-            result.width = attributes.width;
-            result.height = attributes.height;
-            result.rgb.reserve(size_t(result.width) * size_t(result.height) * 3);
-            for (int y = 0; y < result.height; y++)
-                for (int x = 0; x < result.width; x++) {
-                    const unsigned long pixel = XGetPixel(image, x, y);
-                    result.rgb.insert(result.rgb.end(),
-                                      {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8), (unsigned char)pixel});
-                }
-            XDestroyImage(image);
-        }
-    }
-    XCloseDisplay(display);
-    return result;
+    int count = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+            count += shot.Brightness(x, y) > threshold;
+    return count;
 }
 
 // A display of its own, wide enough for a 1600-pixel window.
@@ -129,8 +82,8 @@ void Xdotool(const std::vector<std::string>& arguments, const Environment& envir
 }
 
 struct RunResult {
-    Pixels before;
-    Pixels hovered;
+    Screenshot before;
+    Screenshot hovered;
     std::string output;
     int status = -1;
 };
@@ -165,12 +118,12 @@ RunResult RunProgram(const std::string& displayName, int width, int height, cons
     Xdotool({"windowsize", id, std::to_string(width), std::to_string(height)}, environment);
     Xdotool({"mousemove", "--window", id, "300", "500"}, environment);
     std::this_thread::sleep_for(2s);
-    result.before = Grab(*window);
-    result.before.Save(fs::path(OSTRA_BINARY_DIR) / ("window-panes-" + tag + ".png"));
+    result.before = CaptureWindow(*window);
+    result.before.SavePng(fs::path(OSTRA_BINARY_DIR) / ("window-panes-" + tag + ".png"));
     Xdotool({"mousemove", "--window", id, std::to_string(width - 18), "20"}, environment);
     std::this_thread::sleep_for(1s);
-    result.hovered = Grab(*window);
-    result.hovered.Save(fs::path(OSTRA_BINARY_DIR) / ("window-panes-" + tag + "-hover.png"));
+    result.hovered = CaptureWindow(*window);
+    result.hovered.SavePng(fs::path(OSTRA_BINARY_DIR) / ("window-panes-" + tag + "-hover.png"));
 
     std::optional<int> status;
     for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
@@ -188,7 +141,7 @@ RunResult RunProgram(const std::string& displayName, int width, int height, cons
 
 // The centre of the first dark band (a split's handle) along a row or column
 // of the screenshot, from `from` towards `to`; -1 when there is none.
-int FindHandle(const Pixels& image, bool alongRow, int fixed, int from, int to)
+int FindHandle(const Screenshot& image, bool alongRow, int fixed, int from, int to)
 {
     const auto dark = [&](int i) {
         return alongRow ? image.Brightness(i, fixed) < 17 : image.Brightness(fixed, i) < 17;
@@ -228,7 +181,7 @@ TEST(WindowPanes, ScreenshotsAtTwoWidthsStoredSplittersAndTheTooltipLine)
         ASSERT_FALSE(run.before.Empty()) << run.output;
         ASSERT_EQ(run.before.width, c.width);
         EXPECT_EQ(run.status, 0) << run.output;
-        const Pixels& shot = run.before;
+        const Screenshot& shot = run.before;
         // The toolbar's bottom line, the explorer's split handle in the empty
         // lower pane, and the handle between sequencer and lower pane.
         EXPECT_LT(shot.Brightness(c.width / 2, 39), 17);
@@ -237,8 +190,8 @@ TEST(WindowPanes, ScreenshotsAtTwoWidthsStoredSplittersAndTheTooltipLine)
         EXPECT_NEAR(FindHandle(shot, false, 60, 60, 850), 40 + c.sequencerHeight, 2);
         // Hovering Help writes its tooltip into the line left of it.
         const int lineLeft = c.width - 36 - 300;
-        EXPECT_EQ(shot.BrightCount(lineLeft, 0, c.width - 40, 40), 0) << "an empty tooltip line";
-        EXPECT_GT(run.hovered.BrightCount(lineLeft, 0, c.width - 40, 40), 30) << "the Help tooltip drawn";
+        EXPECT_EQ(BrightCount(shot, lineLeft, 0, c.width - 40, 40), 0) << "an empty tooltip line";
+        EXPECT_GT(BrightCount(run.hovered, lineLeft, 0, c.width - 40, 40), 30) << "the Help tooltip drawn";
     }
 }
 
@@ -256,5 +209,5 @@ TEST(WindowPanes, TheDemoSongOpensThePianoRollBelowTheSequencer)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("PianoRoll: StartEditTrack("), std::string::npos) << run.output;
     // The lower pane is no longer the empty background: the editor draws there.
-    EXPECT_GT(run.before.BrightCount(0, 360, 1110, 890), 50);
+    EXPECT_GT(BrightCount(run.before, 0, 360, 1110, 890), 50);
 }

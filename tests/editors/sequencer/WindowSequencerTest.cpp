@@ -13,21 +13,14 @@
 
 #include <unistd.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
-
 #include "model/project/ProjectFile.h"
 #include "model/project/Project.h"
 #include "model/song/Channel.h"
 #include "model/song/Song.h"
 #include "render/Theme.h"
 #include "startup/ChildProcess.h"
+#include "startup/X11Screenshot.h"
 #include "startup/X11Windows.h"
-
-// Last: the X headers define macros that clash with names above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -35,43 +28,11 @@ using namespace std::chrono_literals;
 namespace ostra::testing {
 namespace {
 
-struct Screenshot {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    Color At(int x, int y) const
-    {
-        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-        return Color(rgb[i], rgb[i + 1], rgb[i + 2]);
-    }
-    bool Save(const fs::path& path) const
-    {
-        return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
-    }
-};
-
-Screenshot Capture(unsigned long window)
+// The pixel at (x, y) as a colour.
+Color PixelAt(const Screenshot& shot, int x, int y)
 {
-    Screenshot shot;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return shot;
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) && attributes.width > 0)
-        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                                      AllPlanes, ZPixmap)) {
-            shot.width = attributes.width;
-            shot.height = attributes.height;
-            for (int y = 0; y < shot.height; y++)
-                for (int x = 0; x < shot.width; x++) {
-                    const unsigned long p = XGetPixel(image, x, y);
-                    shot.rgb.insert(shot.rgb.end(),
-                                    {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p});
-                }
-            XDestroyImage(image);
-        }
-    XCloseDisplay(display);
-    return shot;
+    const unsigned char* p = shot.At(x, y);
+    return Color(p[0], p[1], p[2]);
 }
 
 bool Near(Color a, Color b, int tolerance = 2)
@@ -94,7 +55,7 @@ int WhitePixels(const Screenshot& shot, int left, int top, int right, int bottom
     int count = 0;
     for (int y = top; y < bottom; y++)
         for (int x = left; x < right; x++)
-            count += Near(shot.At(x, y), Color(255, 255, 255), 0) ? 1 : 0;
+            count += Near(PixelAt(shot, x, y), Color(255, 255, 255), 0) ? 1 : 0;
     return count;
 }
 
@@ -150,16 +111,16 @@ TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickM
     auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 30s);
     ASSERT_TRUE(window.has_value()) << program.Output();
     std::this_thread::sleep_for(2s);
-    Screenshot shot = Capture(*window);
+    Screenshot shot = CaptureWindow(*window);
     ASSERT_GT(shot.width, 0);
-    EXPECT_TRUE(shot.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer.png"));
+    EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer.png"));
 
     // The ruler: a row where both bar shades alternate along the width.
     int rulerY = -1, firstShadeX = -1;
     for (int y = 0; y < shot.height / 2 && rulerY < 0; y++) {
         int changes = 0, last = -1;
         for (int x = 0; x < shot.width; x++) {
-            const Color c = shot.At(x, y);
+            const Color c = PixelAt(shot, x, y);
             const int shade = Near(c, Theme::DarkGreyColor3, 1) ? 3 : Near(c, Theme::DarkGreyColor2, 1) ? 2 : -1;
             if (shade < 0)
                 continue;
@@ -179,7 +140,7 @@ TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickM
     // The header column: from the window's left edge of the sequencer to
     // the first bar, 160 pixels wide with the mixer hidden.
     int left = firstShadeX;
-    while (left > 0 && !Near(shot.At(left - 1, rulerY), Color(0, 0, 0), 8))
+    while (left > 0 && !Near(PixelAt(shot, left - 1, rulerY), Color(0, 0, 0), 8))
         left--;
     const int headerRight = firstShadeX - 1; // the corner's border line
     (void)headerRight;
@@ -194,7 +155,7 @@ TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickM
             const Color expected = Over(channel->GetColor(), 0x20, shade);
             for (int y = rulerY + 18; y < shot.height && !foundBlock; y += 2)
                 for (int x = firstShadeX; x < shot.width && !foundBlock; x += 2)
-                    foundBlock = Near(shot.At(x, y), expected, 2);
+                    foundBlock = Near(PixelAt(shot, x, y), expected, 2);
         }
         if (foundBlock)
             break;
@@ -207,7 +168,7 @@ TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickM
         std::vector<unsigned char> region;
         for (int y = iconY - 10; y < iconY + 10; y++)
             for (int x = iconX - 8; x < iconX + 12; x++) {
-                const Color c = sh.At(x, y);
+                const Color c = PixelAt(sh, x, y);
                 region.insert(region.end(), {c.R(), c.G(), c.B()});
             }
         return region;
@@ -217,22 +178,22 @@ TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickM
     EXPECT_EQ(WhitePixels(shot, firstShadeX + 1, gridTop, gridRight, gridBottom), 0);
     XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 80 " + std::to_string(rulerY + 5) +
                          " click 1 key ctrl+a");
-    Screenshot selected = Capture(*window);
-    selected.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-selected.png");
+    Screenshot selected = CaptureWindow(*window);
+    selected.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-selected.png");
     EXPECT_GT(WhitePixels(selected, firstShadeX + 1, gridTop, gridRight, gridBottom), 200);
     XDoTool(*window, "key Escape");
-    EXPECT_EQ(WhitePixels(Capture(*window), firstShadeX + 1, gridTop, gridRight, gridBottom), 0);
+    EXPECT_EQ(WhitePixels(CaptureWindow(*window), firstShadeX + 1, gridTop, gridRight, gridBottom), 0);
     std::this_thread::sleep_for(700ms);
 
-    const auto before = iconPixels(Capture(*window));
+    const auto before = iconPixels(CaptureWindow(*window));
     XDoTool(*window, "mousemove --window " + std::to_string(*window) + " " + std::to_string(iconX) + " " +
                          std::to_string(iconY) + " click 1");
-    Screenshot muted = Capture(*window);
-    muted.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-muted.png");
+    Screenshot muted = CaptureWindow(*window);
+    muted.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-muted.png");
     EXPECT_NE(iconPixels(muted), before);
     std::this_thread::sleep_for(700ms); // not a double click
     XDoTool(*window, "click 1");
-    EXPECT_EQ(iconPixels(Capture(*window)), before);
+    EXPECT_EQ(iconPixels(CaptureWindow(*window)), before);
 
     std::optional<int> status;
     for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
@@ -257,13 +218,13 @@ TEST_F(WindowSequencerTest, TheMixerViewFromTheSettingsWidensTheHeadersTo600)
     auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 30s);
     ASSERT_TRUE(window.has_value()) << program.Output();
     std::this_thread::sleep_for(2s);
-    Screenshot shot = Capture(*window);
-    EXPECT_TRUE(shot.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-mixer.png"));
+    Screenshot shot = CaptureWindow(*window);
+    EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-mixer.png"));
     // The add row below the last track spans the column: its black right
     // edge stands at 600 (the play head covers the corner's).
     int top = -1;
     for (int y = 0; y < shot.height / 2 && top < 0; y++)
-        if (Near(shot.At(10, y), Theme::DarkGreyColor3, 1) && Near(shot.At(10, y + 4), Theme::DarkGreyColor3, 1))
+        if (Near(PixelAt(shot, 10, y), Theme::DarkGreyColor3, 1) && Near(PixelAt(shot, 10, y + 4), Theme::DarkGreyColor3, 1))
             top = y;
     ASSERT_GE(top, 0);
     int rows = 0;
@@ -272,7 +233,7 @@ TEST_F(WindowSequencerTest, TheMixerViewFromTheSettingsWidensTheHeadersTo600)
     const int addRowY = top + 18 + rows * 32 + 16;
     int firstShadeX = -1;
     for (int x = 300; x < shot.width && firstShadeX < 0; x++)
-        if (Near(shot.At(x, addRowY), Color(0, 0, 0), 8))
+        if (Near(PixelAt(shot, x, addRowY), Color(0, 0, 0), 8))
             firstShadeX = x + 1;
     EXPECT_NEAR(firstShadeX, 600, 3);
     std::optional<int> status;
@@ -298,10 +259,10 @@ TEST_F(WindowSequencerTest, AnEffectChannelAddedFromTheAddRowIsRemovedByUndo)
     auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 30s);
     ASSERT_TRUE(window.has_value()) << program.Output();
     std::this_thread::sleep_for(2s);
-    Screenshot before = Capture(*window);
+    Screenshot before = CaptureWindow(*window);
     int top = -1;
     for (int y = 0; y < before.height / 2 && top < 0; y++)
-        if (Near(before.At(10, y), Theme::DarkGreyColor3, 1) && Near(before.At(10, y + 4), Theme::DarkGreyColor3, 1))
+        if (Near(PixelAt(before, 10, y), Theme::DarkGreyColor3, 1) && Near(PixelAt(before, 10, y + 4), Theme::DarkGreyColor3, 1))
             top = y;
     ASSERT_GE(top, 0);
     int rows = 0;
@@ -313,24 +274,24 @@ TEST_F(WindowSequencerTest, AnEffectChannelAddedFromTheAddRowIsRemovedByUndo)
         std::vector<unsigned char> region;
         for (int y = addRowY - 12; y < addRowY + 12; y++)
             for (int x = 2; x < 150; x++) {
-                const Color c = shot.At(x, y);
+                const Color c = PixelAt(shot, x, y);
                 region.insert(region.end(), {c.R(), c.G(), c.B()});
             }
         return region;
     };
     XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 80 " + std::to_string(addRowY) + " click 1");
-    Screenshot menu = Capture(*window);
-    menu.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-add-menu.png");
+    Screenshot menu = CaptureWindow(*window);
+    menu.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-add-menu.png");
     // The menu opens at the pointer; its second entry is the effect chain.
     XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 200 " + std::to_string(addRowY + 60) +
                          " click 1");
-    Screenshot added = Capture(*window);
-    added.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-added.png");
+    Screenshot added = CaptureWindow(*window);
+    added.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-added.png");
     EXPECT_NE(rowPixels(added), rowPixels(before));
     XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 400 " + std::to_string(addRowY + 80) +
                          " key ctrl+z");
-    Screenshot undone = Capture(*window);
-    undone.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-undone.png");
+    Screenshot undone = CaptureWindow(*window);
+    undone.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-undone.png");
     EXPECT_EQ(rowPixels(undone), rowPixels(before));
 
     std::optional<int> status;
@@ -356,11 +317,11 @@ TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlayin
     auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 30s);
     ASSERT_TRUE(window.has_value()) << program.Output();
     std::this_thread::sleep_for(2s);
-    Screenshot still = Capture(*window);
-    still.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-still.png");
+    Screenshot still = CaptureWindow(*window);
+    still.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-still.png");
     int top = -1;
     for (int y = 0; y < still.height / 2 && top < 0; y++)
-        if (Near(still.At(10, y), Theme::DarkGreyColor3, 1) && Near(still.At(10, y + 4), Theme::DarkGreyColor3, 1))
+        if (Near(PixelAt(still, 10, y), Theme::DarkGreyColor3, 1) && Near(PixelAt(still, 10, y + 4), Theme::DarkGreyColor3, 1))
             top = y;
     ASSERT_GE(top, 0);
     int rows = 0;
@@ -371,7 +332,7 @@ TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlayin
     // after the bar shades and their black lines.
     int gridRight = -1;
     for (int x = 161; x < still.width && gridRight < 0; x++)
-        if (Near(still.At(x, probeY), Theme::DarkGreyColor1, 2))
+        if (Near(PixelAt(still, x, probeY), Theme::DarkGreyColor1, 2))
             gridRight = x;
     ASSERT_GT(gridRight, 400);
 
@@ -383,14 +344,14 @@ TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlayin
     std::this_thread::sleep_for(4s);
     auto playHeadX = [&](const Screenshot& shot) {
         for (int x = 161; x < gridRight; x++)
-            if (Near(shot.At(x, probeY), Theme::LightGreyColor1, 12))
+            if (Near(PixelAt(shot, x, probeY), Theme::LightGreyColor1, 12))
                 return x;
         return -1;
     };
-    const Screenshot first = Capture(*window);
+    const Screenshot first = CaptureWindow(*window);
     std::this_thread::sleep_for(1s);
-    const Screenshot second = Capture(*window);
-    first.Save(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-follow.png");
+    const Screenshot second = CaptureWindow(*window);
+    first.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-follow.png");
     const int expected = 160 + int((gridRight - 160) * 0.75f);
     EXPECT_NEAR(playHeadX(first), expected, 2);
     EXPECT_NEAR(playHeadX(second), expected, 2);
@@ -398,7 +359,7 @@ TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlayin
     bool rulerChanged = false;
     for (int x = 161; x < gridRight && !rulerChanged; x++)
         for (int y = top; y < top + 18 && !rulerChanged; y++)
-            rulerChanged = !Near(first.At(x, y), second.At(x, y), 0);
+            rulerChanged = !Near(PixelAt(first, x, y), PixelAt(second, x, y), 0);
     EXPECT_TRUE(rulerChanged);
 
     XDoTool(*window, "key space");
