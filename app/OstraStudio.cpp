@@ -180,6 +180,10 @@ bool OstraStudio::TryClosing()
     TrySaveProjectAsync([this, &mayClose](bool goOn) {
         if (!goOn)
             return;
+        // Open dialogs may edit the project: their completions run while it
+        // is still loaded.
+        if (OstraContainerBase* root = Root())
+            root->CancelAllDialogs();
         UnloadProject();
         ShutdownMidi();
         ShutdownAudioPlayers(true);
