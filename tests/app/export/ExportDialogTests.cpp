@@ -27,6 +27,7 @@
 #include "model/song/Song.h"
 #include "platform/media/WaveFile.h"
 #include "soundfont/SoundFontManager.h"
+#include "support/FileSizeLimit.h"
 
 namespace ostra::testing {
 namespace {
@@ -244,28 +245,6 @@ TEST_F(ExportDialogTest, MidiExportStoresTheMapAndWritesAFileThatReadsBack)
     ASSERT_NE(read, nullptr) << error;
     EXPECT_FALSE(read->Songs().empty());
 }
-
-// Writes beyond a size limit fail (EFBIG) for as long as the object lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
-};
 
 TEST_F(ExportDialogTest, AFailedWriteSaysSoAndKeepsTheOldFile)
 {

@@ -10,6 +10,7 @@
 #include "model/project/ProjectFile.h"
 #include "model/project/UndoRedoManager.h"
 #include "model/song/Song.h"
+#include "support/FileSizeLimit.h"
 
 namespace ostra::testing {
 namespace {
@@ -182,28 +183,6 @@ TEST_F(FileCommandTest, OpenWithoutAFileShowsTheDialogOrTheMenu)
     EXPECT_EQ(fileRequests.size(), 1u) << "the menu, not the dialog";
     EXPECT_TRUE(scene.root.IsDialogActive()) << "the open menu is shown";
 }
-
-// Writes beyond a size limit fail (EFBIG) for as long as the object lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
-};
 
 TEST_F(FileCommandTest, ASaveFailingPartWayKeepsTheOldFileAndTheDirtyState)
 {
