@@ -126,6 +126,7 @@ void PianoRoll::UpdateEditContext()
 void PianoRoll::StartEditTrack(PianoRollTrack* t, int32_t barIndex, int32_t)
 {
     track = t;
+    trackId = t ? t->Id() : -1;
     ClearSelection();
     UpdateEditContext();
     UpdateZoomStuff();
@@ -203,13 +204,30 @@ void PianoRoll::OnResize(ResizeEventArgs& e)
     UpdateLayout();
 }
 
+void PianoRoll::DropVanishedTrack()
+{
+    if (!track)
+        return;
+    // Compared by address only: a deleted track must not be touched.
+    const Project* project = OstraStudio::StaticProject;
+    if (project && project->FindTrack(trackId) == static_cast<ostra::Track*>(track))
+        return;
+    track = nullptr;
+    trackId = -1;
+    selectedNotes.Clear();
+    ClearSelectionRect();
+    MarkDirty();
+}
+
 void PianoRoll::OnRender(GraphicsBase& g)
 {
+    DropVanishedTrack();
     PianoRollPane::OnRender(g);
 }
 
 void PianoRoll::Tick(float delta)
 {
+    DropVanishedTrack();
     PianoRollPane::Tick(delta);
     TickFollowMode();
 }

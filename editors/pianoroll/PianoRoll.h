@@ -17,6 +17,7 @@
 namespace ostra {
 
 class InstrumentChannel;
+class OstraStudio;
 class Note;
 class Panel;
 class Pattern;
@@ -177,8 +178,13 @@ public:
     void OnRender(GraphicsBase& g) override;
     void Tick(float delta) override;
 
+    // Unbinds a track that the loaded project no longer holds.
+    void DropVanishedTrack();
+
 protected:
     void OnResize(ResizeEventArgs& e) override;
+    void OnAddedToWindow() override;
+    void OnRemovingFromWindow() override;
     void OnKeyDown(KeyEventArgs& e) override;
 
 private:
@@ -193,7 +199,10 @@ private:
     PianoRollPiano* piano = nullptr;
     Viewport* viewport = nullptr;
     PianoRollTrack* track = nullptr;
+    int32_t trackId = -1;
     TextureAtlasRef bmpPlayHead;
+    std::vector<std::pair<int, int>> subscriptions;
+    OstraStudio* subscribedApp = nullptr;
     int32_t selectionRectTickMin = -1;
     int32_t selectionRectTickMax = -1;
     int32_t selectionRectNoteMin = -1;

@@ -42,13 +42,16 @@ void PianoRoll::SaveSettings()
 void PianoRoll::Serialize(ProjectBuffer& buffer, bool restoreView)
 {
     const bool reading = buffer.IsReading();
-    int32_t trackId = track ? track->Id() : -1;
+    if (!reading)
+        DropVanishedTrack();
+    trackId = track ? track->Id() : -1;
     buffer.Serialize(trackId, true);
     if (reading) {
         ostra::Project* project = buffer.Project() ? buffer.Project() : OstraStudio::StaticProject;
         ostra::Track* found = project && trackId >= 0 ? project->FindTrack(trackId) : nullptr;
         // An id that names another kind of track binds none.
         track = found ? found->AsPianoRoll() : nullptr;
+        trackId = track ? trackId : -1;
     }
     buffer.Serialize(selectionRectTickMin);
     buffer.Serialize(selectionRectTickMax);

@@ -129,3 +129,47 @@ TEST_F(PianoRollSelectionTest, RightClicksOpenTheMenusOfThePart)
 
 } // namespace
 } // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+TEST_F(PianoRollTest, ADeletedChannelUnbindsItsTrackBeforeAnythingTouchesIt)
+{
+    AddInstance(0, 1)->CreateNote(60, 0, 96);
+    roll->SelectAll();
+    song->DeleteChannel(lead);
+    app->ObjectDeleted.Raise(static_cast<const void*>(lead));
+    EXPECT_EQ(roll->Track(), nullptr);
+    EXPECT_FALSE(roll->AnyNotesSelected());
+    // The undo snapshot's record names no track.
+    ProjectSaveBuffer save(project, ProjectBufferFlags::UndoRedo);
+    roll->Serialize(save, true);
+    scene.window.RenderFrame();
+}
+
+TEST_F(PianoRollTest, ATrackGoneWithoutNoticeIsDroppedAtTheNextFrame)
+{
+    song->DeleteChannel(lead);
+    scene.window.TickFrame(0.016f);
+    EXPECT_EQ(roll->Track(), nullptr);
+}
+
+TEST_F(PianoRollTest, AnIdNamingAnotherKindOfTrackBindsNone)
+{
+    ProjectSaveBuffer save(project, ProjectBufferFlags::UndoRedo);
+    int32_t id = project->Songs().front()->Channels().front()->Id(); // a channel, not a track
+    save.Serialize(id, true);
+    for (int i = 0; i < 5; i++) {
+        int32_t none = -1;
+        save.Serialize(none);
+    }
+    save.BeginOptionalSection(true);
+    save.EndOptionalSection();
+    const std::vector<uint8_t> bytes = save.GetBuffer();
+    ProjectLoadBuffer load(project, std::span<const uint8_t>(bytes), Project::CurrentVersion, ProjectBufferFlags::UndoRedo);
+    roll->Serialize(load, false);
+    EXPECT_EQ(roll->Track(), nullptr);
+}
+
+} // namespace
+} // namespace ostra::testing
