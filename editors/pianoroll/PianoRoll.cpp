@@ -94,6 +94,7 @@ void PianoRoll::BuildChildren()
     timeline = AddOwnedControl(std::move(ownedTimeline));
     viewport = AddOwnedControl(std::move(ownedViewport));
     AddOwnedControl(std::move(ownedCorner));
+    BuildToolPanel();
 }
 
 int32_t PianoRoll::TimelineSizeY() const { return Dpi().ScaleForWindow(36); }
@@ -183,6 +184,7 @@ void PianoRoll::UpdateLayout()
     timeline->Move(p, 0, std::max(w - p, 1), ht);
     viewport->Move(p, ht, std::max(w - p, 1), std::max(h - ht, 1));
     UpdateZoomStuff();
+    ResizeToolPanel();
     SetScrollX(scrollX);
     SetScrollY(scrollY);
     laying = false;

@@ -3,6 +3,7 @@
 // track along the song's time axis as one grid, with the keyboard strip at
 // the left, the ruler at the top and the note grid between them.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 namespace ostra {
 
 class InstrumentChannel;
+class LinearLayout;
+class ToolPanel;
 class OstraStudio;
 class Note;
 class Panel;
@@ -70,6 +73,7 @@ public:
     Timeline& GetTimeline() const { return *timeline; }
     PianoRollPiano& GetPiano() const { return *piano; }
     Panel& Corner() const { return *corner; }
+    ToolPanel* Tools() const { return tools; }
     int32_t PianoSizeX() const { return pianoSizeX; }
     int32_t TimelineSizeY() const;
 
@@ -189,6 +193,15 @@ protected:
 
 private:
     void BuildChildren();
+    void BuildToolPanel();
+    void ResizeToolPanel();
+    void BuildSnapTools(LinearLayout& layout);
+    void BuildEditTools(LinearLayout& layout);
+    void BuildViewTools(LinearLayout& layout);
+    void AddToolSwitch(LinearLayout& layout, const LocalizedString& label, const LocalizedString& tooltip,
+                       std::function<bool()> read, std::function<void(bool)> write);
+    void AddToolList(LinearLayout& layout, const LocalizedString& label, const LocalizedString& tooltip,
+                     std::vector<std::string> items, std::function<int()> read, std::function<void(int)> write);
     void TickFollowMode();
     void LogGridPlacement() const;
     void NotImplementedYet(const char* command) const;
@@ -198,6 +211,7 @@ private:
     Timeline* timeline = nullptr;
     PianoRollPiano* piano = nullptr;
     Viewport* viewport = nullptr;
+    ToolPanel* tools = nullptr;
     PianoRollTrack* track = nullptr;
     int32_t trackId = -1;
     TextureAtlasRef bmpPlayHead;

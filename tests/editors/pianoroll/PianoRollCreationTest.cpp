@@ -35,7 +35,7 @@ TEST_F(PianoRollTest, APressInEmptySpaceAddsOneNoteAsOneUndoStep)
 
 TEST_F(PianoRollTest, OutsideEveryInstanceANewOneBarInstanceAndRightOfTheEndNothing)
 {
-    roll->SetScrollX(600);
+    roll->SetScrollX(700);
     Click(scene.window, At(384 * 2 + 30, 70));
     ASSERT_EQ(track->PatternInstances().size(), 1u);
     EXPECT_EQ(track->PatternInstances()[0].Bar, 2);

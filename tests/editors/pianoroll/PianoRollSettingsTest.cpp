@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PianoRollFixture.h"
+#include "controls/ToolPanel.h"
 #include "platform/IniFile.h"
 #include "platform/editorsettings/PianoRollSettings.h"
 #include "platform/settings/Settings.h"
@@ -35,6 +36,22 @@ TEST_F(PianoRollSettingsTest, TheEditorStartsFromItsSectionAndWritesItBack)
     EXPECT_EQ(settings.NoteCreateMode, 1);
     EXPECT_TRUE(settings.FollowMode);
     settings = PianoRollSettings();
+}
+
+} // namespace
+} // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+TEST_F(PianoRollTest, TheToolPanelSitsAtTheTopRightOfTheGrid)
+{
+    ToolPanel* tools = roll->Tools();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->Width(), 260);
+    EXPECT_EQ(tools->Right(), roll->Width() - 10);
+    EXPECT_EQ(tools->Top(), Grid().Top() + 10);
+    EXPECT_EQ(tools->Sections().size(), 3u);
 }
 
 } // namespace

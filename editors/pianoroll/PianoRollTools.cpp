@@ -1,0 +1,121 @@
+// The tool panel at the top right of the grid: snapping, the creation mode
+// and the view options. The controls read the editor when drawn, so a
+// change made elsewhere needs no copy into them.
+#include <memory>
+
+#include "controls/ToolPanel.h"
+#include "controls/layouts/LinearLayout.h"
+#include "controls/parameters/ParameterCheckBox.h"
+#include "controls/parameters/ParameterControlBase.h"
+#include "controls/parameters/ParameterList.h"
+#include "editors/frame/SnapPreset.h"
+#include "editors/pianoroll/NoteCreationMode.h"
+#include "editors/pianoroll/PianoRoll.h"
+#include "editors/pianoroll/PianoRollViewport.h"
+#include "render/DpiScaling.h"
+
+namespace ostra {
+
+namespace {
+
+enum ToolSection { SnapSection = 0, EditSection = 1, ViewSection = 3 };
+
+template <size_t N>
+std::vector<std::string> Names(const LocalizedString (&names)[N])
+{
+    std::vector<std::string> items;
+    for (const LocalizedString& name : names)
+        items.push_back(name.Value());
+    return items;
+}
+
+} // namespace
+
+void PianoRoll::BuildToolPanel()
+{
+    auto owned = std::make_unique<ToolPanel>(Context(), true);
+    tools = owned.get();
+    tools->SetAnchor(AnchorTopRight);
+    tools->SetApplyContainerScrollX(false);
+    tools->SetApplyContainerScrollY(false);
+    tools->BeginToolLayout(Dpi().ScaleForWindow(260));
+    tools->AddSection(
+        SnapSection, [this](LinearLayout& layout) { BuildSnapTools(layout); },
+        [this](Color&) { return std::string(snapTickEnabled || snapParamValuesEnabled ? "Snap" : "SnapOff"); },
+        [] { return SnapTool.Value(); });
+    tools->AddSection(
+        EditSection, [this](LinearLayout& layout) { BuildEditTools(layout); },
+        [](Color&) { return std::string("Pencil"); }, [] { return EditTool.Value(); });
+    tools->AddSection(
+        ViewSection, [this](LinearLayout& layout) { BuildViewTools(layout); },
+        [](Color&) { return std::string("Sliders"); }, [] { return ViewTool.Value(); });
+    tools->EndToolLayout();
+    AddOwnedControl(std::move(owned));
+}
+
+void PianoRoll::ResizeToolPanel()
+{
+    if (!tools || tools->VirtualSizeY() <= 0)
+        return;
+    tools->Move(Width() - tools->Width() - toolPanelMargin, viewport->Top() + toolPanelMargin, false);
+    tools->SetMaximumHeight(std::max(viewport->Height() - 2 * toolPanelMargin, 1));
+}
+
+void PianoRoll::AddToolSwitch(LinearLayout& layout, const LocalizedString& label, const LocalizedString& tooltip,
+                              std::function<bool()> read, std::function<void(bool)> write)
+{
+    auto check = std::make_unique<ParameterCheckBox>(Context(), label.Value(), false);
+    check->SetBaseToolTip(tooltip.Value());
+    check->GetChecked = [read = std::move(read)](ParameterCheckBox*) { return read(); };
+    check->CheckedChanged = [write = std::move(write)](ParameterCheckBox*, bool on) { write(on); };
+    check->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(Dpi()));
+    check->SetAnchor(AnchorTopAndSides);
+    layout.AddOwnedControl(std::move(check));
+}
+
+void PianoRoll::AddToolList(LinearLayout& layout, const LocalizedString& label, const LocalizedString& tooltip,
+                            std::vector<std::string> items, std::function<int()> read, std::function<void(int)> write)
+{
+    auto list = std::make_unique<ParameterList>(Context(), label.Value());
+    list->SetBaseToolTip(tooltip.Value());
+    list->GetListItems = [items = std::move(items)](ParameterList*) { return items; };
+    list->GetValue = [read = std::move(read)](ParameterList*) { return read(); };
+    list->ValueChanged = [write = std::move(write)](ParameterList*, int index) { write(index); };
+    list->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(Dpi()));
+    list->SetAnchor(AnchorTopAndSides);
+    layout.AddOwnedControl(std::move(list));
+}
+
+void PianoRoll::BuildSnapTools(LinearLayout& layout)
+{
+    AddToolSwitch(layout, SnapToggleGridXLabel, SnapToggleGridXTooltip, [this] { return snapTickEnabled; },
+                  [this](bool on) {
+                      snapTickEnabled = on;
+                      MarkDirty();
+                  });
+    AddToolSwitch(layout, SnapToggleParamYLabel, SnapToggleParamYTooltip, [this] { return snapParamValuesEnabled; },
+                  [this](bool on) {
+                      snapParamValuesEnabled = on;
+                      MarkDirty();
+                  });
+    AddToolList(layout, SnapGridLabel, SnapGridTooltip, Names(SnapPreset::LocalizedNames),
+                [this] { return snapPreset; },
+                [this](int index) {
+                    SetSnapPresetIndex(index);
+                    MarkDirty();
+                });
+}
+
+void PianoRoll::BuildEditTools(LinearLayout& layout)
+{
+    AddToolList(layout, NoteCreateModeLabel, NoteCreateModeTooltip, Names(NoteCreationMode::LocalizedNames),
+                [this] { return noteCreateMode; }, [this](int index) { SetNoteCreateMode(index); });
+}
+
+void PianoRoll::BuildViewTools(LinearLayout& layout)
+{
+    AddToolSwitch(layout, FollowModeLabel, FollowModeTooltip, [this] { return followMode; },
+                  [this](bool on) { followMode = on; });
+}
+
+} // namespace ostra
