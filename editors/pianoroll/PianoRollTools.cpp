@@ -16,6 +16,10 @@
 
 namespace ostra {
 
+// Here, beside the list that shows them, so that the table is linked in.
+const LocalizedTexts NoteCreationMode::Texts{
+    "NoteCreationMode", {{"LocalizedNames_0", &LocalizedNames[0]}, {"LocalizedNames_1", &LocalizedNames[1]}}};
+
 namespace {
 
 enum ToolSection { SnapSection = 0, EditSection = 1, ViewSection = 3 };

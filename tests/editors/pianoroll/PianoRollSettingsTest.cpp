@@ -52,6 +52,8 @@ TEST_F(PianoRollTest, TheToolPanelSitsAtTheTopRightOfTheGrid)
     EXPECT_EQ(tools->Right(), roll->Width() - 10);
     EXPECT_EQ(tools->Top(), Grid().Top() + 10);
     EXPECT_EQ(tools->Sections().size(), 3u);
+    // The lists show their localized items.
+    EXPECT_EQ(NoteCreationMode::LocalizedNames[1].Value(), "Resize");
 }
 
 } // namespace
