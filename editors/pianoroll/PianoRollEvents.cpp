@@ -9,7 +9,7 @@ namespace ostra {
 
 namespace {
 
-enum EventKind { Deleted, InstancesChanged, SongChanged };
+enum EventKind { Deleted, InstancesChanged, SongChanged, ChannelChanged };
 
 } // namespace
 
@@ -45,6 +45,13 @@ void PianoRoll::OnAddedToWindow()
             UpdateZoomStuff();
         }
     }));
+    // Another piano-roll track chosen in the sequencer is edited here while shown.
+    subscriptions.emplace_back(ChannelChanged,
+                               app->SelectedChannelChanged.Subscribe([this](ostra::Channel*, ostra::Track* t) {
+                                   PianoRollTrack* chosen = t ? t->AsPianoRoll() : nullptr;
+                                   if (chosen && chosen != track && VisibleAndInWindow())
+                                       StartEditTrack(chosen, -1, 0);
+                               }));
     UpdateEditContext();
 }
 
@@ -57,8 +64,10 @@ void PianoRoll::OnRemovingFromWindow()
                 app->ObjectDeleted.Unsubscribe(token);
             else if (kind == InstancesChanged)
                 app->PatternInstancesIndicesChanged.Unsubscribe(token);
-            else
+            else if (kind == SongChanged)
                 app->SongParametersChanged.Unsubscribe(token);
+            else
+                app->SelectedChannelChanged.Unsubscribe(token);
         }
     subscriptions.clear();
     subscribedApp = nullptr;

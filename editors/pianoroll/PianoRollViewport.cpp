@@ -6,6 +6,7 @@
 
 #include "app/OstraStudio.h"
 #include "editors/frame/EditorUtils.h"
+#include "editors/pianoroll/PianoRollCaptureGizmo.h"
 #include "engine/players/InstrumentPlayer.h"
 #include "model/instruments/Instrument.h"
 #include "model/song/InstrumentChannel.h"
@@ -327,8 +328,15 @@ void PianoRoll::Viewport::HandleWheel(PointerEventArgs& e)
 void PianoRoll::Viewport::OnCaptureOperationStarting(Point p, CaptureOperation* op)
 {
     captureSlideTarget = -1;
-    if (op && op->Gizmo())
+    if (op && op->Gizmo()) {
         p = op->Gizmo()->VirtualPosition;
+        const auto* gizmo = dynamic_cast<const PianoRollCaptureGizmo*>(op->Gizmo());
+        if (const Note* note = gizmo && pianoRoll.Track() ? pianoRoll.Track()->GetNoteAt(gizmo->NoteIndex) : nullptr) {
+            captureSlideTarget = note->SlideNoteTarget();
+            captureSlideExtension = note->SlideExtension();
+            captureManualRelease = note->ManualRelease();
+        }
+    }
     captureTick = PixelXToTick(p.x, true, false, SnapMode::Off);
     captureNoteValue = PixelYToNoteValue(p.y, true, false);
     capturePressPosition = p;

@@ -173,3 +173,19 @@ TEST_F(PianoRollTest, AnIdNamingAnotherKindOfTrackBindsNone)
 
 } // namespace
 } // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+TEST_F(PianoRollTest, ChoosingAnotherPianoRollTrackInTheSequencerRebindsTheShownEditor)
+{
+    InstrumentChannel* bass = song->CreateChannel(ChannelType::Instrument, "Bass", lead->GetInstrument())->AsInstrument();
+    PianoRollTrack* bassTrack = bass->CreatePianoRollTrack();
+    roll->SetScrollX(40);
+    app->SelectedChannelChanged.Raise(bass, bassTrack);
+    EXPECT_EQ(roll->Track(), bassTrack);
+    EXPECT_EQ(roll->ScrollX(), 40); // no bar given: the view stays
+}
+
+} // namespace
+} // namespace ostra::testing
