@@ -1,0 +1,130 @@
+#pragma once
+// The base of the ADSR, curve and sequence envelope editors. The full form
+// has a value scale on the left, a time ruler on top and the viewport; the
+// compact form (in parameter panels) has only the viewport and, at its
+// right, a column for parameter controls. The base owns the layout, the
+// zoom and the mapping between envelope and viewport pixels.
+#include <memory>
+
+#include "controls/ClippedControl.h"
+#include "controls/EditorScrollContainer.h"
+#include "render/types/Point.h"
+#include "render/types/PointF.h"
+
+namespace ostra {
+
+class Envelope;
+
+class EnvelopeEditor : public EditorScrollContainer {
+public:
+    class Viewport;
+
+    // A ruler the viewport draws; it stays put while the editor scrolls.
+    class Ruler : public ClippedControl {
+    public:
+        explicit Ruler(const ControlContext& ctx);
+    };
+    class Scale : public Ruler {
+    public:
+        using Ruler::Ruler;
+    };
+    class Timeline : public Ruler {
+    public:
+        using Ruler::Ruler;
+    };
+
+    EnvelopeEditor(const ControlContext& ctx, bool compact);
+    ~EnvelopeEditor() override;
+
+    bool Compact() const { return compact; }
+    float ZoomX() const { return zoomX; }
+    float ZoomY() const { return zoomY; }
+    int TopDownMargins() const { return topDownMargins; }
+    int VirtualSizeYWithoutTopDownMargins() const;
+    int ToolsSizeX() const { return toolsSizeX; }
+    int ToolsMargin() const { return toolsMargin; }
+    int CompactRightPanelSizeX() const { return compactRightPanelSizeX; }
+    Envelope* EditedEnvelope() const { return envelope; }
+    Viewport& GetViewport() const { return *viewport; }
+    Scale* GetScale() const { return scale; }
+    Timeline* GetTimeline() const { return timeline; }
+
+    virtual void StartEditEnvelope(Envelope* edited);
+
+    void SetZoomX(float zoom);
+    void SetZoomY(float zoom);
+    void BestFitZoom();
+    void ZoomXAtLocation(int x, float factor);
+    void ZoomYAtLocation(int y, float factor);
+
+    // Envelope x (the subclass's unit) and parameter values to viewport
+    // pixels and back, through the zoom and the scroll.
+    int EnvelopeToPixelX(float x) const;
+    int EnvelopeToPixelY(float value) const;
+    Point EnvelopeToPixel(PointF p) const { return Point(EnvelopeToPixelX(p.x), EnvelopeToPixelY(p.y)); }
+    float PixelXToEnvelope(int px) const;
+    float PixelYToEnvelope(int py, bool clamp) const;
+    PointF PixelToEnvelope(Point p, bool clamp) const
+    {
+        return PointF(PixelXToEnvelope(p.x), PixelYToEnvelope(p.y, clamp));
+    }
+
+protected:
+    virtual std::unique_ptr<Viewport> CreateViewport() = 0;
+    // Subclass constructors place their own controls between these, in a
+    // 1000 × 1000 frame that the anchors stretch to the real size later.
+    void BeginEnvEditorLayout();
+    void EndEnvEditorLayout();
+
+    void OnResize(ResizeEventArgs& e) override;
+
+private:
+    float GridMinValue() const;
+    float GridMaxValue() const;
+    float ValueMinValue() const;
+    float ValueMaxValue() const;
+
+    int toolsSizeX;
+    int toolsMargin;
+    int topDownMargins;
+    int compactRightPanelSizeX;
+    bool compact;
+    float zoomX = 1.0f;
+    float zoomY = 1.0f;
+    Envelope* envelope = nullptr;
+    // Owned by the container as its children.
+    Scale* scale = nullptr;
+    Timeline* timeline = nullptr;
+    Viewport* viewport = nullptr;
+};
+
+// The editing area; the subclasses say how wide the envelope is and which
+// zoom ranges and best fits apply.
+class EnvelopeEditor::Viewport : public ClippedControl {
+public:
+    Viewport(const ControlContext& ctx, EnvelopeEditor& editor);
+
+    EnvelopeEditor& Editor() const { return editor; }
+    Envelope* EditedEnvelope() const { return envelope; }
+    // Viewport widths per envelope x unit at zoom 1.
+    float BaseScaleX() const { return baseScaleX; }
+
+    // The envelope's width in viewport widths at zoom 1.
+    virtual float GetBaseEnvelopeSizeX() const = 0;
+    virtual float ClampZoomX(float zoom) const = 0;
+    virtual float ClampZoomY(float zoom) const = 0;
+    virtual float GetBestFitZoomX() const = 0;
+    virtual float GetBestFitZoomY() const = 0;
+    virtual void NotifyGridChanged() = 0;
+    virtual void StartEditEnvelope(Envelope* edited) { envelope = edited; }
+
+protected:
+    void SetBaseScaleX(float value) { baseScaleX = value; }
+
+private:
+    EnvelopeEditor& editor;
+    Envelope* envelope = nullptr;
+    float baseScaleX = 1.0f;
+};
+
+} // namespace ostra

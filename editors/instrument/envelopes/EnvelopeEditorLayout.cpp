@@ -1,0 +1,77 @@
+#include "editors/instrument/envelopes/EnvelopeEditor.h"
+
+#include "model/envelopes/Envelope.h"
+#include "render/DpiScaling.h"
+
+namespace ostra {
+
+namespace {
+
+// Subclasses lay out their controls in this frame; anchors stretch them.
+constexpr int LayoutSize = 1000;
+
+} // namespace
+
+EnvelopeEditor::Ruler::Ruler(const ControlContext& ctx) : ClippedControl(ctx)
+{
+    SetClipRegionEnabled(true);
+    SetApplyContainerScrollX(false);
+    SetApplyContainerScrollY(false);
+}
+
+EnvelopeEditor::Viewport::Viewport(const ControlContext& ctx, EnvelopeEditor& editor)
+    : ClippedControl(ctx), editor(editor)
+{
+    SetClipRegionEnabled(true);
+    // The mapping subtracts the editor's scroll itself.
+    SetApplyContainerScrollX(false);
+    SetApplyContainerScrollY(false);
+}
+
+EnvelopeEditor::EnvelopeEditor(const ControlContext& ctx, bool compact)
+    : EditorScrollContainer(ctx),
+      toolsSizeX(ctx.Dpi->ScaleForWindow(260)),
+      toolsMargin(ctx.Dpi->ScaleForWindow(10)),
+      topDownMargins(ctx.Dpi->ScaleForFont(compact ? 12 : 16)),
+      compactRightPanelSizeX(ctx.Dpi->ScaleForWindow(180)),
+      compact(compact)
+{
+}
+
+EnvelopeEditor::~EnvelopeEditor() = default;
+
+void EnvelopeEditor::BeginEnvEditorLayout()
+{
+    BeginLayout(LayoutSize, LayoutSize);
+    int scaleSizeX = 0;
+    int timelineSizeY = 0;
+    if (!compact) {
+        scaleSizeX = Dpi().ScaleForFont(50);
+        timelineSizeY = Dpi().ScaleForWindow(18);
+        scale = AddOwnedControl(std::make_unique<Scale>(Context()));
+        scale->Move(0, timelineSizeY, scaleSizeX, LayoutSize - timelineSizeY);
+        scale->SetAnchor(AnchorStyles(AnchorLeft | AnchorTop | AnchorBottom));
+        timeline = AddOwnedControl(std::make_unique<Timeline>(Context()));
+        timeline->Move(0, 0, LayoutSize, timelineSizeY);
+        timeline->SetAnchor(AnchorTopAndSides);
+    }
+    viewport = AddOwnedControl(CreateViewport());
+    if (compact)
+        viewport->Move(0, 0, LayoutSize - compactRightPanelSizeX, LayoutSize);
+    else
+        viewport->Move(scaleSizeX, timelineSizeY, LayoutSize - scaleSizeX, LayoutSize - timelineSizeY);
+    viewport->SetAnchor(AnchorAll);
+    SetupHorizontalScrollbar(scaleSizeX, compact ? compactRightPanelSizeX : 0);
+    SetupVerticalScrollbar(timelineSizeY, 0);
+}
+
+void EnvelopeEditor::EndEnvEditorLayout() { EndLayout(false); }
+
+void EnvelopeEditor::StartEditEnvelope(Envelope* edited)
+{
+    envelope = edited;
+    viewport->StartEditEnvelope(edited);
+    BestFitZoom();
+}
+
+} // namespace ostra

@@ -1,0 +1,245 @@
+// The envelope editor frame with a minimal viewport: the layout of both
+// forms, zoom limits and virtual sizes, and the pixel mapping.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+#include "editors/instrument/envelopes/EnvelopeEditor.h"
+#include "editors/instrument/envelopes/EnvelopePaintShape.h"
+#include "model/envelopes/Envelope.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
+#include "model/project/Project.h"
+#include "support/FakeWindow.h"
+#include "support/TestRoot.h"
+
+namespace ostra::testing {
+namespace {
+
+// An envelope one viewport wide at zoom 1, as a curve envelope is.
+class UnitViewport : public EnvelopeEditor::Viewport {
+public:
+    using Viewport::Viewport;
+    float GetBaseEnvelopeSizeX() const override { return 1.0f; }
+    float ClampZoomX(float zoom) const override { return std::clamp(zoom, 0.5f, 4.0f); }
+    float ClampZoomY(float zoom) const override { return std::clamp(zoom, 1.0f, 8.0f); }
+    float GetBestFitZoomX() const override { return 1.0f; }
+    float GetBestFitZoomY() const override { return 1.0f; }
+    void NotifyGridChanged() override {}
+};
+
+// Lets zoom Y past the base's limits, to show that the base clamps anyway.
+class UnboundedViewport : public UnitViewport {
+public:
+    using UnitViewport::UnitViewport;
+    float ClampZoomY(float zoom) const override { return zoom; }
+};
+
+template <typename ViewportKind>
+class TestEnvelopeEditor : public EnvelopeEditor {
+public:
+    TestEnvelopeEditor(const ControlContext& ctx, bool compact) : EnvelopeEditor(ctx, compact)
+    {
+        BeginEnvEditorLayout();
+        EndEnvEditorLayout();
+    }
+    std::string_view ClassName() const override { return "TestEnvelopeEditor"; }
+    void Serialize(ProjectBuffer&, bool) override {}
+
+protected:
+    std::unique_ptr<Viewport> CreateViewport() override { return std::make_unique<ViewportKind>(Context(), *this); }
+};
+
+class EnvelopeEditorGeometryTest : public ::testing::Test {
+protected:
+    template <typename ViewportKind = UnitViewport>
+    EnvelopeEditor& Make(bool compact, float scale = 1.0f)
+    {
+        Reset();
+        window = std::make_unique<FakeWindow>(scale);
+        root = std::make_unique<TestRoot>(*window);
+        editor = std::make_unique<TestEnvelopeEditor<ViewportKind>>(window->Ctx(), compact);
+        root->AddControl(editor.get());
+        editor->Move(0, 0, 800, 400);
+        return *editor;
+    }
+    void TearDown() override { Reset(); }
+    void Reset()
+    {
+        if (root && editor)
+            root->RemoveControl(editor.get());
+        editor.reset();
+        root.reset();
+        window.reset();
+    }
+    Envelope* SquareEnvelope()
+    {
+        Generator* generator = project.CreateInstrument("Lead")->CreateGenerator(GeneratorType::Square);
+        return generator->FindParamEnvelope(GeneratorParameters::Envelope);
+    }
+
+    Project project{true};
+    std::unique_ptr<FakeWindow> window;
+    std::unique_ptr<TestRoot> root;
+    std::unique_ptr<EnvelopeEditor> editor;
+};
+
+struct Rect {
+    int x, y, w, h;
+};
+
+Rect Of(const Control& c) { return {c.Left(), c.Top(), c.Width(), c.Height()}; }
+
+void ExpectRect(const Control* c, Rect r, const char* what)
+{
+    ASSERT_NE(c, nullptr) << what;
+    const Rect got = Of(*c);
+    EXPECT_EQ(got.x, r.x) << what;
+    EXPECT_EQ(got.y, r.y) << what;
+    EXPECT_EQ(got.w, r.w) << what;
+    EXPECT_EQ(got.h, r.h) << what;
+}
+
+TEST_F(EnvelopeEditorGeometryTest, FullFormPutsTheScaleLeftTheTimelineOnTopAndStretchesToItsSize)
+{
+    EnvelopeEditor& e = Make(false);
+    ExpectRect(e.GetTimeline(), {0, 0, 800, 18}, "timeline");
+    ExpectRect(e.GetScale(), {0, 18, 50, 382}, "scale");
+    ExpectRect(&e.GetViewport(), {50, 18, 750, 382}, "viewport");
+    EXPECT_EQ(e.TopDownMargins(), 16);
+    EXPECT_EQ(e.ToolsSizeX(), 260);
+    EXPECT_EQ(e.ToolsMargin(), 10);
+}
+
+TEST_F(EnvelopeEditorGeometryTest, CompactFormIsTheViewportBesideItsControlColumn)
+{
+    EnvelopeEditor& e = Make(true);
+    EXPECT_EQ(e.GetScale(), nullptr);
+    EXPECT_EQ(e.GetTimeline(), nullptr);
+    ExpectRect(&e.GetViewport(), {0, 0, 800 - 180, 400}, "viewport");
+    EXPECT_EQ(e.TopDownMargins(), 12);
+    EXPECT_EQ(e.CompactRightPanelSizeX(), 180);
+}
+
+TEST_F(EnvelopeEditorGeometryTest, SizesFollowTheDisplayScaling)
+{
+    EnvelopeEditor& full = Make(false, 2.0f);
+    EXPECT_EQ(full.ToolsSizeX(), 520);
+    EXPECT_EQ(full.ToolsMargin(), 20);
+    EXPECT_EQ(full.TopDownMargins(), 32);
+    ExpectRect(full.GetTimeline(), {0, 0, 800, 36}, "timeline");
+    ExpectRect(full.GetScale(), {0, 36, 100, 364}, "scale");
+    EnvelopeEditor& compact = Make(true, 2.0f);
+    EXPECT_EQ(compact.TopDownMargins(), 24);
+    EXPECT_EQ(compact.CompactRightPanelSizeX(), 360);
+}
+
+TEST_F(EnvelopeEditorGeometryTest, VirtualWidthHasFreeSpaceAfterTheEnvelopeOnlyInTheFullForm)
+{
+    struct Case {
+        bool compact;
+        float zoom;
+        float expectedZoom;
+        int expectedWidth;
+    };
+    // Full viewport 750 wide: trunc(750 z − 1) + ceil(187.5); compact 620: trunc(620 z − 1).
+    const Case cases[] = {
+        {false, 1.0f, 1.0f, 749 + 188}, {false, 2.0f, 2.0f, 1499 + 188}, {false, 100.0f, 4.0f, 2999 + 188},
+        {false, 0.01f, 0.5f, 374 + 188}, {true, 1.0f, 1.0f, 619},         {true, 4.0f, 4.0f, 2479},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.compact ? "compact" : "full") << " zoom " << c.zoom);
+        EnvelopeEditor& e = Make(c.compact);
+        e.SetZoomX(c.zoom);
+        EXPECT_FLOAT_EQ(e.ZoomX(), c.expectedZoom);
+        EXPECT_EQ(e.VirtualSizeX(), c.expectedWidth);
+    }
+}
+
+TEST_F(EnvelopeEditorGeometryTest, ZoomYStaysWithinOneToEightWhateverTheViewportAllows)
+{
+    for (bool unbounded : {false, true}) {
+        EnvelopeEditor& e = unbounded ? Make<UnboundedViewport>(false) : Make(false);
+        // Viewport 382 high, margins 16: trunc(350 z + 31).
+        e.SetZoomY(20.0f);
+        EXPECT_FLOAT_EQ(e.ZoomY(), 8.0f);
+        EXPECT_EQ(e.VirtualSizeY(), 2831);
+        EXPECT_EQ(e.VirtualSizeYWithoutTopDownMargins(), 2815);
+        e.SetZoomY(0.1f);
+        EXPECT_FLOAT_EQ(e.ZoomY(), 1.0f);
+        EXPECT_EQ(e.VirtualSizeY(), 381);
+    }
+}
+
+TEST_F(EnvelopeEditorGeometryTest, PixelsMapToEnvelopeCoordinatesThroughZoomAndScroll)
+{
+    EnvelopeEditor& e = Make(false);
+    Envelope* envelope = SquareEnvelope();
+    ASSERT_NE(envelope, nullptr);
+    e.StartEditEnvelope(envelope);
+    const float low = envelope->MinGridValue(), high = envelope->MaxGridValue();
+    // 750 wide; 382 high with margins of 16, so the grid range spans 350 rows.
+    EXPECT_EQ(e.EnvelopeToPixelX(0.0f), 0);
+    EXPECT_EQ(e.EnvelopeToPixelX(0.5f), 375);
+    EXPECT_EQ(e.EnvelopeToPixelY(high), 16);
+    EXPECT_EQ(e.EnvelopeToPixelY(low), 366);
+    EXPECT_EQ(e.EnvelopeToPixelY((low + high) / 2), 191);
+
+    e.SetZoomX(2.0f);
+    e.SetZoomY(2.0f);
+    e.SetScrollX(100);
+    e.SetScrollY(50);
+    EXPECT_EQ(e.EnvelopeToPixelX(0.5f), 650);
+    EXPECT_EQ(e.EnvelopeToPixelY(low), 716 - 50);
+    for (int px : {0, 137, 650}) {
+        EXPECT_EQ(e.EnvelopeToPixelX(e.PixelXToEnvelope(px)), px);
+        EXPECT_EQ(e.EnvelopeToPixelY(e.PixelYToEnvelope(px / 2, false)), px / 2);
+    }
+    // Outside the margins values go beyond the range unless clamped.
+    EXPECT_GT(e.PixelYToEnvelope(-60, false), envelope->MaxValue());
+    EXPECT_FLOAT_EQ(e.PixelYToEnvelope(-60, true), envelope->MaxValue());
+}
+
+// In the full form, whose free space after the envelope keeps its width at
+// every zoom, so the ratio of virtual widths would slide the point away.
+TEST_F(EnvelopeEditorGeometryTest, ZoomAtALocationKeepsTheEnvelopePointUnderThePointer)
+{
+    EnvelopeEditor& e = Make(false);
+    e.StartEditEnvelope(SquareEnvelope());
+    e.SetZoomX(2.0f);
+    e.SetScrollX(300);
+    const int x = 200;
+    const float before = e.PixelXToEnvelope(x);
+    e.ZoomXAtLocation(x, 2.0f);
+    EXPECT_FLOAT_EQ(e.ZoomX(), 4.0f);
+    EXPECT_NEAR(e.PixelXToEnvelope(x), before, 1.0f / (4.0f * 750.0f));
+
+    const int y = 120;
+    const float value = e.PixelYToEnvelope(y, false);
+    e.ZoomYAtLocation(y, 4.0f);
+    EXPECT_FLOAT_EQ(e.ZoomY(), 4.0f);
+    EXPECT_NEAR(e.PixelYToEnvelope(y, false), value, 2.0f / (4.0f * 350.0f));
+}
+
+TEST(EnvelopePaintShapeTest, ShapesSpanTheUnitSquareFromLeftToRight)
+{
+    ASSERT_EQ(EnvelopePaintShape::Count, 5);
+    for (int shape = 0; shape < EnvelopePaintShape::Count; shape++) {
+        SCOPED_TRACE(shape);
+        const auto points = EnvelopePaintShape::Shape(shape);
+        ASSERT_GE(points.size(), 2u);
+        EXPECT_EQ(points.front().x, 0.0f);
+        EXPECT_EQ(points.back().x, 1.0f);
+        EXPECT_TRUE(std::is_sorted(points.begin(), points.end(), [](PointF a, PointF b) { return a.x < b.x; }));
+        EXPECT_FALSE(EnvelopePaintShape::LocalizedNames[size_t(shape)].Value().empty());
+    }
+    EXPECT_EQ(EnvelopePaintShape::Shape(EnvelopePaintShape::Half)[2], PointF(0.5f, 0.0f));
+    EXPECT_TRUE(EnvelopePaintShape::Shape(EnvelopePaintShape::Count).empty());
+}
+
+} // namespace
+} // namespace ostra::testing
