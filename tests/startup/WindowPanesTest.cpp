@@ -207,7 +207,7 @@ TEST(WindowPanes, TheDemoSongOpensThePianoRollBelowTheSequencer)
     const RunResult run = RunProgram(display.Name(), 1600, 900, kQuietStart, "demo", song.string());
     ASSERT_FALSE(run.before.Empty()) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("PianoRoll: StartEditTrack("), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("PianoRoll: editing MountainKing / "), std::string::npos) << run.output;
     // The lower pane is no longer the empty background: the editor draws there.
     EXPECT_GT(BrightCount(run.before, 0, 360, 1110, 890), 50);
 }
