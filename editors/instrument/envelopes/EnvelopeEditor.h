@@ -50,6 +50,15 @@ public:
     Timeline* GetTimeline() const { return timeline; }
 
     virtual void StartEditEnvelope(Envelope* edited);
+    virtual void RebuildToolPanelControls() {}
+    // The view state: the envelope reference, then an optional section
+    // with zoom and scroll.
+    void Serialize(ProjectBuffer& buffer, bool serializeFullAppState) override;
+    void ReapplyZoomAndScroll();
+
+    // The marker whose column is within half a ruler height of viewport
+    // column x: 0 loop, 1 release, -1 none. A tie goes to the release.
+    int GetLoopOrReleaseAtPosition(int x) const;
 
     void SetZoomX(float zoom);
     void SetZoomY(float zoom);
@@ -84,6 +93,7 @@ private:
     float ValueMinValue() const;
     float ValueMaxValue() const;
 
+    int timelineSizeY;
     int toolsSizeX;
     int toolsMargin;
     int topDownMargins;

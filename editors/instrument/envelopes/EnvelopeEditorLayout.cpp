@@ -30,6 +30,7 @@ EnvelopeEditor::Viewport::Viewport(const ControlContext& ctx, EnvelopeEditor& ed
 
 EnvelopeEditor::EnvelopeEditor(const ControlContext& ctx, bool compact)
     : EditorScrollContainer(ctx),
+      timelineSizeY(ctx.Dpi->ScaleForWindow(18)),
       toolsSizeX(ctx.Dpi->ScaleForWindow(260)),
       toolsMargin(ctx.Dpi->ScaleForWindow(10)),
       topDownMargins(ctx.Dpi->ScaleForFont(compact ? 12 : 16)),
@@ -47,7 +48,7 @@ void EnvelopeEditor::BeginEnvEditorLayout()
     int timelineSizeY = 0;
     if (!compact) {
         scaleSizeX = Dpi().ScaleForFont(50);
-        timelineSizeY = Dpi().ScaleForWindow(18);
+        timelineSizeY = this->timelineSizeY;
         scale = AddOwnedControl(std::make_unique<Scale>(Context()));
         scale->Move(0, timelineSizeY, scaleSizeX, LayoutSize - timelineSizeY);
         scale->SetAnchor(AnchorStyles(AnchorLeft | AnchorTop | AnchorBottom));

@@ -4,16 +4,24 @@
 
 #include <algorithm>
 #include <memory>
+#include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "editors/instrument/envelopes/EnvelopeEditor.h"
 #include "editors/instrument/envelopes/EnvelopePaintShape.h"
+#include "model/envelopes/CurveEnvelope.h"
 #include "model/envelopes/Envelope.h"
+#include "model/envelopes/EnvelopeType.h"
 #include "model/instruments/Generator.h"
 #include "model/instruments/GeneratorParameters.h"
 #include "model/instruments/GeneratorType.h"
 #include "model/instruments/Instrument.h"
 #include "model/project/Project.h"
+#include "model/project/ProjectBufferFlags.h"
+#include "model/project/ProjectLoadBuffer.h"
+#include "model/project/ProjectSaveBuffer.h"
 #include "support/FakeWindow.h"
 #include "support/TestRoot.h"
 
@@ -48,7 +56,6 @@ public:
         EndEnvEditorLayout();
     }
     std::string_view ClassName() const override { return "TestEnvelopeEditor"; }
-    void Serialize(ProjectBuffer&, bool) override {}
 
 protected:
     std::unique_ptr<Viewport> CreateViewport() override { return std::make_unique<ViewportKind>(Context(), *this); }
@@ -80,6 +87,24 @@ protected:
     {
         Generator* generator = project.CreateInstrument("Lead")->CreateGenerator(GeneratorType::Square);
         return generator->FindParamEnvelope(GeneratorParameters::Envelope);
+    }
+    CurveEnvelope* SquareCurveEnvelope()
+    {
+        Generator* generator = project.CreateInstrument("Pad")->CreateGenerator(GeneratorType::Square);
+        const ParameterInfo& param = *generator->Parameters().Find(GeneratorParameters::Envelope);
+        return dynamic_cast<CurveEnvelope*>(generator->CreateEnvelope(EnvelopeType::CustomCurve, param, false));
+    }
+    std::vector<uint8_t> SaveViewState()
+    {
+        ProjectSaveBuffer save(&project, ProjectBufferFlags::UndoRedo);
+        editor->Serialize(save, true);
+        return save.GetBuffer();
+    }
+    void LoadViewState(const std::vector<uint8_t>& bytes, bool full)
+    {
+        ProjectLoadBuffer load(&project, std::span<const uint8_t>(bytes), Project::CurrentVersion,
+                               ProjectBufferFlags::UndoRedo);
+        editor->Serialize(load, full);
     }
 
     Project project{true};
@@ -223,6 +248,61 @@ TEST_F(EnvelopeEditorGeometryTest, ZoomAtALocationKeepsTheEnvelopePointUnderTheP
     e.ZoomYAtLocation(y, 4.0f);
     EXPECT_FLOAT_EQ(e.ZoomY(), 4.0f);
     EXPECT_NEAR(e.PixelYToEnvelope(y, false), value, 2.0f / (4.0f * 350.0f));
+}
+
+TEST_F(EnvelopeEditorGeometryTest, MarkerUnderThePointerIsTheNearerWithinHalfTheRulerAndTiesGoToTheRelease)
+{
+    EnvelopeEditor& e = Make(false);
+    CurveEnvelope* envelope = SquareCurveEnvelope();
+    ASSERT_NE(envelope, nullptr);
+    e.StartEditEnvelope(envelope);
+    EXPECT_EQ(e.GetLoopOrReleaseAtPosition(150), -1) << "no markers";
+
+    struct Case {
+        float loop, release;
+        int x, expected;
+    };
+    // Viewport 750 wide, ruler 18 high: markers pick within 9 pixels.
+    const Case cases[] = {
+        {0.2f, 0.6f, 150, 0},  {0.2f, 0.6f, 159, 0},  {0.2f, 0.6f, 160, -1}, {0.2f, 0.6f, 300, -1},
+        {0.2f, 0.6f, 444, 1},  {0.4f, 0.4f, 300, 1},  {0.4f, 0.41f, 303, 0}, {0.4f, 0.41f, 304, 1},
+        {0.4f, -1.0f, 305, 0}, {-1.0f, 0.4f, 295, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.loop << " " << c.release << " at " << c.x);
+        envelope->SetLoopAndRelease(c.loop, c.release);
+        EXPECT_EQ(e.GetLoopOrReleaseAtPosition(c.x), c.expected);
+    }
+}
+
+TEST_F(EnvelopeEditorGeometryTest, ViewStateRestoresZoomAndScrollAndAnUnchangedViewGivesTheSameBytes)
+{
+    EnvelopeEditor& e = Make(false);
+    Envelope* envelope = SquareEnvelope();
+    e.StartEditEnvelope(envelope);
+    e.SetZoomX(2.0f);
+    e.SetZoomY(4.0f);
+    e.SetScrollX(120);
+    e.SetScrollY(340);
+    const std::vector<uint8_t> saved = SaveViewState();
+    EXPECT_EQ(SaveViewState(), saved);
+
+    e.StartEditEnvelope(nullptr);
+    e.SetZoomX(0.5f);
+    e.SetScrollX(0);
+    // Without the optional section only the envelope comes back.
+    LoadViewState(saved, false);
+    EXPECT_EQ(e.EditedEnvelope(), envelope);
+    EXPECT_EQ(e.GetViewport().EditedEnvelope(), envelope);
+    EXPECT_FLOAT_EQ(e.ZoomX(), 0.5f);
+    EXPECT_EQ(e.ScrollX(), 0);
+
+    LoadViewState(saved, true);
+    EXPECT_FLOAT_EQ(e.ZoomX(), 2.0f);
+    EXPECT_FLOAT_EQ(e.ZoomY(), 4.0f);
+    EXPECT_EQ(e.ScrollX(), 120);
+    EXPECT_EQ(e.ScrollY(), 340);
+    EXPECT_EQ(SaveViewState(), saved);
 }
 
 TEST(EnvelopePaintShapeTest, ShapesSpanTheUnitSquareFromLeftToRight)
