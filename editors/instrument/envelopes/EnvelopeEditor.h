@@ -14,6 +14,7 @@
 namespace ostra {
 
 class Envelope;
+class UndoRedoManager;
 
 class EnvelopeEditor : public EditorScrollContainer {
 public:
@@ -78,7 +79,16 @@ public:
         return PointF(PixelXToEnvelope(p.x), PixelYToEnvelope(p.y, clamp));
     }
 
+    // A viewport drag as one undo step on the envelope: the transaction
+    // begins when the drag starts, every step holds the player write lock,
+    // and with `restore` each update starts again from the model before the
+    // drag. The lock is released stamping the envelope for the players.
+    void ConditionalBeginEnvelopeTransaction(CaptureOperationState state, bool restore);
+    void ConditionalEndEnvelopeTransaction(CaptureOperationState state);
+
 protected:
+    // The application's undo manager.
+    virtual UndoRedoManager* Undo() const;
     virtual std::unique_ptr<Viewport> CreateViewport() = 0;
     // Subclass constructors place their own controls between these, in a
     // 1000 × 1000 frame that the anchors stretch to the real size later.

@@ -18,7 +18,10 @@
 #include "model/instruments/GeneratorParameters.h"
 #include "model/instruments/GeneratorType.h"
 #include "model/instruments/Instrument.h"
+#include "model/project/IAppStateSerializer.h"
 #include "model/project/Project.h"
+#include "model/project/ProjectHashBuffer.h"
+#include "model/project/UndoRedoManager.h"
 #include "model/project/ProjectBufferFlags.h"
 #include "model/project/ProjectLoadBuffer.h"
 #include "model/project/ProjectSaveBuffer.h"
@@ -27,6 +30,15 @@
 
 namespace ostra::testing {
 namespace {
+
+class NoAppState : public IAppStateSerializer {
+public:
+    void Serialize(ProjectBuffer& buffer, bool serializeFullAppState) override
+    {
+        if (buffer.BeginOptionalSection(serializeFullAppState))
+            buffer.EndOptionalSection();
+    }
+};
 
 // An envelope one viewport wide at zoom 1, as a curve envelope is.
 class UnitViewport : public EnvelopeEditor::Viewport {
@@ -56,6 +68,9 @@ public:
         EndEnvEditorLayout();
     }
     std::string_view ClassName() const override { return "TestEnvelopeEditor"; }
+    UndoRedoManager* Undo() const override { return undo; }
+
+    UndoRedoManager* undo = nullptr;
 
 protected:
     std::unique_ptr<Viewport> CreateViewport() override { return std::make_unique<ViewportKind>(Context(), *this); }
@@ -69,7 +84,9 @@ protected:
         Reset();
         window = std::make_unique<FakeWindow>(scale);
         root = std::make_unique<TestRoot>(*window);
-        editor = std::make_unique<TestEnvelopeEditor<ViewportKind>>(window->Ctx(), compact);
+        auto made = std::make_unique<TestEnvelopeEditor<ViewportKind>>(window->Ctx(), compact);
+        made->undo = &undo;
+        editor = std::move(made);
         root->AddControl(editor.get());
         editor->Move(0, 0, 800, 400);
         return *editor;
@@ -108,6 +125,8 @@ protected:
     }
 
     Project project{true};
+    NoAppState appState;
+    UndoRedoManager undo{&project, &appState};
     std::unique_ptr<FakeWindow> window;
     std::unique_ptr<TestRoot> root;
     std::unique_ptr<EnvelopeEditor> editor;
@@ -303,6 +322,45 @@ TEST_F(EnvelopeEditorGeometryTest, ViewStateRestoresZoomAndScrollAndAnUnchangedV
     EXPECT_EQ(e.ScrollX(), 120);
     EXPECT_EQ(e.ScrollY(), 340);
     EXPECT_EQ(SaveViewState(), saved);
+}
+
+// A drag recomputed from its start on every move, as the viewports do it.
+TEST_F(EnvelopeEditorGeometryTest, ViewportDragIsOneEnvelopeStepWithExactHashesAndFreesTheLock)
+{
+    EnvelopeEditor& e = Make(false);
+    Envelope* envelope = SquareEnvelope();
+    ASSERT_NE(envelope, nullptr);
+    e.StartEditEnvelope(envelope);
+    const int32_t id = envelope->Id();
+    auto hash = [&] {
+        ProjectHashBuffer buffer;
+        project.FindEnvelope(id)->Serialize(buffer);
+        return buffer.Hash();
+    };
+    const int32_t before = hash();
+    const float delay = envelope->DelayTime();
+    const int64_t version = envelope->PlayerVersion();
+    auto step = [&](CaptureOperationState state, float added) {
+        e.ConditionalBeginEnvelopeTransaction(state, true);
+        EXPECT_TRUE(project.IsPlayerWriteLockHeld());
+        EXPECT_EQ(envelope->DelayTime(), delay) << "each move starts from the model before the drag";
+        envelope->SetDelayTime(delay + added);
+        e.ConditionalEndEnvelopeTransaction(state);
+        EXPECT_FALSE(project.IsPlayerWriteLockHeld());
+    };
+    step(CaptureOperationState::Starting, 0.1f);
+    step(CaptureOperationState::Updating, 0.3f);
+    step(CaptureOperationState::Ending, 0.5f);
+
+    EXPECT_FLOAT_EQ(envelope->DelayTime(), delay + 0.5f);
+    EXPECT_EQ(undo.StepCount(), 1);
+    EXPECT_GT(envelope->PlayerVersion(), version);
+    const int32_t after = hash();
+    EXPECT_NE(after, before);
+    undo.Undo();
+    EXPECT_EQ(hash(), before);
+    undo.Redo();
+    EXPECT_EQ(hash(), after);
 }
 
 TEST(EnvelopePaintShapeTest, ShapesSpanTheUnitSquareFromLeftToRight)
