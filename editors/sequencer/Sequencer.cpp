@@ -48,6 +48,8 @@ Sequencer::Sequencer(const ControlContext& ctx)
     trackSizeY = dpi.ScaleForWindow(32.0f);
     rulerSizeY = dpi.ScaleForWindow(float(RulerSizeY));
     toolPanelSizeX = dpi.ScaleForWindow(float(ToolPanelSizeX));
+    patternBitmapCache = std::make_unique<PatternBitmapCache>(*ctx.Graphics);
+    patternGeometryCache = std::make_unique<PatternGeometryCache>();
     bmpPlayHead = ctx.Graphics->GetTextureAtlasRef("PlayHead");
     bmpLoopPoint = ctx.Graphics->GetTextureAtlasRef("LoopPoint");
     UpdateZoomStuff();
@@ -188,7 +190,18 @@ void Sequencer::Tick(float delta)
     EnsureSeekBarVisible();
 }
 
-void Sequencer::OnRender(GraphicsBase& g) { SequencerPane::OnRender(g); }
+void Sequencer::OnRender(GraphicsBase& g)
+{
+    patternGeometryCache->Update(trackSizeY - 1);
+    patternBitmapCache->Update(trackSizeY - 1, g.Dpi().Window());
+    SequencerPane::OnRender(g);
+}
+
+void Sequencer::InvalidatePatternCaches()
+{
+    patternBitmapCache->Clear();
+    patternGeometryCache->Clear();
+}
 
 void Sequencer::OnKeyDown(KeyEventArgs& e)
 {

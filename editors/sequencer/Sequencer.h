@@ -6,6 +6,7 @@
 // channel and track commands, and the application-wide selected channel.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,8 @@
 #include "editors/sequencer/InstanceKey.h"
 #include "editors/sequencer/InstanceSelection.h"
 #include "editors/sequencer/InstrumentPicker.h"
+#include "editors/sequencer/PatternBitmapCache.h"
+#include "editors/sequencer/PatternGeometryCache.h"
 #include "model/base/HashName.h"
 #include "platform/localization/LocalizedTexts.h"
 #include "render/TextureAtlasRef.h"
@@ -27,6 +30,7 @@ class Channel;
 class InstrumentChannel;
 class OstraStudio;
 class Panel;
+class Pattern;
 class PatternInstance;
 class Project;
 class SequencerViewTool;
@@ -80,6 +84,10 @@ public:
     int32_t RulerHeight() const { return rulerSizeY; }
     const EditingContextLabel& EditContext() const { return editContext; }
     const TextureAtlasRef& PlayHeadImage() const { return bmpPlayHead; }
+    PatternBitmapCache& BitmapCache() const { return *patternBitmapCache; }
+    PatternGeometryCache& GeometryCache() const { return *patternGeometryCache; }
+    // Empties both thumbnail caches.
+    void InvalidatePatternCaches();
 
     // Zoom, follow mode and the mapping between ticks and pixels.
     float ZoomX() const { return zoomX; }
@@ -188,7 +196,7 @@ private:
     void RebuildAfterStructureChange();
     void CreateChannelWithInstrument(const InstrumentPickResult& pick);
     void SubscribeApp();
-    void App_PatternChanged();
+    void App_PatternChanged(Pattern* pattern);
     void App_ParameterControlChanged(Channel* channel);
     void App_ObjectDeleted(const void* object);
     void App_SelectedSongChanged(ostra::Song* selected);
@@ -201,6 +209,8 @@ private:
     Timeline* timeline = nullptr;
     Viewport* viewport = nullptr;
     SequencerViewTool* tools = nullptr;
+    std::unique_ptr<PatternBitmapCache> patternBitmapCache;
+    std::unique_ptr<PatternGeometryCache> patternGeometryCache;
     TextureAtlasRef bmpPlayHead;
     TextureAtlasRef bmpLoopPoint;
     int32_t selectionRectBarMin = -1, selectionRectBarMax = -1, selectionRectRowMin = -1, selectionRectRowMax = -1;

@@ -8,6 +8,7 @@
 #include "model/song/Channel.h"
 #include "model/song/InstrumentChannel.h"
 #include "model/song/MasterChannel.h"
+#include "model/song/Pattern.h"
 #include "model/song/Song.h"
 
 namespace ostra {
@@ -43,7 +44,7 @@ void Sequencer::SubscribeApp()
         return;
     UnsubscribeApp();
     subscribedApp = app;
-    unsubscribers.push_back(Listen(app->PatternChanged, [this](Pattern*) { App_PatternChanged(); }));
+    unsubscribers.push_back(Listen(app->PatternChanged, [this](Pattern* pattern) { App_PatternChanged(pattern); }));
     unsubscribers.push_back(Listen(app->ParameterControlChanged,
                                    [this](IParameterController* controller, const ParameterInfo* parameter,
                                           Channel* channel) {
@@ -72,7 +73,14 @@ void Sequencer::UnsubscribeApp()
     subscribedApp = nullptr;
 }
 
-void Sequencer::App_PatternChanged() { MarkDirty(); }
+void Sequencer::App_PatternChanged(Pattern* pattern)
+{
+    if (pattern && pattern->AsPianoRoll())
+        patternBitmapCache->Remove(pattern->Id());
+    else if (pattern && pattern->AsAutomation())
+        patternGeometryCache->Remove(pattern->Id());
+    MarkDirty();
+}
 
 void Sequencer::App_ParameterControlChanged(Channel* channel)
 {

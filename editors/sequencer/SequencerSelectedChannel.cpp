@@ -62,6 +62,9 @@ void Sequencer::UpdateEditContext()
 
 void Sequencer::StartEditSong(ostra::Song* s)
 {
+    // The panes join the window before the application exists; the first
+    // song it hands over is the earliest moment its events can be heard.
+    SubscribeApp();
     song = s;
     SelectFirstInstrumentChannel();
     ClearSelection(true);
@@ -71,6 +74,7 @@ void Sequencer::StartEditSong(ostra::Song* s)
     if (Control* panel = trackList->RecreateControls(nullptr))
         EnsureControlVisible(panel);
     ReleaseOtherSongsTimeCache();
+    InvalidatePatternCaches();
     MarkDirty();
 }
 

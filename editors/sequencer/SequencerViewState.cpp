@@ -66,8 +66,10 @@ void Sequencer::Serialize(ProjectBuffer& buffer, bool restoreView)
         UpdateRowMap();
         // Keys and bars of objects the restored model no longer has.
         SanitizeSelection();
-        if (restoreView)
+        if (restoreView) {
+            InvalidatePatternCaches();
             EnsureSelectedChannelValid();
+        }
         UpdateEditContext();
     } else {
         for (int32_t bar : selectedBarSettings)

@@ -4,12 +4,17 @@
 #include <cstdio>
 
 #include "editors/frame/EditorUtils.h"
+#include "model/instruments/Instrument.h"
+#include "model/song/AutomationPattern.h"
 #include "model/song/Channel.h"
+#include "model/song/InstrumentChannel.h"
+#include "model/song/PianoRollPattern.h"
 #include "model/song/Song.h"
 #include "model/song/Track.h"
 #include "platform/settings/Settings.h"
 #include "render/CommandList.h"
 #include "render/GraphicsBase.h"
+#include "render/Texture.h"
 #include "render/Theme.h"
 #include "render/text/Fonts.h"
 
@@ -143,6 +148,11 @@ void Sequencer::Viewport::RenderPatterns(GraphicsBase& g, int32_t firstRow, int3
                         blocks.DrawText(digits, font, 3.0f, 3.0f, selected || related ? Theme::WhiteColor : channelColor,
                                         TextLeft | TextDropShadow);
                 }
+                if (instance.Pattern)
+                    RenderThumbnail(blocks, *track, *instance.Pattern,
+                                    song.GetBarStartInTicks(instance.BarPlusLen()) -
+                                        song.GetBarStartInTicks(instance.Bar),
+                                    w, h);
                 if (selected)
                     blocks.DrawRectangle(0.0f, 0.0f, float(w), float(h), Theme::WhiteColor, 3);
                 blocks.PopTransform();
@@ -157,6 +167,36 @@ void Sequencer::Viewport::RenderPatterns(GraphicsBase& g, int32_t firstRow, int3
             }
         }
         lines.DrawLine(0.0f, float(y + h), float(Width()), float(y + h), Theme::BlackColor);
+    }
+}
+
+void Sequencer::Viewport::RenderThumbnail(CommandList& list, Track& track, Pattern& pattern, int32_t lengthInTicks,
+                                          int32_t w, int32_t h)
+{
+    if (PianoRollPattern* notes = pattern.AsPianoRoll()) {
+        PatternBitmapCache& cache = *sequencer.patternBitmapCache;
+        PatternBitmapCache::TexCoords uv;
+        const Texture* texture = cache.GetOrAddPattern(*notes, lengthInTicks, uv);
+        if (!texture)
+            return;
+        const InstrumentChannel* channel = track.GetChannel()->AsInstrument();
+        const Instrument* instrument = channel ? channel->GetInstrument() : nullptr;
+        list.DrawTexture(*texture, 1.0f, 1.0f, float(w - 1), float(cache.PatternCacheSizeY()), uv.u0, uv.v0, uv.u1,
+                         uv.v1, TextureFlagsDefault, instrument ? instrument->GetColor() : Theme::LightGreyColor1);
+    } else if (AutomationPattern* automation = pattern.AsAutomation()) {
+        PatternGeometryCache& cache = *sequencer.patternGeometryCache;
+        const std::span<const float> curve = cache.GetOrAddPattern(*automation, lengthInTicks);
+        if (curve.empty())
+            return;
+        list.DrawRectangle(0.0f, 0.0f, float(w), float(h), Theme::BlackColor, 1);
+        // The curve is squeezed into the block's inside, which a block of
+        // fewer than three pixels does not have.
+        if (w < 3)
+            return;
+        list.PushTransform(1.0f, 1.0f, float((w - 2) * sequencer.pixelsPerTick / w), 1.0f);
+        list.FillAreaBelowCurve(curve, float(cache.PatternCacheSizeY()),
+                                track.GetChannel()->GetColor().Transparent(0x40));
+        list.PopTransform();
     }
 }
 

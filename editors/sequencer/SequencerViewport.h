@@ -9,6 +9,10 @@
 
 namespace ostra {
 
+class CommandList;
+class Pattern;
+class Track;
+
 class Sequencer::Viewport : public ClippedControl {
 public:
     Viewport(const ControlContext& ctx, Sequencer& sequencer);
@@ -31,6 +35,9 @@ protected:
 private:
     void RenderSelectionRect(GraphicsBase& g);
     void RenderPatterns(GraphicsBase& g, int32_t firstRow, int32_t lastRow, int32_t firstBar, int32_t lastBar);
+    // The notes or the curve of an instance's pattern, inside its block.
+    void RenderThumbnail(CommandList& list, Track& track, Pattern& pattern, int32_t lengthInTicks, int32_t w,
+                         int32_t h);
 
     Sequencer& sequencer;
     float imageScale = 1.0f;
