@@ -86,6 +86,12 @@ public:
     void ConditionalBeginEnvelopeTransaction(CaptureOperationState state, bool restore);
     void ConditionalEndEnvelopeTransaction(CaptureOperationState state);
 
+    // A wheel turn over the viewport or the time ruler zooms the time axis
+    // at the pointer, over the value scale the value axis; x and y are
+    // viewport pixels.
+    enum class WheelAxis { Time, Value };
+    void HandleMouseWheel(PointerEventArgs& e, WheelAxis axis, Point viewportPosition);
+
 protected:
     // The application's undo manager.
     virtual UndoRedoManager* Undo() const;
@@ -139,6 +145,7 @@ public:
     virtual void StartEditEnvelope(Envelope* edited) { envelope = edited; }
 
 protected:
+    void OnMouseWheel(PointerEventArgs& e) override;
     void SetBaseScaleX(float value) { baseScaleX = value; }
 
 private:

@@ -55,6 +55,12 @@ void EnvelopeEditor::BeginEnvEditorLayout()
         timeline = AddOwnedControl(std::make_unique<Timeline>(Context()));
         timeline->Move(0, 0, LayoutSize, timelineSizeY);
         timeline->SetAnchor(AnchorTopAndSides);
+        scale->MouseWheel.Subscribe([this, scaleSizeX](Control*, PointerEventArgs& e) {
+            HandleMouseWheel(e, WheelAxis::Value, Point(e.X() - scaleSizeX, e.Y()));
+        });
+        timeline->MouseWheel.Subscribe([this, scaleSizeX](Control*, PointerEventArgs& e) {
+            HandleMouseWheel(e, WheelAxis::Time, Point(e.X() - scaleSizeX, e.Y()));
+        });
     }
     viewport = AddOwnedControl(CreateViewport());
     if (compact)

@@ -26,6 +26,7 @@
 #include "model/project/ProjectLoadBuffer.h"
 #include "model/project/ProjectSaveBuffer.h"
 #include "support/FakeWindow.h"
+#include "support/InputHelpers.h"
 #include "support/TestRoot.h"
 
 namespace ostra::testing {
@@ -361,6 +362,37 @@ TEST_F(EnvelopeEditorGeometryTest, ViewportDragIsOneEnvelopeStepWithExactHashesA
     EXPECT_EQ(hash(), before);
     undo.Redo();
     EXPECT_EQ(hash(), after);
+}
+
+TEST_F(EnvelopeEditorGeometryTest, WheelZoomsTimeOverViewportAndRulerAndValuesOverTheScale)
+{
+    EnvelopeEditor& e = Make(false);
+    e.StartEditEnvelope(SquareEnvelope());
+    struct Case {
+        const char* where;
+        Point at;
+        double turn;
+        bool grows, timeAxis;
+    };
+    const Case cases[] = {
+        {"viewport up", {400, 200}, 1.0, true, true},
+        {"viewport down", {400, 200}, -1.0, false, true},
+        {"timeline up", {400, 9}, 1.0, true, true},
+        {"scale up", {25, 200}, 1.0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        e.SetZoomX(2.0f);
+        e.SetZoomY(2.0f);
+        Wheel(*window, c.at, 0.0, c.turn);
+        const float changed = c.timeAxis ? e.ZoomX() : e.ZoomY();
+        const float kept = c.timeAxis ? e.ZoomY() : e.ZoomX();
+        EXPECT_FLOAT_EQ(kept, 2.0f);
+        if (c.grows)
+            EXPECT_GT(changed, 2.0f);
+        else
+            EXPECT_LT(changed, 2.0f);
+    }
 }
 
 TEST(EnvelopePaintShapeTest, ShapesSpanTheUnitSquareFromLeftToRight)
