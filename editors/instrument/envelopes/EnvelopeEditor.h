@@ -8,6 +8,8 @@
 
 #include "controls/ClippedControl.h"
 #include "controls/EditorScrollContainer.h"
+#include "editors/frame/EditingContextLabel.h"
+#include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/PointF.h"
 
@@ -51,6 +53,15 @@ public:
     Timeline* GetTimeline() const { return timeline; }
 
     virtual void StartEditEnvelope(Envelope* edited);
+    // The caption names the chain of objects that owns the envelope, when
+    // the editor is in a window and the envelope still exists.
+    void UpdateEditContext();
+    const EditingContextLabel& EditingContext() const { return editingContext; }
+    // Whether the envelope is still the project's object of its id.
+    static bool IsValidEnvelope(const Envelope* candidate);
+    bool IsEditingValidEnvelope() const;
+    // The colour of the envelope's controller.
+    Color EnvelopeColor() const;
     virtual void RebuildToolPanelControls() {}
     // The view state: the envelope reference, then an optional section
     // with zoom and scroll.
@@ -118,6 +129,7 @@ private:
     float zoomX = 1.0f;
     float zoomY = 1.0f;
     Envelope* envelope = nullptr;
+    EditingContextLabel editingContext;
     // Owned by the container as its children.
     Scale* scale = nullptr;
     Timeline* timeline = nullptr;

@@ -79,6 +79,7 @@ void EnvelopeEditor::StartEditEnvelope(Envelope* edited)
     envelope = edited;
     viewport->StartEditEnvelope(edited);
     BestFitZoom();
+    UpdateEditContext();
 }
 
 } // namespace ostra

@@ -21,6 +21,7 @@ void EnvelopeEditor::Serialize(ProjectBuffer& buffer, bool serializeFullAppState
     buffer.EndOptionalSection();
     if (!buffer.IsReading())
         return;
+    UpdateEditContext();
     RebuildToolPanelControls();
     ReapplyZoomAndScroll();
     SetScrollX(scrollX);

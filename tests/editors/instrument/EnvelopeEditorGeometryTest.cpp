@@ -19,12 +19,14 @@
 #include "model/instruments/GeneratorType.h"
 #include "model/instruments/Instrument.h"
 #include "model/project/IAppStateSerializer.h"
+#include "model/parameters/ParameterController.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectHashBuffer.h"
 #include "model/project/UndoRedoManager.h"
 #include "model/project/ProjectBufferFlags.h"
 #include "model/project/ProjectLoadBuffer.h"
 #include "model/project/ProjectSaveBuffer.h"
+#include "render/Theme.h"
 #include "support/FakeWindow.h"
 #include "support/InputHelpers.h"
 #include "support/TestRoot.h"
@@ -393,6 +395,22 @@ TEST_F(EnvelopeEditorGeometryTest, WheelZoomsTimeOverViewportAndRulerAndValuesOv
         else
             EXPECT_LT(changed, 2.0f);
     }
+}
+
+TEST_F(EnvelopeEditorGeometryTest, CaptionNamesInstrumentGeneratorAndEnvelopeOfABoundEnvelope)
+{
+    EnvelopeEditor& e = Make(false);
+    EXPECT_EQ(e.EnvelopeColor(), Theme::LightGreyColor1);
+    Envelope* envelope = SquareEnvelope();
+    EXPECT_TRUE(EnvelopeEditor::IsValidEnvelope(envelope));
+    EXPECT_FALSE(EnvelopeEditor::IsValidEnvelope(nullptr));
+    e.StartEditEnvelope(envelope);
+    EXPECT_TRUE(e.IsEditingValidEnvelope());
+    EXPECT_EQ(e.EnvelopeColor(), envelope->ParameterController()->ParameterColor());
+    ASSERT_EQ(e.EditingContext().Names.size(), 3u);
+    EXPECT_EQ(e.EditingContext().Names[0], "Lead");
+    e.StartEditEnvelope(nullptr);
+    EXPECT_TRUE(e.EditingContext().Names.empty());
 }
 
 TEST(EnvelopePaintShapeTest, ShapesSpanTheUnitSquareFromLeftToRight)
