@@ -16,6 +16,7 @@
 namespace ostra {
 
 class Envelope;
+class ToolPanel;
 class UndoRedoManager;
 
 class EnvelopeEditor : public EditorScrollContainer {
@@ -51,6 +52,11 @@ public:
     Viewport& GetViewport() const { return *viewport; }
     Scale* GetScale() const { return scale; }
     Timeline* GetTimeline() const { return timeline; }
+    ToolPanel* Tools() const { return tools; }
+    // Fits the tool panel's height to its content within the viewport.
+    void ResizeToolPanel();
+    // Shows no editor in the pane and gives the keys back to the window.
+    void ClosePane();
 
     virtual void StartEditEnvelope(Envelope* edited);
     // The caption names the chain of objects that owns the envelope, when
@@ -134,6 +140,7 @@ private:
     Scale* scale = nullptr;
     Timeline* timeline = nullptr;
     Viewport* viewport = nullptr;
+    ToolPanel* tools = nullptr;
 };
 
 // The editing area; the subclasses say how wide the envelope is and which

@@ -1,5 +1,11 @@
 #include "editors/instrument/envelopes/EnvelopeEditor.h"
 
+#include <algorithm>
+
+#include "app/OstraStudio.h"
+#include "app/root/OstraContainerBase.h"
+#include "controls/ToolPanel.h"
+#include "controls/window/ControlWindow.h"
 #include "model/envelopes/Envelope.h"
 #include "render/DpiScaling.h"
 
@@ -55,6 +61,14 @@ void EnvelopeEditor::BeginEnvEditorLayout()
         timeline = AddOwnedControl(std::make_unique<Timeline>(Context()));
         timeline->Move(0, 0, LayoutSize, timelineSizeY);
         timeline->SetAnchor(AnchorTopAndSides);
+        tools = AddOwnedControl(std::make_unique<ToolPanel>(Context(), true));
+        // Empty until a subclass builds its sections; then it grows to fit.
+        tools->Move(LayoutSize - toolsSizeX - toolsMargin, timelineSizeY + toolsMargin, toolsSizeX, 1);
+        tools->SetAnchor(AnchorTopRight);
+        tools->SetClipRegionEnabled(true);
+        tools->SetApplyContainerScrollX(false);
+        tools->SetApplyContainerScrollY(false);
+        tools->CloseClicked.Subscribe([this] { ClosePane(); });
         scale->MouseWheel.Subscribe([this, scaleSizeX](Control*, PointerEventArgs& e) {
             HandleMouseWheel(e, WheelAxis::Value, Point(e.X() - scaleSizeX, e.Y()));
         });
@@ -73,6 +87,21 @@ void EnvelopeEditor::BeginEnvEditorLayout()
 }
 
 void EnvelopeEditor::EndEnvEditorLayout() { EndLayout(false); }
+
+void EnvelopeEditor::ResizeToolPanel()
+{
+    if (!tools || tools->VirtualSizeY() <= 0)
+        return;
+    tools->SetMaximumHeight(std::max(viewport->Height() - 2 * toolsMargin, 1));
+}
+
+void EnvelopeEditor::ClosePane()
+{
+    if (OstraStudio* app = OstraStudio::StaticInstance; app && app->Root())
+        app->Root()->OpenEditor(nullptr, true);
+    if (ParentWindow())
+        ParentWindow()->SetKeyboardFocusEditor(nullptr);
+}
 
 void EnvelopeEditor::StartEditEnvelope(Envelope* edited)
 {

@@ -69,6 +69,7 @@ void EnvelopeEditor::OnResize(ResizeEventArgs& e)
         return;
     SetZoomX(zoomX);
     SetZoomY(zoomY);
+    ResizeToolPanel();
 }
 
 } // namespace ostra

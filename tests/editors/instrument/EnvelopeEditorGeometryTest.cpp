@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/ToolPanel.h"
 #include "editors/instrument/envelopes/EnvelopeEditor.h"
 #include "editors/instrument/envelopes/EnvelopePaintShape.h"
 #include "model/envelopes/CurveEnvelope.h"
@@ -157,6 +158,7 @@ TEST_F(EnvelopeEditorGeometryTest, FullFormPutsTheScaleLeftTheTimelineOnTopAndSt
     ExpectRect(e.GetTimeline(), {0, 0, 800, 18}, "timeline");
     ExpectRect(e.GetScale(), {0, 18, 50, 382}, "scale");
     ExpectRect(&e.GetViewport(), {50, 18, 750, 382}, "viewport");
+    ExpectRect(e.Tools(), {800 - 260 - 10, 18 + 10, 260, 1}, "empty tool panel at the top right");
     EXPECT_EQ(e.TopDownMargins(), 16);
     EXPECT_EQ(e.ToolsSizeX(), 260);
     EXPECT_EQ(e.ToolsMargin(), 10);
@@ -167,6 +169,7 @@ TEST_F(EnvelopeEditorGeometryTest, CompactFormIsTheViewportBesideItsControlColum
     EnvelopeEditor& e = Make(true);
     EXPECT_EQ(e.GetScale(), nullptr);
     EXPECT_EQ(e.GetTimeline(), nullptr);
+    EXPECT_EQ(e.Tools(), nullptr);
     ExpectRect(&e.GetViewport(), {0, 0, 800 - 180, 400}, "viewport");
     EXPECT_EQ(e.TopDownMargins(), 12);
     EXPECT_EQ(e.CompactRightPanelSizeX(), 180);
