@@ -2,11 +2,12 @@
 
 #include "app/OstraStudio.h"
 #include "controls/Panel.h"
-#include "controls/widgets/CheckBox.h"
+#include "controls/ToolPanel.h"
+#include "controls/layouts/LinearLayout.h"
+#include "controls/parameters/ParameterCheckBox.h"
 #include "editors/frame/ShortcutMatch.h"
 #include "editors/sequencer/SequencerTimeline.h"
 #include "editors/sequencer/SequencerTrackList.h"
-#include "editors/sequencer/SequencerViewTool.h"
 #include "editors/sequencer/SequencerViewport.h"
 #include "model/project/Project.h"
 #include "model/song/Song.h"
@@ -82,15 +83,18 @@ Sequencer::Sequencer(const ControlContext& ctx)
     viewport->Move(trackCollapsedSizeX, rulerSizeY, Width() - trackCollapsedSizeX, Height() - rulerSizeY, false);
     viewport->SetAnchor(AnchorAll);
 
-    tools = new SequencerViewTool(ctx, ViewTool.Value(), toolPanelSizeX);
+    tools = new ToolPanel(ctx, false);
     ownedTools.reset(tools);
     tools->SetAnchor(AnchorTopRight);
     tools->SetApplyContainerScrollX(false);
     tools->SetApplyContainerScrollY(false);
-    tools->Move(Width() - toolPanelSizeX - toolsMargin, rulerSizeY + toolsMargin, false);
+    tools->BeginToolLayout(toolPanelSizeX);
+    tools->AddSection(
+        ViewToolSection, [this](LinearLayout& layout) { CreateToolPanelViewControls(layout); },
+        [](Color&) { return std::string("Sliders"); }, [] { return ViewTool.Value(); });
+    tools->EndToolLayout();
+    tools->Move(Width() - tools->Width() - toolsMargin, rulerSizeY + toolsMargin, false);
     tools->FreezeAnchors();
-    tools->ShowMixerCheck().CheckedChanged.Subscribe([this](CheckBox*, bool on) { ShowMixerView(on); });
-    tools->FollowModeCheck().CheckedChanged.Subscribe([this](CheckBox*, bool on) { SetFollowMode(on); });
     ResizeToolPanel();
 
     SetVirtualSizeX(2000);
@@ -134,8 +138,7 @@ void Sequencer::SaveSettings()
 void Sequencer::SetFollowMode(bool value)
 {
     followMode = value;
-    if (tools && tools->FollowModeCheck().Checked() != value)
-        tools->FollowModeCheck().SetChecked(value);
+    MarkDirty();
 }
 
 bool Sequencer::MixerViewShown() const { return trackList->Expanded(); }
@@ -143,8 +146,6 @@ bool Sequencer::MixerViewShown() const { return trackList->Expanded(); }
 void Sequencer::ShowMixerView(bool show)
 {
     trackList->SetExpanded(show);
-    if (tools && tools->ShowMixerCheck().Checked() != show)
-        tools->ShowMixerCheck().SetChecked(show);
     SetScrollX(ScrollX());
 }
 
@@ -167,14 +168,34 @@ void Sequencer::OnResize(ResizeEventArgs& e)
 
 void Sequencer::ResizeToolPanel()
 {
-    if (!tools || tools->ContentHeight() <= 0)
+    // The panel's virtual height is its content's.
+    if (!tools || tools->VirtualSizeY() <= 0)
         return;
     // Placed here rather than by anchors: the panel keeps to the top right
     // whatever size the pane is first given.
     tools->Move(Width() - tools->Width() - toolsMargin, rulerSizeY + toolsMargin, false);
-    tools->SetMaxSizeY(viewport->Height() - 2 * toolsMargin);
-    const int32_t h = std::max(1, std::min(tools->MaxSizeY(), tools->ContentHeight()));
-    tools->Resize(tools->Width(), h);
+    tools->SetMaximumHeight(viewport->Height() - 2 * toolsMargin);
+}
+
+// The switches read the editor's state when drawn, so a change made
+// elsewhere (settings, shortcuts) needs no copy into them.
+void Sequencer::CreateToolPanelViewControls(LinearLayout& layout)
+{
+    const int32_t rowHeight = ParameterControlBase::GetDefaultHeight(Dpi());
+    auto addSwitch = [&](const LocalizedString& label, const LocalizedString& tooltip,
+                         std::function<bool()> read, std::function<void(bool)> write) {
+        auto check = std::make_unique<ParameterCheckBox>(Context(), label.Value(), false);
+        check->SetBaseToolTip(tooltip.Value());
+        check->GetChecked = [read = std::move(read)](ParameterCheckBox*) { return read(); };
+        check->CheckedChanged = [write = std::move(write)](ParameterCheckBox*, bool on) { write(on); };
+        check->Resize(layout.Width(), rowHeight);
+        check->SetAnchor(AnchorTopAndSides);
+        layout.AddOwnedControl(std::move(check));
+    };
+    addSwitch(ShowMixerLabel, ShowMixerTooltip, [this] { return MixerViewShown(); },
+              [this](bool on) { ShowMixerView(on); });
+    addSwitch(FollowModeLabel, FollowModeTooltip, [this] { return followMode; },
+              [this](bool on) { SetFollowMode(on); });
 }
 
 void Sequencer::SetEnabled(bool value)

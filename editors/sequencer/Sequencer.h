@@ -21,6 +21,7 @@
 #include "editors/sequencer/PatternBitmapCache.h"
 #include "editors/sequencer/PatternGeometryCache.h"
 #include "model/base/HashName.h"
+#include "model/project/TransactionScope.h"
 #include "platform/localization/LocalizedTexts.h"
 #include "render/TextureAtlasRef.h"
 
@@ -33,7 +34,8 @@ class Panel;
 class Pattern;
 class PatternInstance;
 class Project;
-class SequencerViewTool;
+class LinearLayout;
+class ToolPanel;
 
 class Sequencer : public SequencerPane {
 public:
@@ -47,6 +49,8 @@ public:
     static constexpr float ZoomMaxX = 8.0f;
     static constexpr int32_t RulerSizeY = 18;
     static constexpr int32_t ToolPanelSizeX = 200;
+    // The key of the tool panel's one section.
+    static constexpr int ViewToolSection = 1;
 
     static inline LocalizedString EditingSongLabel, ChannelNoTracksWarning, ViewTool, ShowMixerLabel,
         ShowMixerTooltip, FollowModeLabel, FollowModeTooltip, PatternsCopiedToast, PatterMergedFormatToast,
@@ -66,6 +70,8 @@ public:
     bool CanCopy() const override { return AnyPatternsSelected() || AnyBarSettingsSelected(); }
     bool CanCut() const override { return AnyPatternsSelected(); }
     bool CanDelete() const override { return AnyPatternsSelected(); }
+    void Delete() override;
+    void DeleteSelection() { Delete(); }
 
     bool Enabled() const override { return song != nullptr; }
     void SetEnabled(bool value) override;
@@ -77,7 +83,7 @@ public:
     Viewport& GetViewport() const { return *viewport; }
     Timeline& GetTimeline() const { return *timeline; }
     Panel& Corner() const { return *corner; }
-    SequencerViewTool& Tools() const { return *tools; }
+    ToolPanel& Tools() const { return *tools; }
     int32_t TrackSizeY() const { return trackSizeY; }
     int32_t TrackCollapsedSizeX() const { return trackCollapsedSizeX; }
     int32_t TrackExpandedSizeX() const { return trackExpandedSizeX; }
@@ -166,6 +172,12 @@ public:
     // insertion point counted before the move; no step when nothing moved.
     bool ReorderChannel(Channel* channel, int32_t target);
     bool ReorderTrack(Track* track, int32_t target);
+    // Removes instances named by track and bar (the bar stays valid while
+    // earlier removals shift indices), then empties the selection.
+    void DeletePatternInstances(const std::vector<std::pair<Track*, int32_t>>& instances, bool ownTransaction,
+                                bool alsoBars);
+    // One track scope per distinct track of the selection, first seen first.
+    TransactionScopeList GetSelectionTrackScopeAndIds() const;
 
     // Drawing shared by the viewport (no labels) and the ruler (labels).
     void RenderBackground(GraphicsBase& g, int32_t firstBar, int32_t lastBar, int32_t height, bool drawLabels) const;
@@ -189,7 +201,9 @@ private:
     void LoadSettings();
     void TrackList_Resized();
     void ResizeToolPanel();
+    void CreateToolPanelViewControls(LinearLayout& layout);
     void UpdateSelectedPatternInstancesFromSelectionRect();
+    std::vector<std::pair<Track*, int32_t>> SelectedTracksAndBars() const;
     void UpdateSelectedBarSettingsFromSelectionRect();
     void ReleaseOtherSongsTimeCache();
     void ConditionalReleaseTimeCache();
@@ -208,7 +222,7 @@ private:
     TrackList* trackList = nullptr;
     Timeline* timeline = nullptr;
     Viewport* viewport = nullptr;
-    SequencerViewTool* tools = nullptr;
+    ToolPanel* tools = nullptr;
     std::unique_ptr<PatternBitmapCache> patternBitmapCache;
     std::unique_ptr<PatternGeometryCache> patternGeometryCache;
     TextureAtlasRef bmpPlayHead;

@@ -3,8 +3,13 @@
 #include <cmath>
 
 #include "SequencerFixture.h"
+#include "controls/ToolPanel.h"
+#include "controls/accordion/AccordionButton.h"
+#include "controls/layouts/LinearLayout.h"
+#include "controls/parameters/ParameterCheckBox.h"
 #include "platform/settings/Settings.h"
 #include "support/FakeWindow.h"
+#include "support/InputHelpers.h"
 
 namespace ostra::testing {
 namespace {
@@ -124,6 +129,52 @@ TEST_F(SequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlaying)
     seq->SetScrollX(0);
     seq->Tick(0.01f);
     EXPECT_EQ(seq->ScrollX(), 0);
+}
+
+
+// The "View" section of the tool panel at the top right: its two switches
+// show the editor's state however it was changed and a click on one changes it.
+TEST_F(SequencerTest, TheViewSectionSwitchesShowAndSetTheMixerViewAndFollowMode)
+{
+    ToolPanel& tools = seq->Tools();
+    ASSERT_EQ(tools.Sections().size(), 1u);
+    const ToolPanel::Section& view = tools.Sections()[0];
+    EXPECT_EQ(view.Key, Sequencer::ViewToolSection);
+    EXPECT_EQ(view.Button->Text(), Sequencer::ViewTool.Value());
+    EXPECT_TRUE(tools.IsSectionExpanded(Sequencer::ViewToolSection));
+    EXPECT_EQ(tools.Width(), 200);
+    EXPECT_EQ(tools.Left(), seq->Width() - 200 - 10);
+    EXPECT_EQ(tools.Top(), seq->RulerHeight() + 10);
+    EXPECT_EQ(tools.Height(), std::min(seq->GetViewport().Height() - 20, tools.VirtualSizeY()));
+    EXPECT_EQ(tools.MaximumHeight(), seq->GetViewport().Height() - 20);
+
+    ASSERT_EQ(view.Layout->Controls().size(), 2u);
+    auto* mixer = dynamic_cast<ParameterCheckBox*>(view.Layout->Controls()[0]);
+    auto* follow = dynamic_cast<ParameterCheckBox*>(view.Layout->Controls()[1]);
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(mixer->Text(), Sequencer::ShowMixerLabel.Value());
+    EXPECT_EQ(follow->Text(), Sequencer::FollowModeLabel.Value());
+
+    struct Case {
+        bool mixerShown, following;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        seq->ShowMixerView(c.mixerShown);
+        seq->SetFollowMode(c.following);
+        EXPECT_EQ(mixer->GetCheckedInternal(), c.mixerShown);
+        EXPECT_EQ(follow->GetCheckedInternal(), c.following);
+    }
+
+    auto clickSwitch = [&](ParameterCheckBox& box) {
+        const Rectangle r = box.GetCheckBoxRect();
+        Click(scene.window, box.ControlToWindow(Point(r.x + r.width / 2, r.y + r.height / 2)));
+    };
+    clickSwitch(*follow);
+    EXPECT_FALSE(seq->FollowMode());
+    clickSwitch(*mixer);
+    EXPECT_TRUE(seq->MixerViewShown());
+    EXPECT_EQ(seq->GetTrackList().Width(), seq->TrackExpandedSizeX());
 }
 
 } // namespace
