@@ -180,10 +180,6 @@ bool OstraStudio::TryClosing()
     TrySaveProjectAsync([this, &mayClose](bool goOn) {
         if (!goOn)
             return;
-        // Open dialogs may edit the project: their completions run while it
-        // is still loaded.
-        if (OstraContainerBase* root = Root())
-            root->CancelAllDialogs();
         UnloadProject();
         ShutdownMidi();
         ShutdownAudioPlayers(true);

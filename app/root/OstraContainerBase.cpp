@@ -143,20 +143,6 @@ void OstraContainerBase::PopDialog(Dialog* dialog)
         kTransitionSpeed));
 }
 
-// A completion may open another dialog; that one is left to go with the
-// tree rather than closed in a loop that might never end.
-void OstraContainerBase::CancelAllDialogs()
-{
-    // Shows still running would otherwise hold the dialogs closed here.
-    FlushPendingTransitions(true);
-    FlushPendingTransitions(false);
-    const std::vector<Dialog*> open(dialogs.rbegin(), dialogs.rend());
-    forceNoTransition = true;
-    for (Dialog* dialog : open)
-        dialog->Close(DialogResult::Cancel);
-    forceNoTransition = false;
-}
-
 // Show transitions run one after another; cross-dissolves run together.
 void OstraContainerBase::TickTransitions(float dt)
 {

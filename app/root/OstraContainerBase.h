@@ -83,9 +83,6 @@ public:
     bool IsDialogActive() const override { return !dialogs.empty(); }
     bool CanAcceptInput() const override { return transitions.empty(); }
     const std::vector<Dialog*>& Dialogs() const { return dialogs; }
-    // Closes every dialog on the stack, top first, with Cancel and without a
-    // transition: the window is going and nothing will tick them out.
-    void CancelAllDialogs();
     const std::vector<std::unique_ptr<ControlTransition>>& Transitions() const { return transitions; }
     void FlushPendingTransitions(bool crossDissolves);
     void TickTransitions(float dt);

@@ -8,6 +8,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "platform/Platform.h"
 #include "platform/PlatformFile.h"
 #include "platform/log/Log.h"
 #include "platform/media/TgaFile.h"
@@ -250,8 +251,10 @@ void OstraStudioWindow::HandleCloseRequest()
 {
     if (quit)
         return;
-    // Open dialogs do not hold the window: the application asks about
-    // unsaved changes as for any close and closes them when it agrees.
+    if (content && content->IsDialogActive()) {
+        Platform::MessageBeep(0);
+        return;
+    }
     if (!application || application->TryClosing())
         Quit();
 }

@@ -13,8 +13,7 @@ public:
 
     // The application's per-frame work, before the controls tick.
     virtual void Tick(float dt) { (void)dt; }
-    // Asked when the user closes the window, dialogs open or not; true lets
-    // it close.
+    // Asked when the user closes the window; true lets it close.
     virtual bool TryClosing() { return true; }
 
     // A project or MIDI file dropped onto the window, opened for reading; the

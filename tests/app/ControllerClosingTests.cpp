@@ -4,13 +4,10 @@
 #include <unistd.h>
 
 #include "ControllerFixture.h"
-#include "app/tutorial/TutorialDialog.h"
-#include "controls/dialogs/PropertyDialog.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectFile.h"
 #include "model/project/UndoRedoManager.h"
 #include "model/song/Song.h"
-#include "support/EnglishTexts.h"
 
 namespace ostra::testing {
 namespace {
@@ -167,48 +164,6 @@ TEST_F(ClosingTest, ASaveIntoAVanishedFolderFailsAndKeepsTheWindow)
     EXPECT_EQ(scene.root.GetToast().Text(), OstraStudio::ProjectSaveError.Value());
     EXPECT_EQ(ReadFile(data / "elsewhere" / "own.osp"), before);
     EXPECT_EQ(Settings::LastProjectFileUri, file.string()) << "the last project stays as it was";
-}
-
-
-// Open dialogs do not hold the window: the question is asked as always, a
-// refusal leaves them open and an agreed close cancels them, top first,
-// while the project they may edit is still loaded.
-TEST_F(ClosingTest, OpenDialogsStayOnARefusalAndAreCancelledBeforeTheProjectGoes)
-{
-    LoadEnglishTexts();
-    Settings::ShowTutorial = true;
-    Start();
-    for (int i = 0; i < 3; i++)
-        app->Tick(0.016f);
-    TutorialDialog* tutorial = app->Tutorial();
-    ASSERT_NE(tutorial, nullptr);
-    PropertyDialog settings(scene.window, "Settings", DialogDefault | DialogCanCancel, 300);
-    settings.Properties().Build();
-    std::vector<std::string> completions;
-    settings.ShowDialogAsync([&](DialogResult r) {
-        completions.push_back(std::string(r == DialogResult::Cancel ? "cancel" : "other") +
-                              (app->Project() ? " with project" : " without project") +
-                              (scene.root.IsOnDialogStack(tutorial) ? ", tour open" : ", tour closed"));
-    });
-    ASSERT_EQ(scene.root.Dialogs().size(), 2u);
-    MakeDirty();
-
-    boxAnswer = DialogResult::Cancel;
-    const Kept kept = Snapshot();
-    EXPECT_FALSE(app->TryClosing());
-    EXPECT_EQ(boxes.size(), 1u) << "the question is asked with dialogs open";
-    ExpectKept(kept);
-    EXPECT_EQ(scene.root.Dialogs(), (std::vector<Dialog*>{tutorial, &settings}));
-    EXPECT_TRUE(completions.empty());
-
-    boxAnswer = DialogResult::No;
-    EXPECT_TRUE(app->TryClosing());
-    EXPECT_TRUE(scene.root.Dialogs().empty());
-    EXPECT_TRUE(scene.root.Transitions().empty()) << "nothing is left to tick out after the last frame";
-    EXPECT_EQ(completions, (std::vector<std::string>{"cancel with project, tour open"}));
-    EXPECT_EQ(tutorial->GetDialogResult(), DialogResult::Cancel);
-    EXPECT_TRUE(Settings::ShowTutorial) << "a tour closed this way comes back next time";
-    ExpectClosed();
 }
 
 } // namespace

@@ -197,23 +197,27 @@ TEST_F(WindowTest, WindowCloseFlagSetInCodeAsksTheApplicationAndEndsRun)
     EXPECT_EQ(window->ControlContext().Graphics, nullptr);
 }
 
-TEST_F(WindowTest, WindowCloseWithAnOpenDialogAsksTheApplicationAndARefusalKeepsItRunning)
+TEST_F(WindowTest, WindowRefusedCloseAndOpenDialogKeepItRunning)
 {
     Open();
     application.allowClose = false;
     content.dialogOpen = true;
     application.onTick = [&] {
         const size_t tick = application.ticks.size();
-        if (tick == 2 || tick == 4)
+        if (tick == 2 || tick == 4 || tick == 6)
             glfwSetWindowShouldClose(window->Handle(), GLFW_TRUE);
         if (tick == 3) {
-            EXPECT_EQ(application.closeRequests, 1); // asked although the dialog is open; it said no
+            EXPECT_EQ(application.closeRequests, 0); // refused with a beep while the dialog is open
+            content.dialogOpen = false;
+        }
+        if (tick == 5) {
+            EXPECT_EQ(application.closeRequests, 1); // the application said no
             application.allowClose = true;
         }
     };
     window->Run();
     EXPECT_EQ(application.closeRequests, 2);
-    EXPECT_EQ(application.ticks.size(), 4u);
+    EXPECT_EQ(application.ticks.size(), 6u);
 }
 
 TEST_F(WindowTest, WindowDeleteMessageFromTheWindowManagerEndsRun)
