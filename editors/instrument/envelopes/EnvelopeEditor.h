@@ -16,6 +16,7 @@
 namespace ostra {
 
 class Envelope;
+class OstraStudio;
 class ToolPanel;
 class UndoRedoManager;
 
@@ -53,6 +54,8 @@ public:
     Scale* GetScale() const { return scale; }
     Timeline* GetTimeline() const { return timeline; }
     ToolPanel* Tools() const { return tools; }
+    // Closes the pane when the edited envelope, or its owner, is gone.
+    void CloseIfEnvelopeGone(const void* deleted);
     // Fits the tool panel's height to its content within the viewport.
     void ResizeToolPanel();
     // Shows no editor in the pane and gives the keys back to the window.
@@ -119,6 +122,8 @@ protected:
     void EndEnvEditorLayout();
 
     void OnResize(ResizeEventArgs& e) override;
+    void OnAddedToWindow() override;
+    void OnRemovingFromWindow() override;
 
 private:
     float GridMinValue() const;
@@ -135,7 +140,15 @@ private:
     float zoomX = 1.0f;
     float zoomY = 1.0f;
     Envelope* envelope = nullptr;
+    // Kept apart from the envelope so that a deletion can be recognised
+    // without touching an object that may be gone.
+    int32_t envelopeId = -1;
+    const void* envelopeOwner = nullptr;
     EditingContextLabel editingContext;
+    OstraStudio* subscribedApp = nullptr;
+    int deletedToken = -1;
+    int renamedToken = -1;
+    int controlChangedToken = -1;
     // Owned by the container as its children.
     Scale* scale = nullptr;
     Timeline* timeline = nullptr;

@@ -106,6 +106,8 @@ void EnvelopeEditor::ClosePane()
 void EnvelopeEditor::StartEditEnvelope(Envelope* edited)
 {
     envelope = edited;
+    envelopeId = edited ? edited->Id() : -1;
+    envelopeOwner = edited ? static_cast<const void*>(edited->ParameterController()) : nullptr;
     viewport->StartEditEnvelope(edited);
     BestFitZoom();
     UpdateEditContext();

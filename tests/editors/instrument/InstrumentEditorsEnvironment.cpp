@@ -1,22 +1,3 @@
-// The instrument editor tests build instruments with the basic oscillators
-// and read the shipped English texts.
-#include <gtest/gtest.h>
-
-#include "generators/oscillators/OscillatorKinds.h"
-#include "support/EnglishTexts.h"
-
-namespace {
-
-class InstrumentEditorsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ostra::testing::LoadEnglishTexts();
-        ostra::RegisterOscillatorKinds();
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const instrumentEditorsEnvironment =
-    ::testing::AddGlobalTestEnvironment(new InstrumentEditorsEnvironment);
-
-} // namespace
+// The instrument editor tests build instruments of every kind and read the
+// shipped English texts, loaded as at start-up.
+#include "support/GeneratorKindsEnvironment.h"
