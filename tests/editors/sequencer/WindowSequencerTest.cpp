@@ -115,20 +115,30 @@ TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickM
     ASSERT_GT(shot.width, 0);
     EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer.png"));
 
-    // The ruler: a row where both bar shades alternate along the width.
+    // The ruler: a row where both bar shades alternate along the width in
+    // runs a bar wide (text edges in the toolbar's tooltip line can match
+    // a shade for a pixel or two, so short runs do not count).
+    constexpr int minimumRun = 10;
     int rulerY = -1, firstShadeX = -1;
     for (int y = 0; y < shot.height / 2 && rulerY < 0; y++) {
-        int changes = 0, last = -1;
+        int changes = 0, last = -1, run = 0;
         for (int x = 0; x < shot.width; x++) {
             const Color c = PixelAt(shot, x, y);
             const int shade = Near(c, Theme::DarkGreyColor3, 1) ? 3 : Near(c, Theme::DarkGreyColor2, 1) ? 2 : -1;
             if (shade < 0)
                 continue;
+            if (shade == last) {
+                run++;
+                continue;
+            }
+            if (last >= 0 && run >= minimumRun)
+                changes++;
+            if (run < minimumRun && changes == 0)
+                firstShadeX = -1;
             if (firstShadeX < 0)
                 firstShadeX = x;
-            if (last >= 0 && shade != last)
-                changes++;
             last = shade;
+            run = 1;
         }
         if (changes >= 4)
             rulerY = y;
