@@ -65,8 +65,12 @@ protected:
     {
         data = fs::temp_directory_path() / ("ostra-sequencer-" + std::to_string(getpid()));
         fs::create_directories(data / "bin");
-        song = fs::path(OSTRA_BINARY_DIR) / "DemoSongs" / "MountainKing.osp";
-        ASSERT_TRUE(fs::exists(song)) << song;
+        // A copy, so a save from the program under test (the close question,
+        // auto-save) cannot change the demo song the build embeds.
+        const fs::path demo = fs::path(OSTRA_BINARY_DIR) / "DemoSongs" / "MountainKing.osp";
+        ASSERT_TRUE(fs::exists(demo)) << demo;
+        song = data / demo.filename();
+        fs::copy_file(demo, song, fs::copy_options::overwrite_existing);
         std::string error;
         project = ProjectFile::Load(song.string(), error);
         ASSERT_NE(project, nullptr) << error;
