@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -97,23 +100,50 @@ protected:
         std::this_thread::sleep_for(400ms);
     }
 
+    // The program on the copied song, with the settings written before, until
+    // its window is shown.
+    void StartProgram()
+    {
+        environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
+        ASSERT_TRUE(windows.Connected());
+        program = std::make_unique<ChildProcess>(OSTRA_BINARY_DIR "/ostrastudio", std::vector<std::string>{song.string()},
+                                                 environment);
+        ASSERT_TRUE(program->Started());
+        title = "OstraStudio 1.0.0 - " + song.filename().string();
+        programWindow = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
+        ASSERT_TRUE(programWindow.has_value()) << program->Output();
+    }
+
+    // Asks the window to close, as a window manager would, until the program
+    // has ended (a question at close keeps the window a moment).
+    void CloseProgram()
+    {
+        std::optional<unsigned long> window = programWindow;
+        std::optional<int> status;
+        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
+            windows.RequestClose(*window);
+            status = program->WaitForExit(1s);
+            if (!status)
+                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
+        }
+        EXPECT_TRUE(status.has_value()) << program->Output();
+    }
+
     fs::path data;
     fs::path song;
     std::unique_ptr<Project> project;
+    Environment environment;
+    X11Windows windows;
+    std::unique_ptr<ChildProcess> program;
+    std::string title;
+    std::optional<unsigned long> programWindow;
 };
 
 TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickMutes)
 {
     WriteSettings();
-    Environment environment;
-    environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
-    X11Windows windows;
-    ASSERT_TRUE(windows.Connected());
-    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, environment);
-    ASSERT_TRUE(program.Started());
-    const std::string title = "OstraStudio 1.0.0 - " + song.filename().string();
-    auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 30s);
-    ASSERT_TRUE(window.has_value()) << program.Output();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    auto window = programWindow;
     std::this_thread::sleep_for(2s);
     Screenshot shot = CaptureWindow(*window);
     ASSERT_GT(shot.width, 0);
@@ -209,28 +239,14 @@ TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickM
     XDoTool(*window, "click 1");
     EXPECT_EQ(iconPixels(CaptureWindow(*window)), before);
 
-    std::optional<int> status;
-    for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-        windows.RequestClose(*window);
-        status = program.WaitForExit(1s);
-        if (!status)
-            window = windows.WaitForWindow(title.c_str(), program.Pid(), 5s);
-    }
-    EXPECT_TRUE(status.has_value()) << program.Output();
+    CloseProgram();
 }
 
 TEST_F(WindowSequencerTest, TheMixerViewFromTheSettingsWidensTheHeadersTo600)
 {
     WriteSettings("ShowMixerView=True\n");
-    Environment environment;
-    environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
-    X11Windows windows;
-    ASSERT_TRUE(windows.Connected());
-    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, environment);
-    ASSERT_TRUE(program.Started());
-    const std::string title = "OstraStudio 1.0.0 - " + song.filename().string();
-    auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 30s);
-    ASSERT_TRUE(window.has_value()) << program.Output();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    auto window = programWindow;
     std::this_thread::sleep_for(2s);
     Screenshot shot = CaptureWindow(*window);
     EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-mixer.png"));
@@ -250,28 +266,14 @@ TEST_F(WindowSequencerTest, TheMixerViewFromTheSettingsWidensTheHeadersTo600)
         if (Near(PixelAt(shot, x, addRowY), Color(0, 0, 0), 8))
             firstShadeX = x + 1;
     EXPECT_NEAR(firstShadeX, 600, 3);
-    std::optional<int> status;
-    for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-        windows.RequestClose(*window);
-        status = program.WaitForExit(1s);
-        if (!status)
-            window = windows.WaitForWindow(title.c_str(), program.Pid(), 5s);
-    }
-    EXPECT_TRUE(status.has_value()) << program.Output();
+    CloseProgram();
 }
 
 TEST_F(WindowSequencerTest, AnEffectChannelAddedFromTheAddRowIsRemovedByUndo)
 {
     WriteSettings();
-    Environment environment;
-    environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
-    X11Windows windows;
-    ASSERT_TRUE(windows.Connected());
-    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, environment);
-    ASSERT_TRUE(program.Started());
-    const std::string title = "OstraStudio 1.0.0 - " + song.filename().string();
-    auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 30s);
-    ASSERT_TRUE(window.has_value()) << program.Output();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    auto window = programWindow;
     std::this_thread::sleep_for(2s);
     Screenshot before = CaptureWindow(*window);
     int top = -1;
@@ -308,28 +310,14 @@ TEST_F(WindowSequencerTest, AnEffectChannelAddedFromTheAddRowIsRemovedByUndo)
     undone.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-undone.png");
     EXPECT_EQ(rowPixels(undone), rowPixels(before));
 
-    std::optional<int> status;
-    for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-        windows.RequestClose(*window);
-        status = program.WaitForExit(1s);
-        if (!status)
-            window = windows.WaitForWindow(title.c_str(), program.Pid(), 5s);
-    }
-    EXPECT_TRUE(status.has_value()) << program.Output();
+    CloseProgram();
 }
 
 TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlaying)
 {
     WriteSettings("FollowMode=True\n");
-    Environment environment;
-    environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
-    X11Windows windows;
-    ASSERT_TRUE(windows.Connected());
-    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, environment);
-    ASSERT_TRUE(program.Started());
-    const std::string title = "OstraStudio 1.0.0 - " + song.filename().string();
-    auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 30s);
-    ASSERT_TRUE(window.has_value()) << program.Output();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    auto window = programWindow;
     std::this_thread::sleep_for(2s);
     Screenshot still = CaptureWindow(*window);
     still.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-still.png");
@@ -377,14 +365,7 @@ TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlayin
     EXPECT_TRUE(rulerChanged);
 
     XDoTool(*window, "key space");
-    std::optional<int> status;
-    for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-        windows.RequestClose(*window);
-        status = program.WaitForExit(1s);
-        if (!status)
-            window = windows.WaitForWindow(title.c_str(), program.Pid(), 5s);
-    }
-    EXPECT_TRUE(status.has_value()) << program.Output();
+    CloseProgram();
 }
 
 } // namespace
