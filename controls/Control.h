@@ -202,6 +202,9 @@ public:
     // Window pointer capture.
     int CapturePointer();
     void ReleasePointer();
+    // The window tells the holder of the capture that another control took
+    // it, so an edit bound to the capture can end rather than stay open.
+    void SendPointerCaptureLost() { OnPointerCaptureLost(); }
     bool CheckPointerCaptureCookie(int cookie) const;
     void InvalidateCaptureCookie();
 
@@ -285,6 +288,7 @@ protected:
     virtual void OnVisibleChanged() {}
     virtual void OnAddedToWindow() {}
     virtual void OnRemovingFromWindow() {}
+    virtual void OnPointerCaptureLost() {}
     virtual void OnCaptureOperationStarting(Point, CaptureOperation*) {}
     virtual void OnCaptureOperationEnding(Point, CaptureOperation*) {}
     virtual std::string GetTooltipInternal() const { return tooltip; }

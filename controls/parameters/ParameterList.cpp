@@ -199,6 +199,12 @@ void ParameterList::OnPointerUp(PointerEventArgs& e)
 }
 
 // A list taken out of the window while an arrow is held ends the step first.
+void ParameterList::OnPointerCaptureLost()
+{
+    if (capture)
+        EndHold();
+}
+
 void ParameterList::OnRemovingFromWindow()
 {
     if (capture)

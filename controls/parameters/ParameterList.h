@@ -55,6 +55,7 @@ protected:
     void OnPointerUp(PointerEventArgs& e) override;
     void OnTouchClick(PointerEventArgs& e) override;
     void OnRemovingFromWindow() override;
+    void OnPointerCaptureLost() override;
     void BaseTooltipChanged() override;
 
 private:

@@ -398,6 +398,8 @@ void ParameterSlider::OnResize(ResizeEventArgs&)
 
 // A slider taken out of the window mid-drag closes its transaction first, so
 // the host's undo step and lock never outlive the gesture.
+void ParameterSlider::OnPointerCaptureLost() { StopChanging(); }
+
 void ParameterSlider::OnRemovingFromWindow()
 {
     StopChanging();

@@ -70,6 +70,7 @@ protected:
     void OnAcquiredKeyboardFocus(bool tab) override;
     void OnResize(ResizeEventArgs& e) override;
     void OnRemovingFromWindow() override;
+    void OnPointerCaptureLost() override;
     void AccentColorChanged() override;
     void BaseTooltipChanged() override;
 

@@ -17,6 +17,11 @@ void ControlWindow::SetRoot(TopContainer* container)
 int ControlWindow::CapturePointer(Control* control)
 {
     if (lastButtonPress >= 0) {
+        if (captureControl && captureControl != control) {
+            Control* previous = captureControl;
+            captureControl = nullptr;
+            previous->SendPointerCaptureLost();
+        }
         captureControl = control;
         captureButton = lastButtonPress;
     }

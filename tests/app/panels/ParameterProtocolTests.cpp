@@ -306,8 +306,8 @@ TEST_F(ParameterProtocolTest, ColorDialogWritesOneStepOnReleaseAndNothingOutside
 }
 
 // 200 moves are one step whose undo and redo give the exact hashes; a fine
-// drag back to where it began leaves no step; a panel removed mid-drag ends
-// the drag's step first.
+// drag back to where it began leaves no step; a capture taken by another
+// control or a panel removed mid-drag ends the drag's step first.
 TEST_F(ParameterProtocolTest, LongDragIsOneExactStepAndUnfinishedEditsEndCleanly)
 {
     ShowPanel(channel, channel);
@@ -336,13 +336,24 @@ TEST_F(ParameterProtocolTest, LongDragIsOneExactStepAndUnfinishedEditsEndCleanly
     EXPECT_EQ(U().StepCount(), steps + 1);
     EXPECT_EQ(ProjectFingerprint(P()), after);
 
+    // Another control taking the pointer capture ends the drag's step.
+    Press(scene.window, Point(x0 + 150, y));
+    MoveTo(scene.window, Point(x0 + 180, y));
+    ASSERT_TRUE(U().HasTransactionInProgress());
+    panel->CapturePointer();
+    EXPECT_FALSE(U().HasTransactionInProgress());
+    EXPECT_FALSE(P().IsPlayerWriteLockHeld());
+    EXPECT_EQ(U().StepCount(), steps + 2);
+    panel->ReleasePointer();
+    Release(scene.window);
+
     Press(scene.window, Point(x0 + 20, y));
     MoveTo(scene.window, Point(x0 + 200, y));
     ASSERT_TRUE(U().HasTransactionInProgress());
     focus->RemoveControl(panel.get());
     EXPECT_FALSE(U().HasTransactionInProgress());
     EXPECT_FALSE(P().IsPlayerWriteLockHeld());
-    EXPECT_EQ(U().StepCount(), steps + 2);
+    EXPECT_EQ(U().StepCount(), steps + 3);
     Release(scene.window);
 }
 
