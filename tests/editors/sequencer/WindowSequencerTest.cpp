@@ -129,6 +129,26 @@ protected:
         EXPECT_TRUE(status.has_value()) << program->Output();
     }
 
+    // The first header row's top: the header column's shade where the ruler
+    // above it ends.
+    static int HeaderTop(const Screenshot& shot)
+    {
+        for (int y = 0; y < shot.height / 2; y++)
+            if (Near(PixelAt(shot, 10, y), Theme::DarkGreyColor3, 1) &&
+                Near(PixelAt(shot, 10, y + 4), Theme::DarkGreyColor3, 1))
+                return y;
+        return -1;
+    }
+
+    // The sequencer's rows of the song: a channel without tracks keeps one.
+    int SongRows() const
+    {
+        int rows = 0;
+        for (const auto& channel : project->Songs().front()->Channels())
+            rows += std::max<int>(1, int(channel->Tracks().size()));
+        return rows;
+    }
+
     fs::path data;
     fs::path song;
     std::unique_ptr<Project> project;
@@ -252,14 +272,9 @@ TEST_F(WindowSequencerTest, TheMixerViewFromTheSettingsWidensTheHeadersTo600)
     EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-mixer.png"));
     // The add row below the last track spans the column: its black right
     // edge stands at 600 (the play head covers the corner's).
-    int top = -1;
-    for (int y = 0; y < shot.height / 2 && top < 0; y++)
-        if (Near(PixelAt(shot, 10, y), Theme::DarkGreyColor3, 1) && Near(PixelAt(shot, 10, y + 4), Theme::DarkGreyColor3, 1))
-            top = y;
+    const int top = HeaderTop(shot);
     ASSERT_GE(top, 0);
-    int rows = 0;
-    for (const auto& channel : project->Songs().front()->Channels())
-        rows += std::max<int>(1, int(channel->Tracks().size()));
+    const int rows = SongRows();
     const int addRowY = top + 18 + rows * 32 + 16;
     int firstShadeX = -1;
     for (int x = 300; x < shot.width && firstShadeX < 0; x++)
@@ -276,14 +291,9 @@ TEST_F(WindowSequencerTest, AnEffectChannelAddedFromTheAddRowIsRemovedByUndo)
     auto window = programWindow;
     std::this_thread::sleep_for(2s);
     Screenshot before = CaptureWindow(*window);
-    int top = -1;
-    for (int y = 0; y < before.height / 2 && top < 0; y++)
-        if (Near(PixelAt(before, 10, y), Theme::DarkGreyColor3, 1) && Near(PixelAt(before, 10, y + 4), Theme::DarkGreyColor3, 1))
-            top = y;
+    const int top = HeaderTop(before);
     ASSERT_GE(top, 0);
-    int rows = 0;
-    for (const auto& channel : project->Songs().front()->Channels())
-        rows += std::max<int>(1, int(channel->Tracks().size()));
+    const int rows = SongRows();
     const int addRowY = top + 18 + rows * 32 + 16;
     // The pixels of the add row's header, which a new channel's row takes.
     auto rowPixels = [&](const Screenshot& shot) {
@@ -321,14 +331,9 @@ TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlayin
     std::this_thread::sleep_for(2s);
     Screenshot still = CaptureWindow(*window);
     still.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-still.png");
-    int top = -1;
-    for (int y = 0; y < still.height / 2 && top < 0; y++)
-        if (Near(PixelAt(still, 10, y), Theme::DarkGreyColor3, 1) && Near(PixelAt(still, 10, y + 4), Theme::DarkGreyColor3, 1))
-            top = y;
+    const int top = HeaderTop(still);
     ASSERT_GE(top, 0);
-    int rows = 0;
-    for (const auto& channel : project->Songs().front()->Channels())
-        rows += std::max<int>(1, int(channel->Tracks().size()));
+    const int rows = SongRows();
     const int probeY = top + 18 + rows * 32 + 40;
     // The grid's right end: the pane's dark border along the probe row,
     // after the bar shades and their black lines.
