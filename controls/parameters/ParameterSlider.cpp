@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/parameters/TypingKeys.h"
 #include "controls/window/ToolkitApplication.h"
 #include "platform/formatters/StringFormatter.h"
 #include "render/CommandList.h"
@@ -346,22 +347,10 @@ void ParameterSlider::OnKeyDown(KeyEventArgs& e)
         captureX = WindowToControl(LastPointerPosition()).x;
         captureVal = GetSliderValueAtPixelX(captureX);
     }
-    if (!handler.Focused())
-        return;
-    if (key == Keys::Escape || key == Keys::Enter || key == Keys::KeypadEnter) {
-        StopEditText(key != Keys::Escape);
-        ClearKeyboardFocus();
-        e.MarkHandled();
-        return;
-    }
-    handler.KeyDown(e);
+    RouteTypingKey(*this, handler, e);
 }
 
-void ParameterSlider::OnChar(CharEventArgs& e)
-{
-    if (handler.Focused())
-        handler.Char(e);
-}
+void ParameterSlider::OnChar(CharEventArgs& e) { RouteTypingChar(handler, e); }
 
 void ParameterSlider::OnTouchClick(PointerEventArgs& e)
 {

@@ -1,5 +1,6 @@
 #include "controls/parameters/ParameterTextBox.h"
 
+#include "controls/parameters/TypingKeys.h"
 #include "platform/localization/LocalizedTexts.h"
 #include "render/CommandList.h"
 #include "render/DpiScaling.h"
@@ -113,25 +114,9 @@ void ParameterTextBox::OnPointerUp(PointerEventArgs& e)
         handler.PointerUp(e.Position());
 }
 
-void ParameterTextBox::OnKeyDown(KeyEventArgs& e)
-{
-    if (!handler.Focused())
-        return;
-    const Keys key = e.Key();
-    if (key == Keys::Escape || key == Keys::Enter || key == Keys::KeypadEnter) {
-        StopEditText(key != Keys::Escape);
-        ClearKeyboardFocus();
-        e.MarkHandled();
-        return;
-    }
-    handler.KeyDown(e);
-}
+void ParameterTextBox::OnKeyDown(KeyEventArgs& e) { RouteTypingKey(*this, handler, e); }
 
-void ParameterTextBox::OnChar(CharEventArgs& e)
-{
-    if (handler.Focused())
-        handler.Char(e);
-}
+void ParameterTextBox::OnChar(CharEventArgs& e) { RouteTypingChar(handler, e); }
 
 void ParameterTextBox::OnAcquiredKeyboardFocus(bool tab)
 {
