@@ -6,9 +6,12 @@ namespace ostra {
 
 class SequenceEnvelope;
 
-class SequenceEnvelopeEditorPane : public EnvelopeEditorPane {
+// The shared pane is a virtual base: the real editor also reaches it through
+// its own editor base, and the most derived class constructs it.
+class SequenceEnvelopeEditorPane : public virtual EnvelopeEditorPane {
 public:
-    using EnvelopeEditorPane::EnvelopeEditorPane;
+    SequenceEnvelopeEditorPane() = default;
+    SequenceEnvelopeEditorPane(const ControlContext& ctx, bool compact) : EnvelopeEditorPane(ctx, compact) {}
 
     std::string_view ClassName() const override { return "SequenceEnvelopeEditor"; }
 

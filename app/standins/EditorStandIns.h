@@ -31,7 +31,7 @@ public:
 template <typename Pane, typename EnvelopeKind>
 class EnvelopeEditorStandIn : public ReportingEditor<Pane> {
 public:
-    using ReportingEditor<Pane>::ReportingEditor;
+    EnvelopeEditorStandIn(const ControlContext& ctx, bool compact) : EnvelopeEditorPane(ctx, compact) {}
     void StartEditEnvelope(EnvelopeKind* envelope) override;
     void SetZoomX(float) override {}
     void SetZoomY(float) override {}

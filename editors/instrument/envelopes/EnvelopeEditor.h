@@ -4,23 +4,42 @@
 // compact form (in parameter panels) has only the viewport and, at its
 // right, a column for parameter controls. The base owns the layout, the
 // zoom and the mapping between envelope and viewport pixels.
+//
+// The shell reaches each kind of editor through its pane interface
+// (app/panes), which shares EnvelopeEditorPane with this base as a virtual
+// base; so a concrete editor names EnvelopeEditorPane(ctx, compact) first in
+// its constructor's initialiser list.
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
+#include "app/panes/EnvelopeEditorPane.h"
+#include "controls/AnchorStyles.h"
 #include "controls/ClippedControl.h"
-#include "controls/EditorScrollContainer.h"
 #include "editors/frame/EditingContextLabel.h"
+#include "editors/frame/EditorUtils.h"
+#include "engine/readback/ReadbackQueries.h"
+#include "render/TextureAtlasRef.h"
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/PointF.h"
 
 namespace ostra {
 
+class CommandList;
+class DynamicsEditor;
 class Envelope;
+class Font;
+class GraphicsBase;
+class LinearLayout;
 class OstraStudio;
+class ParameterButton;
+class ParameterControlBase;
 class ToolPanel;
 class UndoRedoManager;
 
-class EnvelopeEditor : public EditorScrollContainer {
+class EnvelopeEditor : public virtual EnvelopeEditorPane {
 public:
     class Viewport;
 
@@ -54,10 +73,13 @@ public:
     Scale* GetScale() const { return scale; }
     Timeline* GetTimeline() const { return timeline; }
     ToolPanel* Tools() const { return tools; }
+    int Margin() const { return margin; }
+    int ScaleSizeX() const { return scale ? scale->Width() : 0; }
+    int TimelineSizeY() const { return timelineSizeY; }
     // Closes the pane when the edited envelope, or its owner, is gone.
     void CloseIfEnvelopeGone(const void* deleted);
     // Fits the tool panel's height to its content within the viewport.
-    void ResizeToolPanel();
+    void ResizeToolPanel() override;
     // Shows no editor in the pane and gives the keys back to the window.
     void ClosePane();
 
@@ -66,6 +88,8 @@ public:
     // the editor is in a window and the envelope still exists.
     void UpdateEditContext();
     const EditingContextLabel& EditingContext() const { return editingContext; }
+    // The caption before the chain of names, set by each kind of editor.
+    void SetEditingContextCaption(std::string caption) { editingContext.Label = std::move(caption); }
     // Whether the envelope is still the project's object of its id.
     static bool IsValidEnvelope(const Envelope* candidate);
     bool IsEditingValidEnvelope() const;
@@ -81,9 +105,9 @@ public:
     // column x: 0 loop, 1 release, -1 none. A tie goes to the release.
     int GetLoopOrReleaseAtPosition(int x) const;
 
-    void SetZoomX(float zoom);
-    void SetZoomY(float zoom);
-    void BestFitZoom();
+    void SetZoomX(float zoom) override;
+    void SetZoomY(float zoom) override;
+    void BestFitZoom() override;
     void ZoomXAtLocation(int x, float factor);
     void ZoomYAtLocation(int y, float factor);
 
@@ -112,6 +136,18 @@ public:
     enum class WheelAxis { Time, Value };
     void HandleMouseWheel(PointerEventArgs& e, WheelAxis axis, Point viewportPosition);
 
+    // Binds a tool or compact-column control to the undo history: each
+    // change is one step, on the application (tool options that change no
+    // model object) or on the envelope; with `lockOnValueChange` every write
+    // holds the player write lock and is stamped on the envelope.
+    void BindTransactionEventHandlers(ParameterControlBase& control, bool applicationScope, bool lockOnValueChange);
+    // The compact form's button that asks for the full editor.
+    ParameterButton* CreateEditButton(AnchorStyles anchor);
+    // One graph per dynamics curve of the envelope, added to `container`.
+    std::vector<DynamicsEditor*> CreateDynamicsCurveEditors(LinearLayout& container);
+    // The compact form's controls take the colour of the envelope's owner.
+    void UpdateCompactAccentColors();
+
 protected:
     // The application's undo manager.
     virtual UndoRedoManager* Undo() const;
@@ -131,6 +167,7 @@ private:
     float ValueMinValue() const;
     float ValueMaxValue() const;
 
+    int margin;
     int timelineSizeY;
     int toolsSizeX;
     int toolsMargin;
@@ -174,16 +211,57 @@ public:
     virtual float GetBestFitZoomX() const = 0;
     virtual float GetBestFitZoomY() const = 0;
     virtual void NotifyGridChanged() = 0;
+    // The time grid: the viewport passes its height, offset 0, labels only
+    // when there is no time ruler; the ruler passes its height, the scale's
+    // width and both flags set.
+    virtual void RenderVerticalGrid(CommandList& c, int height, int offsetX, bool labels, bool inRuler) const = 0;
+    virtual void RenderSelectionRect(CommandList& c, int height, int offsetX) const;
+    // The time ruler's tooltip: the marker drag over a marker, else none.
+    virtual void UpdateTimelineTooltip();
+    // The fill, the loop band and the loop and release lines.
+    virtual void RenderBackground(GraphicsBase& g);
+    // The caption; gives the position below it and the alpha used.
+    virtual Point RenderEditingContextLabel(GraphicsBase& g, int& alpha);
     virtual void StartEditEnvelope(Envelope* edited) { envelope = edited; }
+
+    // The loop or release marker under the pointer on the time ruler, and
+    // the one being dragged: 0 loop, 1 release, -1 none.
+    int HoverLoopRelease() const { return hoverLoopRelease; }
+    void SetHoverLoopRelease(int marker);
+    int CaptureLoopRelease() const { return captureLoopRelease; }
+    void SetCaptureLoopRelease(int marker) { captureLoopRelease = marker; }
+    int TimelineLabelMargin() const { return timelineLabelMargin; }
+    const Font* ViewportFont() const { return font; }
+
+    // The value grid (full form only) with the envelope's parameter.
+    void RenderHorizontalGrid(CommandList& c, int width, bool labels, bool centred) const;
+    void RenderLoopReleaseLines(CommandList& c, int offsetX) const;
+    void RenderLoopReleaseGizmos(CommandList& c, int offsetX) const;
+    // Where the sounding notes are in the envelope, newest first.
+    using PlayingValues = std::span<EnvelopeTimeValue, EditorUtils::MaxReadbackEnvelopeValues>;
+    int GetPlayingEnvelopeValues(PlayingValues out) const;
 
 protected:
     void OnMouseWheel(PointerEventArgs& e) override;
     void SetBaseScaleX(float value) { baseScaleX = value; }
+    // Envelope x of the envelope's end: a loop with no release is shaded
+    // up to it.
+    float EnvelopeEndX() const { return GetBaseEnvelopeSizeX() / baseScaleX; }
 
 private:
+    void HookRulers();
+    void RenderTimeline(GraphicsBase& g);
+    void RenderScale(GraphicsBase& g);
+
     EnvelopeEditor& editor;
     Envelope* envelope = nullptr;
     float baseScaleX = 1.0f;
+    int hoverLoopRelease = -1;
+    int captureLoopRelease = -1;
+    int timelineLabelMargin;
+    const Font* font;
+    TextureAtlasRef bmpLoopPoint;
+    TextureAtlasRef bmpReleasePoint;
 };
 
 } // namespace ostra

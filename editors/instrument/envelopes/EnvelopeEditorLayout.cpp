@@ -8,6 +8,9 @@
 #include "controls/window/ControlWindow.h"
 #include "model/envelopes/Envelope.h"
 #include "render/DpiScaling.h"
+#include "render/GraphicsBase.h"
+#include "render/Theme.h"
+#include "render/text/Fonts.h"
 
 namespace ostra {
 
@@ -26,16 +29,23 @@ EnvelopeEditor::Ruler::Ruler(const ControlContext& ctx) : ClippedControl(ctx)
 }
 
 EnvelopeEditor::Viewport::Viewport(const ControlContext& ctx, EnvelopeEditor& editor)
-    : ClippedControl(ctx), editor(editor)
+    : ClippedControl(ctx),
+      editor(editor),
+      timelineLabelMargin(ctx.Dpi->ScaleForFont(4)),
+      font(editor.Compact() ? ctx.Fonts->FontVerySmall : ctx.Fonts->FontSmall),
+      bmpLoopPoint(ctx.Graphics->GetTextureAtlasRef("LoopPoint")),
+      bmpReleasePoint(ctx.Graphics->GetTextureAtlasRef("ReleasePoint"))
 {
     SetClipRegionEnabled(true);
     // The mapping subtracts the editor's scroll itself.
     SetApplyContainerScrollX(false);
     SetApplyContainerScrollY(false);
+    HookRulers();
 }
 
+// The shared pane base is built by the concrete editor (a virtual base).
 EnvelopeEditor::EnvelopeEditor(const ControlContext& ctx, bool compact)
-    : EditorScrollContainer(ctx),
+    : margin(ctx.Theme->MarginMedium),
       timelineSizeY(ctx.Dpi->ScaleForWindow(18)),
       toolsSizeX(ctx.Dpi->ScaleForWindow(260)),
       toolsMargin(ctx.Dpi->ScaleForWindow(10)),

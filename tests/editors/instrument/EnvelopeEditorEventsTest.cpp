@@ -27,11 +27,12 @@ public:
     float GetBestFitZoomX() const override { return 1.0f; }
     float GetBestFitZoomY() const override { return 1.0f; }
     void NotifyGridChanged() override {}
+    void RenderVerticalGrid(CommandList&, int, int, bool, bool) const override {}
 };
 
 class PlainEnvelopeEditor : public EnvelopeEditor {
 public:
-    PlainEnvelopeEditor(const ControlContext& ctx) : EnvelopeEditor(ctx, false)
+    PlainEnvelopeEditor(const ControlContext& ctx) : EnvelopeEditorPane(ctx, false), EnvelopeEditor(ctx, false)
     {
         BeginEnvEditorLayout();
         EndEnvEditorLayout();

@@ -54,6 +54,7 @@ public:
     float GetBestFitZoomX() const override { return 1.0f; }
     float GetBestFitZoomY() const override { return 1.0f; }
     void NotifyGridChanged() override {}
+    void RenderVerticalGrid(CommandList&, int, int, bool, bool) const override {}
 };
 
 // Lets zoom Y past the base's limits, to show that the base clamps anyway.
@@ -66,7 +67,8 @@ public:
 template <typename ViewportKind>
 class TestEnvelopeEditor : public EnvelopeEditor {
 public:
-    TestEnvelopeEditor(const ControlContext& ctx, bool compact) : EnvelopeEditor(ctx, compact)
+    TestEnvelopeEditor(const ControlContext& ctx, bool compact)
+        : EnvelopeEditorPane(ctx, compact), EnvelopeEditor(ctx, compact)
     {
         BeginEnvEditorLayout();
         EndEnvEditorLayout();
