@@ -1,10 +1,10 @@
 // The audio export of a 3-minute, 16-channel chip song: the export job
-// (render with progress reports, WAV bytes, a temporary file beside the
-// target renamed over it) against a bare render of the same song in the
-// same run, its peak memory against the rendered samples, and the Ogg
-// Vorbis encoder at 320 kbit/s. Targets: the export at least 50x real
-// time, at most 5 % over the bare render, peak memory at most 2.1x the
-// samples, Vorbis at least 40x real time.
+// (render with progress reports, the WAV header and samples written into a
+// temporary file beside the target, which is renamed over it) against a bare
+// render of the same song in the same run, its peak memory against the
+// rendered samples, and the Ogg Vorbis encoder at 320 kbit/s. Targets: the
+// export at least 50x real time, at most 5 % over the bare render, peak
+// memory at most 2.1x the samples, Vorbis at least 40x real time.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -124,9 +124,9 @@ size_t ExportToFile(const fs::path& target)
     std::string folder;
     FileDialogs::AskSaveFileAsync("Export WAV File", "song.wav", {"wav"}, {"WAV Audio File"}, false, folder,
                                   [&](PlatformFile& file) {
-                                      if (!job.FileBytes() || !AudioExportJob::WriteFile(*file.Stream, *job.FileBytes()))
+                                      if (!job.WriteFile(*file.Stream))
                                           return false;
-                                      written = job.FileBytes()->size();
+                                      written = job.FileSize();
                                       return true;
                                   });
     os::SetFileDialogLayer({});

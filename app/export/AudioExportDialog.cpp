@@ -257,14 +257,13 @@ void AudioExportDialog::ExportDone(DialogResult result)
 {
     job->Join();
     bool exported = false;
-    if (result == DialogResult::OK && job->FileBytes()) {
-        const std::vector<uint8_t>& bytes = *job->FileBytes();
+    if (result == DialogResult::OK && job->HasFile()) {
         // Only the stream the dialog hands out is written: it replaces the
         // target once every byte is in, so a failure keeps the old file.
         exported = FileDialogs::AskSaveFileAsync("Export " + formatName + " File", songName + "." + extension,
                                                  {extension}, {formatName + " Audio File"}, false,
                                                  Settings::LastExportFolder, [&](PlatformFile& file) {
-                                                     return file.Stream && AudioExportJob::WriteFile(*file.Stream, bytes);
+                                                     return file.Stream && job->WriteFile(*file.Stream);
                                                  });
     }
     if (OstraStudio::StaticInstance)

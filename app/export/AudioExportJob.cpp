@@ -1,5 +1,7 @@
 #include "app/export/AudioExportJob.h"
 
+#include <bit>
+
 #include "engine/players/WavPlayer.h"
 #include "model/project/ExportKinds.h"
 #include "platform/media/VorbisFile.h"
@@ -35,32 +37,46 @@ void AudioExportJob::Run()
 {
     WavPlayer player(request.sampleRate, request.loopCount);
     player.SetChannelMask(request.channelMask);
-    std::optional<std::vector<float>> samples =
+    std::optional<std::vector<float>> rendered =
         request.song ? player.GetSongSamples(request.song, request.durationSeconds, &progress) : std::nullopt;
-    if (samples && !progress.ShouldAbort()) {
+    if (rendered && !progress.ShouldAbort()) {
         progress.SetProgress(request.encodingStep, 0.0f);
-        fileBytes = Encode(*samples);
-        // The samples go before the next step, so at most the samples and
-        // the file are held at once.
-        samples.reset();
+        Encode(std::move(*rendered));
         progress.SetProgress(request.encodingStep, 1.0f);
     }
     progress.MarkTaskDone();
     player.DeleteAudioSystem();
 }
 
-std::optional<std::vector<uint8_t>> AudioExportJob::Encode(const std::vector<float>& samples)
+void AudioExportJob::Encode(std::vector<float>&& rendered)
 {
-    if (request.format == AudioExportFormat::WavFloat)
-        return WaveFile::Save(samples, request.sampleRate, ExportChannels);
-    if (request.format == AudioExportFormat::Vorbis)
-        return VorbisFile::Save(samples, request.sampleRate, request.bitRate, ExportChannels, &progress);
-    return std::nullopt;
+    if (request.format == AudioExportFormat::WavFloat) {
+        wavHeader = WaveFile::FloatHeader(rendered.size(), request.sampleRate, ExportChannels);
+        if (wavHeader)
+            samples = std::move(rendered);
+    } else if (request.format == AudioExportFormat::Vorbis) {
+        encoded = VorbisFile::Save(rendered, request.sampleRate, request.bitRate, ExportChannels, &progress);
+    }
 }
 
-bool AudioExportJob::WriteFile(std::ostream& stream, const std::vector<uint8_t>& bytes)
+uint64_t AudioExportJob::FileSize() const
 {
-    stream.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (wavHeader)
+        return wavHeader->size() + uint64_t(samples.size()) * sizeof(float);
+    return encoded ? encoded->size() : 0;
+}
+
+bool AudioExportJob::WriteFile(std::ostream& stream) const
+{
+    static_assert(std::endian::native == std::endian::little, "float samples are written as little-endian bytes");
+    if (wavHeader) {
+        stream.write(reinterpret_cast<const char*>(wavHeader->data()), std::streamsize(wavHeader->size()));
+        stream.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+    } else if (encoded) {
+        stream.write(reinterpret_cast<const char*>(encoded->data()), std::streamsize(encoded->size()));
+    } else {
+        return false;
+    }
     stream.flush();
     return bool(stream);
 }

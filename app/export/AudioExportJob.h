@@ -1,8 +1,12 @@
 #pragma once
-// One audio export: the song rendered on a worker thread, then encoded to
-// the bytes of a WAV (32-bit float) or Ogg Vorbis file, which stay in
-// memory until the user has chosen where to save them. The worker and the
-// UI thread share only the progress interface; the bytes are read after Join.
+// One audio export: the song rendered on a worker thread, then turned into a
+// WAV (32-bit float) or Ogg Vorbis file, which stays in memory until the
+// user has chosen where to save it. A WAV file is its header and the rendered
+// samples themselves, written from where they are: copying minutes of audio
+// behind a header would double the memory and cost a pass over every byte.
+// The worker and the UI thread share only the progress interface; the file is
+// read after Join.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -41,20 +45,23 @@ public:
     // Runs the whole job on the calling thread.
     void Run();
 
-    // After Join: the file, or none when the render was cancelled or the
-    // encoder failed.
-    const std::optional<std::vector<uint8_t>>& FileBytes() const { return fileBytes; }
-
-    // Writes the bytes in one write and answers whether every byte reached
-    // the stream.
-    static bool WriteFile(std::ostream& stream, const std::vector<uint8_t>& bytes);
+    // After Join: whether there is a file, which is not so when the render
+    // was cancelled or the encoder failed; and its size in bytes.
+    bool HasFile() const { return wavHeader.has_value() || encoded.has_value(); }
+    uint64_t FileSize() const;
+    // Writes the file and answers whether every byte reached the stream.
+    bool WriteFile(std::ostream& stream) const;
 
 private:
-    std::optional<std::vector<uint8_t>> Encode(const std::vector<float>& samples);
+    void Encode(std::vector<float>&& rendered);
 
     AudioExportRequest request;
     ISlowTaskInterface& progress;
-    std::optional<std::vector<uint8_t>> fileBytes;
+    // A WAV file: its header before the samples.
+    std::optional<std::array<uint8_t, 44>> wavHeader;
+    std::vector<float> samples;
+    // A Vorbis file: its bytes.
+    std::optional<std::vector<uint8_t>> encoded;
     std::jthread worker;
 };
 

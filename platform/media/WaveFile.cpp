@@ -257,11 +257,10 @@ bool WaveFile::SaveInternal(std::span<const uint8_t> data, int format, std::ostr
     }
 }
 
-std::optional<std::vector<uint8_t>> WaveFile::Save(std::span<const float> samples, int sampleRate, int channels)
+std::optional<std::array<uint8_t, 44>> WaveFile::FloatHeader(uint64_t sampleCount, int sampleRate, int channels)
 {
-    static_assert(std::endian::native == std::endian::little, "float samples are copied as little-endian bytes");
-    const uint64_t dataBytes = uint64_t(samples.size()) * sizeof(float);
-    if (dataBytes > MaxDataBytes || channels <= 0 || sampleRate <= 0)
+    const uint64_t dataBytes = sampleCount * sizeof(float);
+    if (sampleCount > MaxDataBytes / sizeof(float) || channels <= 0 || sampleRate <= 0)
         return std::nullopt;
     constexpr uint32_t bits = 32;
     PCMWaveHeader header;
@@ -273,14 +272,23 @@ std::optional<std::vector<uint8_t>> WaveFile::Save(std::span<const float> sample
     header.blockAlign = static_cast<uint16_t>(uint32_t(channels) * bits / 8);
     header.bitsPerSample = static_cast<uint16_t>(bits);
     header.subChunk2Size = static_cast<uint32_t>(dataBytes);
-    const auto headerBytes = header.ToBytes();
+    return header.ToBytes();
+}
+
+std::optional<std::vector<uint8_t>> WaveFile::Save(std::span<const float> samples, int sampleRate, int channels)
+{
+    static_assert(std::endian::native == std::endian::little, "float samples are copied as little-endian bytes");
+    const auto headerBytes = FloatHeader(samples.size(), sampleRate, channels);
+    if (!headerBytes)
+        return std::nullopt;
+    const size_t dataBytes = samples.size() * sizeof(float);
     // Reserved and appended, so the buffer is written once rather than
     // cleared first.
     std::vector<uint8_t> file;
-    file.reserve(headerBytes.size() + size_t(dataBytes));
-    file.insert(file.end(), headerBytes.begin(), headerBytes.end());
+    file.reserve(headerBytes->size() + dataBytes);
+    file.insert(file.end(), headerBytes->begin(), headerBytes->end());
     const auto* data = reinterpret_cast<const uint8_t*>(samples.data());
-    file.insert(file.end(), data, data + size_t(dataBytes));
+    file.insert(file.end(), data, data + dataBytes);
     return file;
 }
 

@@ -2,6 +2,7 @@
 // Reads RIFF/WAVE files into float channels and writes the canonical
 // 44-byte-header form. The input of a load is untrusted: every size in it is
 // checked against the bytes present.
+#include <array>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -42,6 +43,10 @@ public:
     // 3), built in one buffer. None when the data would not fit the 32-bit
     // sizes of the RIFF header: a wrapped size would make a corrupt file.
     static std::optional<std::vector<uint8_t>> Save(std::span<const float> samples, int sampleRate, int channels);
+    // The 44 header bytes that go before `sampleCount` interleaved 32-bit
+    // float samples, so a caller can write the samples from where they are
+    // instead of copying them behind the header. None as for Save.
+    static std::optional<std::array<uint8_t, 44>> FloatHeader(uint64_t sampleCount, int sampleRate, int channels);
     // The largest data chunk a file can describe.
     static constexpr uint64_t MaxDataBytes = 0xFFFFFFFFull - 36;
 };

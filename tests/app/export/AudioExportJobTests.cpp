@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/export/AudioExportDialog.h"
 #include "app/export/AudioExportJob.h"
@@ -118,11 +119,21 @@ double Rms(const std::vector<float>& channel)
     return channel.empty() ? 0.0 : std::sqrt(sum / double(channel.size()));
 }
 
-fs::path WriteTemporary(const std::string& name, const std::vector<uint8_t>& bytes)
+// The job's file as it reaches a stream.
+std::vector<uint8_t> FileOf(const AudioExportJob& job)
+{
+    std::ostringstream out;
+    EXPECT_TRUE(job.WriteFile(out));
+    const std::string text = out.str();
+    EXPECT_EQ(text.size(), job.FileSize());
+    return {text.begin(), text.end()};
+}
+
+fs::path WriteTemporary(const std::string& name, const AudioExportJob& job)
 {
     const fs::path path = fs::temp_directory_path() / name;
     std::ofstream out(path, std::ios::binary);
-    EXPECT_TRUE(AudioExportJob::WriteFile(out, bytes));
+    EXPECT_TRUE(job.WriteFile(out));
     return path;
 }
 
@@ -144,8 +155,8 @@ TEST(AudioExportJobTest, ATenSecondWavIsFloatStereoAtTheSongsPitch)
     AudioExportJob job(Request(square.song, AudioExportFormat::WavFloat, 10), progress);
     job.Start();
     job.Join();
-    ASSERT_TRUE(job.FileBytes());
-    const std::vector<uint8_t>& bytes = *job.FileBytes();
+    ASSERT_TRUE(job.HasFile());
+    const std::vector<uint8_t> bytes = FileOf(job);
     EXPECT_TRUE(progress.done);
     EXPECT_EQ(progress.step, "Encoding");
     EXPECT_EQ(progress.last, 1.0f);
@@ -161,7 +172,7 @@ TEST(AudioExportJobTest, ATenSecondWavIsFloatStereoAtTheSongsPitch)
     EXPECT_EQ(U16(bytes, 34), 32);
     EXPECT_EQ(U32(bytes, 40), 3840000u);
 
-    const fs::path path = WriteTemporary("ostra-export-square.wav", bytes);
+    const fs::path path = WriteTemporary("ostra-export-square.wav", job);
     int rate = 0;
     std::vector<float> left, right;
     ASSERT_TRUE(WaveFile::Load(path.string(), rate, left, right));
@@ -187,10 +198,10 @@ TEST(AudioExportJobTest, AnUncheckedChannelIsSilent)
         RecordingProgress progress;
         AudioExportJob job(request, progress);
         job.Run();
-        ASSERT_TRUE(job.FileBytes());
+        ASSERT_TRUE(job.HasFile());
         int rate = 0;
         std::vector<float> left, right;
-        ASSERT_TRUE(WaveFile::LoadInternal(*job.FileBytes(), rate, left, right));
+        ASSERT_TRUE(WaveFile::LoadInternal(FileOf(job), rate, left, right));
         if (c.frequency > 0.0) {
             EXPECT_NEAR(MeasuredFrequency(left, rate), c.frequency, c.frequency * 0.001);
         } else {
@@ -207,9 +218,10 @@ TEST(AudioExportJobTest, VorbisAt320IsAcceptedByOutsideTools)
     request.bitRate = 320;
     AudioExportJob job(request, progress);
     job.Run();
-    ASSERT_TRUE(job.FileBytes());
-    EXPECT_EQ(std::string(job.FileBytes()->begin(), job.FileBytes()->begin() + 4), "OggS");
-    const fs::path path = WriteTemporary("ostra-export-square.ogg", *job.FileBytes());
+    ASSERT_TRUE(job.HasFile());
+    const std::vector<uint8_t> bytes = FileOf(job);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "OggS");
+    const fs::path path = WriteTemporary("ostra-export-square.ogg", job);
     EXPECT_EQ(std::system(("ogginfo -q '" + path.string() + "' > /dev/null").c_str()), 0);
     EXPECT_EQ(std::system(("sox '" + path.string() + "' -n stat 2> /dev/null").c_str()), 0);
     fs::remove(path);
@@ -223,7 +235,9 @@ TEST(AudioExportJobTest, ACancelledRenderGivesNoFileAndStillEnds)
     AudioExportJob job(Request(square.song, AudioExportFormat::WavFloat, 10), progress);
     job.Start();
     job.Join();
-    EXPECT_FALSE(job.FileBytes());
+    EXPECT_FALSE(job.HasFile());
+    std::ostringstream out;
+    EXPECT_FALSE(job.WriteFile(out)) << "nothing to write is no success";
     EXPECT_TRUE(progress.done);
 }
 
