@@ -15,11 +15,13 @@
 
 #include "app/panes/SequencerPane.h"
 #include "editors/frame/EditingContextLabel.h"
+#include "editors/sequencer/InstanceCopy.h"
 #include "editors/sequencer/InstanceKey.h"
 #include "editors/sequencer/InstanceSelection.h"
 #include "editors/sequencer/InstrumentPicker.h"
 #include "editors/sequencer/PatternBitmapCache.h"
 #include "editors/sequencer/PatternGeometryCache.h"
+#include "editors/sequencer/SelectedPatternsRange.h"
 #include "model/base/HashName.h"
 #include "model/project/TransactionScope.h"
 #include "platform/localization/LocalizedTexts.h"
@@ -178,6 +180,29 @@ public:
                                 bool alsoBars);
     // One track scope per distinct track of the selection, first seen first.
     TransactionScopeList GetSelectionTrackScopeAndIds() const;
+
+    // Clipboard and arrangement commands, each one undo step.
+    bool CanPaste() const override;
+    void Copy() override;
+    void Cut() override;
+    void Paste() override;
+    // False (and every field -1) when no instance is selected.
+    bool GetSelectedPatternsRange(SelectedPatternsRange& range) const;
+    void DeleteSinglePattern(uint64_t key);
+    void MergeSelectionIdenticalPatterns();
+    void MakeSelectedPatternsUnique();
+    // The selected instances by value, by track id and then by bar.
+    std::vector<InstanceCopy> GetCopyOfSelectedPatternInstances() const;
+    // The target of one instance moved by whole rows and bars: the target
+    // row's track (none for a row without one or outside the rows), and
+    // whether the instance may be placed there.
+    using MoveOrCopyCallback = std::function<void(const InstanceCopy& instance, Track& source, Track* target,
+                                                  int32_t targetBar, bool compatible)>;
+    void ForEachMoveOrCopyPattern(const std::vector<InstanceCopy>& instances, int32_t rowDelta, int32_t barDelta,
+                                  const MoveOrCopyCallback& callback) const;
+    // copy false moves; copy alone makes linked copies; with duplicate the
+    // copies get patterns of their own.
+    void MoveOrCopySelection(int32_t rowDelta, int32_t barDelta, bool copy, bool duplicate);
 
     // Drawing shared by the viewport (no labels) and the ruler (labels).
     void RenderBackground(GraphicsBase& g, int32_t firstBar, int32_t lastBar, int32_t height, bool drawLabels) const;

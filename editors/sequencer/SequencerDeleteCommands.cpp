@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "app/OstraStudio.h"
 #include "editors/sequencer/Sequencer.h"
@@ -46,10 +47,13 @@ void Sequencer::DeletePatternInstances(const std::vector<std::pair<Track*, int32
     if (selectedPatternInstances.Empty() || !app || !project)
         return;
     UndoRedoManager& undo = *app->UndoRedoManager();
-    if (ownTransaction)
+    // Without its own transaction the caller holds the write lock already.
+    std::optional<ScopedPlayerWriteLock> lock;
+    if (ownTransaction) {
         undo.BeginTransaction(GetSelectionTrackScopeAndIds(), TransactionFlags::None);
+        lock.emplace(project->GetScopedPlayerWriteLock());
+    }
     {
-        ScopedPlayerWriteLock lock = project->GetScopedPlayerWriteLock();
         // From the end, by bar: earlier removals on a track shift the
         // indices of later instances, never their bars.
         for (auto it = instances.rbegin(); it != instances.rend(); ++it) {
@@ -62,12 +66,42 @@ void Sequencer::DeletePatternInstances(const std::vector<std::pair<Track*, int32
             app->PatternInstancesIndicesChanged.Raise(&track);
         }
     }
+    lock.reset();
     selectedPatternInstances.Clear();
     if (alsoBars)
         selectedBarSettings.clear();
     MarkDirty();
     if (ownTransaction)
         undo.EndTransaction(false);
+}
+
+void Sequencer::DeleteSinglePattern(uint64_t key)
+{
+    OstraStudio* app = App();
+    ostra::Project* project = GetProject();
+    Track* track = FindTrack(InstanceKeyTrackId(key));
+    const int32_t index = InstanceKeyIndex(key);
+    if (!app || !project || !GetPatternInstance(key))
+        return;
+    UndoRedoManager& undo = *app->UndoRedoManager();
+    undo.BeginTransaction(TransactionScope::Track, track->Id(), TransactionFlags::None);
+    project->LockPlayerWrite();
+    track->DeletePatternInstance(index);
+    // Later instances of the track moved down by one; their keys follow.
+    const std::vector<std::pair<uint64_t, int32_t>> kept = selectedPatternInstances.Entries();
+    selectedPatternInstances.Clear();
+    for (const auto& [selected, value] : kept) {
+        if (InstanceKeyTrackId(selected) != track->Id())
+            selectedPatternInstances.Add(selected, value);
+        else if (InstanceKeyIndex(selected) > index)
+            selectedPatternInstances.Add(MakeInstanceKey(track->Id(), InstanceKeyIndex(selected) - 1), value);
+        else if (InstanceKeyIndex(selected) < index)
+            selectedPatternInstances.Add(selected, value);
+    }
+    app->PatternInstancesIndicesChanged.Raise(track);
+    project->UnlockPlayerWrite([track] { track->IncrementPlayerVersion(); });
+    undo.EndTransaction(false);
+    MarkDirty();
 }
 
 } // namespace ostra

@@ -697,7 +697,8 @@ PatternInstanceGrid Clipboard::LoadAndMergePatterns(Song& song,
             reader.Serialize(upper);
             reader.Serialize(lower);
             const TimeSignature signature(upper, lower);
-            if (!signature.IsSupported())
+            // (0, 0) marks a copied bar without a time signature of its own.
+            if (!signature.IsSupported() && !(upper == 0 && lower == 0))
                 throw CorruptedDataError("clipboard time signature out of range");
             signatures->push_back(signature);
         }
