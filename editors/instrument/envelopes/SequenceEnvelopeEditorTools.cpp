@@ -1,0 +1,356 @@
+// The sequence editor's controls: the tool panel sections of the full form
+// and the control column of the compact form. Controls that change the
+// envelope are one undo step each; the view switches change nothing undone.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "controls/ToolPanel.h"
+#include "controls/layouts/LinearLayout.h"
+#include "controls/parameters/ParameterButton.h"
+#include "controls/parameters/ParameterCheckBox.h"
+#include "controls/parameters/ParameterList.h"
+#include "controls/parameters/ParameterSlider.h"
+#include "editors/instrument/envelopes/EnvelopeEditorTexts.h"
+#include "editors/instrument/envelopes/SequenceEnvelopeEditor.h"
+#include "model/envelopes/CurveEnvelopePreset.h"
+#include "model/envelopes/EnvelopeMode.h"
+#include "model/envelopes/SequenceEnvelope.h"
+#include "model/parameters/ParameterInfo.h"
+#include "platform/formatters/StringFormatters.h"
+
+namespace ostra {
+
+namespace {
+
+constexpr int MaxLength = 256;
+
+using T = EnvelopeEditorTexts;
+
+std::vector<std::string> Names(std::span<const std::string> names) { return {names.begin(), names.end()}; }
+
+std::vector<std::string> Names(std::span<const LocalizedString> names)
+{
+    std::vector<std::string> texts;
+    for (const LocalizedString& name : names)
+        texts.push_back(name.Value());
+    return texts;
+}
+
+const std::string& Label(bool compact, const LocalizedString& full, const LocalizedString& small)
+{
+    return compact ? small.Value() : full.Value();
+}
+
+} // namespace
+
+ParameterList* SequenceEnvelopeEditor::CreatePresetList(AnchorStyles anchor)
+{
+    auto list = std::make_unique<ParameterList>(Context(), Label(Compact(), T::PresetLabel, PresetCompactLabel));
+    list->SetBaseToolTip(T::PresetTooltip.Value());
+    list->GetListItems = [](ParameterList*) { return Names(CurveEnvelopePreset::LocalizedDefaultPresetNames); };
+    list->GetValue = [this](ParameterList*) {
+        if (!seqEnvelope)
+            return -1;
+        for (int i = 0; i < CurveEnvelopePreset::FamilyCount; i++)
+            if (CurveEnvelopePreset::DefaultPresetNames[i].hash == seqEnvelope->Preset())
+                return i;
+        return -1;
+    };
+    list->ValueChanged = [this](ParameterList*, int index) {
+        if (!seqEnvelope || index < 0 || index >= CurveEnvelopePreset::FamilyCount)
+            return;
+        seqEnvelope->SetFromPreset(CurveEnvelopePreset::DefaultPresetNames[index].hash, seqEnvelope->Length(),
+                                   seqEnvelope->PresetMin(), seqEnvelope->PresetMax());
+        BestFitZoom();
+        ClearSelection();
+    };
+    list->SetAnchor(anchor);
+    BindTransactionEventHandlers(*list, false, true);
+    return list.release();
+}
+
+namespace {
+
+// A slider over the parameter's value range in the parameter's format.
+ParameterSlider* MakeRangeSlider(const ControlContext& ctx, const std::string& caption, const std::string& tooltip,
+                                 SequenceEnvelope* const& envelope)
+{
+    auto* slider = new ParameterSlider(ctx, caption, 0.0f, 1.0f, nullptr);
+    slider->SetBaseToolTip(tooltip);
+    slider->GetMin = [&envelope](ParameterSlider*) { return envelope ? envelope->MinValue() : 0.0f; };
+    slider->GetMax = [&envelope](ParameterSlider*) { return envelope ? envelope->MaxValue() : 1.0f; };
+    slider->GetFormatter = [&envelope](ParameterSlider*) -> const StringFormatter* {
+        return envelope && envelope->Parameter() ? envelope->Parameter()->Formatter() : nullptr;
+    };
+    slider->EnabledEvent = [&envelope](ParameterControlBase*) { return envelope && !envelope->IsCustomPreset(); };
+    return slider;
+}
+
+ParameterSlider* MakeWholeSlider(const ControlContext& ctx, const std::string& caption, const std::string& tooltip,
+                                 float min, float max)
+{
+    auto* slider = new ParameterSlider(ctx, caption, min, max, &StringFormatters::FloatFormatter0);
+    slider->SetBaseToolTip(tooltip);
+    slider->QuantizeValue = [](ParameterSlider*, float v) { return std::trunc(v); };
+    return slider;
+}
+
+} // namespace
+
+ParameterSlider* SequenceEnvelopeEditor::CreatePresetMinSlider(AnchorStyles anchor)
+{
+    ParameterSlider* slider = MakeRangeSlider(Context(), Label(Compact(), T::PresetMinLabel, PresetMinCompactLabel),
+                                              T::PresetMinTooltip.Value(), seqEnvelope);
+    slider->GetValue = [this](ParameterSlider*) { return seqEnvelope ? seqEnvelope->PresetMin() : 0.0f; };
+    slider->ValueChanged = [this](ParameterSlider*, float v) {
+        if (seqEnvelope)
+            seqEnvelope->SetFromPreset(seqEnvelope->Preset(), seqEnvelope->Length(), v, seqEnvelope->PresetMax());
+    };
+    slider->SetAnchor(anchor);
+    BindTransactionEventHandlers(*slider, false, true);
+    return slider;
+}
+
+ParameterSlider* SequenceEnvelopeEditor::CreatePresetMaxSlider(AnchorStyles anchor)
+{
+    ParameterSlider* slider = MakeRangeSlider(Context(), Label(Compact(), T::PresetMaxLabel, PresetMaxCompactLabel),
+                                              T::PresetMaxTooltip.Value(), seqEnvelope);
+    slider->GetValue = [this](ParameterSlider*) { return seqEnvelope ? seqEnvelope->PresetMax() : 1.0f; };
+    slider->ValueChanged = [this](ParameterSlider*, float v) {
+        if (seqEnvelope)
+            seqEnvelope->SetFromPreset(seqEnvelope->Preset(), seqEnvelope->Length(), seqEnvelope->PresetMin(), v);
+    };
+    slider->SetAnchor(anchor);
+    BindTransactionEventHandlers(*slider, false, true);
+    return slider;
+}
+
+ParameterSlider* SequenceEnvelopeEditor::CreateLengthSlider(AnchorStyles anchor)
+{
+    ParameterSlider* slider =
+        MakeWholeSlider(Context(), Label(Compact(), LenLabel, LenCompactLabel), LenTooltip.Value(), 1.0f, float(MaxLength));
+    slider->GetValue = [this](ParameterSlider*) { return seqEnvelope ? float(seqEnvelope->Length()) : 1.0f; };
+    slider->ValueChanged = [this](ParameterSlider*, float v) {
+        if (!seqEnvelope)
+            return;
+        seqEnvelope->SetLength(std::clamp(int(std::trunc(v)), 1, MaxLength));
+        ResizeSelectionArray();
+    };
+    slider->EnabledEvent = [this](ParameterControlBase*) { return seqEnvelope && seqEnvelope->AllowResize(); };
+    slider->SetAnchor(anchor);
+    BindTransactionEventHandlers(*slider, false, true);
+    lengthControl = slider;
+    return slider;
+}
+
+ParameterSlider* SequenceEnvelopeEditor::CreateRateSlider(AnchorStyles anchor)
+{
+    ParameterSlider* slider = MakeWholeSlider(Context(), Label(Compact(), RateLabel, RateCompactLabel),
+                                              RateTooltip.Value(), float(SequenceEnvelope::MinAdvanceRate),
+                                              float(SequenceEnvelope::MaxAdvanceRate));
+    slider->GetValue = [this](ParameterSlider*) { return seqEnvelope ? float(seqEnvelope->AdvanceRate()) : 1.0f; };
+    slider->ValueChanged = [this](ParameterSlider*, float v) {
+        if (seqEnvelope)
+            seqEnvelope->SetAdvanceRate(int(std::trunc(v)));
+    };
+    slider->SetAnchor(anchor);
+    BindTransactionEventHandlers(*slider, false, true);
+    rateControl = slider;
+    return slider;
+}
+
+ParameterCheckBox* SequenceEnvelopeEditor::CreateSnapYCheck(AnchorStyles anchor)
+{
+    auto* check = new ParameterCheckBox(Context(), Label(Compact(), SnapYLabel, SnapYCompactLabel), false);
+    check->GetChecked = [this](ParameterCheckBox*) { return snapY; };
+    check->CheckedChanged = [this](ParameterCheckBox*, bool on) {
+        snapY = on;
+        if (Tools())
+            Tools()->Refresh();
+    };
+    check->SetAnchor(anchor);
+    // Like the bound controls, it stays put while a compact editor scrolls.
+    check->SetApplyContainerScrollX(!Compact());
+    check->SetApplyContainerScrollY(!Compact());
+    return check;
+}
+
+void SequenceEnvelopeEditor::LoopCheck_CheckedChanged(bool checked)
+{
+    if (!seqEnvelope)
+        return;
+    if (checked)
+        seqEnvelope->EnableLoopPoint();
+    else
+        seqEnvelope->ClearLoopPoint();
+}
+
+void SequenceEnvelopeEditor::ReleaseCheck_CheckedChanged(bool checked)
+{
+    if (!seqEnvelope)
+        return;
+    if (checked)
+        seqEnvelope->EnableReleasePoint();
+    else
+        seqEnvelope->ClearReleasePoint();
+}
+
+void SequenceEnvelopeEditor::BuildCompactControls()
+{
+    const int m = Margin();
+    const int c = CompactRightPanelSizeX();
+    const int rowHeight = ParameterControlBase::GetDefaultHeight(Dpi());
+    const int x0 = GetViewport().Right() + m;
+    const int half = c / 2 - m;
+    int y = m;
+    auto place = [&](Control* control, int x, int width) {
+        control->Move(x, y, width, rowHeight);
+        if (!control->HasParent())
+            AddOwnedControl(std::unique_ptr<Control>(control));
+    };
+    place(CreatePresetList(AnchorTopRight), x0, c - m);
+    y += rowHeight + m;
+    place(CreatePresetMinSlider(AnchorTopRight), x0, half);
+    place(CreatePresetMaxSlider(AnchorTopRight), x0 + half + m, half);
+    y += rowHeight + m;
+    place(CreateLengthSlider(AnchorTopRight), x0, half);
+    place(CreateSnapYCheck(AnchorTopRight), x0 + half + m, half);
+    y += rowHeight + m;
+    place(CreateRateSlider(AnchorTopRight), x0, half);
+    place(CreateEditButton(AnchorTopRight), x0 + half + m, half);
+}
+
+void SequenceEnvelopeEditor::BuildToolSections()
+{
+    ToolPanel& tools = *Tools();
+    tools.BeginToolLayout(ToolsSizeX());
+    tools.AddSection(
+        ShapeSection, [this](LinearLayout& l) { BuildShapeSection(l); }, [](Color&) { return std::string("Preset"); },
+        [] { return T::ShapeTool.Value(); });
+    tools.AddSection(
+        SnapSection, [this](LinearLayout& l) { BuildSnapSection(l); },
+        [this](Color&) { return std::string(snapY ? "Snap" : "SnapOff"); }, [] { return T::SnapTool.Value(); });
+    tools.AddSection(
+        TimeSection, [this](LinearLayout& l) { BuildTimeSection(l); }, [](Color&) { return std::string("Clock"); },
+        [] { return T::TimeTool.Value(); });
+    tools.AddSection(
+        PaintSection, [this](LinearLayout& l) { BuildPaintSection(l); }, [](Color&) { return std::string("Paint"); },
+        [] { return T::EditTool.Value(); });
+    tools.AddSection(
+        DynamicsSection, [this](LinearLayout& l) { CreateDynamicsCurveEditors(l); },
+        [](Color&) { return std::string("Dynamics"); }, [] { return T::DynamicsTool.Value(); });
+    tools.AddSection(
+        DisplaySection, [this](LinearLayout& l) { BuildDisplaySection(l); },
+        [](Color&) { return std::string("Sliders"); }, [] { return T::ViewTool.Value(); });
+    tools.EndToolLayout();
+    tools.Move(Width() - tools.Width() - ToolsMargin(), ToolsMargin() + TimelineSizeY(), false);
+    tools.FreezeAnchors();
+    ResizeToolPanel();
+    tools.SetSectionExpanded(DynamicsSection, false);
+    LoadSettings();
+}
+
+namespace {
+
+template <typename C>
+C& AddRow(LinearLayout& layout, C* control)
+{
+    control->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(control->Dpi()));
+    control->SetAnchor(AnchorTopAndSides);
+    layout.AddOwnedControl(std::unique_ptr<C>(control));
+    return *control;
+}
+
+} // namespace
+
+void SequenceEnvelopeEditor::BuildShapeSection(LinearLayout& layout)
+{
+    AddRow(layout, CreatePresetList(AnchorTopAndSides));
+    AddRow(layout, CreateLengthSlider(AnchorTopAndSides));
+    AddRow(layout, CreatePresetMinSlider(AnchorTopAndSides));
+    AddRow(layout, CreatePresetMaxSlider(AnchorTopAndSides));
+}
+
+void SequenceEnvelopeEditor::BuildSnapSection(LinearLayout& layout) { AddRow(layout, CreateSnapYCheck(AnchorTopAndSides)); }
+
+void SequenceEnvelopeEditor::BuildTimeSection(LinearLayout& layout)
+{
+    const auto markersAllowed = [this](ParameterControlBase*) {
+        return seqEnvelope && !seqEnvelope->IsChannelStyle() && seqEnvelope->Mode() != EnvelopeMode::Sync;
+    };
+
+    auto* mode = new ParameterList(Context(), T::ModeLabel.Value());
+    mode->SetBaseToolTip(T::ModeTooltip.Value());
+    mode->GetListItems = [](ParameterList*) { return Names(std::span<const LocalizedString>(EnvelopeMode::LocalizedNames)); };
+    mode->GetValue = [this](ParameterList*) { return seqEnvelope ? int(seqEnvelope->Mode()) : 0; };
+    mode->ValueChanged = [this](ParameterList*, int index) {
+        if (seqEnvelope)
+            seqEnvelope->SetMode(index);
+    };
+    mode->EnabledEvent = [this](ParameterControlBase*) {
+        return seqEnvelope && !seqEnvelope->IsChannelStyle() && !seqEnvelope->IsVolumeStyle();
+    };
+    BindTransactionEventHandlers(*mode, false, true);
+    AddRow(layout, mode);
+
+    AddRow(layout, CreateRateSlider(AnchorTopAndSides));
+
+    auto* loop = new ParameterCheckBox(Context(), T::LoopPointLabel.Value(), false);
+    loop->SetBaseToolTip(T::LoopPointTooltip.Value());
+    loop->GetChecked = [this](ParameterCheckBox*) { return seqEnvelope && seqEnvelope->HasLoopPoint(); };
+    loop->CheckedChanged = [this](ParameterCheckBox*, bool on) { LoopCheck_CheckedChanged(on); };
+    loop->EnabledEvent = markersAllowed;
+    BindTransactionEventHandlers(*loop, false, true);
+    AddRow(layout, loop);
+
+    auto* release = new ParameterCheckBox(Context(), T::ReleasePointLabel.Value(), false);
+    release->SetBaseToolTip(T::ReleasePointTooltip.Value());
+    release->GetChecked = [this](ParameterCheckBox*) { return seqEnvelope && seqEnvelope->HasReleasePoint(); };
+    release->CheckedChanged = [this](ParameterCheckBox*, bool on) { ReleaseCheck_CheckedChanged(on); };
+    release->EnabledEvent = markersAllowed;
+    BindTransactionEventHandlers(*release, false, true);
+    AddRow(layout, release);
+}
+
+void SequenceEnvelopeEditor::BuildPaintSection(LinearLayout& layout)
+{
+    auto* mode = new ParameterList(Context(), ScaleModeLabel.Value());
+    mode->SetBaseToolTip(ScaleModeTooltip.Value());
+    mode->GetListItems = [](ParameterList*) {
+        return Names(std::span<const LocalizedString>(SequenceValueScalingMode::LocalizedNames));
+    };
+    mode->GetValue = [this](ParameterList*) { return int(scaleMode); };
+    mode->ValueChanged = [this](ParameterList*, int index) {
+        scaleMode = std::clamp(index, 0, SequenceValueScalingMode::Count - 1);
+    };
+    AddRow(layout, mode);
+}
+
+void SequenceEnvelopeEditor::BuildDisplaySection(LinearLayout& layout)
+{
+    auto* seconds = new ParameterCheckBox(Context(), DisplaySecondsLabel.Value(), false);
+    seconds->SetBaseToolTip(DisplaySecondsTooltip.Value());
+    seconds->GetChecked = [this](ParameterCheckBox*) { return displaySeconds; };
+    seconds->CheckedChanged = [this](ParameterCheckBox*, bool on) { SetDisplaySeconds(on); };
+    AddRow(layout, seconds);
+}
+
+// A parameter without time control has no rate, markers or seconds to show.
+void SequenceEnvelopeEditor::RebuildToolPanelControls()
+{
+    ToolPanel* tools = Tools();
+    if (!tools || !seqEnvelope)
+        return;
+    const bool timeControl = !seqEnvelope->NoTimeControl();
+    tools->SetSectionVisible(TimeSection, timeControl);
+    tools->SetSectionVisible(DisplaySection, timeControl);
+    tools->RebuildSection(DynamicsSection);
+    tools->SetSectionVisibleIfNotEmpty(DynamicsSection);
+    if (!timeControl)
+        SetDisplaySeconds(false);
+    ResizeToolPanel();
+}
+
+} // namespace ostra
