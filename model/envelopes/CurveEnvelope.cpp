@@ -148,6 +148,19 @@ void CurveEnvelope::SetScaleRelease(bool scale)
 {
     if (!IsChannelStyle())
         scaleRelease_ = scale;
+    KeepVolumeRelease();
+}
+
+// A volume envelope always has a scaled release, as loading gives it one;
+// the edits keep to that, so that what an undo step redoes (a load of its
+// snapshot) is what the edit made.
+void CurveEnvelope::KeepVolumeRelease()
+{
+    if (!IsVolumeStyle() || IsChannelStyle())
+        return;
+    scaleRelease_ = true;
+    if (!(release_ >= 0.0f))
+        release_ = 1.0f;
 }
 
 void CurveEnvelope::EnableLoopPoint()
@@ -166,6 +179,7 @@ void CurveEnvelope::ClearReleasePoint()
 {
     release_ = -1.0f;
     scaleRelease_ = false;
+    KeepVolumeRelease();
 }
 
 void CurveEnvelope::SetLoopAndRelease(float loop, float release)
@@ -177,6 +191,7 @@ void CurveEnvelope::SetLoopAndRelease(float loop, float release)
     } else {
         release_ = std::min(1.0f, std::max(release, std::max(loop_, 0.0f)));
     }
+    KeepVolumeRelease();
 }
 
 void CurveEnvelope::EnforceEnvelopeStyle()

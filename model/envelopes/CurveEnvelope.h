@@ -70,6 +70,7 @@ public:
     void MarkCustomPreset() override { preset_ = CurveEnvelopePreset::Custom.hash; }
 
 private:
+    void KeepVolumeRelease();
     void AttachVertexRule();
     bool ClampPresetRange();
 

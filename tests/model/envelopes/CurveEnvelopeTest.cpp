@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -372,6 +374,35 @@ TEST_F(CurveEnvelopeFixture, LoadingIntoASmallerRangeClampsAndMarksTheShapeCusto
     CurveEnvelope same;
     Load(same, controller, bytes);
     EXPECT_EQ(same.Preset(), CurveEnvelopePreset::Square50.hash);
+}
+
+// Redo loads the step's snapshot: an edit of a volume envelope's release
+// must leave what a load gives, or redo would differ from the edit.
+TEST_F(CurveEnvelopeFixture, VolumeEnvelopeEditsKeepTheReleaseALoadWouldGive)
+{
+    const std::pair<const char*, std::function<void(CurveEnvelope&)>> edits[] = {
+        {"loop without release", [](CurveEnvelope& e) { e.SetLoopAndRelease(0.5f, -1.0f); }},
+        {"release cleared", [](CurveEnvelope& e) { e.ClearReleasePoint(); }},
+        {"scale release off", [](CurveEnvelope& e) { e.SetScaleRelease(false); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        CurveEnvelope& volume = Make(ShapedParams::Volume);
+        edit(volume);
+        const auto bytes = Save(volume);
+        CurveEnvelope loaded;
+        Load(loaded, controller, bytes);
+        EXPECT_EQ(loaded.Loop(), volume.Loop()) << name;
+        EXPECT_EQ(loaded.Release(), volume.Release()) << name;
+        EXPECT_EQ(loaded.ScaleRelease(), volume.ScaleRelease()) << name;
+        EXPECT_EQ(Save(loaded), bytes) << name;
+        EXPECT_EQ(volume.Release(), 1.0f) << name;
+        EXPECT_TRUE(volume.ScaleRelease()) << name;
+    }
+    // Other envelopes still drop their release.
+    CurveEnvelope& unit = Make(ShapedParams::Unit);
+    unit.SetLoopAndRelease(0.5f, -1.0f);
+    EXPECT_FALSE(unit.HasReleasePoint());
+    EXPECT_EQ(unit.Loop(), 0.5f);
 }
 
 TEST_F(CurveEnvelopeFixture, LoadingAppliesTheStyleOfTheParameter)
