@@ -1,11 +1,17 @@
 #include "editors/instrument/InstrumentEditorsRegistration.h"
 
+#include "editors/instrument/envelopes/AdsrEnvelopeEditorRegistration.h"
+#include "editors/instrument/envelopes/CurveEnvelopeEditorRegistration.h"
 #include "editors/instrument/envelopes/SequenceEnvelopeEditorRegistration.h"
 
 namespace ostra {
 
+// One line per editor kind; the envelope editors register their full and
+// compact forms, so the parameter panels embed the real editors too.
 void RegisterInstrumentEditors()
 {
+    RegisterAdsrEnvelopeEditors();
+    RegisterCurveEnvelopeEditors();
     RegisterSequenceEnvelopeEditors();
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+// Puts the automation editor into the shell's pane table.
+namespace ostra {
+
+void RegisterAutomationEditor();
+
+} // namespace ostra
