@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "app/panels/EmbeddedEnvelopeEditorStandIn.h"
+#include "app/panels/EmbeddedEnvelopeEditors.h"
 #include "app/panels/ParameterPanelHost.h"
 #include "app/panels/ParameterPanelServices.h"
 #include "app/panels/ParameterTabRow.h"
@@ -15,7 +15,6 @@
 #include "controls/parameters/ParameterList.h"
 #include "controls/parameters/ParameterSlider.h"
 #include "model/envelopes/Envelope.h"
-#include "model/envelopes/EnvelopeType.h"
 #include "model/parameters/ParameterControlType.h"
 #include "model/parameters/ParameterController.h"
 #include "model/parameters/ParameterInfo.h"
@@ -175,10 +174,11 @@ void ParameterProviderPanel::CreateTabControls(int tabIndex)
         Envelope* envelope = controller->FindParamEnvelope(p->Id());
         if (!envelope)
             continue;
-        auto editor = std::make_unique<EmbeddedEnvelopeEditorStandIn>(
-            Context(), envelope, EnvelopeType::GetLocalizedNameForName(envelope->TypeName()), p->LocalizedName());
+        std::unique_ptr<EnvelopeEditorPane> editor = MakeEmbeddedEnvelopeEditor(Context(), *envelope);
+        if (!editor)
+            continue;
         editor->Resize(std::max(1, container.Width()), builder->GetCustomControlHeight(4));
-        editor->EditButtonClicked.Subscribe([this, envelope](Control*) { services.StartEditEnvelope(envelope); });
+        editor->EditButtonClicked.Subscribe([this, envelope] { services.StartEditEnvelope(envelope); });
         pinnedEnvelopeEditors.push_back(editor.get());
         AddToTab(container, std::move(editor));
     }
@@ -290,7 +290,7 @@ void ParameterProviderPanel::OnResize(ResizeEventArgs& e)
 {
     LinearLayout::OnResize(e);
     if (e.OldWidth != e.NewWidth)
-        for (EmbeddedEnvelopeEditorStandIn* editor : pinnedEnvelopeEditors)
+        for (EnvelopeEditorPane* editor : pinnedEnvelopeEditors)
             editor->BestFitZoom();
 }
 

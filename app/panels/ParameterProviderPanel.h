@@ -25,7 +25,7 @@ namespace ostra {
 
 class Channel;
 class Control;
-class EmbeddedEnvelopeEditorStandIn;
+class EnvelopeEditorPane;
 class Envelope;
 class IParameterController;
 class ParameterControlBase;
@@ -133,7 +133,7 @@ private:
     std::vector<int32_t> tabNumColumns;
     std::vector<LinearLayout*> tabContainers;
     Channel* channel;
-    std::vector<EmbeddedEnvelopeEditorStandIn*> pinnedEnvelopeEditors;
+    std::vector<EnvelopeEditorPane*> pinnedEnvelopeEditors;
     std::unique_ptr<ParameterControlBuilder> builder;
     Color accentColor;
     TextureAtlasRef imgEnvelope;

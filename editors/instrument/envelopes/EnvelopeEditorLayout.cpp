@@ -121,6 +121,8 @@ void EnvelopeEditor::StartEditEnvelope(Envelope* edited)
     viewport->StartEditEnvelope(edited);
     BestFitZoom();
     UpdateEditContext();
+    UpdateCompactAccentColors();
+    RebuildToolPanelControls();
 }
 
 } // namespace ostra

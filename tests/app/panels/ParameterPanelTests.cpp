@@ -4,7 +4,7 @@
 
 #include "app/ParameterActionRegistry.h"
 #include "app/actions/ParameterActions.h"
-#include "app/panels/EmbeddedEnvelopeEditorStandIn.h"
+#include "app/panes/EnvelopeEditorPane.h"
 #include "controls/menu/ContextMenuDialog.h"
 #include "model/project/Clipboard.h"
 #include "app/panels/ParameterTabRow.h"
@@ -218,7 +218,7 @@ TEST_F(ParameterPanelTest, PinnedEnvelopeShowsItsEditorAndPasteFollowsCopy)
     const auto it = std::find(panel->TabNames().begin(), panel->TabNames().end(), gp.TabNameWithFallback());
     host.tabs[generator->Id()] = int(it - panel->TabNames().begin());
     ShowPanel(generator, channel);
-    std::vector<EmbeddedEnvelopeEditorStandIn*> editors;
+    std::vector<EnvelopeEditorPane*> editors;
     panel->GetAllControlsOfType(editors, true);
     ASSERT_EQ(editors.size(), 1u);
     EXPECT_EQ(editors[0]->Height(), 104);

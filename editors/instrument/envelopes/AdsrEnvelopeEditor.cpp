@@ -1,0 +1,159 @@
+#include "editors/instrument/envelopes/AdsrEnvelopeEditor.h"
+
+#include "app/OstraStudio.h"
+#include "controls/ToolPanel.h"
+#include "editors/instrument/envelopes/CurveViewport.h"
+#include "model/envelopes/AdsrEnvelope.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/parameters/ParameterController.h"
+#include "model/project/Clipboard.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectBuffer.h"
+#include "model/project/TransactionScope.h"
+#include "model/project/UndoRedoManager.h"
+#include "platform/editorsettings/AdsrEnvelopeEditorSettings.h"
+#include "platform/settings/Settings.h"
+
+namespace ostra {
+
+using A = AdsrEnvelopeEditor;
+
+LocalizedString A::AttackLabel, A::AttackTooltip, A::HoldLabel, A::HoldTooltip, A::DecayLabel, A::DecayTooltip;
+LocalizedString A::SustainLabel, A::SustainTooltip, A::ReleaseLabel, A::ReleaseTooltip, A::SnapYLabel,
+    A::SnapYTooltip;
+LocalizedString A::PresetCompactLabel, A::AttackCompactLabel, A::HoldCompactLabel, A::DecayCompactLabel;
+LocalizedString A::SustainCompactLabel, A::ReleaseCompactLabel, A::DelayCompactLabel;
+LocalizedString A::EditingAdsrEnvelopeLabel, A::CurveCopiedToast;
+
+const LocalizedTexts AdsrEnvelopeEditor::Texts{"AdsrEnvelopeEditor",
+                                               {{"AttackLabel", &A::AttackLabel},
+                                                {"AttackTooltip", &A::AttackTooltip},
+                                                {"HoldLabel", &A::HoldLabel},
+                                                {"HoldTooltip", &A::HoldTooltip},
+                                                {"DecayLabel", &A::DecayLabel},
+                                                {"DecayTooltip", &A::DecayTooltip},
+                                                {"SustainLabel", &A::SustainLabel},
+                                                {"SustainTooltip", &A::SustainTooltip},
+                                                {"ReleaseLabel", &A::ReleaseLabel},
+                                                {"ReleaseTooltip", &A::ReleaseTooltip},
+                                                {"SnapYLabel", &A::SnapYLabel},
+                                                {"SnapYTooltip", &A::SnapYTooltip},
+                                                {"PresetCompactLabel", &A::PresetCompactLabel},
+                                                {"AttackCompactLabel", &A::AttackCompactLabel},
+                                                {"HoldCompactLabel", &A::HoldCompactLabel},
+                                                {"DecayCompactLabel", &A::DecayCompactLabel},
+                                                {"SustainCompactLabel", &A::SustainCompactLabel},
+                                                {"ReleaseCompactLabel", &A::ReleaseCompactLabel},
+                                                {"DelayCompactLabel", &A::DelayCompactLabel},
+                                                {"EditingAdsrEnvelopeLabel", &A::EditingAdsrEnvelopeLabel},
+                                                {"CurveCopiedToast", &A::CurveCopiedToast}}};
+
+AdsrEnvelopeEditor::AdsrEnvelopeEditor(const ControlContext& ctx, bool compact)
+    : EnvelopeEditorPane(ctx, compact), EnvelopeEditor(ctx, compact)
+{
+    SetEditingContextCaption(EditingAdsrEnvelopeLabel.Value());
+    BeginEnvEditorLayout();
+    if (compact)
+        BuildCompactControls();
+    else
+        BuildToolSections();
+    EndEnvEditorLayout();
+    LoadSettings();
+}
+
+AdsrEnvelopeEditor::~AdsrEnvelopeEditor() = default;
+
+std::unique_ptr<EnvelopeEditor::Viewport> AdsrEnvelopeEditor::CreateViewport()
+{
+    return std::make_unique<CurveViewport>(Context(), *this, Compact());
+}
+
+CurveViewport& AdsrEnvelopeEditor::CurveEditor() const { return static_cast<CurveViewport&>(GetViewport()); }
+
+void AdsrEnvelopeEditor::StartEditEnvelope(AdsrEnvelope* edited)
+{
+    adsrEnvelope = edited;
+    CurveEditor().StartEditEnvelope(edited);
+    EnvelopeEditor::StartEditEnvelope(edited);
+}
+
+void AdsrEnvelopeEditor::StartEditEnvelope(Envelope* edited) { StartEditEnvelope(dynamic_cast<AdsrEnvelope*>(edited)); }
+
+void AdsrEnvelopeEditor::RebuildToolPanelControls()
+{
+    ToolPanel* tools = Tools();
+    if (!tools)
+        return;
+    // The graphs follow the curves the envelope has.
+    tools->RebuildSection(DynamicsSection);
+    tools->SetSectionVisibleIfNotEmpty(DynamicsSection);
+}
+
+void AdsrEnvelopeEditor::OnVisibleChanged()
+{
+    EnvelopeEditor::OnVisibleChanged();
+    if (!Visible())
+        adsrEnvelope = nullptr;
+}
+
+void AdsrEnvelopeEditor::Serialize(ProjectBuffer& buffer, bool serializeFullAppState)
+{
+    EnvelopeEditor::Serialize(buffer, serializeFullAppState);
+    if (buffer.IsReading())
+        adsrEnvelope = dynamic_cast<AdsrEnvelope*>(EditedEnvelope());
+}
+
+bool AdsrEnvelopeEditor::CanPaste() const
+{
+    return adsrEnvelope && Clipboard::ContainsCurveEnvelope(int32_t(EnvelopeType::Adsr));
+}
+
+void AdsrEnvelopeEditor::Copy()
+{
+    if (!adsrEnvelope)
+        return;
+    Clipboard::SaveCurveEnvelope(*adsrEnvelope);
+    if (OstraStudio* app = OstraStudio::StaticInstance)
+        app->DisplayNotification(CurveCopiedToast.Value());
+}
+
+void AdsrEnvelopeEditor::Paste()
+{
+    UndoRedoManager* undo = Undo();
+    if (!CanPaste() || !undo || !adsrEnvelope->ParameterController())
+        return;
+    Project* project = adsrEnvelope->ParameterController()->Project();
+    AdsrEnvelope* pasted = adsrEnvelope;
+    undo->BeginTransaction(TransactionScope::Envelope, pasted->Id());
+    project->LockPlayerWrite();
+    Clipboard::LoadCurveEnvelope(*pasted);
+    project->UnlockPlayerWrite([pasted] { pasted->IncrementPlayerVersion(); });
+    undo->EndTransaction();
+    MarkDirty();
+}
+
+void AdsrEnvelopeEditor::LoadSettings()
+{
+    const auto& settings = Settings::GetCustomEditorSettings<AdsrEnvelopeEditorSettings>();
+    CurveEditor().SetEnableSnapY(settings.SnapY);
+    if (ToolPanel* tools = Tools()) {
+        tools->SetSectionExpanded(ShapeSection, settings.ToolShapeExpanded);
+        tools->SetSectionExpanded(AdsrSection, settings.ToolAdsrExpanded);
+        tools->SetSectionExpanded(SnapSection, settings.ToolSnapExpanded);
+        tools->SetSectionExpanded(DynamicsSection, settings.ToolDynamicsExpanded);
+    }
+}
+
+void AdsrEnvelopeEditor::SaveSettings()
+{
+    auto& settings = Settings::GetCustomEditorSettings<AdsrEnvelopeEditorSettings>();
+    settings.SnapY = CurveEditor().EnableSnapY();
+    if (const ToolPanel* tools = Tools()) {
+        settings.ToolShapeExpanded = tools->IsSectionExpanded(ShapeSection);
+        settings.ToolAdsrExpanded = tools->IsSectionExpanded(AdsrSection);
+        settings.ToolSnapExpanded = tools->IsSectionExpanded(SnapSection);
+        settings.ToolDynamicsExpanded = tools->IsSectionExpanded(DynamicsSection);
+    }
+}
+
+} // namespace ostra
