@@ -1,0 +1,188 @@
+// editor_probe: writes the small projects the envelope editor tests open,
+// and prints the envelopes of a project file as JSON, for checks from
+// outside the program. A test tool, not part of the studio.
+//
+//   editor_probe adsr OUT.osp   a square voice whose "Envelope" is an ADSR
+//                               (attack 0.1 s, hold 0, decay 0.2 s, sustain
+//                               0.5, release 0.3 s), 120 BPM, one 2 s note
+//   editor_probe dump IN.osp    {"hash": ..., "envelopes": [...]}
+//
+// Each project kind is one row of the table below. Exit code 0 on success,
+// 1 on any failure (message on standard error).
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "generators/GeneratorKinds.h"
+#include "model/envelopes/AdsrEnvelope.h"
+#include "model/envelopes/CurveEnvelopeBase.h"
+#include "model/envelopes/Envelope.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
+#include "model/parameters/ParameterInfo.h"
+#include "model/parameters/ParameterSet.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectFile.h"
+#include "model/project/ProjectHashBuffer.h"
+#include "model/song/ChannelType.h"
+#include "model/song/InstrumentChannel.h"
+#include "model/song/MasterChannel.h"
+#include "model/song/Note.h"
+#include "model/song/PianoRollPattern.h"
+#include "model/song/PianoRollTrack.h"
+#include "model/song/Song.h"
+#include "platform/localization/Localization.h"
+
+namespace {
+
+using ostra::Envelope;
+using ostra::Generator;
+using ostra::Project;
+using Json = nlohmann::json;
+
+constexpr int32_t TwoSecondsAt120Bpm = 4 * 96;
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "editor_probe: %s\n", message.c_str());
+    return 1;
+}
+
+// 120 BPM, two bars, a "Lead" instrument with one square voice on a "Lead"
+// channel that plays one 2 s note from the start.
+Generator& LeadWithOneNote(Project& project)
+{
+    ostra::Song& song = *project.Songs()[0];
+    song.SetLengthInBars(2);
+    song.GetMasterChannel()->SetBpm(120.0f);
+    ostra::Instrument* lead = project.CreateInstrument("Lead");
+    Generator* square = lead->CreateGenerator(ostra::GeneratorType::Square);
+    auto* channel = static_cast<ostra::InstrumentChannel*>(song.CreateChannel(ostra::ChannelType::Instrument, "Lead", lead));
+    ostra::PianoRollTrack* track = channel->Tracks().empty() ? channel->CreatePianoRollTrack()
+                                                             : channel->Tracks()[0]->AsPianoRoll();
+    ostra::PianoRollPattern* pattern = track->CreatePianoRollPattern();
+    pattern->AddNote(std::make_unique<ostra::Note>(60, 0, TwoSecondsAt120Bpm));
+    track->CreatePatternInstance(pattern, 0, 1);
+    return *square;
+}
+
+// The envelope of `param`, of the given kind, pinned so that the parameter
+// panel embeds its compact editor.
+Envelope& EnvelopeOfKind(Generator& generator, int32_t param, int32_t kind)
+{
+    const ostra::ParameterInfo& description = *generator.Parameters().Find(param);
+    Envelope* envelope = generator.FindParamEnvelope(param);
+    if (!envelope || envelope->TypeName() != kind) {
+        if (envelope)
+            generator.RemoveEnvelope(param);
+        envelope = generator.CreateEnvelope(kind, description, true);
+    }
+    envelope->SetPinned(true);
+    return *envelope;
+}
+
+void WriteAdsr(Project& project)
+{
+    Generator& square = LeadWithOneNote(project);
+    auto& adsr = static_cast<ostra::AdsrEnvelope&>(
+        EnvelopeOfKind(square, ostra::GeneratorParameters::Envelope, ostra::EnvelopeType::Adsr));
+    adsr.SetAttackTime(0.1f);
+    adsr.SetHoldTime(0.0f);
+    adsr.SetDecayTime(0.2f);
+    adsr.SetSustainGain(0.5f);
+    adsr.SetReleaseTime(0.3f);
+    adsr.MarkCustomPreset();
+}
+
+struct ProjectKind {
+    std::string_view name;
+    std::function<void(Project&)> write;
+};
+
+const ProjectKind Kinds[] = {
+    {"adsr", WriteAdsr},
+};
+
+// In the order of the envelope kind table.
+const char* const KindNames[ostra::EnvelopeType::Count] = {"Adsr", "Curve", "Sequence"};
+
+Json CurveOf(const ostra::CurveEnvelopeBase& envelope)
+{
+    Json vertices = Json::array();
+    for (const ostra::PointF& v : envelope.GetCurve().Vertices())
+        vertices.push_back({v.x, v.y});
+    return {{"vertices", vertices}, {"powers", envelope.GetCurve().Powers()}};
+}
+
+Json Describe(const Envelope& envelope)
+{
+    Json out{{"id", envelope.Id()},
+             {"controller", envelope.ParameterController() ? envelope.ParameterController()->Id() : -1},
+             {"parameter", envelope.Parameter() ? envelope.Parameter()->LocalizedName() : std::string()},
+             {"kind", KindNames[ostra::EnvelopeType::GetIndexForName(envelope.TypeName())]},
+             {"delay", envelope.DelayTime()},
+             {"pinned", envelope.Pinned()},
+             {"loop", envelope.Loop()},
+             {"release", envelope.Release()}};
+    if (const auto* curve = dynamic_cast<const ostra::CurveEnvelopeBase*>(&envelope))
+        out["curve"] = CurveOf(*curve);
+    if (const auto* adsr = dynamic_cast<const ostra::AdsrEnvelope*>(&envelope))
+        out["adsr"] = {{"attack", adsr->AttackTime()}, {"hold", adsr->HoldTime()},   {"decay", adsr->DecayTime()},
+                       {"sustain", adsr->SustainGain()}, {"release", adsr->ReleaseTime()}, {"preset", adsr->Preset()}};
+    return out;
+}
+
+int32_t HashOf(Project& project)
+{
+    ostra::ProjectHashBuffer hash;
+    project.Serialize(hash);
+    return hash.Hash();
+}
+
+int Dump(const std::string& path)
+{
+    std::string error;
+    std::unique_ptr<Project> project = ostra::ProjectFile::Load(path, error);
+    if (!project)
+        return Fail("cannot load " + path + ": " + error);
+    Json envelopes = Json::array();
+    for (const auto& instrument : project->Instruments())
+        for (const auto& generator : instrument->Generators())
+            for (const auto& envelope : generator->Envelopes())
+                envelopes.push_back(Describe(*envelope));
+    for (const auto& song : project->Songs())
+        for (const auto& channel : song->Channels())
+            for (const auto& envelope : channel->Envelopes())
+                envelopes.push_back(Describe(*envelope));
+    const Json out{{"hash", HashOf(*project)}, {"envelopes", envelopes}};
+    std::printf("%s\n", out.dump(2).c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return Fail("usage: editor_probe <adsr|dump> <file.osp>");
+    ostra::Localization::InitializeWith(std::string(OSTRA_SOURCE_DIR) + "/Localization", "ENG", "");
+    ostra::RegisterGeneratorKinds();
+    const std::string command = argv[1], path = argv[2];
+    if (command == "dump")
+        return Dump(path);
+    for (const ProjectKind& kind : Kinds) {
+        if (kind.name != command)
+            continue;
+        Project project(true);
+        kind.write(project);
+        return ostra::ProjectFile::Save(project, path) ? 0 : Fail("cannot write " + path);
+    }
+    return Fail("unknown command " + command);
+}
