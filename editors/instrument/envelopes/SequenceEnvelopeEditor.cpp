@@ -77,6 +77,7 @@ void SequenceEnvelopeEditor::StartEditEnvelope(SequenceEnvelope* edited)
     seqEnvelope = edited;
     ResizeSelectionArray();
     ClearSelection();
+    // The viewport keeps the typed reference in step with the base's.
     EnvelopeEditor::StartEditEnvelope(edited);
 }
 

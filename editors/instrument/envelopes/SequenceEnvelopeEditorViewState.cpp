@@ -11,8 +11,6 @@ namespace ostra {
 void SequenceEnvelopeEditor::Serialize(ProjectBuffer& buffer, bool serializeFullAppState)
 {
     EnvelopeEditor::Serialize(buffer, serializeFullAppState);
-    if (buffer.IsReading())
-        seqEnvelope = dynamic_cast<SequenceEnvelope*>(EditedEnvelope());
     if (!buffer.BeginOptionalSection(serializeFullAppState))
         return;
     std::optional<std::vector<uint64_t>> words = selectedFrames.words;

@@ -77,6 +77,13 @@ float V::GetBestFitZoomX() const
     return SeqEnv() ? FloorZoomToFactor(0.75f / (float(SeqEnv()->Length()) * (1.0f / FramesPerWidth))) : 1.0f;
 }
 
+void V::StartEditEnvelope(Envelope* edited)
+{
+    Viewport::StartEditEnvelope(edited);
+    seqEditor.seqEnvelope = dynamic_cast<SequenceEnvelope*>(edited);
+    seqEditor.ResizeSelectionArray();
+}
+
 int V::FrameAtPixelX(int x) const
 {
     const float position = Editor().PixelXToEnvelope(x);

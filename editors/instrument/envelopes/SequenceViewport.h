@@ -36,6 +36,9 @@ public:
     float GetBestFitZoomX() const override;
     float GetBestFitZoomY() const override { return 1.0f; }
     void NotifyGridChanged() override {}
+    // Every change of the edited envelope passes here (binding, view state,
+    // closing), so the editor's typed reference follows the base's.
+    void StartEditEnvelope(Envelope* edited) override;
 
     // The frame under viewport column x, clamped into the envelope.
     int FrameAtPixelX(int x) const;

@@ -438,7 +438,9 @@ TEST_F(SequenceEnvelopeEditorTest, ViewStateCarriesSelectionGizmoSecondsAndModeA
     editor->SetMobileGizmoCenterFrame(-1);
     editor->SetDisplaySeconds(false);
     editor->SetScaleMode(SequenceValueScalingMode::Absolute);
+    editor->StartEditEnvelope(static_cast<SequenceEnvelope*>(nullptr));
     LoadViewState(saved, false);
+    EXPECT_EQ(editor->SeqEnvelope(), envelope) << "the envelope reference is always read";
     EXPECT_FALSE(editor->AnyFramesSelected()) << "the optional section is skipped";
     LoadViewState(saved, true);
     EXPECT_EQ(Selected(), (std::vector<int>{1, 5, 15}));
