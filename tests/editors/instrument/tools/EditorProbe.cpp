@@ -5,6 +5,8 @@
 //   editor_probe adsr OUT.osp   a square voice whose "Envelope" is an ADSR
 //                               (attack 0.1 s, hold 0, decay 0.2 s, sustain
 //                               0.5, release 0.3 s), 120 BPM, one 2 s note
+//   editor_probe sequence OUT.osp  the same voice with a 16-step sequence
+//                               on "Pan", from -1 to 1
 //   editor_probe dump IN.osp    {"hash": ..., "envelopes": [...]}
 //
 // Each project kind is one row of the table below. Exit code 0 on success,
@@ -22,6 +24,7 @@
 #include "model/envelopes/CurveEnvelopeBase.h"
 #include "model/envelopes/Envelope.h"
 #include "model/envelopes/EnvelopeType.h"
+#include "model/envelopes/SequenceEnvelope.h"
 #include "model/instruments/Generator.h"
 #include "model/instruments/GeneratorParameters.h"
 #include "model/instruments/GeneratorType.h"
@@ -101,6 +104,18 @@ void WriteAdsr(Project& project)
     adsr.MarkCustomPreset();
 }
 
+void WriteSequence(Project& project)
+{
+    constexpr int Steps = 16;
+    Generator& square = LeadWithOneNote(project);
+    auto& sequence = static_cast<ostra::SequenceEnvelope&>(
+        EnvelopeOfKind(square, ostra::GeneratorParameters::Pan, ostra::EnvelopeType::Sequence));
+    sequence.MarkCustomPreset();
+    sequence.SetLength(Steps);
+    for (int i = 0; i < Steps; i++)
+        sequence.Values()[size_t(i)] = -1.0f + 2.0f * float(i) / float(Steps - 1);
+}
+
 struct ProjectKind {
     std::string_view name;
     std::function<void(Project&)> write;
@@ -108,6 +123,7 @@ struct ProjectKind {
 
 const ProjectKind Kinds[] = {
     {"adsr", WriteAdsr},
+    {"sequence", WriteSequence},
 };
 
 // In the order of the envelope kind table.
@@ -136,6 +152,9 @@ Json Describe(const Envelope& envelope)
     if (const auto* adsr = dynamic_cast<const ostra::AdsrEnvelope*>(&envelope))
         out["adsr"] = {{"attack", adsr->AttackTime()}, {"hold", adsr->HoldTime()},   {"decay", adsr->DecayTime()},
                        {"sustain", adsr->SustainGain()}, {"release", adsr->ReleaseTime()}, {"preset", adsr->Preset()}};
+    if (const auto* sequence = dynamic_cast<const ostra::SequenceEnvelope*>(&envelope))
+        out["sequence"] = {{"values", sequence->Values()}, {"rate", sequence->AdvanceRate()},
+                           {"mode", sequence->Mode()}, {"preset", sequence->Preset()}};
     return out;
 }
 
@@ -171,7 +190,7 @@ int Dump(const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        return Fail("usage: editor_probe <adsr|dump> <file.osp>");
+        return Fail("usage: editor_probe <adsr|sequence|dump> <file.osp>");
     ostra::Localization::InitializeWith(std::string(OSTRA_SOURCE_DIR) + "/Localization", "ENG", "");
     ostra::RegisterGeneratorKinds();
     const std::string command = argv[1], path = argv[2];
