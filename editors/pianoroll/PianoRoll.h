@@ -4,6 +4,8 @@
 // the left, the ruler at the top and the note grid between them.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "editors/frame/EditingContextLabel.h"
 #include "editors/frame/SnapMode.h"
 #include "editors/pianoroll/NoteSelection.h"
+#include "model/project/TransactionScope.h"
 #include "platform/localization/LocalizedString.h"
 #include "platform/localization/LocalizedTexts.h"
 #include "render/TextureAtlasRef.h"
@@ -147,8 +150,7 @@ public:
     void SelectAll();
     void SelectNotesInPattern(int32_t instanceIndex);
 
-    // Clipboard queries and the note commands that come with the next step
-    // of the editor: until then they change nothing and say so.
+    // Clipboard queries and the note commands.
     bool CanCopy() const override { return AnyNotesSelected(); }
     bool CanCut() const override { return AnyNotesSelected(); }
     bool CanDelete() const override { return AnyNotesSelected(); }
@@ -166,6 +168,25 @@ public:
     void ToggleArpeggio(PatternNoteIndex location, bool applyToSelection);
     void ToggleManualRelease(PatternNoteIndex location, bool applyToSelection);
     void SetSlideNote(PatternNoteIndex location, bool applyToSelection, int32_t slideMode);
+
+    // What the note commands and the grid's drags share.
+    void ClearSelectedNotesTag();
+    Note* GetFirstTaggedSelectedNote() const;
+    int32_t GetSelectionMinPatternInstanceIndex() const;
+    Pattern* GetSelectionSinglePattern() const;
+    TransactionScopeList GetSelectionScopeAndIds() const;
+    // Clones with song start ticks, sorted by tick then value.
+    std::vector<std::unique_ptr<Note>> GetCopyOfSelectedNotes() const;
+    Pattern* GetNoteListSinglePattern(const std::vector<std::unique_ptr<Note>>& notes, int32_t deltaTicks) const;
+    // False when the notes could not be placed: the open step is then
+    // restored and dropped.
+    bool RecreateSelectedNotes(const std::vector<std::unique_ptr<Note>>& notes, int32_t deltaTicks,
+                               int32_t deltaValue, NoteActionHint hint, bool final);
+    // Each distinct selected note but the given one (a pattern placed twice
+    // shows one note at two locations).
+    std::vector<Note*> OtherSelectedNotes(const Note* grabbed) const;
+    std::set<const Pattern*>& PatternHash() { return patternHash; }
+    void UnlockPlayerWriteStampingTrack();
 
     // The play head.
     int32_t GetPlayheadRenderTick() const;
@@ -204,7 +225,10 @@ private:
                      std::vector<std::string> items, std::function<int()> read, std::function<void(int)> write);
     void TickFollowMode();
     void LogGridPlacement() const;
-    void NotImplementedYet(const char* command) const;
+    bool HandleNoteKeys(KeyEventArgs& e);
+    void RunNoteFlagCommand(PatternNoteIndex location, bool applyToSelection,
+                            const std::function<void(Note& note, const Note& grabbed)>& followGrabbed,
+                            const std::function<void(Note& grabbed)>& changeGrabbed);
     bool AltHeld() const;
 
     Panel* corner = nullptr;
@@ -222,6 +246,7 @@ private:
     int32_t selectionRectNoteMin = -1;
     int32_t selectionRectNoteMax = -1;
     NoteSelection selectedNotes;
+    std::set<const Pattern*> patternHash;
     float zoomX = 1.0f;
     float zoomY = 1.0f;
     int32_t hoverNoteValue = -1;

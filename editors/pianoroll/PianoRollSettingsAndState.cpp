@@ -133,6 +133,8 @@ void PianoRoll::OnKeyDown(KeyEventArgs& e)
         e.MarkHandled();
         return;
     }
+    if (HandleNoteKeys(e))
+        return;
     PianoRollPane::OnKeyDown(e);
 }
 

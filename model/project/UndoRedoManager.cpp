@@ -120,6 +120,11 @@ bool UndoRedoManager::HasTransactionInProgress() const
     return !transactions_.empty() && !transactions_.back()->IsEnded();
 }
 
+TransactionScope UndoRedoManager::InProgressScope() const
+{
+    return HasTransactionInProgress() ? transactions_.back()->Scope() : TransactionScope::Max;
+}
+
 TransactionScope UndoRedoManager::UndoScope() const
 {
     return CanUndo() ? transactions_[size_t(index_ - 1)]->Scope() : TransactionScope::Max;

@@ -47,6 +47,8 @@ public:
     void Clear();
 
     bool HasTransactionInProgress() const;
+    // The first scope of the open step; Max when none is open.
+    TransactionScope InProgressScope() const;
     bool CanUndo() const { return index_ > 0; }
     bool CanRedo() const { return index_ < StepCount(); }
     TransactionScope UndoScope() const;
