@@ -1,6 +1,7 @@
 #include "editors/sequencer/SequencerViewport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "editors/frame/EditorUtils.h"
@@ -20,7 +21,51 @@
 
 namespace ostra {
 
-Sequencer::Viewport::Viewport(const ControlContext& ctx, Sequencer& sequencer) : ClippedControl(ctx), sequencer(sequencer)
+const LocalizedTexts Sequencer::Viewport::Texts{"Sequencer.Viewport",
+                                                {{"ResizePatternTooltip", &ResizePatternTooltip},
+                                                 {"MovePatternTooltip", &MovePatternTooltip},
+                                                 {"CopyPatternTooltip", &CopyPatternTooltip},
+                                                 {"InstancePatternTooltip", &InstancePatternTooltip},
+                                                 {"RectangleSelectionTooltip", &RectangleSelectionTooltip},
+                                                 {"CreateNewPatternTooltip", &CreateNewPatternTooltip},
+                                                 {"ZoomTooltip", &ZoomTooltip},
+                                                 {"PanTooltip", &PanTooltip},
+                                                 {"MoreOptionsTooltip", &MoreOptionsTooltip},
+                                                 {"DeletePatternContext", &DeletePatternContext},
+                                                 {"DeleteSelectedPatternsContext", &DeleteSelectedPatternsContext},
+                                                 {"MergeIdenticalPatternsContext", &MergeIdenticalPatternsContext},
+                                                 {"MakePatternUniqueContext", &MakePatternUniqueContext},
+                                                 {"ClearSelectionContext", &ClearSelectionContext},
+                                                 {"GoToPianoRollContext", &GoToPianoRollContext}}};
+
+namespace {
+
+constexpr CaptureOperationFlags DragFlags =
+    CaptureUpdateOnPointerMove | CaptureEndOnPointerUp | CaptureScrollNearEdgesX | CaptureScrollNearEdgesY;
+
+} // namespace
+
+Sequencer::Viewport::Viewport(const ControlContext& ctx, Sequencer& sequencer)
+    : ClippedControl(ctx),
+      sequencer(sequencer),
+      resizePattern(
+          *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { ResizePatternInternal(e, s, false); },
+          CaptureCursorSizeWE | CaptureGizmoMobileOnly | DragFlags, "GizmoResizeE", "ResizePattern"),
+      resizePatternStart(
+          *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { ResizePatternInternal(e, s, true); },
+          CaptureCursorSizeWE | CaptureGizmoMobileOnly | DragFlags, "GizmoResizeW", "ResizePatternStart"),
+      movePattern(
+          *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { MovePattern(e, s); },
+          CaptureThreshold | CaptureCursorMove | CaptureSupportsAbortStateMobileOnly | DragFlags, {}, "MovePattern"),
+      copyPattern(
+          *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { MovePattern(e, s); },
+          CaptureCursorMove | CaptureGizmoFlag | DragFlags, "PatternCopy", "CopyPattern"),
+      instancePattern(
+          *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { MovePattern(e, s); },
+          CaptureCursorMove | CaptureGizmoFlag | DragFlags, "PatternInstance", "InstancePattern"),
+      selectRectangle(
+          *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { SelectPattern(e, s); },
+          CaptureThresholdMobileOnly | CaptureSupportsAbortStateMobileOnly | DragFlags, {}, "SelectRectangle")
 {
     SetSupportsDoubleClick(true);
     SetClipRegionEnabled(true);
@@ -28,6 +73,14 @@ Sequencer::Viewport::Viewport(const ControlContext& ctx, Sequencer& sequencer) :
     SetApplyContainerScrollY(false);
     SetClipRegionPixelOffset(1, 1, 0, 0);
     bmpInstantiate = ctx.Graphics->GetTextureAtlasRef("PatternInstance");
+    bmpDuplicate = ctx.Graphics->GetTextureAtlasRef("PatternCopy");
+    bmpDuplicateMove = ctx.Graphics->GetTextureAtlasRef("PatternMove");
+    bmpIncompatible = ctx.Graphics->GetTextureAtlasRef("PatternIncompatible");
+    resizePattern.SetTooltip("<MouseLeft><Drag> " + ResizePatternTooltip.Value());
+    resizePatternStart.SetTooltip("<MouseLeft><Drag> " + ResizePatternTooltip.Value());
+    movePattern.SetTooltip("<MouseLeft><Drag> " + MovePatternTooltip.Value());
+    copyPattern.SetTooltip("<MouseLeft><Drag> " + CopyPatternTooltip.Value());
+    instancePattern.SetTooltip("<MouseLeft><Drag> " + InstancePatternTooltip.Value());
 }
 
 int32_t Sequencer::Viewport::PixelXToTick(int32_t x, bool withScroll, bool clamp) const
@@ -84,6 +137,68 @@ int32_t Sequencer::Viewport::BarStartColumn(int32_t bar) const
     return TickToPixelX(sequencer.song->GetBarStartInTicks(bar), true);
 }
 
+int32_t Sequencer::Viewport::BarWidth(int32_t bar) const
+{
+    return int32_t(sequencer.song->GetBarLengthInTicks(bar) / sequencer.ticksPerPixel);
+}
+
+bool Sequencer::Viewport::GetTrackAndPatternForPosition(Point p, PatternHit& hit, bool allowEmpty) const
+{
+    hit = PatternHit();
+    const ostra::Song* song = sequencer.song;
+    if (!song)
+        return false;
+    hit.row = PixelYToRow(p.y, true, false);
+    if (hit.row < 0)
+        return false;
+    const int32_t bar = song->GetBarAtTick(PixelXToTick(p.x, true, false));
+    if (bar < 0 || bar >= song->LengthInBars())
+        return false;
+    hit.bar = bar;
+    hit.track = sequencer.RowTrack(hit.row);
+    if (!hit.track)
+        return allowEmpty;
+    hit.key = MakeInstanceKey(hit.track->Id(), hit.track->FindPatternInstanceIndexAtBar(bar));
+    return true;
+}
+
+int32_t Sequencer::Viewport::ResizeMarginForWidth(int32_t width)
+{
+    const float t = std::clamp((float(width) - 20.0f) / 20.0f, 0.0f, 1.0f);
+    return int32_t(std::round(float(PatternMinResizeMarginX) * (1.0f - t) + float(PatternMaxResizeMarginX) * t));
+}
+
+CaptureOperation* Sequencer::Viewport::GetCaptureOperationForPosition(Point p)
+{
+    PatternHit hit;
+    if (!GetTrackAndPatternForPosition(p, hit) || !hit.HasInstance())
+        return nullptr;
+    const PatternInstance& instance = hit.track->PatternInstances()[size_t(InstanceKeyIndex(hit.key))];
+    const int32_t x0 = BarStartColumn(instance.Bar);
+    const int32_t x1 = BarStartColumn(std::min(instance.BarPlusLen(), sequencer.song->LengthInBars()));
+    const int32_t margin = ResizeMarginForWidth(x1 - x0);
+    // The end zone first: on a narrow block it wins.
+    if (p.x > x1 - margin)
+        return &resizePattern;
+    if (p.x < x0 + margin)
+        return &resizePatternStart;
+    return &movePattern;
+}
+
+bool Sequencer::Viewport::SelectSinglePatternIfNotInSelection(uint64_t key)
+{
+    if (sequencer.IsPatternInstanceSelected(key))
+        return false;
+    sequencer.ClearSelection(true);
+    sequencer.AddPatternInstanceToSelection(key);
+    return true;
+}
+
+bool Sequencer::Viewport::IsMovingPatterns() const
+{
+    return Control::captureOperation == &movePattern && Control::captureControl == this;
+}
+
 void Sequencer::Viewport::OnRender(GraphicsBase& g)
 {
     if (!sequencer.song)
@@ -92,6 +207,7 @@ void Sequencer::Viewport::OnRender(GraphicsBase& g)
     GetVisibleArea(firstRow, lastRow, firstBar, lastBar);
     sequencer.RenderBackground(g, firstBar, lastBar, Height(), false);
     RenderSelectionRect(g);
+    RenderDragPatterns(g, false);
     RenderPatterns(g, firstRow, lastRow, firstBar, lastBar);
     EditorUtils::RenderEditingContextLabel(*this, sequencer.editContext);
     RenderGizmos(g.ForegroundCommandList());
