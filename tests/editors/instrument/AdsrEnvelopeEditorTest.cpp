@@ -1,0 +1,308 @@
+// The ADSR envelope editor on a real project: its stage sliders and preset
+// list as envelope undo steps, vertical snapping as a tool option, the
+// clipboard, and the compact column.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/parameters/ParameterButton.h"
+#include "controls/parameters/ParameterCheckBox.h"
+#include "controls/parameters/ParameterList.h"
+#include "controls/parameters/ParameterSlider.h"
+#include "editors/instrument/envelopes/AdsrEnvelopeEditor.h"
+#include "editors/instrument/envelopes/CurveViewport.h"
+#include "editors/instrument/envelopes/EnvelopeEditorTexts.h"
+#include "model/envelopes/AdsrEnvelope.h"
+#include "model/envelopes/AdsrEnvelopePreset.h"
+#include "model/envelopes/CurveEnvelope.h"
+#include "model/envelopes/EnvelopeType.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Instrument.h"
+#include "model/parameters/ParameterInfo.h"
+#include "model/project/Clipboard.h"
+#include "model/project/IAppStateSerializer.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectHashBuffer.h"
+#include "model/project/TransactionScope.h"
+#include "model/project/UndoRedoManager.h"
+#include "platform/ZoomSnapping.h"
+#include "platform/settings/Settings.h"
+#include "support/FakeWindow.h"
+#include "support/TestRoot.h"
+
+namespace ostra::testing {
+namespace {
+
+class NoViewState : public IAppStateSerializer {
+public:
+    void Serialize(ProjectBuffer& buffer, bool full) override
+    {
+        if (buffer.BeginOptionalSection(full))
+            buffer.EndOptionalSection();
+    }
+};
+
+// The editor with the test's own undo history.
+class TestAdsrEditor : public AdsrEnvelopeEditor {
+public:
+    TestAdsrEditor(const ControlContext& ctx, bool compact)
+        : EnvelopeEditorPane(ctx, compact), AdsrEnvelopeEditor(ctx, compact)
+    {
+    }
+    UndoRedoManager* Undo() const override { return undo; }
+
+    UndoRedoManager* undo = nullptr;
+};
+
+int32_t HashOf(Project& project)
+{
+    ProjectHashBuffer hash;
+    project.Serialize(hash);
+    return hash.Hash();
+}
+
+class AdsrEnvelopeEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Settings::InitEditorSettings();
+        generator = project.CreateInstrument("Lead")->CreateGenerator(GeneratorType::Square);
+        const ParameterInfo& param = *generator->Parameters().Find(GeneratorParameters::Envelope);
+        if (!dynamic_cast<AdsrEnvelope*>(generator->FindParamEnvelope(param.Id()))) {
+            generator->RemoveEnvelope(param.Id());
+            generator->CreateEnvelope(EnvelopeType::Adsr, param, false);
+        }
+        adsr = dynamic_cast<AdsrEnvelope*>(generator->FindParamEnvelope(param.Id()));
+        ASSERT_NE(adsr, nullptr);
+        Shape(*adsr);
+    }
+    void TearDown() override
+    {
+        if (editor)
+            root.RemoveControl(editor.get());
+    }
+
+    // Attack 0.1 s, no hold, decay 0.2 s, sustain 0.5, release 0.3 s.
+    static void Shape(AdsrEnvelope& e)
+    {
+        e.SetAttackTime(0.1f);
+        e.SetHoldTime(0.0f);
+        e.SetDecayTime(0.2f);
+        e.SetSustainGain(0.5f);
+        e.SetReleaseTime(0.3f);
+        e.MarkCustomPreset();
+    }
+
+    TestAdsrEditor& Make(bool compact)
+    {
+        editor = std::make_unique<TestAdsrEditor>(window.Ctx(), compact);
+        editor->undo = &undo;
+        root.AddControl(editor.get());
+        editor->Move(0, 0, 900, compact ? 104 : 420);
+        editor->StartEditEnvelope(adsr);
+        return *editor;
+    }
+
+    template <typename Kind>
+    Kind* Find(const std::string& caption) const
+    {
+        std::vector<Kind*> all;
+        editor->GetAllControlsOfType(all, true);
+        for (Kind* c : all)
+            if (c->Text() == caption)
+                return c;
+        return nullptr;
+    }
+
+    std::vector<float> Times() const
+    {
+        std::vector<float> times;
+        for (const PointF& v : adsr->GetCurve().Vertices())
+            times.push_back(v.x);
+        return times;
+    }
+
+    int PresetIndexShown() const
+    {
+        ParameterList* list = Find<ParameterList>(EnvelopeEditorTexts::PresetLabel.Value());
+        return list ? list->GetValue(list) : -2;
+    }
+
+    FakeWindow window{1.0f, Point(1000, 600)};
+    TestRoot root{window};
+    Project project{true};
+    NoViewState viewState;
+    UndoRedoManager undo{&project, &viewState};
+    Generator* generator = nullptr;
+    AdsrEnvelope* adsr = nullptr;
+    std::unique_ptr<TestAdsrEditor> editor;
+};
+
+constexpr int CustomPresetIndex = AdsrEnvelopePreset::Count - 1;
+
+struct StageCase {
+    const char* name;
+    const LocalizedString& label;
+    float to;
+    int firstMoved;
+    float delta;
+};
+
+TEST_F(AdsrEnvelopeEditorTest, AStageSliderShiftsTheLaterVerticesAsOneEnvelopeStepAndShowsTheCustomPreset)
+{
+    const StageCase cases[] = {
+        {"attack", AdsrEnvelopeEditor::AttackLabel, 0.3f, AdsrEnvelope::AttackEndVertex, 0.2f},
+        {"hold", AdsrEnvelopeEditor::HoldLabel, 0.25f, AdsrEnvelope::HoldEndVertex, 0.25f},
+        {"decay", AdsrEnvelopeEditor::DecayLabel, 0.5f, AdsrEnvelope::DecayEndVertex, 0.3f},
+        {"release", AdsrEnvelopeEditor::ReleaseLabel, 1.0f, AdsrEnvelope::ReleaseEndVertex, 0.7f},
+    };
+    Make(false);
+    for (const StageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape(*adsr);
+        adsr->SetFromPreset(AdsrEnvelopePreset::Lead, true);
+        Shape(*adsr);
+        ParameterSlider* slider = Find<ParameterSlider>(c.label.Value());
+        ASSERT_NE(slider, nullptr);
+        const std::vector<float> before = Times();
+        const int32_t hashBefore = HashOf(project);
+        const int64_t versionBefore = adsr->PlayerVersion();
+
+        slider->SetValueWithTransaction(c.to);
+
+        const std::vector<float> after = Times();
+        for (size_t i = 0; i < after.size(); i++)
+            EXPECT_NEAR(after[i], before[i] + (int(i) >= c.firstMoved ? c.delta : 0.0f), 1e-6f) << "vertex " << i;
+        EXPECT_EQ(adsr->Preset(), AdsrEnvelopePreset::Custom);
+        EXPECT_EQ(PresetIndexShown(), CustomPresetIndex);
+        EXPECT_FALSE(project.IsPlayerWriteLockHeld());
+        EXPECT_GT(adsr->PlayerVersion(), versionBefore);
+        ASSERT_TRUE(undo.CanUndo());
+        EXPECT_EQ(undo.UndoScope(), TransactionScope::Envelope);
+        EXPECT_EQ(undo.UndoObjectId(), adsr->Id());
+        undo.Undo();
+        EXPECT_EQ(HashOf(project), hashBefore);
+    }
+}
+
+TEST_F(AdsrEnvelopeEditorTest, APresetRebuildsTheShapeAndFitsTheZoomToIt)
+{
+    Make(false);
+    editor->SetZoomX(4.0f);
+    ParameterList* list = Find<ParameterList>(EnvelopeEditorTexts::PresetLabel.Value());
+    ASSERT_NE(list, nullptr);
+    int bell = -1;
+    for (int i = 0; i < AdsrEnvelopePreset::Count; i++)
+        if (AdsrEnvelopePreset::Names[i] == AdsrEnvelopePreset::Bell)
+            bell = i;
+    ASSERT_GE(bell, 0);
+
+    list->SetValueWithTransaction(bell);
+
+    EXPECT_EQ(adsr->Preset(), AdsrEnvelopePreset::Bell);
+    EXPECT_EQ(PresetIndexShown(), bell);
+    const float duration = adsr->GetCurve().Vertices().back().x;
+    EXPECT_FLOAT_EQ(editor->ZoomX(), FloorZoomToFactor(0.75f / duration));
+    EXPECT_EQ(undo.UndoScope(), TransactionScope::Envelope);
+}
+
+TEST_F(AdsrEnvelopeEditorTest, VerticalSnapIsAToolOptionStepThatLeavesTheProjectAlone)
+{
+    Make(false);
+    ParameterCheckBox* snap = Find<ParameterCheckBox>(AdsrEnvelopeEditor::SnapYLabel.Value());
+    ASSERT_NE(snap, nullptr);
+    const int32_t hashBefore = HashOf(project);
+    std::vector<TransactionScopeAndId> dropped;
+    undo.TransactionAborted.Subscribe([&](const TransactionScopeList& scopes, TransactionFlags) {
+        dropped.insert(dropped.end(), scopes.begin(), scopes.end());
+    });
+
+    snap->ToggleCheck();
+
+    EXPECT_TRUE(editor->CurveEditor().EnableSnapY());
+    EXPECT_EQ(HashOf(project), hashBefore);
+    // An application step that changed nothing leaves no step behind.
+    EXPECT_FALSE(undo.HasTransactionInProgress());
+    EXPECT_FALSE(undo.CanUndo());
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].Scope, TransactionScope::Application);
+    EXPECT_EQ(dropped[0].ObjectId, -1);
+    // Kept for the next session.
+    editor->SaveSettings();
+    TestAdsrEditor other(window.Ctx(), false);
+    EXPECT_TRUE(other.CurveEditor().EnableSnapY());
+}
+
+TEST_F(AdsrEnvelopeEditorTest, PasteTakesOnlyAnAdsrCurveAsOneStepAndNothingOnceHidden)
+{
+    Make(false);
+    const ParameterInfo& pitch = *generator->Parameters().Find(GeneratorParameters::Envelope);
+    Generator* other = project.CreateInstrument("Pad")->CreateGenerator(GeneratorType::Square);
+    other->RemoveEnvelope(pitch.Id());
+    auto* curve = dynamic_cast<CurveEnvelope*>(other->CreateEnvelope(EnvelopeType::CustomCurve, pitch, false));
+    ASSERT_NE(curve, nullptr);
+    Clipboard::SaveCurveEnvelope(*curve);
+    EXPECT_FALSE(editor->CanPaste());
+
+    ASSERT_TRUE(editor->CanCopy());
+    editor->Copy();
+    ASSERT_TRUE(editor->CanPaste());
+    const std::vector<float> copied = Times();
+    adsr->SetAttackTime(0.9f);
+    const int32_t hashBefore = HashOf(project);
+    editor->Paste();
+    EXPECT_EQ(Times(), copied);
+    EXPECT_FALSE(project.IsPlayerWriteLockHeld());
+    ASSERT_TRUE(undo.CanUndo());
+    EXPECT_EQ(undo.UndoScope(), TransactionScope::Envelope);
+    undo.Undo();
+    EXPECT_EQ(HashOf(project), hashBefore);
+
+    editor->SetVisible(false);
+    EXPECT_FALSE(editor->CanPaste());
+    editor->SetVisible(true);
+    editor->StartEditEnvelope(adsr);
+    EXPECT_TRUE(editor->CanPaste());
+}
+
+TEST_F(AdsrEnvelopeEditorTest, TheCompactColumnHasNoHoldAndItsEditButtonAsksForTheFullEditor)
+{
+    Make(true);
+    using A = AdsrEnvelopeEditor;
+    for (const LocalizedString* label : {&A::AttackCompactLabel, &A::DecayCompactLabel, &A::SustainCompactLabel,
+                                         &A::ReleaseCompactLabel, &A::DelayCompactLabel})
+        EXPECT_NE(Find<ParameterSlider>(label->Value()), nullptr) << label->Value();
+    EXPECT_EQ(Find<ParameterSlider>(A::HoldCompactLabel.Value()), nullptr);
+    EXPECT_EQ(Find<ParameterSlider>(A::HoldLabel.Value()), nullptr);
+    EXPECT_EQ(Find<ParameterCheckBox>(A::SnapYLabel.Value()), nullptr);
+    EXPECT_EQ(editor->Tools(), nullptr);
+
+    // Every control stands in the column right of the viewport.
+    const int viewportRight = editor->GetViewport().Right();
+    std::vector<ParameterControlBase*> controls;
+    editor->GetAllControlsOfType(controls, true);
+    EXPECT_EQ(controls.size(), 7u);
+    for (ParameterControlBase* c : controls) {
+        EXPECT_GT(c->Left(), viewportRight) << c->Text();
+        EXPECT_LE(c->Right(), editor->Width()) << c->Text();
+        EXPECT_LE(c->Bottom(), editor->Height()) << c->Text();
+    }
+
+    int asked = 0;
+    editor->EditButtonClicked.Subscribe([&] { asked++; });
+    auto* edit = Find<ParameterButton>(EnvelopeEditorTexts::EditLabel.Value());
+    ASSERT_NE(edit, nullptr);
+    edit->TriggerClickEvent();
+    EXPECT_EQ(asked, 1);
+
+    // An edit in the column keeps the whole envelope in view.
+    Find<ParameterSlider>(A::ReleaseCompactLabel.Value())->SetValueWithTransaction(2.0f);
+    EXPECT_FLOAT_EQ(editor->ZoomX(), editor->GetViewport().GetBestFitZoomX());
+}
+
+} // namespace
+} // namespace ostra::testing
