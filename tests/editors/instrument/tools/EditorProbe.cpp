@@ -5,6 +5,9 @@
 //   editor_probe adsr OUT.osp   a square voice whose "Envelope" is an ADSR
 //                               (attack 0.1 s, hold 0, decay 0.2 s, sustain
 //                               0.5, release 0.3 s), 120 BPM, one 2 s note
+//   editor_probe curve OUT.osp  the same voice whose "Envelope" is a curve of
+//                               the same shape: 0.6 s long, up to 1 at 0.1 s,
+//                               down to 0.5 at 0.3 s, the release at 0.5
 //   editor_probe sequence OUT.osp  the same voice with a 16-step sequence
 //                               on "Pan", from -1 to 1
 //   editor_probe dump IN.osp    {"hash": ..., "envelopes": [...]}
@@ -21,9 +24,11 @@
 
 #include "generators/GeneratorKinds.h"
 #include "model/envelopes/AdsrEnvelope.h"
+#include "model/envelopes/CurveEnvelope.h"
 #include "model/envelopes/CurveEnvelopeBase.h"
 #include "model/envelopes/Envelope.h"
 #include "model/envelopes/EnvelopeType.h"
+#include "model/envelopes/EnvelopeUnits.h"
 #include "model/envelopes/SequenceEnvelope.h"
 #include "model/instruments/Generator.h"
 #include "model/instruments/GeneratorParameters.h"
@@ -104,6 +109,24 @@ void WriteAdsr(Project& project)
     adsr.MarkCustomPreset();
 }
 
+void WriteCurve(Project& project)
+{
+    constexpr float Seconds = 0.6f;
+    Generator& square = LeadWithOneNote(project);
+    auto& curve = static_cast<ostra::CurveEnvelope&>(
+        EnvelopeOfKind(square, ostra::GeneratorParameters::Envelope, ostra::EnvelopeType::CustomCurve));
+    curve.SetUnits(ostra::EnvelopeUnits::Seconds);
+    curve.SetTimeDuration(Seconds);
+    ostra::Curve& shape = curve.GetCurve();
+    shape.Clear();
+    shape.AddVertex({0.0f, 0.0f}, 0.0f);
+    shape.AddVertex({0.1f / Seconds, 1.0f}, 0.0f);
+    shape.AddVertex({0.3f / Seconds, 0.5f}, 0.0f);
+    shape.AddVertex({1.0f, 0.0f}, 0.0f);
+    curve.SetLoopAndRelease(-1.0f, 0.3f / Seconds);
+    curve.MarkCustomPreset();
+}
+
 void WriteSequence(Project& project)
 {
     constexpr int Steps = 16;
@@ -123,6 +146,7 @@ struct ProjectKind {
 
 const ProjectKind Kinds[] = {
     {"adsr", WriteAdsr},
+    {"curve", WriteCurve},
     {"sequence", WriteSequence},
 };
 
@@ -152,6 +176,9 @@ Json Describe(const Envelope& envelope)
     if (const auto* adsr = dynamic_cast<const ostra::AdsrEnvelope*>(&envelope))
         out["adsr"] = {{"attack", adsr->AttackTime()}, {"hold", adsr->HoldTime()},   {"decay", adsr->DecayTime()},
                        {"sustain", adsr->SustainGain()}, {"release", adsr->ReleaseTime()}, {"preset", adsr->Preset()}};
+    if (const auto* curve = dynamic_cast<const ostra::CurveEnvelope*>(&envelope))
+        out["curveEnvelope"] = {{"grid", curve->GridX()}, {"units", curve->Units()},
+                                {"seconds", curve->TimeDuration()}, {"preset", curve->Preset()}};
     if (const auto* sequence = dynamic_cast<const ostra::SequenceEnvelope*>(&envelope))
         out["sequence"] = {{"values", sequence->Values()}, {"rate", sequence->AdvanceRate()},
                            {"mode", sequence->Mode()}, {"preset", sequence->Preset()}};
@@ -190,7 +217,7 @@ int Dump(const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        return Fail("usage: editor_probe <adsr|sequence|dump> <file.osp>");
+        return Fail("usage: editor_probe <adsr|curve|sequence|dump> <file.osp>");
     ostra::Localization::InitializeWith(std::string(OSTRA_SOURCE_DIR) + "/Localization", "ENG", "");
     ostra::RegisterGeneratorKinds();
     const std::string command = argv[1], path = argv[2];
