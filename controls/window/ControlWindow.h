@@ -43,6 +43,8 @@ public:
     virtual double DoubleClickTime() const = 0;
     // Pointer-button bits held now (left 1, right 2, middle 4).
     virtual int HeldButtons() const = 0;
+    // Whether the key is held down now; modifiers are not looked at.
+    virtual bool IsKeyHeld(Keys) const { return false; }
     virtual bool IsQuitting() const = 0;
 
     int Width() const { return Size().x; }

@@ -49,6 +49,11 @@ void StudioControlWindow::ApplyCursor(CursorHandle cursor)
 double StudioControlWindow::Now() const { return glfwGetTime(); }
 double StudioControlWindow::DoubleClickTime() const { return os::SystemDoubleClickTime(); }
 
+bool StudioControlWindow::IsKeyHeld(Keys key) const
+{
+    return key != Keys::Unknown && studioWindow->IsKeyDown(static_cast<int>(key));
+}
+
 int StudioControlWindow::HeldButtons() const
 {
     GLFWwindow* handle = studioWindow->Handle();

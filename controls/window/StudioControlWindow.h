@@ -24,6 +24,7 @@ public:
     double Now() const override;
     double DoubleClickTime() const override;
     int HeldButtons() const override;
+    bool IsKeyHeld(Keys key) const override;
     bool IsQuitting() const override;
     void MarkDirty() override;
 

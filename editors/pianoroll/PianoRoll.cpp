@@ -4,6 +4,8 @@
 
 #include "app/OstraStudio.h"
 #include "controls/Panel.h"
+#include "editors/pianoroll/PianoRollParamEditor.h"
+#include "editors/pianoroll/PianoRollParamEditorScale.h"
 #include "editors/pianoroll/PianoRollPiano.h"
 #include "editors/pianoroll/PianoRollTimeline.h"
 #include "editors/pianoroll/PianoRollViewport.h"
@@ -12,7 +14,9 @@
 #include "model/song/NoteIterator.h"
 #include "model/song/PianoRollTrack.h"
 #include "model/song/Song.h"
+#include "model/parameters/ParameterInfo.h"
 #include "platform/log/Log.h"
+#include "render/DpiScaling.h"
 #include "render/GraphicsBase.h"
 #include "model/song/Note.h"
 #include "render/Theme.h"
@@ -88,12 +92,21 @@ void PianoRoll::BuildChildren()
     ownedTimeline->SetClipRegionPixelOffset(0, 1, 0, 0);
     auto ownedPiano = std::make_unique<PianoRollPiano>(Context(), *this);
     ownedPiano->SetClipRegionPixelOffset(1, 0, 0, 0);
+    auto ownedScale = std::make_unique<ParamEditorScale>(Context());
+    ownedScale->SetClipRegionPixelOffset(1, 0, 0, 0);
+    auto ownedLane = std::make_unique<ParamEditor>(Context(), *this, *ownedScale);
+    ownedLane->SetClipRegionPixelOffset(0, 1, 0, 0);
     auto ownedViewport = std::make_unique<Viewport>(Context(), *this);
     ownedViewport->SetClipRegionPixelOffset(0, 0, 1, 1);
     piano = AddOwnedControl(std::move(ownedPiano));
     timeline = AddOwnedControl(std::move(ownedTimeline));
     viewport = AddOwnedControl(std::move(ownedViewport));
     AddOwnedControl(std::move(ownedCorner));
+    // The lane and its value axis show only while asked for.
+    paramScale = AddOwnedControl(std::move(ownedScale));
+    paramEditor = AddOwnedControl(std::move(ownedLane));
+    paramScale->SetVisible(false);
+    paramEditor->SetVisible(false);
     BuildToolPanel();
 }
 
@@ -124,13 +137,18 @@ void PianoRoll::UpdateEditContext()
     editContext.Build(chain);
 }
 
-void PianoRoll::StartEditTrack(PianoRollTrack* t, int32_t barIndex, int32_t)
+void PianoRoll::StartEditTrack(PianoRollTrack* t, int32_t barIndex, int32_t noteParamId)
 {
     track = t;
     trackId = t ? t->Id() : -1;
     ClearSelection();
     UpdateEditContext();
     UpdateZoomStuff();
+    UpdateNoteParameterList();
+    UpdateGhostNoteChannelList();
+    if (noteParamId == 0 && noteParam)
+        noteParamId = noteParam->Id();
+    SetNoteParameterId(noteParamId);
     if (track) {
         const ostra::Channel* channel = track->GetChannel();
         Log::LogMessage(LogSeverity::Info, "PianoRoll: editing " + Song()->Name() + " / " +
@@ -177,12 +195,20 @@ void PianoRoll::UpdateLayout()
     const int32_t w = std::max(Width(), 1), h = std::max(Height(), 1);
     const int32_t p = pianoSizeX;
     const int32_t scrollX = ScrollX(), scrollY = ScrollY();
+    const int32_t hp = showNoteParams ? Dpi().ScaleForWindow(260) : 0;
     SetupHorizontalScrollbar(p, 0);
-    SetupVerticalScrollbar(ht, 0);
+    SetupVerticalScrollbar(ht, hp);
     corner->Move(0, 0, p, ht);
-    piano->Move(0, ht, p, std::max(h - ht, 1));
+    piano->Move(0, ht, p, std::max(h - ht - hp, 1));
     timeline->Move(p, 0, std::max(w - p, 1), ht);
-    viewport->Move(p, ht, std::max(w - p, 1), std::max(h - ht, 1));
+    viewport->Move(p, ht, std::max(w - p, 1), std::max(h - ht - hp, 1));
+    paramScale->SetVisible(showNoteParams);
+    paramEditor->SetVisible(showNoteParams);
+    if (showNoteParams) {
+        paramScale->Move(0, viewport->Bottom(), p, hp);
+        paramEditor->Move(p, viewport->Bottom(), timeline->Width(), hp);
+        paramEditor->SetZoomY(1.0f);
+    }
     UpdateZoomStuff();
     ResizeToolPanel();
     SetScrollX(scrollX);
@@ -218,6 +244,10 @@ void PianoRoll::DropVanishedTrack()
     trackId = -1;
     selectedNotes.Clear();
     ClearSelectionRect();
+    // The parameter descriptions belonged to the vanished project.
+    noteParam = nullptr;
+    noteParamsList.clear();
+    noteParamStrings.clear();
     MarkDirty();
 }
 

@@ -9,7 +9,7 @@ namespace ostra {
 
 namespace {
 
-enum EventKind { Deleted, InstancesChanged, SongChanged, ChannelChanged };
+enum EventKind { Deleted, InstancesChanged, SongChanged, ChannelChanged, Created, InstrumentChanged, ParameterChanged };
 
 } // namespace
 
@@ -25,8 +25,11 @@ void PianoRoll::OnAddedToWindow()
         if (!track)
             return;
         const void* channel = track->GetChannel();
-        if (object != track && object != channel && object != Song())
+        if (object != track && object != channel && object != Song()) {
+            UpdateGhostNoteChannelList();
+            UpdateNoteParameterList();
             return;
+        }
         // Nothing of it may be touched from now on.
         track = nullptr;
         trackId = -1;
@@ -52,6 +55,17 @@ void PianoRoll::OnAddedToWindow()
                                    if (chosen && chosen != track && VisibleAndInWindow())
                                        StartEditTrack(chosen, -1, 0);
                                }));
+    subscriptions.emplace_back(Created, app->ObjectCreated.Subscribe([this](OstraStudio::ModelObject) {
+        UpdateGhostNoteChannelList();
+        UpdateNoteParameterList();
+    }));
+    subscriptions.emplace_back(InstrumentChanged, app->InstrumentChannelChanged.Subscribe(
+                                                      [this](InstrumentChannel*) { UpdateNoteParameterList(); }));
+    subscriptions.emplace_back(ParameterChanged,
+                               app->ParameterControlChanged.Subscribe(
+                                   [this](IParameterController*, const ParameterInfo*, ostra::Channel*) {
+                                       UpdateNoteParameterList();
+                                   }));
     UpdateEditContext();
 }
 
@@ -66,6 +80,12 @@ void PianoRoll::OnRemovingFromWindow()
                 app->PatternInstancesIndicesChanged.Unsubscribe(token);
             else if (kind == SongChanged)
                 app->SongParametersChanged.Unsubscribe(token);
+            else if (kind == Created)
+                app->ObjectCreated.Unsubscribe(token);
+            else if (kind == InstrumentChanged)
+                app->InstrumentChannelChanged.Unsubscribe(token);
+            else if (kind == ParameterChanged)
+                app->ParameterControlChanged.Unsubscribe(token);
             else
                 app->SelectedChannelChanged.Unsubscribe(token);
         }

@@ -5,6 +5,7 @@
 
 #include "controls/ToolPanel.h"
 #include "controls/layouts/LinearLayout.h"
+#include "controls/parameters/ParameterButton.h"
 #include "controls/parameters/ParameterCheckBox.h"
 #include "controls/parameters/ParameterControlBase.h"
 #include "controls/parameters/ParameterList.h"
@@ -22,7 +23,7 @@ const LocalizedTexts NoteCreationMode::Texts{
 
 namespace {
 
-enum ToolSection { SnapSection = 0, EditSection = 1, ViewSection = 3 };
+enum ToolSection { SnapSection = 0, EditSection = 1, ParamSection = 2, ViewSection = 3 };
 
 template <size_t N>
 std::vector<std::string> Names(const LocalizedString (&names)[N])
@@ -51,6 +52,9 @@ void PianoRoll::BuildToolPanel()
         EditSection, [this](LinearLayout& layout) { BuildEditTools(layout); },
         [](Color&) { return std::string("Pencil"); }, [] { return EditTool.Value(); });
     tools->AddSection(
+        ParamSection, [this](LinearLayout& layout) { BuildParamTools(layout); },
+        [](Color&) { return std::string("NoteParams"); }, [] { return ParamTool.Value(); });
+    tools->AddSection(
         ViewSection, [this](LinearLayout& layout) { BuildViewTools(layout); },
         [](Color&) { return std::string("Sliders"); }, [] { return ViewTool.Value(); });
     tools->EndToolLayout();
@@ -65,8 +69,9 @@ void PianoRoll::ResizeToolPanel()
     tools->SetMaximumHeight(std::max(viewport->Height() - 2 * toolPanelMargin, 1));
 }
 
-void PianoRoll::AddToolSwitch(LinearLayout& layout, const LocalizedString& label, const LocalizedString& tooltip,
-                              std::function<bool()> read, std::function<void(bool)> write)
+ParameterControlBase* PianoRoll::AddToolSwitch(LinearLayout& layout, const LocalizedString& label,
+                                               const LocalizedString& tooltip, std::function<bool()> read,
+                                               std::function<void(bool)> write)
 {
     auto check = std::make_unique<ParameterCheckBox>(Context(), label.Value(), false);
     check->SetBaseToolTip(tooltip.Value());
@@ -74,20 +79,21 @@ void PianoRoll::AddToolSwitch(LinearLayout& layout, const LocalizedString& label
     check->CheckedChanged = [write = std::move(write)](ParameterCheckBox*, bool on) { write(on); };
     check->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(Dpi()));
     check->SetAnchor(AnchorTopAndSides);
-    layout.AddOwnedControl(std::move(check));
+    return layout.AddOwnedControl(std::move(check));
 }
 
-void PianoRoll::AddToolList(LinearLayout& layout, const LocalizedString& label, const LocalizedString& tooltip,
-                            std::vector<std::string> items, std::function<int()> read, std::function<void(int)> write)
+ParameterControlBase* PianoRoll::AddToolList(LinearLayout& layout, const LocalizedString& label,
+                                             const LocalizedString& tooltip, std::function<std::vector<std::string>()> items,
+                                             std::function<int()> read, std::function<void(int)> write)
 {
     auto list = std::make_unique<ParameterList>(Context(), label.Value());
     list->SetBaseToolTip(tooltip.Value());
-    list->GetListItems = [items = std::move(items)](ParameterList*) { return items; };
+    list->GetListItems = [items = std::move(items)](ParameterList*) { return items(); };
     list->GetValue = [read = std::move(read)](ParameterList*) { return read(); };
     list->ValueChanged = [write = std::move(write)](ParameterList*, int index) { write(index); };
     list->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(Dpi()));
     list->SetAnchor(AnchorTopAndSides);
-    layout.AddOwnedControl(std::move(list));
+    return layout.AddOwnedControl(std::move(list));
 }
 
 void PianoRoll::BuildSnapTools(LinearLayout& layout)
@@ -102,7 +108,7 @@ void PianoRoll::BuildSnapTools(LinearLayout& layout)
                       snapParamValuesEnabled = on;
                       MarkDirty();
                   });
-    AddToolList(layout, SnapGridLabel, SnapGridTooltip, Names(SnapPreset::LocalizedNames),
+    AddToolList(layout, SnapGridLabel, SnapGridTooltip, [] { return Names(SnapPreset::LocalizedNames); },
                 [this] { return snapPreset; },
                 [this](int index) {
                     SetSnapPresetIndex(index);
@@ -112,7 +118,7 @@ void PianoRoll::BuildSnapTools(LinearLayout& layout)
 
 void PianoRoll::BuildEditTools(LinearLayout& layout)
 {
-    AddToolList(layout, NoteCreateModeLabel, NoteCreateModeTooltip, Names(NoteCreationMode::LocalizedNames),
+    AddToolList(layout, NoteCreateModeLabel, NoteCreateModeTooltip, [] { return Names(NoteCreationMode::LocalizedNames); },
                 [this] { return noteCreateMode; }, [this](int index) { SetNoteCreateMode(index); });
 }
 
@@ -120,6 +126,35 @@ void PianoRoll::BuildViewTools(LinearLayout& layout)
 {
     AddToolSwitch(layout, FollowModeLabel, FollowModeTooltip, [this] { return followMode; },
                   [this](bool on) { followMode = on; });
+    auto button = std::make_unique<ParameterButton>(Context(), GhostNoteLabel.Value());
+    button->SetBaseToolTip(GhostNoteTooltip.Value());
+    button->SetDarkBackground(true);
+    button->GetValueString = [this](ParameterButton*) { return GhostNotesButtonValueText(); };
+    button->ButtonClicked.push_back([this](ParameterButton*) { ShowGhostNotesMenu(); });
+    button->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(Dpi()));
+    button->SetAnchor(AnchorTopAndSides);
+    layout.AddOwnedControl(std::move(button));
+}
+
+void PianoRoll::BuildParamTools(LinearLayout& layout)
+{
+    auto offersParameters = [this] { return track && !noteParamsList.empty(); };
+    AddToolSwitch(layout, ShowNoteParamsLabel, ShowNoteParamsTooltip,
+                  [this, offersParameters] { return showNoteParams && offersParameters(); },
+                  [this](bool on) { ShowNoteParameterEditor(on); })
+        ->EnabledEvent = [offersParameters](ParameterControlBase*) { return offersParameters(); };
+    AddToolList(layout, NoteParamsListLabel, NoteParamsListTooltip, [this] { return noteParamStrings; },
+                [this] { return GetNoteParameterIndex(); }, [this](int index) { SetNoteParameterIndex(index); });
+    AddToolList(
+        layout, NoteParamValueTypeLabel, NoteParamValueTypeTooltip,
+        [] { return std::vector<std::string>{ValueTypeFixed.Value(), ValueTypeCurve.Value(), ValueTypeCurveSmooth.Value()}; },
+        [this] { return CanEditPerNoteParameterCurve(false, false, false) ? GetNoteParameterValueType() : -1; },
+        [this](int type) { SetNoteParameterValueType(type); })
+        ->EnabledEvent = [this](ParameterControlBase*) { return CanEditPerNoteParameterCurve(false, false, false); };
+    AddToolSwitch(layout, NoteParamEditCurveLabel, NoteParamEditCurveTooltip,
+                  [this] { return CanEditPerNoteParameterCurve(true, true, true); },
+                  [this](bool) { SetParamCurveEditMode(!paramCurveEditMode); })
+        ->EnabledEvent = [this](ParameterControlBase*) { return CanEditPerNoteParameterCurve(false, true, true); };
 }
 
 } // namespace ostra

@@ -74,33 +74,39 @@ PianoRoll::Viewport::Viewport(const ControlContext& ctx, PianoRoll& editor)
                       CaptureThresholdMobileOnly | CaptureSupportsAbortStateMobileOnly | CaptureUpdateOnPointerMove |
                           CaptureEndOnPointerUp | CaptureScrollNearEdgesX | CaptureScrollNearEdgesY,
                       {}, "SelectRectangle"),
-      resizeNote(
-          *this, [this](PointerEventArgs&, CaptureOperationState s, float) { NotBuiltDrag("ResizeNote", s); },
-          CaptureCursorSizeWE | CaptureGizmoMobileOnly | CaptureUpdateOnPointerMove | CaptureEndOnPointerUp |
-              CaptureScrollNearEdgesX,
-          "GizmoResizeE", "ResizeNote"),
-      resizeNoteStart(
-          *this, [this](PointerEventArgs&, CaptureOperationState s, float) { NotBuiltDrag("ResizeNoteStart", s); },
-          CaptureCursorSizeWE | CaptureGizmoMobileOnly | CaptureUpdateOnPointerMove | CaptureEndOnPointerUp |
-              CaptureScrollNearEdgesX,
-          "GizmoResizeW", "ResizeNoteStart"),
-      moveNote(
-          *this, [this](PointerEventArgs&, CaptureOperationState s, float) { NotBuiltDrag("MoveNote", s); },
-          CaptureThresholdSmall | CaptureCursorMove | CaptureSupportsAbortStateMobileOnly |
-              CaptureUpdateOnPointerMove | CaptureUpdateOnKeyPress | CaptureEndOnPointerUp | CaptureScrollNearEdgesX |
-              CaptureScrollNearEdgesY,
-          {}, "MoveNote"),
-      createSlideNote(
-          *this, [this](PointerEventArgs&, CaptureOperationState s, float) { NotBuiltDrag("CreateSlideNote", s); },
-          CaptureThreshold | CaptureCursorMove | CaptureUpdateOnPointerMove | CaptureEndOnPointerUp |
-              CaptureScrollNearEdgesX | CaptureScrollNearEdgesY,
-          {}, "CreateSlideNote"),
-      createManualRelease(
-          *this,
-          [this](PointerEventArgs&, CaptureOperationState s, float) { NotBuiltDrag("CreateManualRelease", s); },
-          CaptureCursorSizeWE | CaptureUpdateOnPointerMove | CaptureEndOnPointerUp | CaptureScrollNearEdgesX |
-              CaptureScrollNearEdgesY,
-          {}, "CreateManualRelease")
+      resizeNote(*this, Bind(this, &Viewport::ResizeNote),
+                 CaptureCursorSizeWE | CaptureGizmoMobileOnly | CaptureUpdateOnPointerMove | CaptureEndOnPointerUp |
+                     CaptureScrollNearEdgesX,
+                 "GizmoResizeE", "ResizeNote"),
+      resizeNoteStart(*this, Bind(this, &Viewport::ResizeNoteStart),
+                      CaptureCursorSizeWE | CaptureGizmoMobileOnly | CaptureUpdateOnPointerMove |
+                          CaptureEndOnPointerUp | CaptureScrollNearEdgesX,
+                      "GizmoResizeW", "ResizeNoteStart"),
+      moveNote(*this, Bind(this, &Viewport::MoveNote),
+               CaptureThresholdSmall | CaptureCursorMove | CaptureSupportsAbortStateMobileOnly |
+                   CaptureUpdateOnPointerMove | CaptureUpdateOnKeyPress | CaptureEndOnPointerUp |
+                   CaptureScrollNearEdgesX | CaptureScrollNearEdgesY,
+               {}, "MoveNote"),
+      createSlideNote(*this, Bind(this, &Viewport::CreateSlideNote),
+                      CaptureThreshold | CaptureCursorMove | CaptureUpdateOnPointerMove | CaptureEndOnPointerUp |
+                          CaptureScrollNearEdgesX | CaptureScrollNearEdgesY,
+                      {}, "CreateSlideNote"),
+      createManualRelease(*this, Bind(this, &Viewport::CreateManualRelease),
+                          CaptureCursorSizeWE | CaptureUpdateOnPointerMove | CaptureEndOnPointerUp |
+                              CaptureScrollNearEdgesX | CaptureScrollNearEdgesY,
+                          {}, "CreateManualRelease"),
+      moveSlideNote(*this, Bind(this, &Viewport::MoveSlideNote),
+                    CaptureCursorMove | CaptureGizmoFlag | CaptureUpdateOnPointerMove | CaptureEndOnPointerUp |
+                        CaptureScrollNearEdgesX | CaptureScrollNearEdgesY,
+                    "GizmoMove", "MoveSlideNote"),
+      moveManualRelease(*this, Bind(this, &Viewport::MoveManualRelease),
+                        CaptureCursorMove | CaptureGizmoFlag | CaptureUpdateOnPointerMove | CaptureEndOnPointerUp |
+                            CaptureScrollNearEdgesX | CaptureScrollNearEdgesY,
+                        "GizmoResizeEW", "MoveManualRelease"),
+      copyNote(*this, Bind(this, &Viewport::CopyNote),
+               CaptureCursorMove | CaptureGizmoFlag | CaptureUpdateOnPointerMove | CaptureEndOnPointerUp |
+                   CaptureScrollNearEdgesX | CaptureScrollNearEdgesY,
+               "PatternCopy", "CopyNote")
 {
     SetClipRegionEnabled(true);
     SetApplyContainerScrollX(false);
@@ -109,6 +115,9 @@ PianoRoll::Viewport::Viewport(const ControlContext& ctx, PianoRoll& editor)
     resizeNote.SetTooltip("<MouseLeft><Drag> " + ResizeNoteTooltip.Value());
     resizeNoteStart.SetTooltip("<MouseLeft><Drag> " + ResizeNoteTooltip.Value());
     moveNote.SetTooltip("<MouseLeft><Drag> " + MoveNoteTooltip.Value());
+    moveSlideNote.SetTooltip("<MouseLeft><Drag> " + MoveSlideNoteTooltip.Value());
+    moveManualRelease.SetTooltip("<MouseLeft><Drag> " + MoveManualReleaseTooltip.Value());
+    copyNote.SetTooltip("<MouseLeft><Drag> " + DuplicateNoteTooltip.Value());
 }
 
 int32_t PianoRoll::Viewport::PixelXToTick(int32_t x, bool applyScroll, bool clampToSong, SnapMode mode) const
@@ -211,12 +220,6 @@ bool PianoRoll::Viewport::SelectSingleNoteIfNotInSelection(PatternNoteIndex loca
     pianoRoll.AddNoteToSelection(location);
     MarkDirty();
     return true;
-}
-
-void PianoRoll::Viewport::NotBuiltDrag(const char* name, CaptureOperationState state)
-{
-    if (state == CaptureOperationState::Starting)
-        Log::LogMessage(LogSeverity::Warning, std::string("PianoRoll: ") + name + " is not available yet");
 }
 
 bool PianoRoll::Viewport::ReleaseModeIsManual() const

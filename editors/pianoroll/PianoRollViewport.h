@@ -2,6 +2,7 @@
 // The note grid: 108 rows of note values over the song's ticks. Turns
 // presses and drags into new notes and selections and previews the pitch.
 #include <cstdint>
+#include <memory>
 
 #include "controls/ClippedControl.h"
 #include "controls/capture/CaptureOperation.h"
@@ -57,6 +58,16 @@ public:
     CaptureOperation& ResizeNoteOperation() { return resizeNote; }
     CaptureOperation& ResizeNoteStartOperation() { return resizeNoteStart; }
     CaptureOperation& MoveNoteOperation() { return moveNote; }
+    CaptureOperation& MoveSlideNoteOperation() { return moveSlideNote; }
+    CaptureOperation& CreateSlideNoteOperation() { return createSlideNote; }
+    CaptureOperation& MoveManualReleaseOperation() { return moveManualRelease; }
+    CaptureOperation& CreateManualReleaseOperation() { return createManualRelease; }
+    CaptureOperation& CopyNoteOperation() { return copyNote; }
+
+    // The handles: a slide's end, a manual release point, and the copy
+    // handle below a selection of several notes.
+    std::unique_ptr<CaptureGizmo> CreateGizmo(CaptureOperation* op, float scale, TextureAtlasRef img) override;
+    void UpdateGizmos() override;
 
     void PlayPreviewNote(int32_t value);
     void ResetPreviewNote(bool stop);
@@ -79,8 +90,26 @@ protected:
 private:
     void CreateNote(PointerEventArgs& e, CaptureOperationState state);
     void SelectRectangle(PointerEventArgs& e, CaptureOperationState state);
-    // The drags of existing notes and handles come with the next step.
-    void NotBuiltDrag(const char* name, CaptureOperationState state);
+    // Drags of existing notes and of their handles.
+    void MoveNote(PointerEventArgs& e, CaptureOperationState state);
+    void CopyNote(PointerEventArgs& e, CaptureOperationState state);
+    void ResizeNoteStart(PointerEventArgs& e, CaptureOperationState state);
+    void ResizeNote(PointerEventArgs& e, CaptureOperationState state);
+    void MoveSlideNote(PointerEventArgs& e, CaptureOperationState state);
+    void CreateSlideNote(PointerEventArgs& e, CaptureOperationState state);
+    void MoveManualRelease(PointerEventArgs& e, CaptureOperationState state);
+    void CreateManualRelease(PointerEventArgs& e, CaptureOperationState state);
+    void MoveRoutine(PointerEventArgs& e, CaptureOperationState state, NoteActionHint hint);
+    void SlideRoutine(PointerEventArgs& e, CaptureOperationState state, bool create);
+    void ReleaseRoutine(PointerEventArgs& e, CaptureOperationState state, bool create);
+    // Opens a handle drag's step and takes the lock; false without an editable note.
+    bool LockForHandleDrag(PatternNoteIndex location, bool multi, CaptureOperationState state);
+    void UnlockAfterHandleDrag(PatternNoteIndex location, CaptureOperationState state);
+    void UpdateSlideGizmo(Point pointer);
+    void UpdateReleaseGizmo(Point pointer);
+    void UpdateCopyGizmo();
+    Point SlideGizmoPosition(int32_t noteStart, const Note& note) const;
+    Point ReleaseGizmoPosition(int32_t noteStart, const Note& note) const;
     void ShowContextMenu(Note* note, PatternNoteIndex location);
     void UpdateHover(Point p);
     void UpdateTooltip(Point p);
@@ -97,6 +126,7 @@ private:
     int32_t lastCreatedNoteTick = -1;
     bool setHoverToCaptureTick = false;
     bool createResizeThresholdMet = false;
+    bool captureChangedNoteValue = false;
     Point capturePressPosition;
     PatternNoteIndex captureNoteIndex;
     CaptureOperation createNote;
@@ -106,6 +136,9 @@ private:
     CaptureOperation moveNote;
     CaptureOperation createSlideNote;
     CaptureOperation createManualRelease;
+    CaptureOperation moveSlideNote;
+    CaptureOperation moveManualRelease;
+    CaptureOperation copyNote;
 };
 
 } // namespace ostra

@@ -78,6 +78,12 @@ const LocalizedTexts Project::Texts{"Project",
                                      {"UntitledProjectName", &UntitledProjectName},
                                      {"UnknownAuthorName", &UnknownAuthorName}}};
 
+uint64_t Project::TakeSerial()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1);
+}
+
 Project::Project(bool createEmptySong) : name_(UntitledProjectName.Value()), author_(UnknownAuthorName.Value())
 {
     if (!createEmptySong)

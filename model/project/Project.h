@@ -69,6 +69,9 @@ public:
     int32_t UpdateFrequencyHz() const { return updateFrequencyHz_; }
     void SetUpdateFrequencyHz(int32_t hz);
     int32_t NextUniqueId() const { return nextUniqueId_; }
+    // Tells this project object apart from every other one made in this run,
+    // even one that later takes the same address.
+    uint64_t Serial() const { return serial_; }
 
     const std::vector<std::unique_ptr<Song>>& Songs() const { return songs_; }
     const std::vector<std::unique_ptr<Instrument>>& Instruments() const { return instruments_; }
@@ -147,7 +150,9 @@ public:
 private:
     friend class ScopedPlayerWriteLock;
     void ReleaseScopedWriteLock();
+    static uint64_t TakeSerial();
 
+    uint64_t serial_ = TakeSerial();
     int32_t nextUniqueId_ = 100;
     std::string uri_;
     std::string filename_;

@@ -3,6 +3,7 @@
 // settable size, clock, held buttons and cursor, the real input routing, a
 // recording renderer, fixed-width fonts and an application stub that logs.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ public:
     double Now() const override { return now; }
     double DoubleClickTime() const override { return doubleClickTime; }
     int HeldButtons() const override { return heldButtons; }
+    bool IsKeyHeld(Keys key) const override { return heldKeys.count(key) != 0; }
     bool IsQuitting() const override { return quitting; }
 
     const ControlContext& Ctx() const { return parts; }
@@ -103,6 +105,7 @@ public:
     double now = 10.0;
     double doubleClickTime = 0.5;
     int heldButtons = 0;
+    std::set<Keys> heldKeys;
     bool quitting = false;
     std::vector<CursorHandle> appliedCursors;
 };

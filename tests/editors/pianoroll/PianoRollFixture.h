@@ -8,6 +8,7 @@
 #include "app/ControllerFixture.h"
 #include "app/panes/PaneFactories.h"
 #include "app/root/OstraContainerBase.h"
+#include "controls/ToolPanel.h"
 #include "editors/pianoroll/NoteCreationMode.h"
 #include "editors/pianoroll/PianoRoll.h"
 #include "editors/pianoroll/PianoRollRegistration.h"
@@ -52,6 +53,12 @@ protected:
         roll = dynamic_cast<PianoRoll*>(&app->Root()->PianoRoll());
         ASSERT_NE(roll, nullptr);
         app->StartEditPianoRollTrack(track, 0, 0);
+        // The parameter and view sections stay folded, so the tool panel
+        // keeps clear of the grid cells the tests press.
+        roll->Tools()->SetSectionExpanded(2, false);
+        roll->Tools()->SetSectionExpanded(3, false);
+        scene.window.TickFrame(0.0f);
+        roll->UpdateLayout();
         app->UndoRedoManager()->Clear();
         ASSERT_GT(roll->GetViewport().Width(), 100);
         ASSERT_GT(roll->GetViewport().Height(), 100);

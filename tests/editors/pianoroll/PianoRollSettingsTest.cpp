@@ -51,7 +51,7 @@ TEST_F(PianoRollTest, TheToolPanelSitsAtTheTopRightOfTheGrid)
     EXPECT_EQ(tools->Width(), 260);
     EXPECT_EQ(tools->Right(), roll->Width() - 10);
     EXPECT_EQ(tools->Top(), Grid().Top() + 10);
-    EXPECT_EQ(tools->Sections().size(), 3u);
+    EXPECT_EQ(tools->Sections().size(), 4u);
     // The lists show their localized items.
     EXPECT_EQ(NoteCreationMode::LocalizedNames[1].Value(), "Resize");
 }
