@@ -26,6 +26,8 @@ class ToolPanel;
 class OstraStudio;
 class Note;
 class Panel;
+class ParameterControlBase;
+class ParameterInfo;
 class Pattern;
 class PianoRollTrack;
 class Song;
@@ -35,6 +37,8 @@ public:
     class Viewport;
     class Timeline;
     class PianoRollPiano;
+    class ParamEditor;
+    class ParamEditorScale;
 
     // Why notes are put back into the track.
     enum class NoteActionHint { Transpose = 0, Translate = 1, Move = 2, MoveCopy = 3, ResizeStart = 4, Paste = 5 };
@@ -188,6 +192,41 @@ public:
     std::set<const Pattern*>& PatternHash() { return patternHash; }
     void UnlockPlayerWriteStampingTrack();
 
+    // The per-note parameter shown in the lane, chosen among the channel's.
+    void UpdateNoteParameterList();
+    int32_t GetNoteParameterIndex() const;
+    bool SetNoteParameterIndex(int32_t index);
+    void SetNoteParameterId(int32_t id);
+    void ShowNoteParameterEditor(bool show);
+    bool ShowNoteParams() const { return showNoteParams; }
+    const ParameterInfo* NoteParam() const { return noteParam; }
+    const std::vector<const ParameterInfo*>& NoteParamsList() const { return noteParamsList; }
+    const std::vector<std::string>& NoteParamStrings() const { return noteParamStrings; }
+    bool CanEditPerNoteParameterCurve(bool requireEditMode, bool requireCurve, bool requireSingle) const;
+    int32_t GetNoteParameterValueType() const;
+    void SetNoteParameterValueType(int32_t type);
+    void SetNoteActiveParameterValue(Note& note, float value) const;
+    bool ParamCurveEditMode() const { return paramCurveEditMode; }
+    void SetParamCurveEditMode(bool on);
+    bool SnapParamValuesEnabled() const { return snapParamValuesEnabled; }
+    void SetSnapParamValuesEnabled(bool on) { snapParamValuesEnabled = on; }
+    ParamEditor& GetParamEditor() const { return *paramEditor; }
+    ParamEditorScale& GetParamScale() const { return *paramScale; }
+
+    // Other channels whose notes the grid shows faintly.
+    void UpdateGhostNoteChannelList();
+    const std::vector<std::pair<std::string, int32_t>>& GhostChannelNamesAndIds() const
+    {
+        return ghostChannelNamesAndIds;
+    }
+    const std::set<int32_t>& GhostVisibleChannelIds() const { return ghostVisibleChannelIds; }
+    void SetGhostChannelVisible(int32_t channelId, bool visible);
+    void SetAllGhostChannelsVisible(bool visible);
+    std::string GhostNotesButtonValueText() const;
+    void ShowGhostNotesMenu();
+    void UpdateUsesGeneratorGroups();
+    bool UsesGeneratorGroups() const { return usesGeneratorGroups; }
+
     // The play head.
     int32_t GetPlayheadRenderTick() const;
     void RenderPlayHead(GraphicsBase& g, bool withImage, int32_t height, int32_t columnOffset);
@@ -219,10 +258,13 @@ private:
     void BuildSnapTools(LinearLayout& layout);
     void BuildEditTools(LinearLayout& layout);
     void BuildViewTools(LinearLayout& layout);
-    void AddToolSwitch(LinearLayout& layout, const LocalizedString& label, const LocalizedString& tooltip,
-                       std::function<bool()> read, std::function<void(bool)> write);
-    void AddToolList(LinearLayout& layout, const LocalizedString& label, const LocalizedString& tooltip,
-                     std::vector<std::string> items, std::function<int()> read, std::function<void(int)> write);
+    void BuildParamTools(LinearLayout& layout);
+    ParameterControlBase* AddToolSwitch(LinearLayout& layout, const LocalizedString& label,
+                                        const LocalizedString& tooltip, std::function<bool()> read,
+                                        std::function<void(bool)> write);
+    ParameterControlBase* AddToolList(LinearLayout& layout, const LocalizedString& label,
+                                      const LocalizedString& tooltip, std::function<std::vector<std::string>()> items,
+                                      std::function<int()> read, std::function<void(int)> write);
     void TickFollowMode();
     void LogGridPlacement() const;
     bool HandleNoteKeys(KeyEventArgs& e);
@@ -236,6 +278,8 @@ private:
     PianoRollPiano* piano = nullptr;
     Viewport* viewport = nullptr;
     ToolPanel* tools = nullptr;
+    ParamEditor* paramEditor = nullptr;
+    ParamEditorScale* paramScale = nullptr;
     PianoRollTrack* track = nullptr;
     int32_t trackId = -1;
     TextureAtlasRef bmpPlayHead;
@@ -259,6 +303,15 @@ private:
     bool snapParamValuesEnabled = true;
     bool showNoteParams = false;
     bool followMode = false;
+    bool paramCurveEditMode = false;
+    bool usesGeneratorGroups = false;
+    const ParameterInfo* noteParam = nullptr;
+    std::vector<const ParameterInfo*> noteParamsList;
+    std::vector<std::string> noteParamStrings;
+    std::vector<std::pair<std::string, int32_t>> ghostChannelNamesAndIds;
+    // The project's serial, not its address: a new project may reuse an address.
+    uint64_t ghostLastProjectSerial = 0;
+    std::set<int32_t> ghostVisibleChannelIds;
     bool laying = false;
     EditingContextLabel editContext;
     int32_t toolPanelMargin = 0;

@@ -17,6 +17,7 @@
 #include "controls/window/ControlWindow.h"
 #include "controls/menu/ContextMenuOption.h"
 #include "controls/window/ToolkitApplication.h"
+#include "platform/input/Shortcut.h"
 #include "platform/log/Log.h"
 
 namespace ostra {
@@ -118,6 +119,8 @@ PianoRoll::Viewport::Viewport(const ControlContext& ctx, PianoRoll& editor)
     moveSlideNote.SetTooltip("<MouseLeft><Drag> " + MoveSlideNoteTooltip.Value());
     moveManualRelease.SetTooltip("<MouseLeft><Drag> " + MoveManualReleaseTooltip.Value());
     copyNote.SetTooltip("<MouseLeft><Drag> " + DuplicateNoteTooltip.Value());
+    MeasureLabels();
+    InitializeGeometries();
 }
 
 int32_t PianoRoll::Viewport::PixelXToTick(int32_t x, bool applyScroll, bool clampToSong, SnapMode mode) const
@@ -222,6 +225,15 @@ bool PianoRoll::Viewport::SelectSingleNoteIfNotInSelection(PatternNoteIndex loca
     return true;
 }
 
+bool PianoRoll::Viewport::ShortcutKeyHeld(const Shortcut* shortcut) const
+{
+    const ControlWindow* window = ParentWindow();
+    if (!shortcut || !window)
+        return false;
+    return std::any_of(shortcut->KeyValues.begin(), shortcut->KeyValues.end(),
+                       [window](Keys key) { return key != Keys::Unknown && window->IsKeyHeld(key); });
+}
+
 bool PianoRoll::Viewport::ReleaseModeIsManual() const
 {
     const InstrumentChannel* channel = pianoRoll.Channel();
@@ -250,6 +262,19 @@ void PianoRoll::Viewport::OnPointerDown(PointerEventArgs& e)
         }
         if (ParentWindow() && HasModifier(GetModifierKeys(), ModifierKeys::Shift)) {
             pianoRoll.DeleteSingleNote(location);
+            return;
+        }
+        if (ShortcutKeyHeld(Settings::AttackShortcut)) {
+            pianoRoll.ToggleNoteAttack(location, pianoRoll.IsNoteSelected(location));
+            return;
+        }
+        if (ShortcutKeyHeld(Settings::SlideNoteShortcut)) {
+            StartCaptureOperation(e, &createSlideNote);
+            return;
+        }
+        if (ShortcutKeyHeld(Settings::ReleaseNoteShortcut)) {
+            if (ReleaseModeIsManual())
+                StartCaptureOperation(e, &createManualRelease);
             return;
         }
         PatternNoteIndex hit;

@@ -3,14 +3,19 @@
 // presses and drags into new notes and selections and previews the pitch.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "controls/ClippedControl.h"
 #include "controls/capture/CaptureOperation.h"
 #include "editors/frame/SnapMode.h"
 #include "editors/pianoroll/PianoRoll.h"
 #include "model/song/PatternNoteIndex.h"
+#include "render/types/RectangleF.h"
 
 namespace ostra {
+
+class CommandList;
+class Shortcut;
 
 class PianoRoll::Viewport : public ClippedControl {
 public:
@@ -114,10 +119,24 @@ private:
     void UpdateHover(Point p);
     void UpdateTooltip(Point p);
     bool ReleaseModeIsManual() const;
+    // A key of one of the shortcut's bindings held while pressing a note.
+    bool ShortcutKeyHeld(const Shortcut* shortcut) const;
 
-    void RenderRows(GraphicsBase& g);
-    void RenderNotes(GraphicsBase& g);
+    // Drawing (PianoRollViewportDrawing.cpp).
+    void MeasureLabels();
+    void InitializeGeometries();
+    void RenderBackground(GraphicsBase& g, int32_t firstOctave, int32_t octaveBound);
+    void RenderVerticalGrid(GraphicsBase& g, int32_t firstBar, int32_t lastBar);
     void RenderSelectionRect(GraphicsBase& g);
+    void RenderPatterns(GraphicsBase& g, int32_t firstOctave, int32_t octaveBound, int32_t firstBar, int32_t lastBar);
+    void RenderTrackPatterns(GraphicsBase& g, PianoRollTrack& track, bool ghost, int32_t firstOctave,
+                             int32_t octaveBound, int32_t firstBar, int32_t lastBar);
+    void DrawPreviousNotesFromCache(CommandList& c, PianoRollTrack& track, int32_t instanceIndex, bool ghost,
+                                    Color color);
+    void DrawNote(CommandList& c, int32_t instanceStart, const Note& note, bool selected, bool ghost, Color color);
+    void DrawNoteLabel(CommandList& c, int32_t instanceStart, const Note& note, const RectangleF& r);
+    void DrawSlide(CommandList& c, const Note& note, const RectangleF& r, Color color);
+    RectangleF GetNoteRectangle(int32_t instanceStart, const Note& note) const;
 
     PianoRoll& pianoRoll;
     int32_t lastPreviewNoteValue = -1;
@@ -139,6 +158,13 @@ private:
     CaptureOperation moveSlideNote;
     CaptureOperation moveManualRelease;
     CaptureOperation copyNote;
+    int32_t noteLabelSizeX = 0;
+    int32_t noteGroupLabelSizeX = 0;
+    int32_t noteNoAttackLabelSizeX = 0;
+    int32_t noteLabelSizeY = 0;
+    std::vector<float> slideGeoLin;
+    std::vector<float> slideGeoCurvedUp;
+    std::vector<float> slideGeoCurvedDown;
 };
 
 } // namespace ostra
