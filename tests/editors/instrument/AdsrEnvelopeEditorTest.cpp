@@ -24,7 +24,6 @@
 #include "model/instruments/Instrument.h"
 #include "model/parameters/ParameterInfo.h"
 #include "model/project/Clipboard.h"
-#include "model/project/IAppStateSerializer.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectHashBuffer.h"
 #include "model/project/TransactionScope.h"
@@ -33,30 +32,10 @@
 #include "platform/settings/Settings.h"
 #include "support/FakeWindow.h"
 #include "support/TestRoot.h"
+#include "EnvelopeEditorTestKinds.h"
 
 namespace ostra::testing {
 namespace {
-
-class NoViewState : public IAppStateSerializer {
-public:
-    void Serialize(ProjectBuffer& buffer, bool full) override
-    {
-        if (buffer.BeginOptionalSection(full))
-            buffer.EndOptionalSection();
-    }
-};
-
-// The editor with the test's own undo history.
-class TestAdsrEditor : public AdsrEnvelopeEditor {
-public:
-    TestAdsrEditor(const ControlContext& ctx, bool compact)
-        : EnvelopeEditorPane(ctx, compact), AdsrEnvelopeEditor(ctx, compact)
-    {
-    }
-    UndoRedoManager* Undo() const override { return undo; }
-
-    UndoRedoManager* undo = nullptr;
-};
 
 int32_t HashOf(Project& project)
 {

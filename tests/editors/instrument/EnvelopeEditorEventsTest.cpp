@@ -14,34 +14,12 @@
 #include "model/instruments/GeneratorType.h"
 #include "model/instruments/Instrument.h"
 #include "model/project/Project.h"
+#include "EnvelopeEditorTestKinds.h"
 
 namespace ostra::testing {
 namespace {
 
-class UnitViewport : public EnvelopeEditor::Viewport {
-public:
-    using Viewport::Viewport;
-    float GetBaseEnvelopeSizeX() const override { return 1.0f; }
-    float ClampZoomX(float zoom) const override { return zoom; }
-    float ClampZoomY(float zoom) const override { return zoom; }
-    float GetBestFitZoomX() const override { return 1.0f; }
-    float GetBestFitZoomY() const override { return 1.0f; }
-    void NotifyGridChanged() override {}
-    void RenderVerticalGrid(CommandList&, int, int, bool, bool) const override {}
-};
-
-class PlainEnvelopeEditor : public EnvelopeEditor {
-public:
-    PlainEnvelopeEditor(const ControlContext& ctx) : EnvelopeEditorPane(ctx, false), EnvelopeEditor(ctx, false)
-    {
-        BeginEnvEditorLayout();
-        EndEnvEditorLayout();
-    }
-    std::string_view ClassName() const override { return "PlainEnvelopeEditor"; }
-
-protected:
-    std::unique_ptr<Viewport> CreateViewport() override { return std::make_unique<UnitViewport>(Context(), *this); }
-};
+using PlainEnvelopeEditor = TestEnvelopeEditor<>;
 
 class EnvelopeEditorEventsTest : public ControllerTest {
 protected:
@@ -53,7 +31,7 @@ protected:
         generator = instrument->CreateGenerator(GeneratorType::Square);
         envelope = generator->FindParamEnvelope(GeneratorParameters::Envelope);
         ASSERT_NE(envelope, nullptr);
-        editor = std::make_unique<PlainEnvelopeEditor>(app->Root()->Context());
+        editor = std::make_unique<PlainEnvelopeEditor>(app->Root()->Context(), false);
         editor->Move(0, 0, 600, 300);
         app->Root()->AddControl(editor.get());
         editor->StartEditEnvelope(envelope);

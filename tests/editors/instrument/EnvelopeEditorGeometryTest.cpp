@@ -31,55 +31,16 @@
 #include "support/FakeWindow.h"
 #include "support/InputHelpers.h"
 #include "support/TestRoot.h"
+#include "EnvelopeEditorTestKinds.h"
 
 namespace ostra::testing {
 namespace {
-
-class NoAppState : public IAppStateSerializer {
-public:
-    void Serialize(ProjectBuffer& buffer, bool serializeFullAppState) override
-    {
-        if (buffer.BeginOptionalSection(serializeFullAppState))
-            buffer.EndOptionalSection();
-    }
-};
-
-// An envelope one viewport wide at zoom 1, as a curve envelope is.
-class UnitViewport : public EnvelopeEditor::Viewport {
-public:
-    using Viewport::Viewport;
-    float GetBaseEnvelopeSizeX() const override { return 1.0f; }
-    float ClampZoomX(float zoom) const override { return std::clamp(zoom, 0.5f, 4.0f); }
-    float ClampZoomY(float zoom) const override { return std::clamp(zoom, 1.0f, 8.0f); }
-    float GetBestFitZoomX() const override { return 1.0f; }
-    float GetBestFitZoomY() const override { return 1.0f; }
-    void NotifyGridChanged() override {}
-    void RenderVerticalGrid(CommandList&, int, int, bool, bool) const override {}
-};
 
 // Lets zoom Y past the base's limits, to show that the base clamps anyway.
 class UnboundedViewport : public UnitViewport {
 public:
     using UnitViewport::UnitViewport;
     float ClampZoomY(float zoom) const override { return zoom; }
-};
-
-template <typename ViewportKind>
-class TestEnvelopeEditor : public EnvelopeEditor {
-public:
-    TestEnvelopeEditor(const ControlContext& ctx, bool compact)
-        : EnvelopeEditorPane(ctx, compact), EnvelopeEditor(ctx, compact)
-    {
-        BeginEnvEditorLayout();
-        EndEnvEditorLayout();
-    }
-    std::string_view ClassName() const override { return "TestEnvelopeEditor"; }
-    UndoRedoManager* Undo() const override { return undo; }
-
-    UndoRedoManager* undo = nullptr;
-
-protected:
-    std::unique_ptr<Viewport> CreateViewport() override { return std::make_unique<ViewportKind>(Context(), *this); }
 };
 
 class EnvelopeEditorGeometryTest : public ::testing::Test {
@@ -131,7 +92,7 @@ protected:
     }
 
     Project project{true};
-    NoAppState appState;
+    NoViewState appState;
     UndoRedoManager undo{&project, &appState};
     std::unique_ptr<FakeWindow> window;
     std::unique_ptr<TestRoot> root;
