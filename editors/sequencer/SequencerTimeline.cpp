@@ -1,30 +1,240 @@
 #include "editors/sequencer/SequencerTimeline.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/OstraStudio.h"
 #include "controls/Panel.h"
 #include "editors/sequencer/SequencerViewport.h"
+#include "model/project/UndoRedoManager.h"
 #include "model/song/Song.h"
 #include "render/CommandList.h"
+#include "render/Cursors.h"
 #include "render/GraphicsBase.h"
 #include "render/Theme.h"
 
 namespace ostra {
 
+const LocalizedTexts Sequencer::Timeline::Texts{
+    "Sequencer.Timeline",
+    {{"ClearLoopPointLabel", &ClearLoopPointLabel},
+     {"SetLoopPointLabel", &SetLoopPointLabel},
+     {"EditCustomTimeSignatureLabel", &EditCustomTimeSignatureLabel},
+     {"CustomTimeSignatureTitle", &CustomTimeSignatureTitle},
+     {"CustomTimeSignatureEnableLabel", &CustomTimeSignatureEnableLabel},
+     {"CustomTimeSignatureTooltip", &CustomTimeSignatureTooltip},
+     {"TimeSignatureUpperLabel", &TimeSignatureUpperLabel},
+     {"TimeSignatureLowerLabel", &TimeSignatureLowerLabel},
+     {"TimeSignatureTooltip", &TimeSignatureTooltip},
+     {"SeekTooltip", &SeekTooltip},
+     {"TimeSelectionTooltip", &TimeSelectionTooltip},
+     {"MoreOptionsTooltip", &MoreOptionsTooltip}}};
+
 Sequencer::Timeline::Timeline(const ControlContext& ctx, Sequencer& sequencer)
-    : ClippedControl(ctx), sequencer(sequencer)
+    : ClippedControl(ctx),
+      sequencer(sequencer),
+      selectTimeRange(
+          *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { SelectTimeRange(e, s); },
+          CaptureUpdateOnPointerMove | CaptureEndOnPointerUp | CaptureScrollNearEdgesX | CaptureThresholdMobileOnly |
+              CaptureSupportsAbortStateMobileOnly,
+          {}, "SelectTimeRange"),
+      dragPlayhead(
+          *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { DragPlayhead(e, s); },
+          CaptureUpdateOnPointerMove | CaptureEndOnPointerUp | CaptureScrollNearEdgesX, {}, "DragPlayhead")
 {
     SetApplyContainerScrollX(false);
     SetApplyContainerScrollY(false);
     SetClipRegionEnabled(true);
     SetClipRegionPixelOffset(1, 1, 0, 0);
-    // The play head's head reaches over the corner above the track headers.
-    sequencer.Corner().Rendering.Subscribe([&sequencer](GraphicsBase& g) {
+    playheadThresholdX = Dpi().ScaleForWindow(8);
+    SetToolTip("<MouseLeft><Drag> " + SeekTooltip.Value() + " - <MouseRight><Drag> " + TimeSelectionTooltip.Value() +
+               " - <MouseRight> " + MoreOptionsTooltip.Value());
+    // The play head's head reaches over the corner above the track headers,
+    // and can be grabbed there too.
+    Panel& corner = sequencer.Corner();
+    corner.Rendering.Subscribe([&sequencer](GraphicsBase& g) {
         sequencer.RenderPlayHead(g, true, sequencer.Corner().Height(), sequencer.Corner().Width());
     });
+    corner.PointerDown.Subscribe([this](Control*, PointerEventArgs& e) { CornerPointerDown(e); });
+    corner.PointerUp.Subscribe([this](Control*, PointerEventArgs& e) { CornerPointerUp(e); });
+    corner.GetCursorEvent.Subscribe([this](Point p, CursorHandle& cursor) { GetCursor(p, cursor); });
+    RequestTickEnabled(true);
+}
+
+int32_t Sequencer::Timeline::TickAtPosition(int32_t x) const
+{
+    return sequencer.PixelXToTick(x);
+}
+
+int32_t Sequencer::Timeline::BarAtPosition(int32_t x) const
+{
+    const ostra::Song* song = sequencer.Song();
+    const int32_t tick = TickAtPosition(x);
+    if (!song || tick < 0 || tick >= song->LengthInTicks())
+        return -1;
+    return song->GetBarAtTick(tick);
+}
+
+bool Sequencer::Timeline::IsPositionOverPlayhead(int32_t x) const
+{
+    const OstraStudio* app = sequencer.App();
+    const int32_t tick = app ? app->SongPlayerDisplayPositionTick() : 0;
+    return std::abs(x + sequencer.ScrollX() - int32_t(tick / sequencer.TicksPerPixel())) < playheadThresholdX;
 }
 
 void Sequencer::Timeline::OnMouseWheel(PointerEventArgs& e)
 {
     sequencer.GetViewport().HandleMouseWheel(e);
+}
+
+void Sequencer::Timeline::OnPointerDown(PointerEventArgs& e)
+{
+    if (e.Handled() || !sequencer.Song())
+        return;
+    if (e.Left()) {
+        StartCaptureOperation(e, &dragPlayhead);
+        e.MarkHandled();
+    } else if (e.Right()) {
+        e.DelayRightClick();
+    }
+}
+
+void Sequencer::Timeline::OnPointerDownDelayed(PointerEventArgs& e)
+{
+    if (e.Right() && !e.Handled() && sequencer.Song())
+        StartCaptureOperation(e, &selectTimeRange);
+}
+
+void Sequencer::Timeline::OnPointerUp(PointerEventArgs& e)
+{
+    // A right button released before the press was delayed is a click.
+    if (e.Right() && !e.Handled() && !HasCaptureOperation())
+        HandleContextMenu(e.Position(), true);
+}
+
+void Sequencer::Timeline::OnTouchClick(PointerEventArgs& e)
+{
+    if (OstraStudio* app = sequencer.App())
+        app->SeekSong(TickAtPosition(e.X()));
+}
+
+void Sequencer::Timeline::OnCaptureOperationStarting(Point p, CaptureOperation*)
+{
+    captureTick = TickAtPosition(p.x);
+}
+
+void Sequencer::Timeline::DragPlayhead(PointerEventArgs& e, CaptureOperationState state)
+{
+    const ostra::Song* song = sequencer.Song();
+    if (!song)
+        return;
+    playheadDragTick = std::clamp(TickAtPosition(e.X()), 0, std::max(0, song->LengthInTicks() - 1));
+    // The song moves once, at the end; until then only the drawn head does.
+    if (state == CaptureOperationState::Ending)
+        if (OstraStudio* app = sequencer.App())
+            app->SeekSong(playheadDragTick);
+    MarkDirty();
+}
+
+void Sequencer::Timeline::SelectTimeRange(PointerEventArgs& e, CaptureOperationState state)
+{
+    const ostra::Song* song = sequencer.Song();
+    if (!song)
+        return;
+    if (state == CaptureOperationState::Aborting) {
+        HandleContextMenu(e.Position(), false);
+        return;
+    }
+    const int32_t start = std::clamp(captureTick, 0, std::max(0, song->LengthInTicks() - 1));
+    sequencer.UpdateSelection(e.X(), -1, start, -1, true);
+    if (state == CaptureOperationState::Ending)
+        sequencer.ClearSelectionRect();
+}
+
+PointerEventArgs Sequencer::Timeline::FromCorner(PointerEventArgs& e) const
+{
+    return e.CloneWithNewPosition(WindowToControl(sequencer.Corner().ControlToWindow(e.Position())));
+}
+
+void Sequencer::Timeline::CornerPointerDown(PointerEventArgs& e)
+{
+    if (e.Handled() || !e.Left() || !sequencer.Song())
+        return;
+    PointerEventArgs moved = FromCorner(e);
+    if (!IsPositionOverPlayhead(moved.X()))
+        return;
+    StartCaptureOperation(moved, &dragPlayhead);
+    e.MarkHandled();
+}
+
+void Sequencer::Timeline::CornerPointerUp(PointerEventArgs& e)
+{
+    if (!IsCaptureOperationActive(&dragPlayhead))
+        return;
+    PointerEventArgs moved = FromCorner(e);
+    EndCaptureOperation(moved);
+}
+
+std::vector<ContextMenuOption> Sequencer::Timeline::BuildContextMenu(Point position)
+{
+    std::vector<ContextMenuOption> options;
+    const ostra::Song* song = sequencer.Song();
+    const int32_t bar = BarAtPosition(position.x);
+    if (!song || bar < 0 || bar >= song->LengthInBars())
+        return options;
+    const bool isLoopPoint = bar == song->LoopPointBar();
+    options.emplace_back(isLoopPoint ? "ClearLoopPoint" : "LoopPoint",
+                         isLoopPoint ? ClearLoopPointLabel.Value() : SetLoopPointLabel.Value(),
+                         [this, bar] { SetLoopPoint(bar); });
+    options.emplace_back("MenuCustomPatternSettings", EditCustomTimeSignatureLabel.Value(),
+                         [this, position, bar] { EditCustomTimeSignature(position, bar); });
+    return options;
+}
+
+void Sequencer::Timeline::HandleContextMenu(Point position, bool fromPointerUp)
+{
+    OstraStudio* app = sequencer.App();
+    if (!app)
+        return;
+    // ShowContextMenuAsync shows nothing for an empty list.
+    app->ShowContextMenuAsync(BuildContextMenu(position), fromPointerUp ? ContextMenuNone : ContextMenuNoVibration);
+}
+
+void Sequencer::Timeline::SetLoopPoint(int32_t bar)
+{
+    OstraStudio* app = sequencer.App();
+    ostra::Song* song = sequencer.Song();
+    if (!app || !song || !app->UndoRedoManager())
+        return;
+    UndoRedoManager& undo = *app->UndoRedoManager();
+    // The players are shut down around the change, so no lock is taken.
+    undo.BeginTransaction(TransactionScope::Song, song->Id(), TransactionFlags::RecreateAllPlayers);
+    song->SetLoopPoint(bar == song->LoopPointBar() ? -1 : std::min(bar, song->LengthInBars() - 1));
+    undo.EndTransaction(false);
+    MarkDirty();
+}
+
+void Sequencer::Timeline::Tick(float delta)
+{
+    ClippedControl::Tick(delta);
+    if (!ParentWindow())
+        return;
+    const Point p = WindowToControl(LastPointerPosition());
+    const bool over =
+        ClientRectangle().Contains(p) ? IsPositionOverPlayhead(p.x) : IsCaptureOperationActive(&dragPlayhead);
+    if (over != sequencer.HoverPlayHead()) {
+        sequencer.SetHoverPlayHead(over);
+        MarkDirty();
+    }
+}
+
+void Sequencer::Timeline::GetCursor(Point windowPos, CursorHandle& cursor)
+{
+    if (IsPositionOverPlayhead(WindowToControl(windowPos).x) || IsCaptureOperationActive(&dragPlayhead)) {
+        cursor = Cursors::SizeWE;
+        return;
+    }
+    ClippedControl::GetCursor(windowPos, cursor);
 }
 
 void Sequencer::Timeline::OnRender(GraphicsBase& g)
