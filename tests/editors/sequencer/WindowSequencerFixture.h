@@ -1,0 +1,160 @@
+#pragma once
+// The real program on a copy of the first demo song under Xvfb, for the
+// sequencer's window tests: starting and closing it, pointer and keys
+// through xdotool, and the pixels of its screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "model/project/ProjectFile.h"
+#include "model/project/Project.h"
+#include "model/song/Channel.h"
+#include "model/song/Song.h"
+#include "render/Theme.h"
+#include "startup/ChildProcess.h"
+#include "startup/X11Screenshot.h"
+#include "startup/X11Windows.h"
+
+namespace ostra::testing {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The pixel at (x, y) as a colour.
+inline Color PixelAt(const Screenshot& shot, int x, int y)
+{
+    const unsigned char* p = shot.At(x, y);
+    return Color(p[0], p[1], p[2]);
+}
+
+inline bool Near(Color a, Color b, int tolerance = 2)
+{
+    return std::abs(a.R() - b.R()) <= tolerance && std::abs(a.G() - b.G()) <= tolerance &&
+           std::abs(a.B() - b.B()) <= tolerance;
+}
+
+// Opaque blend of a colour at an alpha over a background.
+inline Color Over(Color top, int alpha, Color under)
+{
+    auto mix = [alpha](int t, int u) { return (t * alpha + u * (255 - alpha) + 127) / 255; };
+    return Color(mix(top.R(), under.R()), mix(top.G(), under.G()), mix(top.B(), under.B()));
+}
+
+// Pure white pixels right of the headers and below the ruler: only the
+// outlines of selected blocks are drawn in white there.
+inline int WhitePixels(const Screenshot& shot, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = top; y < bottom; y++)
+        for (int x = left; x < right; x++)
+            count += Near(PixelAt(shot, x, y), Color(255, 255, 255), 0) ? 1 : 0;
+    return count;
+}
+
+class WindowSequencerFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = fs::temp_directory_path() / ("ostra-sequencer-" + std::to_string(getpid()));
+        fs::create_directories(data / "bin");
+        // A copy, so a save from the program under test (the close question,
+        // auto-save) cannot change the demo song the build embeds.
+        const fs::path demo = fs::path(OSTRA_BINARY_DIR) / "DemoSongs" / "MountainKing.osp";
+        ASSERT_TRUE(fs::exists(demo)) << demo;
+        song = data / demo.filename();
+        fs::copy_file(demo, song, fs::copy_options::overwrite_existing);
+        std::string error;
+        project = ProjectFile::Load(song.string(), error);
+        ASSERT_NE(project, nullptr) << error;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
+    }
+
+    // The settings file the program starts with: no tour over the window.
+    void WriteSettings(const std::string& sequencerSection = {})
+    {
+        fs::create_directories(data / "OstraStudio");
+        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
+            << "[General]\nShowTutorial=False\n" << (sequencerSection.empty() ? "" : "[Sequencer]\n" + sequencerSection);
+    }
+
+    void XDoTool(unsigned long window, const std::string& args)
+    {
+        const std::string command = "xdotool " + args;
+        (void)window;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::this_thread::sleep_for(400ms);
+    }
+
+    // The program on the copied song, with the settings written before, until
+    // its window is shown.
+    void StartProgram()
+    {
+        environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
+        ASSERT_TRUE(windows.Connected());
+        program = std::make_unique<ChildProcess>(OSTRA_BINARY_DIR "/ostrastudio", std::vector<std::string>{song.string()},
+                                                 environment);
+        ASSERT_TRUE(program->Started());
+        title = "OstraStudio 1.0.0 - " + song.filename().string();
+        programWindow = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
+        ASSERT_TRUE(programWindow.has_value()) << program->Output();
+    }
+
+    // Asks the window to close, as a window manager would, until the program
+    // has ended (a question at close keeps the window a moment).
+    void CloseProgram()
+    {
+        std::optional<unsigned long> window = programWindow;
+        std::optional<int> status;
+        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
+            windows.RequestClose(*window);
+            status = program->WaitForExit(1s);
+            if (!status)
+                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
+        }
+        EXPECT_TRUE(status.has_value()) << program->Output();
+    }
+
+    // The first header row's top: the header column's shade where the ruler
+    // above it ends.
+    static int HeaderTop(const Screenshot& shot)
+    {
+        for (int y = 0; y < shot.height / 2; y++)
+            if (Near(PixelAt(shot, 10, y), Theme::DarkGreyColor3, 1) &&
+                Near(PixelAt(shot, 10, y + 4), Theme::DarkGreyColor3, 1))
+                return y;
+        return -1;
+    }
+
+    // The sequencer's rows of the song: a channel without tracks keeps one.
+    int SongRows() const
+    {
+        int rows = 0;
+        for (const auto& channel : project->Songs().front()->Channels())
+            rows += std::max<int>(1, int(channel->Tracks().size()));
+        return rows;
+    }
+
+    fs::path data;
+    fs::path song;
+    std::unique_ptr<Project> project;
+    Environment environment;
+    X11Windows windows;
+    std::unique_ptr<ChildProcess> program;
+    std::string title;
+    std::optional<unsigned long> programWindow;
+};
+
+} // namespace ostra::testing
