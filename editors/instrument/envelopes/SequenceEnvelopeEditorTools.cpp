@@ -204,7 +204,8 @@ void SequenceEnvelopeEditor::BuildCompactControls()
     const int rowHeight = ParameterControlBase::GetDefaultHeight(Dpi());
     const int x0 = GetViewport().Right() + m;
     const int half = c / 2 - m;
-    int y = m;
+    // Four rows fill the embedded editor's height from its top.
+    int y = 0;
     auto place = [&](Control* control, int x, int width) {
         control->Move(x, y, width, rowHeight);
         if (!control->HasParent())

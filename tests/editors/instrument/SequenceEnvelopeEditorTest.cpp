@@ -560,6 +560,8 @@ TEST_F(SequenceEnvelopeEditorTest, CompactFormHasItsControlColumnAndNoToolPanel)
     EXPECT_GE(e.LengthControl()->Left(), e.GetViewport().Right());
     EXPECT_GT(e.RateControl()->Top(), e.LengthControl()->Top());
     EXPECT_LE(e.LengthControl()->Right(), e.Width());
+    e.Move(0, 0, 600, 104);
+    EXPECT_LE(e.RateControl()->Bottom(), 104) << "the four rows fit the panel's 104-pixel editor";
 }
 
 } // namespace
