@@ -123,6 +123,8 @@ private:
     // Moves the end (or start) edge of every selected instance by whole
     // bars; false when no instance changed.
     bool ResizeSelection(int32_t delta, bool fromStart);
+    void RememberResizeStart();
+    void RestoreResizeStart();
     void SelectPattern(PointerEventArgs& e, CaptureOperationState state);
     MoveMode ModeForOperation(const CaptureOperation* op) const;
     Point DragPosition(Point pointer, const CaptureOperation* op) const;
@@ -146,6 +148,12 @@ private:
     TextureAtlasRef bmpDuplicate;
     TextureAtlasRef bmpDuplicateMove;
     TextureAtlasRef bmpIncompatible;
+    // The selected instances' bars and lengths when the resize drag began.
+    struct InstanceExtent {
+        uint64_t key;
+        int32_t bar, len;
+    };
+    std::vector<InstanceExtent> resizeStart;
     double lastCreatedPatternTime = -1000.0;
     int32_t lastCreatedTrackId = -1;
     int32_t lastCreatedBar = -1;

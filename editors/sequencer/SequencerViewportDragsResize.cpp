@@ -1,6 +1,9 @@
 // Dragging an edge of a block resizes every selected instance by the same
 // number of bars, each within its own room. Every update starts again from
 // the instances as they were when the drag began, so the drag is one step.
+// The drag changes nothing but the bars and lengths of the selected
+// instances, so putting those back returns the model to the step's start
+// exactly, without reading every selected track's patterns again.
 #include <algorithm>
 
 #include "app/OstraStudio.h"
@@ -40,13 +43,14 @@ void Sequencer::Viewport::ResizePatternInternal(PointerEventArgs& e, CaptureOper
     if (state == CaptureOperationState::Starting) {
         SelectSinglePatternIfNotInSelection(captureTrackInstanceId);
         undo.BeginTransaction(sequencer.GetSelectionTrackScopeAndIds(), TransactionFlags::None);
+        RememberResizeStart();
         return;
     }
     if ((state != CaptureOperationState::Updating && state != CaptureOperationState::Ending) ||
         !undo.HasTransactionInProgress())
         return;
     project->LockPlayerWrite();
-    undo.RestoreTransaction();
+    RestoreResizeStart();
     const ostra::Song& song = *sequencer.song;
     const int32_t tick = std::clamp(PixelXToTick(e.X(), true, false), 0, std::max(0, song.LengthInTicks() - 1));
     const int32_t edgeBar = SnappedEdgeBar(song, tick, fromStart);
@@ -62,6 +66,23 @@ void Sequencer::Viewport::ResizePatternInternal(PointerEventArgs& e, CaptureOper
             undo.AbortTransaction();
     }
     MarkDirty();
+}
+
+void Sequencer::Viewport::RememberResizeStart()
+{
+    resizeStart.clear();
+    for (const auto& [key, value] : sequencer.selectedPatternInstances.Entries())
+        if (const PatternInstance* instance = sequencer.GetPatternInstance(key))
+            resizeStart.push_back({key, instance->Bar, instance->Len});
+}
+
+void Sequencer::Viewport::RestoreResizeStart()
+{
+    for (const InstanceExtent& extent : resizeStart)
+        if (PatternInstance* instance = sequencer.GetPatternInstance(extent.key)) {
+            instance->Bar = extent.bar;
+            instance->Len = extent.len;
+        }
 }
 
 bool Sequencer::Viewport::ResizeSelection(int32_t delta, bool fromStart)
