@@ -18,13 +18,7 @@ using Layout = std::vector<std::pair<int32_t, int32_t>>;
 
 class SequencerArrangementTest : public SequencerTest {
 protected:
-    static Layout LayoutOf(const Track& track)
-    {
-        Layout bars;
-        for (const PatternInstance& instance : track.PatternInstances())
-            bars.emplace_back(instance.Bar, instance.Len);
-        return bars;
-    }
+    static Layout LayoutOf(const Track& track) { return InstanceLayout(track); }
     // The three piano-roll tracks, by name in the cases.
     Track& Tracks(int which) const
     {
@@ -125,15 +119,8 @@ TEST_F(SequencerArrangementTest, MovesAndCopiesAreOneStepWhoseUndoAndRedoGiveThe
         for (auto [track, bar] : c.selectedAfter)
             expectedSelection.emplace_back(Tracks(track).Id(), bar);
         EXPECT_EQ(SelectedPlaces(), expectedSelection);
-        const int32_t hashAfter = ProjectHash();
-        EXPECT_NE(hashAfter, hashBefore);
-
+        ExpectUndoAndRedoGiveBack(hashBefore);
         undo.Undo();
-        EXPECT_EQ(ProjectHash(), hashBefore);
-        undo.Redo();
-        EXPECT_EQ(ProjectHash(), hashAfter);
-        undo.Undo();
-        EXPECT_EQ(ProjectHash(), hashBefore);
     }
 }
 
@@ -199,13 +186,7 @@ TEST_F(SequencerArrangementTest, SelectedBarsCarryTheirTimeSignatureInOneSongSte
     EXPECT_TRUE(seq->IsBarSettingsSelected(8));
     EXPECT_FALSE(seq->IsBarSettingsSelected(6));
     EXPECT_EQ(LayoutOf(Tracks(0)), (Layout{{0, 2}, {4, 1}, {8, 3}}));
-    const int32_t hashAfter = ProjectHash();
-    undo.Undo();
-    Refresh();
-    EXPECT_EQ(ProjectHash(), hashBefore);
-    undo.Redo();
-    Refresh();
-    EXPECT_EQ(ProjectHash(), hashAfter);
+    ExpectUndoAndRedoGiveBack(hashBefore);
 
     // A copy leaves the signature at its old bar too.
     undo.Undo();

@@ -11,6 +11,7 @@
 #include "model/song/ChannelParameters.h"
 #include "model/song/TrackType.h"
 #include "platform/log/Log.h"
+#include "support/MemoryClipboard.h"
 
 namespace ostra::testing {
 namespace {
@@ -20,31 +21,7 @@ using Layout = std::vector<std::pair<int32_t, int32_t>>;
 // The sequencer's clipboard commands on this process's memory.
 class SequencerClipboardTest : public SequencerTest {
 protected:
-    void SetUp() override
-    {
-        previous = Clipboard::SetStore({[this](const std::vector<uint8_t>& bytes) { stored = bytes; },
-                                        [this](size_t maximum) -> std::optional<std::vector<uint8_t>> {
-                                            if (stored.empty())
-                                                return std::nullopt;
-                                            return std::vector<uint8_t>(
-                                                stored.begin(),
-                                                stored.begin() + ptrdiff_t(std::min(maximum, stored.size())));
-                                        }});
-        SequencerTest::SetUp();
-    }
-    void TearDown() override
-    {
-        SequencerTest::TearDown();
-        Clipboard::SetStore(previous);
-    }
-
-    static Layout LayoutOf(const Track& track)
-    {
-        Layout bars;
-        for (const PatternInstance& instance : track.PatternInstances())
-            bars.emplace_back(instance.Bar, instance.Len);
-        return bars;
-    }
+    static Layout LayoutOf(const Track& track) { return InstanceLayout(track); }
     Track& Lead() const { return *lead->Tracks()[0]; }
     Track& Bass() const { return *bass->Tracks()[0]; }
     void Select(Track& track, int32_t index)
@@ -59,8 +36,7 @@ protected:
     }
     std::string Toast() { return scene.root.GetToast().Text(); }
 
-    std::vector<uint8_t> stored;
-    ClipboardStore previous;
+    MemoryClipboard clipboard;
 };
 
 TEST_F(SequencerClipboardTest, PasteGoesToThePlayBarReplacesWhatIsThereAndIsCutBeforeTheNextAndTheEnd)
@@ -100,12 +76,7 @@ TEST_F(SequencerClipboardTest, PasteGoesToThePlayBarReplacesWhatIsThereAndIsCutB
         EXPECT_EQ(Bass().Patterns().size(), 2u) << "the pasted pattern is the bass's own again";
         ASSERT_EQ(seq->SelectedPatternInstances().Size(), 1u);
         EXPECT_EQ(seq->GetPatternInstance(seq->SelectedPatternInstances().Entries()[0].first)->Bar, c.playBar);
-        const int32_t hashAfter = ProjectHash();
-        EXPECT_NE(hashAfter, hashBefore);
-        undo.Undo();
-        EXPECT_EQ(ProjectHash(), hashBefore);
-        undo.Redo();
-        EXPECT_EQ(ProjectHash(), hashAfter);
+        ExpectUndoAndRedoGiveBack(hashBefore);
         undo.Undo();
         Refresh();
         EXPECT_FALSE(seq->AnyPatternsSelected());
@@ -200,7 +171,7 @@ TEST_F(SequencerClipboardTest, CutCopiesThenDeletesInOneStep)
 TEST_F(SequencerClipboardTest, ADamagedClipIsGivenBackWithoutAStepOrAHeldLock)
 {
     // A row count far beyond what the clip holds.
-    stored = Clipboard::MakeBlob({0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}, Clipboard::GuidPatterns, 0);
+    clipboard.stored = Clipboard::MakeBlob({0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}, Clipboard::GuidPatterns, 0);
     std::optional<std::vector<TimeSignature>> signatures;
     ASSERT_THROW(Clipboard::LoadAndMergePatterns(*song, signatures), CorruptedDataError);
     ASSERT_TRUE(seq->CanPaste());

@@ -95,6 +95,26 @@ protected:
         return buffer.GetBuffer();
     }
     int32_t Steps() const { return app->UndoRedoManager()->StepCount(); }
+    // (bar, length) of each instance of a track.
+    static std::vector<std::pair<int32_t, int32_t>> InstanceLayout(const Track& track)
+    {
+        std::vector<std::pair<int32_t, int32_t>> bars;
+        for (const PatternInstance& instance : track.PatternInstances())
+            bars.emplace_back(instance.Bar, instance.Len);
+        return bars;
+    }
+    // The step just made: undo gives back the songs hashed before it, redo
+    // those after it.
+    void ExpectUndoAndRedoGiveBack(int32_t hashBefore)
+    {
+        const int32_t hashAfter = ProjectHash();
+        EXPECT_NE(hashAfter, hashBefore);
+        app->UndoRedoManager()->Undo();
+        EXPECT_EQ(ProjectHash(), hashBefore);
+        app->UndoRedoManager()->Redo();
+        EXPECT_EQ(ProjectHash(), hashAfter);
+        Refresh();
+    }
     // After undo or redo the pointers of the model are new.
     void Refresh()
     {

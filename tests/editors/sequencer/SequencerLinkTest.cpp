@@ -26,16 +26,6 @@ protected:
     }
     Pattern* PatternAt(const Track& track, size_t index) const { return track.PatternInstances()[index].Pattern; }
     std::string Toast() { return scene.root.GetToast().Text(); }
-    // Undo and redo give back the exact songs around the step just made.
-    void ExpectUndoRedo(int32_t before, int32_t after)
-    {
-        UndoRedoManager& undo = *app->UndoRedoManager();
-        undo.Undo();
-        EXPECT_EQ(ProjectHash(), before);
-        undo.Redo();
-        EXPECT_EQ(ProjectHash(), after);
-        Refresh();
-    }
 };
 
 TEST_F(SequencerLinkTest, DeletingOneInstanceRenumbersTheSelectedKeysAfterIt)
@@ -59,7 +49,7 @@ TEST_F(SequencerLinkTest, DeletingOneInstanceRenumbersTheSelectedKeysAfterIt)
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<uint64_t>{MakeInstanceKey(Lead().Id(), 0), MakeInstanceKey(Lead().Id(), 1),
                                            MakeInstanceKey(Lead().Id(), 2), MakeInstanceKey(Bass().Id(), 0)}));
-    ExpectUndoRedo(before, ProjectHash());
+    ExpectUndoAndRedoGiveBack(before);
 
     // The deleted one itself leaves the selection.
     seq->ClearSelection(true);
@@ -95,7 +85,7 @@ TEST_F(SequencerLinkTest, LinkCountsTheInstancesItRepointsAndANoopLinkLeavesNoSt
         EXPECT_EQ(Toast(), c.toast);
         EXPECT_EQ(PatternAt(Lead(), 2), PatternAt(Lead(), 0));
         if (c.steps > 0)
-            ExpectUndoRedo(before, ProjectHash());
+            ExpectUndoAndRedoGiveBack(before);
         else
             EXPECT_EQ(ProjectHash(), before);
     }
@@ -111,7 +101,7 @@ TEST_F(SequencerLinkTest, UnlinkGivesSharedPatternsACopyAndAlwaysLeavesAStep)
     EXPECT_EQ(Lead().Patterns().size(), 3u) << "the second instance keeps the verse, now unshared";
     EXPECT_EQ(PatternAt(Lead(), 0)->NameIndex(), 2) << "the copy takes the lowest free name index";
     EXPECT_EQ(seq->SelectedPatternInstances().Size(), 2u);
-    ExpectUndoRedo(before, ProjectHash());
+    ExpectUndoAndRedoGiveBack(before);
 
     // Nothing shared: an unchanged step all the same.
     seq->ClearSelection(true);
