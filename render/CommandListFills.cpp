@@ -67,6 +67,8 @@ void CommandList::FillRectangle(const RectangleF& r, Color color) { FillRectangl
 void CommandList::FillRectangleGradient(float x0, float y0, float x1, float y1, Color color0, Color color1,
                                         bool vertical, float gradientSize)
 {
+    // Recorded by its first colour.
+    Notify(int(PrimitiveKind::FillRectangle), x0, y0, x1, y1, color0);
     xform->TransformPoint(x0, y0);
     xform->TransformPoint(x1, y1);
     const uint8_t depth = graphics->DepthValue();

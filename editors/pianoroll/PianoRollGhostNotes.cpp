@@ -23,9 +23,10 @@ void PianoRoll::UpdateGhostNoteChannelList()
     for (const auto& channel : song->Channels())
         if (channel->AsInstrument())
             ghostChannelNamesAndIds.emplace_back(GhostChannelFormat.Format(channel->Name()), channel->Id());
-    if (!VisibleAndInWindow() || !song->Project())
+    if (!song->Project())
         return;
-    // The choice lasts while the same project object stays loaded.
+    // The choice lasts while the same project object stays loaded; ids of
+    // another project would name unrelated channels.
     if (song->Project()->Serial() == ghostLastProjectSerial) {
         std::erase_if(ghostVisibleChannelIds, [this](int32_t id) {
             return std::none_of(ghostChannelNamesAndIds.begin(), ghostChannelNamesAndIds.end(),

@@ -1,5 +1,5 @@
-// The English texts and the editors' settings sections exist before any
-// editor is made, as at start-up.
+// The English texts, the editors' settings sections and the shortcuts exist
+// before any editor is made, as at start-up.
 #include <gtest/gtest.h>
 
 #include "platform/settings/Settings.h"
@@ -13,6 +13,8 @@ public:
     {
         ostra::testing::LoadEnglishTexts();
         ostra::Settings::InitEditorSettings();
+        // Keys held on a press (attack, slide, release) are shortcuts.
+        ostra::Settings::InitShortcuts();
     }
 };
 
