@@ -1,7 +1,6 @@
 // Deleting the selected notes, or one note, from the edited track.
 #include <set>
-#include <utility>
-#include <vector>
+#include <unordered_set>
 
 #include "editors/pianoroll/PianoRoll.h"
 #include "editors/pianoroll/PianoRollEditing.h"
@@ -20,24 +19,24 @@ void PianoRoll::DeleteSelectedNotes(bool ownTransaction, bool final)
         return;
     const auto& instances = track->PatternInstances();
     // A note selected through two instances is deleted once.
-    std::vector<std::pair<PianoRollPattern*, const Note*>> doomed;
-    std::set<const Note*> seen;
-    for (const auto& [location, value] : selectedNotes.Entries()) {
-        const Note* note = track->GetNoteAt(location);
-        if (note && seen.insert(note).second) {
-            auto* pattern = static_cast<PianoRollPattern*>(instances[size_t(location.PatternInstanceIndex)].Pattern);
-            doomed.emplace_back(pattern, note);
-            patternHash.insert(pattern);
+    std::unordered_set<const Note*> doomed;
+    std::set<PianoRollPattern*> patterns;
+    for (const auto& [location, value] : selectedNotes.Entries())
+        if (const Note* note = track->GetNoteAt(location)) {
+            doomed.insert(note);
+            patterns.insert(static_cast<PianoRollPattern*>(instances[size_t(location.PatternInstanceIndex)].Pattern));
         }
-    }
+    patternHash.insert(patterns.begin(), patterns.end());
     track->InvalidateCumulativeCache(patternHash);
     if (ownTransaction) {
         undo->BeginTransaction(TransactionScope::Track, track->Id());
         Song()->Project()->LockPlayerWrite();
     }
-    // By identity: a note already gone is skipped.
-    for (auto [pattern, note] : doomed)
-        pattern->DeleteNote(note);
+    // By identity, one pass per pattern from its end: a note already gone is skipped.
+    for (PianoRollPattern* pattern : patterns)
+        for (int32_t i = int32_t(pattern->Notes().size()) - 1; i >= 0; i--)
+            if (doomed.count(pattern->Notes()[size_t(i)].get()))
+                pattern->DeleteNoteAt(i);
     if (final)
         for (const auto& [location, value] : selectedNotes.Entries())
             FirePatternChanged(instances[size_t(location.PatternInstanceIndex)].Pattern);

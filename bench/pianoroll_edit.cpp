@@ -1,0 +1,176 @@
+// Costs of editing notes in the piano roll, as shares of a 16.7 ms frame
+// ("frame_%"), on 1,000 selected notes. Targets: one update of a move drag
+// across 8 patterns (a Track step: the track restored, the notes removed and
+// put back one bar on) under 3 ms (18 %); one update inside one 1,000-note
+// pattern (a Pattern step) under 1.5 ms (9 %); a copy and a paste of the
+// 1,000 notes under 5 ms (30 %). The note editor is the application
+// controller's own, so that every undo step restores its selection too.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/MainWindowFrame.h"
+#include "app/OstraStudio.h"
+#include "app/root/OstraContainer.h"
+#include "bench/support/BenchContext.h"
+#include "bench/support/BenchWindow.h"
+#include "bench/support/TimeShare.h"
+#include "editors/pianoroll/PianoRoll.h"
+#include "editors/pianoroll/PianoRollRegistration.h"
+#include "editors/pianoroll/PianoRollViewport.h"
+#include "generators/GeneratorKinds.h"
+#include "model/instruments/Instrument.h"
+#include "model/project/Clipboard.h"
+#include "model/project/Project.h"
+#include "model/project/UndoRedoManager.h"
+#include "model/song/ChannelType.h"
+#include "model/song/InstrumentChannel.h"
+#include "model/song/PianoRollPattern.h"
+#include "model/song/PianoRollTrack.h"
+#include "model/song/Song.h"
+#include "ostracore/binding/OstraCore.h"
+#include "platform/audio/AudioOutputBackend.h"
+#include "platform/settings/Settings.h"
+
+namespace {
+
+using namespace ostra;
+
+using ostra::bench::kFrameSeconds;
+using ostra::bench::TimeShare;
+
+constexpr int kNotes = 1000;
+constexpr int kSongBars = 24;
+
+class SilentFrame : public MainWindowFrame {
+public:
+    void SetTitle(const std::string&) override {}
+    void RenderFrameNow() override {}
+};
+
+// Once per process, before the first root container makes its editors.
+struct Ready {
+    Ready()
+    {
+        static const bool ready = [] {
+            OstraCore::Initialize();
+            RegisterGeneratorKinds();
+            AudioOutputBackend::SetUseNullDevice(true);
+            Settings::InitEditorSettings();
+            RegisterPianoRollEditors();
+            return true;
+        }();
+        (void)ready;
+    }
+};
+
+// A piano-roll track whose notes lie in `patterns` one-bar instances from
+// bar 0 (or, with one pattern, in the first 8 bars of one 9-bar instance,
+// so that a move stays inside it).
+struct Arrangement {
+    Ready ready;
+    ostra::bench::BenchContext ctx;
+    ostra::bench::BenchWindow window{ctx.context};
+    OstraContainer root{window};
+    SilentFrame frame;
+    OstraStudio app;
+    PianoRoll* roll = nullptr;
+    PianoRollTrack* track = nullptr;
+    std::vector<uint8_t> clipboard;
+
+    explicit Arrangement(int patterns)
+    {
+        window.SetRoot(&root);
+        root.Resize(1920, 1080);
+        window.SetApp(&app);
+        Clipboard::SetStore({[this](const std::vector<uint8_t>& bytes) { clipboard = bytes; },
+                             [this](size_t) { return clipboard; }});
+        app.SetSettingsWriter([] {});
+        app.Initialize(window, frame, "");
+        Project& project = *app.Project();
+        Song& song = *project.Songs().front();
+        song.SetLengthInBars(kSongBars);
+        Instrument* instrument = project.CreateInstrument("Lead");
+        track = song.CreateChannel(ChannelType::Instrument, "Lead", instrument)->AsInstrument()->CreatePianoRollTrack();
+        const int perPattern = kNotes / patterns;
+        const int ticksPerNote = (patterns == 1 ? 8 * 384 : 384) / perPattern;
+        for (int p = 0; p < patterns; ++p) {
+            PianoRollPattern* pattern = track->CreatePianoRollPattern();
+            for (int n = 0; n < perPattern; ++n)
+                pattern->CreateNote(36 + (n * 7) % 48, n * ticksPerNote, ticksPerNote);
+            track->CreatePatternInstance(pattern, p, patterns == 1 ? 9 : 1);
+        }
+        app.UndoRedoManager()->Clear();
+        // The application's own editor: undo steps restore its selection.
+        roll = dynamic_cast<PianoRoll*>(&app.Root()->PianoRoll());
+        app.StartEditPianoRollTrack(track, 0, 0);
+        roll->SetScrollX(0);
+        roll->SelectAll();
+    }
+    ~Arrangement() { Clipboard::SetStore({}); }
+
+    PianoRoll::Viewport& Grid() const { return roll->GetViewport(); }
+    Point NoteBody(int tick, int value) const
+    {
+        return Point(int(Grid().TickToPixelX(tick, true)) + 1, int(Grid().NoteValueToPixelY(value, true, true)));
+    }
+    void StartMove(Point p)
+    {
+        window.lastCursorPos = Grid().ControlToWindow(p);
+        PointerEventArgs e(PointerEventArgs::ButtonLeft, p, false);
+        Grid().StartCaptureOperation(e, &Grid().MoveNoteOperation());
+    }
+    void PointerTo(Point p)
+    {
+        window.lastCursorPos = Grid().ControlToWindow(p);
+        PointerEventArgs e(PointerEventArgs::ButtonLeft, p, false);
+        Grid().UpdateCaptureOperation(e, 0.0f);
+    }
+};
+
+// Alternates the pointer between two places `shift` pixels apart, so that
+// every update moves the whole selection.
+void MoveDragSteps(benchmark::State& state, Arrangement& a, int shift)
+{
+    const Point press = a.NoteBody(0, 36);
+    a.StartMove(press);
+    a.PointerTo(press + Point(shift, 0));
+    int step = 0;
+    const TimeShare share(state, "frame_%", kFrameSeconds);
+    for (auto _ : state)
+        a.PointerTo(press + Point(shift * (1 + step++ % 2), 0));
+    state.counters["notes"] = double(a.roll->SelectedNotes().Size());
+}
+
+void BM_MoveDragStepAcrossEightPatterns(benchmark::State& state)
+{
+    Arrangement a(8);
+    // A bar on: every note leaves its pattern for the next one.
+    MoveDragSteps(state, a, 384);
+}
+BENCHMARK(BM_MoveDragStepAcrossEightPatterns)->Unit(benchmark::kMicrosecond);
+
+void BM_MoveDragStepInsideOnePattern(benchmark::State& state)
+{
+    Arrangement a(1);
+    MoveDragSteps(state, a, 48);
+}
+BENCHMARK(BM_MoveDragStepInsideOnePattern)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyAndPaste1000Notes(benchmark::State& state)
+{
+    Arrangement a(8);
+    const TimeShare share(state, "frame_%", kFrameSeconds);
+    for (auto _ : state) {
+        a.roll->Copy();
+        a.roll->Paste();
+        // The steps would pile up; dropping them is part of the measure.
+        a.app.UndoRedoManager()->Clear();
+    }
+    state.counters["notes"] = double(a.roll->SelectedNotes().Size());
+}
+BENCHMARK(BM_CopyAndPaste1000Notes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
