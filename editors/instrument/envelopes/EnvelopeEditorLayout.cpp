@@ -9,6 +9,9 @@
 #include "model/envelopes/Envelope.h"
 #include "render/DpiScaling.h"
 #include "render/GraphicsBase.h"
+#include "render/ClipRegion.h"
+#include "render/RoundedCornerColors.h"
+#include "render/RoundedRectangleSides.h"
 #include "render/Theme.h"
 #include "render/text/Fonts.h"
 
@@ -71,14 +74,6 @@ void EnvelopeEditor::BeginEnvEditorLayout()
         timeline = AddOwnedControl(std::make_unique<Timeline>(Context()));
         timeline->Move(0, 0, LayoutSize, timelineSizeY);
         timeline->SetAnchor(AnchorTopAndSides);
-        tools = AddOwnedControl(std::make_unique<ToolPanel>(Context(), true));
-        // Empty until a subclass builds its sections; then it grows to fit.
-        tools->Move(LayoutSize - toolsSizeX - toolsMargin, timelineSizeY + toolsMargin, toolsSizeX, 1);
-        tools->SetAnchor(AnchorTopRight);
-        tools->SetClipRegionEnabled(true);
-        tools->SetApplyContainerScrollX(false);
-        tools->SetApplyContainerScrollY(false);
-        tools->CloseClicked.Subscribe([this] { ClosePane(); });
         scale->MouseWheel.Subscribe([this, scaleSizeX](Control*, PointerEventArgs& e) {
             HandleMouseWheel(e, WheelAxis::Value, Point(e.X() - scaleSizeX, e.Y()));
         });
@@ -87,11 +82,26 @@ void EnvelopeEditor::BeginEnvEditorLayout()
         });
     }
     viewport = AddOwnedControl(CreateViewport());
-    if (compact)
+    if (compact) {
         viewport->Move(0, 0, LayoutSize - compactRightPanelSizeX, LayoutSize);
-    else
+        // Outlined in the envelope's colour once one is bound.
+        viewport->SetClipRegionRoundedCorners(GetTheme().CornerRadius, RoundedRectangleSides::AllSides,
+                                              RoundedCornerColors(Theme::MediumGreyColor2),
+                                              RoundedClipRegionOption::Outline);
+    } else
         viewport->Move(scaleSizeX, timelineSizeY, LayoutSize - scaleSizeX, LayoutSize - timelineSizeY);
     viewport->SetAnchor(AnchorAll);
+    if (!compact) {
+        // After the viewport, so that it floats above it.
+        tools = AddOwnedControl(std::make_unique<ToolPanel>(Context(), true));
+        // Empty until a subclass builds its sections; then it grows to fit.
+        tools->Move(LayoutSize - toolsSizeX - toolsMargin, timelineSizeY + toolsMargin, toolsSizeX, 1);
+        tools->SetAnchor(AnchorTopRight);
+        tools->SetClipRegionEnabled(true);
+        tools->SetApplyContainerScrollX(false);
+        tools->SetApplyContainerScrollY(false);
+        tools->CloseClicked.Subscribe([this] { ClosePane(); });
+    }
     SetupHorizontalScrollbar(scaleSizeX, compact ? compactRightPanelSizeX : 0);
     SetupVerticalScrollbar(timelineSizeY, 0);
 }
