@@ -88,4 +88,11 @@ private:
     std::shared_ptr<void> sceneState;
 };
 
+// The class name the scenes log for a parameter control, or none.
+const char* ParameterControlClassName(const Control& c);
+
+// The "editor <kind> <file.osp>" scene runs the real studio; the arguments
+// follow the scene's name.
+int RunEditorScene(const std::vector<std::string>& arguments);
+
 } // namespace ostra::gallery

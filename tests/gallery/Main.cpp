@@ -2,6 +2,7 @@
 // names, until the window is closed.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -11,6 +12,8 @@
 int main(int argc, char** argv)
 {
     const std::string scene = argc > 1 ? argv[1] : "tree";
+    if (scene == "editor")
+        return ostra::gallery::RunEditorScene(std::vector<std::string>(argv + 2, argv + argc));
     if (!glfwInit()) {
         std::fprintf(stderr, "No display.\n");
         return 1;

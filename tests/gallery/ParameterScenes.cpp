@@ -36,9 +36,7 @@
 
 namespace ostra::gallery {
 
-namespace {
-
-const char* ClassName(const Control& c)
+const char* ParameterControlClassName(const Control& c)
 {
     if (dynamic_cast<const ParameterSlider*>(&c))
         return "ParameterSlider";
@@ -58,6 +56,8 @@ const char* ClassName(const Control& c)
         return "ParameterTabRow";
     return nullptr;
 }
+
+namespace {
 
 void LogStep(const char* what, const TransactionScopeList& scopes)
 {
@@ -115,7 +115,7 @@ struct ParameterScene : ParameterPanelHost {
         for (ParameterProviderPanel* p : panels)
             p->GetAllControlsOfType(all, true);
         for (Control* c : all) {
-            const char* name = ClassName(*c);
+            const char* name = ParameterControlClassName(*c);
             if (!name || !c->VisibleAndParents())
                 continue;
             const auto* base = dynamic_cast<const ParameterControlBase*>(c);
