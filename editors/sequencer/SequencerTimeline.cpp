@@ -246,7 +246,7 @@ void Sequencer::Timeline::OnRender(GraphicsBase& g)
     sequencer.GetVisibleViewport(firstRow, lastRow, firstBar, lastBar);
     sequencer.RenderBackground(g, firstBar, lastBar, Height(), true);
     CommandList& c = g.DefaultCommandList();
-    const Viewport& viewport = sequencer.GetViewport();
+    Viewport& viewport = sequencer.GetViewport();
     const Color shade = Theme::LightGreyColor1.Transparent(0x10);
     if (sequencer.IsSelectionRectValid()) {
         const int32_t barMax = std::min(sequencer.SelectionRectBarMax(), song->LengthInBars());
@@ -259,6 +259,7 @@ void Sequencer::Timeline::OnRender(GraphicsBase& g)
         const float x0 = float(viewport.BarStartColumn(bar)), x1 = float(viewport.BarStartColumn(bar + 1));
         c.FillAndDrawRectangle(x0, 0.0f, x1, float(Height()), shade, Theme::LightGreyColor1);
     }
+    viewport.RenderDragPatterns(g, true);
     sequencer.RenderPlayHead(g, true, Height(), 0);
     g.BackgroundCommandList().DrawLine(0.0f, float(Height() - 1), float(Width()), float(Height() - 1),
                                        Theme::BlackColor);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,39 @@ TEST_F(SequencerTimelineInputTest, AStoredSignatureOutsideTheListsShowsAsFourFou
     EXPECT_EQ(Dialog()->Properties().GetSelectedIndex(2), 1);
     Dialog()->CancelButton()->TriggerClick();
     scene.SettleTransitions();
+}
+
+TEST_F(SequencerTimelineInputTest, WhileInstancesMoveTheRulerShadesWhereTheirBarsWouldLand)
+{
+    // Bars 0 and 1 with the instances starting there, dragged three bars on.
+    seq->SetSelectionRect(0, 2, true);
+    seq->ClearSelectionRect();
+    const auto shades = [this] {
+        RecordingGraphics& g = scene.window.Graphics();
+        g.BeginFrame(scene.window.Size().x, scene.window.Size().y);
+        Ruler().OnRender(g);
+        g.EndFrame();
+        std::vector<float> left;
+        for (const DrawnPrimitive& p : g.primitives)
+            if (p.kind == PrimitiveKind::FillRectangle && p.color == Theme::LightGreyColor1.Transparent(0x10) &&
+                p.rect.height == float(Ruler().Height()))
+                left.push_back(p.rect.x);
+        return left;
+    };
+    const std::vector<float> still = shades();
+    ASSERT_EQ(still.size(), 2u) << "the two selected bars";
+
+    Sequencer::Viewport& view = seq->GetViewport();
+    const int32_t y = view.RowToPixelY(seq->GetRowForTrack(lead->Tracks()[0].get()), true, true);
+    scene.window.now += 1.0;
+    Press(scene.window, view.ControlToWindow(Point(view.BarStartColumn(0) + 6, y)));
+    MoveTo(scene.window, view.ControlToWindow(Point(view.BarStartColumn(3) + 6, y)));
+    // Bars are 12 pixels wide at this zoom.
+    std::vector<float> moving = shades();
+    std::sort(moving.begin(), moving.end());
+    EXPECT_EQ(moving, (std::vector<float>{0.0f, 12.0f, 36.0f, 48.0f})) << "the bars and where they would go";
+    Release(scene.window);
+    EXPECT_EQ(shades(), (std::vector<float>{36.0f, 48.0f})) << "the moved bars stay selected";
 }
 
 } // namespace
