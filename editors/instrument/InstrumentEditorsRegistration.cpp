@@ -1,5 +1,6 @@
 #include "editors/instrument/InstrumentEditorsRegistration.h"
 
+#include "editors/instrument/automation/AutomationEditorRegistration.h"
 #include "editors/instrument/envelopes/AdsrEnvelopeEditorRegistration.h"
 #include "editors/instrument/envelopes/CurveEnvelopeEditorRegistration.h"
 #include "editors/instrument/envelopes/SequenceEnvelopeEditorRegistration.h"
@@ -13,6 +14,7 @@ void RegisterInstrumentEditors()
     RegisterAdsrEnvelopeEditors();
     RegisterCurveEnvelopeEditors();
     RegisterSequenceEnvelopeEditors();
+    RegisterAutomationEditor();
 }
 
 } // namespace ostra
