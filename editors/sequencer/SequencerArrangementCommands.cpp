@@ -271,6 +271,9 @@ void Sequencer::MoveOrCopySelection(int32_t rowDelta, int32_t barDelta, bool cop
     for (int32_t bar : bars)
         if (inSong(bar + barDelta))
             selectedBarSettings.insert(bar + barDelta);
+    // Bars of another length move the song's end.
+    if (signaturesTravel)
+        UpdateZoomStuff();
     undo.EndTransaction(false);
 }
 

@@ -191,10 +191,13 @@ TEST_F(SequencerArrangementTest, SelectedBarsCarryTheirTimeSignatureInOneSongSte
     // A copy leaves the signature at its old bar too.
     undo.Undo();
     Refresh();
+    const int32_t width = seq->VirtualSizeX();
     seq->MoveOrCopySelection(0, 2, true, false);
     Refresh();
     EXPECT_TRUE(song->BarHasCustomTimeSignature(6));
     EXPECT_TRUE(song->BarHasCustomTimeSignature(8));
+    // One bar fewer than 4/4 by a beat: the song, and its scroll width, end sooner.
+    EXPECT_EQ(seq->VirtualSizeX(), width - int32_t(96 / seq->TicksPerPixel()));
 }
 
 TEST_F(SequencerArrangementTest, AnAutomationCloneOnAnotherParameterIsLimitedToItsRange)
