@@ -6,8 +6,11 @@
 //   viewport: <class> <x>,<y> <w>x<h> zoom <zx> <zy> scroll <sx> <sy>
 //   handle: <vertex|pow|marker|frame> <index> <x>,<y>
 //   control: <class> <caption> <x>,<y> <w>x<h>
+//   compact: <class> <x>,<y> <w>x<h> edit <x>,<y> <w>x<h>
 //   undo: ended|aborted|undone|redone <scope> <id>
-// The lines are logged again whenever one of them changes.
+// The project explorer shows the envelope's instrument, so that its panel
+// embeds the compact editors of its pinned envelopes. The lines are logged
+// again whenever one of them changes.
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -25,6 +28,7 @@
 #include "app/explorer/ProjectExplorer.h"
 #include "app/panes/PaneFactories.h"
 #include "app/root/OstraContainerBase.h"
+#include "controls/parameters/ParameterButton.h"
 #include "controls/parameters/ParameterControlBase.h"
 #include "editors/instrument/InstrumentEditorsRegistration.h"
 #include "editors/instrument/envelopes/CurveViewport.h"
@@ -149,6 +153,23 @@ void AddMarkerHandles(const EnvelopeEditor& editor, const Envelope& envelope, Po
                             At(Point(origin.x + editor.EnvelopeToPixelX(markers[i]), ruler.y + ruler.height / 2)));
 }
 
+// The compact editors the parameter panels embed, with their edit buttons.
+void AddCompactEditors(const Container& root, const EnvelopeEditor& full, std::vector<std::string>& lines)
+{
+    std::vector<EnvelopeEditor*> editors;
+    root.GetAllControlsOfType(editors, true);
+    for (const EnvelopeEditor* compact : editors) {
+        if (compact == &full || !compact->Compact() || !compact->VisibleAndParents())
+            continue;
+        std::vector<ParameterButton*> buttons;
+        compact->GetAllControlsOfType(buttons, true);
+        std::string line = "compact: " + ClassOf(*compact) + " " + Box(compact->WindowRectangle());
+        if (!buttons.empty())
+            line += " edit " + Box(buttons.front()->WindowRectangle());
+        lines.push_back(line);
+    }
+}
+
 std::vector<std::string> DescribeEditor(const EnvelopeEditor& editor)
 {
     std::vector<std::string> lines;
@@ -196,18 +217,24 @@ public:
         OstraStudio::Tick(deltaTime);
         if (!Project() || !Root())
             return;
-        if (!opened) {
+        // The studio opens its own editors as a project comes in; the
+        // envelope opens after them.
+        if (!opened && ++ticksWithProject >= TicksBeforeOpening) {
             opened = true;
             WatchUndo();
             if (Envelope* envelope = FirstEnvelopeOfKind(*Project(), kind.envelopeKind))
-                StartEditEnvelope(envelope);
+                Open(*envelope);
             else
                 Log::LogMessage(LogSeverity::Warning, std::string("editor: no ") + kind.name + " envelope");
         }
         const auto* editor = dynamic_cast<const EnvelopeEditor*>(&kind.pane(*Root()));
-        if (!editor || !editor->VisibleAndInWindow())
+        if (!editor || !editor->VisibleAndInWindow()) {
+            // Shown again, it is told again.
+            logged.clear();
             return;
+        }
         std::vector<std::string> lines = DescribeEditor(*editor);
+        AddCompactEditors(*Root(), *editor, lines);
         if (lines == logged)
             return;
         for (const std::string& line : lines)
@@ -216,6 +243,14 @@ public:
     }
 
 private:
+    void Open(Envelope& envelope)
+    {
+        StartEditEnvelope(&envelope);
+        auto* explorer = dynamic_cast<ProjectExplorer*>(&Root()->ProjectExplorer());
+        if (const auto* generator = dynamic_cast<const Generator*>(envelope.ParameterController()); generator && explorer)
+            explorer->StartEditInstrument(generator->Instrument());
+    }
+
     void WatchUndo()
     {
         ostra::UndoRedoManager* undo = UndoRedoManager();
@@ -233,7 +268,10 @@ private:
         });
     }
 
+    static constexpr int TicksBeforeOpening = 30;
+
     const EditorKind& kind;
+    int ticksWithProject = 0;
     bool opened = false;
     ostra::UndoRedoManager* watched = nullptr;
     int32_t indexBefore = 0;

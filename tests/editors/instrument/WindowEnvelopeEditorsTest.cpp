@@ -1,0 +1,313 @@
+// The ADSR editor in the real studio (the gallery's editor scene) under an X
+// server: dragging the attack vertex with xdotool lengthens the saved attack
+// by the dragged pixels over the zoomed viewport width, the rendered note
+// then peaks that much later, Ctrl+Z gives back the exact project, and the
+// instrument's panel embeds a compact editor 104 pixels high whose edit
+// button opens the full one. The screenshots stay in the build tree.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "platform/media/WaveFile.h"
+#include "startup/ChildProcess.h"
+#include "startup/X11Screenshot.h"
+#include "startup/X11Windows.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace ostra::testing {
+namespace {
+
+const std::string Bin = OSTRA_BINARY_DIR;
+const std::string EditorProbe = Bin + "/tests/editors/instrument/tools/editor_probe";
+const std::string RenderProbe = Bin + "/tests/engine/tools/render_probe";
+// The sequencer's track headers: 160 pixels wide with the mixer hidden.
+constexpr int HeadersWidth = 160;
+constexpr int HeaderX = 100;
+
+std::string Run(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        if (pclose(pipe) != 0)
+            ADD_FAILURE() << command;
+    }
+    return output;
+}
+
+nlohmann::json Dump(const fs::path& project) { return nlohmann::json::parse(Run(EditorProbe + " dump " + project.string())); }
+
+// When the note first reaches its peak: the start of the first 5 ms window
+// whose RMS lies within 1 % of the loudest window's.
+double PeakTime(const fs::path& wav)
+{
+    int rate = 0;
+    std::vector<float> left, right;
+    EXPECT_TRUE(WaveFile::Load(wav.string(), rate, left, right)) << wav;
+    const size_t window = size_t(rate) / 200;
+    std::vector<double> rms;
+    for (size_t start = 0; start + window <= left.size(); start += window) {
+        double sum = 0.0;
+        for (size_t i = start; i < start + window; i++)
+            sum += double(left[i]) * double(left[i]);
+        rms.push_back(std::sqrt(sum / double(window)));
+    }
+    const double peak = rms.empty() ? 0.0 : *std::max_element(rms.begin(), rms.end());
+    EXPECT_GT(peak, 0.0) << wav;
+    for (size_t i = 0; i < rms.size(); i++)
+        if (rms[i] >= 0.99 * peak)
+            return double(i * window) / double(rate);
+    return -1.0;
+}
+
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+    int CenterX() const { return x + width / 2; }
+    int CenterY() const { return y + height / 2; }
+};
+
+class WindowEnvelopeEditorsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        data = fs::temp_directory_path() / ("ostra-envelopes-" + std::to_string(getpid()));
+        fs::create_directories(data / "OstraStudio");
+        std::ofstream(data / "OstraStudio" / "OstraStudio.ini") << "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n";
+        project = data / "adsr.osp";
+        ASSERT_EQ(std::system((EditorProbe + " adsr " + project.string()).c_str()), 0);
+    }
+    void TearDown() override
+    {
+        if (program)
+            CloseProgram();
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
+    }
+
+    void StartScene()
+    {
+        ASSERT_TRUE(windows.Connected());
+        environment.Set("XDG_DATA_HOME", data.string());
+        const std::string command = "exec '" + Bin + "/ostra_gallery' editor adsr '" + project.string() + "' 2>'" +
+                                    (data / "scene.log").string() + "'";
+        program = std::make_unique<ChildProcess>("/bin/sh", std::vector<std::string>{"-c", command}, environment);
+        ASSERT_TRUE(program->Started());
+        title = "OstraStudio 1.0.0 - " + project.filename().string();
+        window = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
+        ASSERT_TRUE(window.has_value()) << Log();
+    }
+
+    void CloseProgram()
+    {
+        std::optional<int> status;
+        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
+            windows.RequestClose(*window);
+            status = program->WaitForExit(1s);
+            if (!status)
+                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
+        }
+        EXPECT_TRUE(status.has_value()) << Log();
+        program.reset();
+    }
+
+    std::string Log() const
+    {
+        std::ifstream in(data / "scene.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The last line of the scene's log starting with `prefix`, once there is
+    // one after `after` lines.
+    std::string WaitForLine(const std::string& prefix, size_t after = 0, std::chrono::seconds timeout = 20s)
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            std::istringstream lines(Log());
+            std::string line, found;
+            for (size_t n = 0; std::getline(lines, line); n++)
+                if (n >= after && line.rfind("Info: " + prefix, 0) == 0)
+                    found = line.substr(6);
+            if (!found.empty())
+                return found;
+            std::this_thread::sleep_for(100ms);
+        }
+        ADD_FAILURE() << "no line " << prefix << "\n" << Log();
+        return {};
+    }
+
+    size_t LineCount() const
+    {
+        const std::string log = Log();
+        return size_t(std::count(log.begin(), log.end(), '\n'));
+    }
+
+    static std::vector<int> Numbers(const std::string& line)
+    {
+        std::vector<int> numbers;
+        static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), number); it != std::sregex_iterator(); ++it)
+            numbers.push_back(int(std::lround(std::stod(it->str()))));
+        return numbers;
+    }
+
+    static double Zoom(const std::string& viewport)
+    {
+        std::smatch m;
+        static const std::regex zoom("zoom ([0-9.]+)");
+        return std::regex_search(viewport, m, zoom) ? std::stod(m[1]) : 0.0;
+    }
+
+    void XDoTool(const std::string& args)
+    {
+        const std::string command = "xdotool " + args;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::this_thread::sleep_for(300ms);
+    }
+
+    // Keys go to the focused window, as typed.
+    void Keys(const std::string& keys) { XDoTool("windowfocus --sync " + std::to_string(*window) + " key " + keys); }
+
+    std::string Win() const { return " --window " + std::to_string(*window) + " "; }
+
+    // Saves and waits until the file has changed.
+    void Save()
+    {
+        const auto before = fs::last_write_time(project);
+        Keys("ctrl+s");
+        for (int i = 0; i < 50 && fs::last_write_time(project) == before; i++)
+            std::this_thread::sleep_for(100ms);
+        EXPECT_NE(fs::last_write_time(project), before);
+    }
+
+    // After the next frame has been drawn.
+    Screenshot Shot(const std::string& name)
+    {
+        std::this_thread::sleep_for(500ms);
+        Screenshot shot = CaptureWindow(*window);
+        EXPECT_TRUE(shot.SavePng(fs::path(Bin) / name));
+        return shot;
+    }
+
+    fs::path data;
+    fs::path project;
+    Environment environment;
+    X11Windows windows;
+    std::unique_ptr<ChildProcess> program;
+    std::string title;
+    std::optional<unsigned long> window;
+};
+
+TEST_F(WindowEnvelopeEditorsTest, DraggingTheAttackVertexLengthensTheAttackTheNotePeaksLaterAndCtrlZTakesItBack)
+{
+    const nlohmann::json original = Dump(project);
+    const double attackBefore = original["envelopes"][0]["adsr"]["attack"];
+    ASSERT_NEAR(attackBefore, 0.1, 1e-6);
+    ASSERT_EQ(std::system((RenderProbe + " " + project.string() + " " + (data / "before.wav").string()).c_str()), 0);
+    const double peakBefore = PeakTime(data / "before.wav");
+
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    const std::string viewport = WaitForLine("viewport: CurveViewport");
+    const std::vector<int> area = Numbers(viewport.substr(viewport.find(' ', 10)));
+    ASSERT_GE(area.size(), 4u) << viewport;
+    const double zoomX = Zoom(viewport);
+    ASSERT_GT(zoomX, 0.0) << viewport;
+    const std::vector<int> vertex = Numbers(WaitForLine("handle: vertex 1 ").substr(16));
+    ASSERT_EQ(vertex.size(), 2u);
+
+    constexpr int dx = 60;
+    const size_t linesBefore = LineCount();
+    XDoTool("mousemove" + Win() + std::to_string(vertex[0]) + " " + std::to_string(vertex[1]) + " mousedown 1");
+    XDoTool("mousemove" + Win() + std::to_string(vertex[0] + dx / 2) + " " + std::to_string(vertex[1]));
+    XDoTool("mousemove" + Win() + std::to_string(vertex[0] + dx) + " " + std::to_string(vertex[1]) + " mouseup 1");
+    EXPECT_EQ(WaitForLine("undo: ended", linesBefore), "undo: ended Envelope " +
+                                                          std::to_string(int(original["envelopes"][0]["id"])));
+    const std::vector<int> moved = Numbers(WaitForLine("handle: vertex 1 ", linesBefore).substr(16));
+    Screenshot shot = Shot("window-envelope-adsr-drag.png");
+    Save();
+
+    // The attack grows by the dragged pixels over the zoomed width, within a pixel.
+    const nlohmann::json dragged = Dump(project);
+    const double attackAfter = dragged["envelopes"][0]["adsr"]["attack"];
+    const double secondsPerPixel = 1.0 / (zoomX * double(area[2]));
+    EXPECT_NEAR(attackAfter - attackBefore, dx * secondsPerPixel, secondsPerPixel);
+    EXPECT_NEAR(dragged["envelopes"][0]["adsr"]["decay"].get<double>(), 0.2, 1e-6);
+
+    // The curve is drawn at the attack's new end: the vertex there is lit.
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_NEAR(moved[0], vertex[0] + dx, 1);
+    ASSERT_GT(shot.width, moved[0]);
+    EXPECT_GT(shot.Brightness(moved[0], moved[1]), 150);
+
+    // Heard: the note peaks later by the attack's growth.
+    ASSERT_EQ(std::system((RenderProbe + " " + project.string() + " " + (data / "after.wav").string()).c_str()), 0);
+    EXPECT_NEAR(PeakTime(data / "after.wav") - peakBefore, attackAfter - attackBefore, 0.010);
+
+    // Ctrl+Z gives back the exact project.
+    const size_t linesBeforeUndo = LineCount();
+    Keys("ctrl+z");
+    EXPECT_EQ(WaitForLine("undo: undone", linesBeforeUndo).rfind("undo: undone Envelope", 0), 0u);
+    Save();
+    EXPECT_EQ(Dump(project)["hash"], original["hash"]);
+}
+
+TEST_F(WindowEnvelopeEditorsTest, TheInstrumentPanelEmbedsACompactEditorWhoseEditButtonOpensTheFullOne)
+{
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    WaitForLine("viewport: CurveViewport");
+    const std::string compact = WaitForLine("compact: AdsrEnvelopeEditor");
+    const std::vector<int> numbers = Numbers(compact);
+    ASSERT_EQ(numbers.size(), 8u) << compact;
+    EXPECT_EQ(numbers[3], 104) << compact;
+    const Box edit{numbers[4], numbers[5], numbers[6], numbers[7]};
+
+    // A click on the Lead block of the sequencer puts the piano roll in the
+    // lower pane. A block is drawn in a shade of its channel's colour, as
+    // the channel's header is: the first row whose header colour comes again
+    // right of the headers holds it.
+    Screenshot shot = Shot("window-envelope-compact.png");
+    auto same = [](const unsigned char* a, const unsigned char* b) {
+        return std::abs(a[0] - b[0]) < 12 && std::abs(a[1] - b[1]) < 12 && std::abs(a[2] - b[2]) < 12;
+    };
+    std::optional<Box> block;
+    for (int y = 40; y < shot.height / 2 && !block; y++) {
+        const unsigned char* header = shot.At(HeaderX, y);
+        if (std::max({header[0], header[1], header[2]}) - std::min({header[0], header[1], header[2]}) < 30)
+            continue;
+        for (int x = HeadersWidth + 5; x < shot.width / 2 && !block; x++)
+            if (same(shot.At(x, y), header) && same(shot.At(x + 4, y + 4), header))
+                block = Box{x, y, 1, 1};
+    }
+    ASSERT_TRUE(block.has_value());
+    size_t lines = LineCount();
+    XDoTool("mousemove" + Win() + std::to_string(block->x + 4) + " " + std::to_string(block->y + 4) + " click 1");
+    WaitForLine("PianoRoll: editing", lines);
+
+    lines = LineCount();
+    XDoTool("mousemove" + Win() + std::to_string(edit.CenterX()) + " " + std::to_string(edit.CenterY()) + " click 1");
+    EXPECT_FALSE(WaitForLine("viewport: CurveViewport", lines).empty());
+    Shot("window-envelope-compact-edit.png");
+}
+
+} // namespace
+} // namespace ostra::testing
