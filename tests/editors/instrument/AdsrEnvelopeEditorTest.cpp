@@ -30,6 +30,7 @@
 #include "model/project/UndoRedoManager.h"
 #include "platform/ZoomSnapping.h"
 #include "platform/settings/Settings.h"
+#include "render/Theme.h"
 #include "support/FakeWindow.h"
 #include "support/TestRoot.h"
 #include "EnvelopeEditorTestKinds.h"
@@ -265,10 +266,16 @@ TEST_F(AdsrEnvelopeEditorTest, TheCompactColumnHasNoHoldAndItsEditButtonAsksForT
     std::vector<ParameterControlBase*> controls;
     editor->GetAllControlsOfType(controls, true);
     EXPECT_EQ(controls.size(), 7u);
+    // ... in the colour of the envelope's owner, and stays put while the
+    // viewport scrolls.
+    const Color accent = generator->ParameterColor();
     for (ParameterControlBase* c : controls) {
         EXPECT_GT(c->Left(), viewportRight) << c->Text();
         EXPECT_LE(c->Right(), editor->Width()) << c->Text();
         EXPECT_LE(c->Bottom(), editor->Height()) << c->Text();
+        EXPECT_EQ(c->AccentColor(), accent) << c->Text();
+        EXPECT_EQ(c->AccentFillColor(), Color::Lerp(Theme::DarkGreyColor2, accent, 50)) << c->Text();
+        EXPECT_FALSE(c->ApplyContainerScrollX()) << c->Text();
     }
 
     int asked = 0;
