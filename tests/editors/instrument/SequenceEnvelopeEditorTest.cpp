@@ -343,6 +343,27 @@ TEST_F(SequenceEnvelopeEditorTest, MarkersMoveInTheRulerAndPushEachOther)
     }
 }
 
+TEST_F(SequenceEnvelopeEditorTest, RulerRightDragSelectsAndARightClickOffersSelectAllAndClear)
+{
+    auto& ruler = *editor->GetTimeline();
+    auto rulerAt = [&](float frame) {
+        return ruler.ControlToWindow(Point(editor->EnvelopeToPixelX(frame) + editor->ScaleSizeX(), 9));
+    };
+    Drag(rulerAt(3.5f), rulerAt(6.5f), 1);
+    EXPECT_EQ(Selected(), (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_TRUE(window.app.menusShown.empty()) << "a drag opens no menu";
+
+    window.now += 1.0;
+    Click(window, rulerAt(10.5f), 1);
+    ASSERT_EQ(window.app.menusShown.size(), 1u);
+    EXPECT_EQ(window.app.menusShown.back(), 2u) << "select all and clear";
+    editor->ClearSelection();
+    window.now += 1.0;
+    Click(window, rulerAt(10.5f), 1);
+    ASSERT_EQ(window.app.menusShown.size(), 2u);
+    EXPECT_EQ(window.app.menusShown.back(), 1u) << "select all only";
+}
+
 TEST_F(SequenceEnvelopeEditorTest, CopyLeavesHolesAndPasteRepeatsThePatternAtTheFirstSelectedFrame)
 {
     for (int i = 0; i < Frames; i++)
