@@ -65,7 +65,10 @@ Sequencer::Viewport::Viewport(const ControlContext& ctx, Sequencer& sequencer)
           CaptureCursorMove | CaptureGizmoFlag | DragFlags, "PatternInstance", "InstancePattern"),
       selectRectangle(
           *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { SelectPattern(e, s); },
-          CaptureThresholdMobileOnly | CaptureSupportsAbortStateMobileOnly | DragFlags, {}, "SelectRectangle")
+          CaptureThresholdMobileOnly | CaptureSupportsAbortStateMobileOnly | DragFlags, {}, "SelectRectangle"),
+      mobileZoom(
+          *this, [this](PointerEventArgs& e, CaptureOperationState, float) { MobileZoom(e); },
+          CaptureEndExistingOperation | CaptureUpdateOnTouchScale | CaptureEndOnTouchScaleEnd, {}, "MobileZoom")
 {
     SetSupportsDoubleClick(true);
     SetClipRegionEnabled(true);

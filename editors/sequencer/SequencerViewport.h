@@ -104,6 +104,9 @@ protected:
     void OnMouseDoubleClick(PointerEventArgs& e) override;
     void OnPointerMove(PointerEventArgs& e) override;
     void OnMouseWheel(PointerEventArgs& e) override { HandleMouseWheel(e); }
+    void OnTouchClick(PointerEventArgs& e) override;
+    void OnTouchDoubleClick(PointerEventArgs& e) override;
+    void OnTouchScaleBegin(PointerEventArgs& e) override;
     void OnCaptureOperationStarting(Point p, CaptureOperation* op) override;
 
 private:
@@ -126,6 +129,7 @@ private:
     void RememberResizeStart();
     void RestoreResizeStart();
     void SelectPattern(PointerEventArgs& e, CaptureOperationState state);
+    void MobileZoom(PointerEventArgs& e);
     MoveMode ModeForOperation(const CaptureOperation* op) const;
     Point DragPosition(Point pointer, const CaptureOperation* op) const;
     bool ComputeDragPreview(DragPreview& preview) const;
@@ -163,6 +167,7 @@ private:
     CaptureOperation copyPattern;
     CaptureOperation instancePattern;
     CaptureOperation selectRectangle;
+    CaptureOperation mobileZoom;
 };
 
 } // namespace ostra

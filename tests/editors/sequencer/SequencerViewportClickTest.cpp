@@ -1,5 +1,5 @@
 // Clicks on the grid: grab zones, creating, opening and deleting instances,
-// the menu and the tooltip.
+// the menu, the tooltip, and taps and pinches where touch input exists.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -214,6 +214,48 @@ TEST_F(ViewportTest, TheTooltipNamesWhatAPressWouldDo)
         MoveTo(Window(), c.at);
         EXPECT_EQ(View().ToolTip(), c.text);
     }
+}
+
+
+TEST_F(ViewportTest, TapsSelectCreateOrOpenAndTwoFingersZoom)
+{
+    auto* roll = dynamic_cast<PianoRollStandIn*>(&scene.root.PianoRoll());
+    ASSERT_NE(roll, nullptr);
+    const int32_t bassRow = RowOf(BassTrack());
+    auto tap = [this](Point window, bool twice) {
+        PointerEventArgs e(PointerEventArgs::ButtonLeft, View().WindowToControl(window), true);
+        if (twice)
+            View().SendTouchDoubleClick(e);
+        else
+            View().SendTouchClick(e);
+    };
+    const uint64_t bass0 = MakeInstanceKey(BassTrack().Id(), 0);
+    seq->AddPatternInstanceToSelection(MakeInstanceKey(LeadTrack().Id(), 0));
+    tap(At(bassRow, 2), false);
+    EXPECT_EQ(seq->SelectedPatternInstances().Size(), 1u);
+    EXPECT_TRUE(seq->IsPatternInstanceSelected(bass0));
+    tap(At(bassRow, 9), false); // with a selection: only deselects
+    EXPECT_FALSE(seq->AnyPatternsSelected());
+    EXPECT_EQ(Steps(), 0);
+    tap(At(bassRow, 9), false);
+    EXPECT_EQ(Layout(BassTrack()), (std::vector<std::pair<int32_t, int32_t>>{{1, 4}, {9, 1}}));
+    EXPECT_EQ(Steps(), 1);
+    tap(At(EchoRow(), 3), false);
+    EXPECT_EQ(scene.root.GetToast().Text(), Sequencer::ChannelNoTracksWarning.Value());
+    const size_t opened = roll->Calls().size();
+    tap(At(bassRow, 3), true);
+    EXPECT_EQ(roll->Calls().size(), opened + 1);
+    EXPECT_TRUE(seq->IsPatternInstanceSelected(bass0));
+
+    const float zoom = seq->ZoomX();
+    PointerEventArgs begin(View().WindowToControl(At(bassRow, 2)), 1.0f, 1.0f, 1.0f);
+    View().SendTouchScaleBegin(begin);
+    PointerEventArgs pinch(View().WindowToControl(At(bassRow, 2)), 2.0f, 2.0f, 2.0f);
+    View().SendTouchScale(pinch);
+    PointerEventArgs end(View().WindowToControl(At(bassRow, 2)), 1.0f, 1.0f, 1.0f);
+    View().SendTouchScaleEnd(end);
+    EXPECT_FLOAT_EQ(seq->ZoomX(), zoom * 2.0f);
+    EXPECT_EQ(Control::captureOperation, nullptr);
 }
 
 } // namespace
