@@ -1,0 +1,284 @@
+// The real application in the gallery's editor scene on the probe's
+// sequence project (16 steps of Pan rising from -1 to 1): each step is a
+// bar whose top edge, in the envelope's colour, sits where the scene says
+// the step's value is; a left drag on one bar moves its top to the pointer
+// as one undo step, Ctrl+S saves the new value, and Ctrl+Z gives back the
+// exact hash of the program's save before the drag. The screenshots stay in the build tree for a look.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "model/envelopes/SequenceEnvelope.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/instruments/Instrument.h"
+#include "model/parameters/ParameterController.h"
+#include "model/project/Project.h"
+#include "model/project/ProjectFile.h"
+#include "model/project/ProjectHashBuffer.h"
+#include "render/types/Color.h"
+#include "render/types/Point.h"
+#include "render/types/Rectangle.h"
+#include "startup/ChildProcess.h"
+#include "startup/X11Screenshot.h"
+#include "startup/X11Windows.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace ostra::testing {
+namespace {
+
+constexpr int Steps = 16;
+// The empty band above and below the value range at a font scale of 1.
+constexpr int TopDownMargin = 16;
+
+Color PixelAt(const Screenshot& shot, Point p)
+{
+    const unsigned char* c = shot.At(p.x, p.y);
+    return Color(c[0], c[1], c[2]);
+}
+
+bool Near(Color a, Color b, int tolerance)
+{
+    return std::abs(a.R() - b.R()) <= tolerance && std::abs(a.G() - b.G()) <= tolerance &&
+           std::abs(a.B() - b.B()) <= tolerance;
+}
+
+int Brightness(Color c) { return c.R() + c.G() + c.B(); }
+
+std::unique_ptr<Project> Load(const fs::path& path)
+{
+    std::string error;
+    std::unique_ptr<Project> project = ProjectFile::Load(path.string(), error);
+    EXPECT_NE(project, nullptr) << error;
+    return project;
+}
+
+int32_t HashOf(Project& project)
+{
+    ProjectHashBuffer hash;
+    project.Serialize(hash);
+    return hash.Hash();
+}
+
+SequenceEnvelope* PanSequence(Project& project)
+{
+    Generator& square = *project.Instruments().front()->Generators().front();
+    return dynamic_cast<SequenceEnvelope*>(square.FindParamEnvelope(GeneratorParameters::Pan));
+}
+
+class WindowEnvelopeEditorsSequence : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = fs::temp_directory_path() / ("ostra-sequence-editor-" + std::to_string(getpid()));
+        fs::create_directories(data / "OstraStudio");
+        // Saving keeps the undo history, so a step can be saved and then undone.
+        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
+            << "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n";
+        song = data / "sequence.osp";
+        ChildProcess probe(OSTRA_BINARY_DIR "/tests/editors/instrument/tools/editor_probe",
+                           {"sequence", song.string()}, environment);
+        ASSERT_EQ(probe.WaitForExit(30s), std::optional<int>(0)) << probe.Output();
+    }
+    void TearDown() override
+    {
+        program.reset();
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
+    }
+
+    void StartScene()
+    {
+        environment.Set("XDG_DATA_HOME", data.string());
+        ASSERT_TRUE(windows.Connected());
+        program = std::make_unique<ChildProcess>(OSTRA_BINARY_DIR "/ostra_gallery",
+                                                 std::vector<std::string>{"editor", "sequence", song.string()},
+                                                 environment);
+        ASSERT_TRUE(program->Started());
+        title = "OstraStudio 1.0.0 - " + song.filename().string();
+        programWindow = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
+        ASSERT_TRUE(programWindow.has_value()) << program->Output();
+        for (int i = 0; i < 50 && Frames().size() < size_t(Steps); i++)
+            std::this_thread::sleep_for(100ms);
+        ASSERT_EQ(Frames().size(), size_t(Steps)) << program->Output();
+        std::this_thread::sleep_for(500ms);
+    }
+    void CloseScene()
+    {
+        std::optional<unsigned long> window = programWindow;
+        std::optional<int> status;
+        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
+            windows.RequestClose(*window);
+            status = program->WaitForExit(1s);
+            if (!status)
+                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
+        }
+        EXPECT_TRUE(status.has_value()) << program->Output();
+    }
+    void XDoTool(const std::string& args)
+    {
+        const std::string command = "xdotool " + args;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::this_thread::sleep_for(300ms);
+    }
+    std::string OnWindow() const { return " --window " + std::to_string(*programWindow) + " "; }
+    void MoveTo(Point p) { XDoTool("mousemove" + OnWindow() + std::to_string(p.x) + " " + std::to_string(p.y)); }
+    void Save(const fs::path& copyTo)
+    {
+        const auto before = fs::last_write_time(song);
+        XDoTool("key" + OnWindow() + "ctrl+s");
+        for (int i = 0; i < 50 && fs::last_write_time(song) == before; i++)
+            std::this_thread::sleep_for(100ms);
+        ASSERT_NE(fs::last_write_time(song), before) << "the program did not save";
+        fs::copy_file(song, copyTo, fs::copy_options::overwrite_existing);
+    }
+    Screenshot Shot(const std::string& name)
+    {
+        Screenshot shot = CaptureWindow(*programWindow);
+        EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / name));
+        return shot;
+    }
+
+    // The latest position the scene logged for each step's bar top.
+    std::map<int, Point> Frames()
+    {
+        const std::string output = program->Output();
+        const std::regex line("handle: frame (\\d+) (-?\\d+),(-?\\d+)");
+        std::map<int, Point> frames;
+        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+            frames[std::stoi((*it)[1])] = Point(std::stoi((*it)[2]), std::stoi((*it)[3]));
+        return frames;
+    }
+    std::optional<Rectangle> Viewport()
+    {
+        const std::string output = program->Output();
+        const std::regex line("viewport: \\S*SequenceViewport (-?\\d+),(-?\\d+) (\\d+)x(\\d+)");
+        std::optional<Rectangle> found;
+        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+            found = Rectangle(std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]));
+        return found;
+    }
+    // The left edge of the tool panel's controls over the viewport, which
+    // cover the bars behind them.
+    int ToolsLeft(const Rectangle& viewport)
+    {
+        const std::string output = program->Output();
+        const std::regex line("control: \\S+ .* (-?\\d+),(-?\\d+) (\\d+)x(\\d+)");
+        int left = viewport.x + viewport.width;
+        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
+            const Point at(std::stoi((*it)[1]), std::stoi((*it)[2]));
+            if (viewport.Contains(at))
+                left = std::min(left, at.x);
+        }
+        return left;
+    }
+    int Count(const std::string& text)
+    {
+        const std::string output = program->Output();
+        int n = 0;
+        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+            n++;
+        return n;
+    }
+
+    fs::path data;
+    fs::path song;
+    Environment environment;
+    X11Windows windows;
+    std::unique_ptr<ChildProcess> program;
+    std::string title;
+    std::optional<unsigned long> programWindow;
+};
+
+TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOneStepThatUndoes)
+{
+    std::unique_ptr<Project> original = Load(song);
+    ASSERT_NE(original, nullptr);
+    const Color envelopeColor = PanSequence(*original)->ParameterController()->ParameterColor();
+
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    const std::optional<Rectangle> viewport = Viewport();
+    ASSERT_TRUE(viewport.has_value()) << program->Output();
+    std::map<int, Point> frames = Frames();
+    const Screenshot shot = Shot("window-sequence-editor.png");
+
+    // Each bar's top edge is drawn in the envelope's colour at the logged
+    // row, with the bar's fill below it and the background above; the
+    // steps rise from left to right. Bars behind the tool panel are hidden.
+    const int toolsLeft = ToolsLeft(*viewport) - 20;
+    ASSERT_GT(frames[5].x, viewport->x);
+    ASSERT_LT(frames[8].x, toolsLeft) << "most bars are in view";
+    for (int i = 0; i < Steps; i++) {
+        SCOPED_TRACE(i);
+        const Point top = frames[i];
+        if (top.x >= toolsLeft)
+            break;
+        bool edge = false;
+        for (int dy = -1; dy <= 1; dy++)
+            edge = edge || Near(PixelAt(shot, top + Point(0, dy)), envelopeColor, 24);
+        EXPECT_TRUE(edge) << "no top edge at " << top.x << "," << top.y;
+        if (i > 0) {
+            EXPECT_LT(top.y, frames[i - 1].y);
+            EXPECT_GT(Brightness(PixelAt(shot, top + Point(0, 4))), Brightness(PixelAt(shot, top - Point(0, 4))))
+                << "the bar's fill is lighter than the background above it";
+        }
+    }
+
+    // The program's own save before any edit: what the undo must give back.
+    ASSERT_NO_FATAL_FAILURE(Save(data / "opened.osp"));
+    std::unique_ptr<Project> opened = Load(data / "opened.osp");
+    ASSERT_NE(opened, nullptr);
+    const int32_t openedHash = HashOf(*opened);
+
+    // Drag the top of step 5 up by 50 pixels.
+    const Point from = frames[5] + Point(0, 10), to = frames[5] - Point(0, 50);
+    MoveTo(from);
+    XDoTool("mousedown 1");
+    MoveTo(from - Point(0, 30));
+    MoveTo(to);
+    XDoTool("mouseup 1");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(Count("undo: ended Envelope"), 1) << program->Output();
+    EXPECT_EQ(Frames()[5], to) << "the bar's top follows the pointer";
+    const Screenshot dragged = Shot("window-sequence-editor-dragged.png");
+    EXPECT_TRUE(Near(PixelAt(dragged, to), envelopeColor, 24));
+
+    ASSERT_NO_FATAL_FAILURE(Save(data / "dragged.osp"));
+    std::unique_ptr<Project> saved = Load(data / "dragged.osp");
+    ASSERT_NE(saved, nullptr);
+    const SequenceEnvelope& before = *PanSequence(*original);
+    const SequenceEnvelope& after = *PanSequence(*saved);
+    // The value of the pointer's row: -1 at the bottom of the range, 1 at its top.
+    const float span = float(viewport->height - 2 * TopDownMargin);
+    const float expected = -1.0f + 2.0f * (1.0f - float(to.y - viewport->y - TopDownMargin) / span);
+    EXPECT_NEAR(after.Values()[5], expected, 2.0f / span);
+    for (int i = 0; i < Steps; i++)
+        if (i != 5)
+            EXPECT_FLOAT_EQ(after.Values()[size_t(i)], before.Values()[size_t(i)]) << "step " << i;
+
+    XDoTool("key" + OnWindow() + "ctrl+z");
+    EXPECT_EQ(Count("undo: undone Envelope"), 1) << program->Output();
+    ASSERT_NO_FATAL_FAILURE(Save(data / "undone.osp"));
+    std::unique_ptr<Project> undone = Load(data / "undone.osp");
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(HashOf(*undone), openedHash);
+    EXPECT_NE(HashOf(*saved), openedHash);
+    CloseScene();
+}
+
+} // namespace
+} // namespace ostra::testing
