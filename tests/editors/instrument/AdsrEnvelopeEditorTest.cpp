@@ -38,19 +38,11 @@
 namespace ostra::testing {
 namespace {
 
-int32_t HashOf(Project& project)
-{
-    ProjectHashBuffer hash;
-    project.Serialize(hash);
-    return hash.Hash();
-}
-
-class AdsrEnvelopeEditorTest : public ::testing::Test {
+class AdsrEnvelopeEditorTest : public EnvelopeEditorProjectTest {
 protected:
     void SetUp() override
     {
-        Settings::InitEditorSettings();
-        generator = project.CreateInstrument("Lead")->CreateGenerator(GeneratorType::Square);
+        EnvelopeEditorProjectTest::SetUp();
         const ParameterInfo& param = *generator->Parameters().Find(GeneratorParameters::Envelope);
         if (!dynamic_cast<AdsrEnvelope*>(generator->FindParamEnvelope(param.Id()))) {
             generator->RemoveEnvelope(param.Id());
@@ -60,12 +52,6 @@ protected:
         ASSERT_NE(adsr, nullptr);
         Shape(*adsr);
     }
-    void TearDown() override
-    {
-        if (editor)
-            root.RemoveControl(editor.get());
-    }
-
     // Attack 0.1 s, no hold, decay 0.2 s, sustain 0.5, release 0.3 s.
     static void Shape(AdsrEnvelope& e)
     {
@@ -79,12 +65,9 @@ protected:
 
     TestAdsrEditor& Make(bool compact)
     {
-        editor = std::make_unique<TestAdsrEditor>(window.Ctx(), compact);
-        editor->undo = &undo;
-        root.AddControl(editor.get());
-        editor->Move(0, 0, 900, compact ? 104 : 420);
-        editor->StartEditEnvelope(adsr);
-        return *editor;
+        adsrEditor = &Show(std::make_unique<TestAdsrEditor>(window.Ctx(), compact), adsr,
+                           Point(900, compact ? 104 : 420));
+        return *adsrEditor;
     }
 
     template <typename Kind>
@@ -112,14 +95,8 @@ protected:
         return list ? list->GetValue(list) : -2;
     }
 
-    FakeWindow window{1.0f, Point(1000, 600)};
-    TestRoot root{window};
-    Project project{true};
-    NoViewState viewState;
-    UndoRedoManager undo{&project, &viewState};
-    Generator* generator = nullptr;
     AdsrEnvelope* adsr = nullptr;
-    std::unique_ptr<TestAdsrEditor> editor;
+    TestAdsrEditor* adsrEditor = nullptr;
 };
 
 constexpr int CustomPresetIndex = AdsrEnvelopePreset::Count - 1;
@@ -203,7 +180,7 @@ TEST_F(AdsrEnvelopeEditorTest, VerticalSnapIsAToolOptionStepThatLeavesTheProject
 
     snap->ToggleCheck();
 
-    EXPECT_TRUE(editor->CurveEditor().EnableSnapY());
+    EXPECT_TRUE(adsrEditor->CurveEditor().EnableSnapY());
     EXPECT_EQ(HashOf(project), hashBefore);
     // An application step that changed nothing leaves no step behind.
     EXPECT_FALSE(undo.HasTransactionInProgress());

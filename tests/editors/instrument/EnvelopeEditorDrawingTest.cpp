@@ -65,31 +65,8 @@ const ParameterInfo& PlainParameter(Generator& generator, ParameterFlags allow)
     throw std::logic_error("no plain parameter");
 }
 
-class EnvelopeEditorDrawingTest : public ::testing::Test {
+class EnvelopeEditorDrawingTest : public EnvelopeEditorProjectTest {
 protected:
-    void SetUp() override
-    {
-        Settings::InitEditorSettings();
-        generator = project.CreateInstrument("Lead")->CreateGenerator(GeneratorType::Square);
-    }
-    void TearDown() override
-    {
-        if (editor)
-            root.RemoveControl(editor.get());
-    }
-
-    template <typename Editor>
-    Editor& Show(std::unique_ptr<Editor> made, Envelope* envelope)
-    {
-        made->undo = &undo;
-        Editor& shown = *made;
-        editor = std::move(made);
-        root.AddControl(editor.get());
-        editor->Move(0, 0, 800, 400);
-        shown.StartEditEnvelope(envelope);
-        return shown;
-    }
-
     // The loop band: the one fill in the band's colour.
     std::vector<DrawnPrimitive> Bands()
     {
@@ -112,14 +89,6 @@ protected:
     }
 
     int ViewportLeft() const { return editor->GetViewport().WindowRectangle().x; }
-
-    FakeWindow window{1.0f, Point(1000, 600)};
-    TestRoot root{window};
-    Project project{true};
-    NoViewState viewState;
-    UndoRedoManager undo{&project, &viewState};
-    Generator* generator = nullptr;
-    std::unique_ptr<EnvelopeEditor> editor;
 };
 
 TEST_F(EnvelopeEditorDrawingTest, TheLoopBandRunsToTheReleaseOrWithoutOneToTheEndOfTheEnvelope)
@@ -186,8 +155,7 @@ TEST_F(EnvelopeEditorDrawingTest, AValueRangeUnderHalfAMajorStepStillDrawsTheSca
     ShapedController controller{nullptr, 7};
     controller.limit = 0.4f;
     AdsrEnvelope envelope(&controller, 8, &controller.Param(ShapedParams::Limited));
-    auto& e = Show(std::make_unique<TestAdsrEditor>(window.Ctx(), false), nullptr);
-    e.StartEditEnvelope(&envelope);
+    auto& e = Show(std::make_unique<TestAdsrEditor>(window.Ctx(), false), &envelope);
     window.RenderFrame();
 
     const Rectangle scale = e.GetScale()->WindowRectangle();
