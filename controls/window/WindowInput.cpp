@@ -21,6 +21,20 @@ constexpr int kActionRepeat = 2;
 
 int ButtonBit(int button) { return 1 << button; }
 
+// Some platforms report the modifiers as they were before a modifier key's
+// own press or release (X11 does); the held set after the event counts it.
+int ModifiersAfterKey(int key, int action, int mods)
+{
+    int bit = 0;
+    if (key == int(Keys::LeftShift) || key == int(Keys::RightShift))
+        bit = int(ModifierKeys::Shift);
+    else if (key == int(Keys::LeftControl) || key == int(Keys::RightControl))
+        bit = int(ModifierKeys::Control);
+    else if (key == int(Keys::LeftAlt) || key == int(Keys::RightAlt))
+        bit = int(ModifierKeys::Alt);
+    return action == kActionRelease ? mods & ~bit : mods | bit;
+}
+
 // Truncation toward zero, saturating at the 32-bit range.
 int32_t ToInt(double v)
 {
@@ -253,6 +267,7 @@ void WindowInput::OnKey(int key, int scancode, int action, int mods)
 {
     if (window.IsQuitting())
         return;
+    mods = ModifiersAfterKey(key, action, mods);
     window.modifiers = mods;
     KeyboardReceivers receivers;
     TopContainer* root = window.Root();

@@ -239,5 +239,24 @@ TEST(WindowInput, KeyboardFocusEditorFollowsPresses)
     EXPECT_EQ(s.window.KeyboardFocusContainer(), nullptr);
 }
 
+TEST(WindowInput, AModifierKeyCountsItselfWhilePressedWhateverThePlatformReports)
+{
+    // X11 reports the modifiers from before a key's own event.
+    struct Case {
+        Keys key;
+        int action;
+        int reported;
+        int held;
+    };
+    const int ctrl = int(ModifierKeys::Control), shift = int(ModifierKeys::Shift), alt = int(ModifierKeys::Alt);
+    for (const Case& c : {Case{Keys::LeftControl, 1, 0, ctrl}, Case{Keys::RightControl, 0, ctrl, 0},
+                          Case{Keys::LeftShift, 1, ctrl, ctrl | shift}, Case{Keys::RightAlt, 2, alt, alt},
+                          Case{Keys::LeftAlt, 0, alt | shift, shift}, Case{Keys::A, 1, ctrl, ctrl}}) {
+        Scene s;
+        s.window.input.OnKey(int(c.key), 0, c.action, c.reported);
+        EXPECT_EQ(s.window.modifiers, c.held) << int(c.key) << " " << c.action;
+    }
+}
+
 } // namespace
 } // namespace ostra::testing
