@@ -268,6 +268,7 @@ private:
     void TickFollowMode();
     void LogGridPlacement() const;
     bool HandleNoteKeys(KeyEventArgs& e);
+    bool HandleArrowKey(KeyEventArgs& e);
     void RunNoteFlagCommand(PatternNoteIndex location, bool applyToSelection,
                             const std::function<void(Note& note, const Note& grabbed)>& followGrabbed,
                             const std::function<void(Note& grabbed)>& changeGrabbed);

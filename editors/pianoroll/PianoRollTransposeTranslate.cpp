@@ -1,10 +1,12 @@
-// The arrow keys: Up and Down transpose the selected notes by a semitone
-// (an octave with Ctrl), Right and Left move them by one snap step (four
-// with Ctrl).
+// The editor's note keys: Up and Down transpose the selected notes by a
+// semitone (an octave with Ctrl), Right and Left move them by one snap step
+// (four with Ctrl); the select-all shortcut selects every note.
+#include "editors/frame/ShortcutMatch.h"
 #include "editors/pianoroll/PianoRoll.h"
 #include "model/project/Project.h"
 #include "model/song/PianoRollTrack.h"
 #include "model/song/Song.h"
+#include "platform/settings/Settings.h"
 
 namespace ostra {
 
@@ -29,8 +31,19 @@ void PianoRoll::TranslateNotes(bool right, bool large)
 
 bool PianoRoll::HandleNoteKeys(KeyEventArgs& e)
 {
-    if (!IsKeyboardFocusEditor() || !AnyNotesSelected())
+    if (!IsKeyboardFocusEditor())
         return false;
+    if (AnyNotesSelected() && HandleArrowKey(e))
+        return true;
+    if (!Settings::SelectAllShortcut || !ShortcutMatches(*Settings::SelectAllShortcut, e))
+        return false;
+    SelectAll();
+    e.MarkHandled();
+    return true;
+}
+
+bool PianoRoll::HandleArrowKey(KeyEventArgs& e)
+{
     const bool ctrl = HasModifier(e.Modifiers(), ModifierKeys::Control);
     switch (e.Key()) {
     case Keys::Right:

@@ -108,7 +108,7 @@ TEST_P(PianoRollCommandTest, IsOneExactStepAndSelectsWhatItPlaced)
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, PianoRollCommandTest, ::testing::Range<size_t>(0, Cases().size()));
 
-TEST_F(PianoRollEditTest, ArrowKeysActOnTheSelectionOnlyForTheFocusEditor)
+TEST_F(PianoRollEditTest, ArrowKeysActOnTheSelectionAndCtrlASelectsEveryNote)
 {
     scene.window.SetKeyboardFocusEditor(roll);
     Select({{0, 0}});
@@ -119,6 +119,8 @@ TEST_F(PianoRollEditTest, ArrowKeysActOnTheSelectionOnlyForTheFocusEditor)
     roll->ClearSelection();
     TypeKey(scene.window, Keys::Down);
     EXPECT_EQ(Steps(), 2);
+    TypeKey(scene.window, Keys::A, int(ModifierKeys::Control));
+    EXPECT_EQ(roll->SelectedNotes().Size(), 6);
 }
 
 TEST_F(PianoRollEditTest, DeletingOneNoteRenumbersTheSelectionOfEveryInstance)
