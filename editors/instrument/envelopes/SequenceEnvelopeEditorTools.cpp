@@ -130,7 +130,8 @@ ParameterSlider* SequenceEnvelopeEditor::CreatePresetMaxSlider(AnchorStyles anch
 ParameterSlider* SequenceEnvelopeEditor::CreateLengthSlider(AnchorStyles anchor)
 {
     ParameterSlider* slider =
-        MakeWholeSlider(Context(), Label(Compact(), LenLabel, LenCompactLabel), LenTooltip.Value(), 1.0f, float(MaxLength));
+        MakeWholeSlider(Context(), Label(Compact(), LenLabel, LenCompactLabel), LenTooltip.Value(), 1.0f,
+                        float(MaxLength));
     slider->GetValue = [this](ParameterSlider*) { return seqEnvelope ? float(seqEnvelope->Length()) : 1.0f; };
     slider->ValueChanged = [this](ParameterSlider*, float v) {
         if (!seqEnvelope)
@@ -274,7 +275,10 @@ void SequenceEnvelopeEditor::BuildShapeSection(LinearLayout& layout)
     AddRow(layout, CreatePresetMaxSlider(AnchorTopAndSides));
 }
 
-void SequenceEnvelopeEditor::BuildSnapSection(LinearLayout& layout) { AddRow(layout, CreateSnapYCheck(AnchorTopAndSides)); }
+void SequenceEnvelopeEditor::BuildSnapSection(LinearLayout& layout)
+{
+    AddRow(layout, CreateSnapYCheck(AnchorTopAndSides));
+}
 
 void SequenceEnvelopeEditor::BuildTimeSection(LinearLayout& layout)
 {
@@ -284,7 +288,9 @@ void SequenceEnvelopeEditor::BuildTimeSection(LinearLayout& layout)
 
     auto* mode = new ParameterList(Context(), T::ModeLabel.Value());
     mode->SetBaseToolTip(T::ModeTooltip.Value());
-    mode->GetListItems = [](ParameterList*) { return Names(std::span<const LocalizedString>(EnvelopeMode::LocalizedNames)); };
+    mode->GetListItems = [](ParameterList*) {
+        return Names(std::span<const LocalizedString>(EnvelopeMode::LocalizedNames));
+    };
     mode->GetValue = [this](ParameterList*) { return seqEnvelope ? int(seqEnvelope->Mode()) : 0; };
     mode->ValueChanged = [this](ParameterList*, int index) {
         if (seqEnvelope)

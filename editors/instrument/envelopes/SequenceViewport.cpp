@@ -31,7 +31,8 @@ const LocalizedTexts V::Texts{"SequenceEnvelopeEditor.SequenceViewport",
 
 namespace {
 
-constexpr CaptureOperationFlags DragFlags = CaptureUpdateOnPointerMove | CaptureEndOnPointerUp | CaptureScrollNearEdgesX;
+constexpr CaptureOperationFlags DragFlags =
+    CaptureUpdateOnPointerMove | CaptureEndOnPointerUp | CaptureScrollNearEdgesX;
 // A stroke, whose touch form waits for a small move and may turn into the
 // context menu.
 constexpr CaptureOperationFlags StrokeFlags =
@@ -84,12 +85,13 @@ void V::StartEditEnvelope(Envelope* edited)
     seqEditor.ResizeSelectionArray();
 }
 
-int V::FrameAtPixelX(int x) const
+int V::IndexAtPixelX(int x, bool allowEnd) const
 {
     const float position = Editor().PixelXToEnvelope(x);
     if (std::isnan(position))
         return 0;
-    return seqEditor.ClampEnvelopeFrame(int(std::clamp(position, -1.0f, 1.0e6f)), false);
+    // Bounded before the conversion, which a far scroll could overflow.
+    return seqEditor.ClampEnvelopeFrame(int(std::clamp(position, -1.0f, 1.0e6f)), allowEnd);
 }
 
 float V::FramesPerSecond() const
@@ -100,9 +102,6 @@ float V::FramesPerSecond() const
     const float hz = float(project ? project->UpdateFrequencyHz() : Project::MaxUpdateFrequencyHz);
     return hz / float(envelope ? envelope->AdvanceRate() : 1);
 }
-
-float V::MinValue() const { return SeqEnv() ? SeqEnv()->MinValue() : 0.0f; }
-float V::MaxValue() const { return SeqEnv() ? SeqEnv()->MaxValue() : 1.0f; }
 
 float V::SnapY(float value, bool& snapped) const
 {

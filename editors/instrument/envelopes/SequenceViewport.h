@@ -40,8 +40,10 @@ public:
     // closing), so the editor's typed reference follows the base's.
     void StartEditEnvelope(Envelope* edited) override;
 
-    // The frame under viewport column x, clamped into the envelope.
-    int FrameAtPixelX(int x) const;
+    // The frame under viewport column x, clamped into the envelope, and the
+    // frame boundary there (the end of the last frame included).
+    int FrameAtPixelX(int x) const { return IndexAtPixelX(x, false); }
+    int BoundaryAtPixelX(int x) const { return IndexAtPixelX(x, true); }
     // Frames shown per second of playback.
     float FramesPerSecond() const;
     float SnapY(float value, bool& snapped) const;
@@ -81,9 +83,8 @@ private:
     void ChangeValue(PointerEventArgs& e, CaptureOperationState state);
     void MoveLoopRelease(PointerEventArgs& e, CaptureOperationState state);
     void MobileZoom(PointerEventArgs& e, CaptureOperationState state);
+    int IndexAtPixelX(int x, bool allowEnd) const;
     void SetFrameValue(int frame, float value);
-    float MinValue() const;
-    float MaxValue() const;
 
     SequenceEnvelopeEditor& seqEditor;
     int charSizeX;

@@ -82,7 +82,7 @@ void V::ChangeValue(PointerEventArgs& e, CaptureOperationState state)
     SequenceEnvelope* envelope = SeqEnv();
     if (!envelope || state == CaptureOperationState::Aborting)
         return;
-    const float min = MinValue(), max = MaxValue();
+    const float min = seqEditor.MinValue(), max = seqEditor.MaxValue();
     const float delta = Editor().PixelYToEnvelope(e.Y(), true) - captureValue;
     const float factor = SequenceValueScalingMode::RelativeFactor(captureFrameValue, delta, min, max);
     Editor().ConditionalBeginEnvelopeTransaction(state, true);
@@ -91,8 +91,8 @@ void V::ChangeValue(PointerEventArgs& e, CaptureOperationState state)
     for (int i = 0; i < length; i++) {
         if (!seqEditor.IsFrameSelected(i))
             continue;
-        const float changed =
-            SequenceValueScalingMode::Apply(seqEditor.ScaleMode(), envelope->Values()[size_t(i)], delta, factor, min, max);
+        const float value = envelope->Values()[size_t(i)];
+        const float changed = SequenceValueScalingMode::Apply(seqEditor.ScaleMode(), value, delta, factor, min, max);
         SetFrameValue(i, SnapY(changed, snapped));
     }
     if (CaptureGizmo* gizmo = changeValue.Gizmo(); gizmo && IsCaptureOperationActive(&changeValue))
@@ -125,8 +125,7 @@ void V::MoveLoopRelease(PointerEventArgs& e, CaptureOperationState state)
     SequenceEnvelope* envelope = SeqEnv();
     if (!envelope || CaptureLoopRelease() < 0 || state == CaptureOperationState::Aborting)
         return;
-    const float position = Editor().PixelXToEnvelope(FixTimelinePos(e.Position()).x);
-    const int boundary = seqEditor.ClampEnvelopeFrame(std::isnan(position) ? 0 : int(std::clamp(position, -1.0f, 1.0e6f)), true);
+    const int boundary = BoundaryAtPixelX(FixTimelinePos(e.Position()).x);
     const bool hadBoth = envelope->HasLoopPoint() && envelope->HasReleasePoint();
     int loop = int(envelope->Loop());
     int release = int(envelope->Release());

@@ -46,7 +46,8 @@ void V::RenderVerticalGrid(CommandList& c, int height, int offsetX, bool labels,
     const int length = envelope->Length();
     const float fps = FramesPerSecond();
     const int labelMargin = seconds ? TimelineLabelMargin() : 0;
-    const int labelWidth = charSizeX * (seconds ? CeilLog10(float(length) / fps * 1000.0f) + 2 : CeilLog10(float(length)));
+    const int digits = seconds ? CeilLog10(float(length) / fps * 1000.0f) + 2 : CeilLog10(float(length));
+    const int labelWidth = charSizeX * digits;
     const float frameWidth = float(Width()) * BaseScaleX() * editor.ZoomX();
     int step = 1;
     while (float(step) * frameWidth - float(2 * labelMargin) <= float(labelWidth) && step < (1 << 20))
@@ -54,7 +55,8 @@ void V::RenderVerticalGrid(CommandList& c, int height, int offsetX, bool labels,
     const float firstVisible = editor.PixelXToEnvelope(0);
     const float lastVisible = editor.PixelXToEnvelope(Width());
     const int first = std::max(0, step * (int(std::floor(std::max(firstVisible, 0.0f))) / step));
-    const int last = std::min(length, step * ((int(std::ceil(std::min(lastVisible, float(length)))) + step - 1) / step));
+    const int lastShown = int(std::ceil(std::min(lastVisible, float(length))));
+    const int last = std::min(length, step * ((lastShown + step - 1) / step));
     const int flags = inRuler ? TextMiddle : TextTop;
     const float labelY = inRuler ? float(height) / 2.0f : 0.0f;
     for (int b = first; b <= last; b += step) {
@@ -91,9 +93,10 @@ void V::RenderSequence(GraphicsBase& g) const
     const ParameterInfo& param = *envelope->Parameter();
     const Font* valueFont = GetFonts().FontVerySmall;
     const Color color = editor.EnvelopeColor();
-    const float base = float(editor.EnvelopeToPixelY(MinValue()));
-    const int widestLabel = std::max(valueFont->MeasureString(param.Format(MinValue(), StringFormatMode::Display)),
-                                     valueFont->MeasureString(param.Format(MaxValue(), StringFormatMode::Display)));
+    const float min = seqEditor.MinValue(), max = seqEditor.MaxValue();
+    const float base = float(editor.EnvelopeToPixelY(min));
+    const int widestLabel = std::max(valueFont->MeasureString(param.Format(min, StringFormatMode::Display)),
+                                     valueFont->MeasureString(param.Format(max, StringFormatMode::Display)));
 
     std::array<EnvelopeTimeValue, EditorUtils::MaxReadbackEnvelopeValues> playing{};
     const int playingCount = GetPlayingEnvelopeValues(PlayingValues(playing));
@@ -121,8 +124,8 @@ void V::RenderSequence(GraphicsBase& g) const
         const float y0 = std::min(top, base), y1 = std::max(top, base);
         const bool framePlaying = isPlaying(i);
         if (framePlaying || !seqEditor.IsFrameSelected(i)) {
-            bars.FillAndDrawRectangle(x0, y0, x1, y1, color.Transparent(framePlaying ? PlayingFillAlpha : IdleFillAlpha),
-                                      color, framePlaying ? 3 : 1);
+            const Color fill = color.Transparent(framePlaying ? PlayingFillAlpha : IdleFillAlpha);
+            bars.FillAndDrawRectangle(x0, y0, x1, y1, fill, color, framePlaying ? 3 : 1);
         } else {
             bars.FillRectangle(x0, y0, x1, y1, selectedFill);
             selected.DrawRectangle(x0, y0, x1, y1, Theme::WhiteColor, 3);

@@ -70,7 +70,8 @@ void V::Timeline_PointerUp(PointerEventArgs& e)
 
 void V::Timeline_GetCursor(CursorHandle& cursor) const
 {
-    if (HoverLoopRelease() >= 0 || (moveLoopRelease && Editor().GetTimeline()->IsCaptureOperationActive(moveLoopRelease.get())))
+    const bool moving = moveLoopRelease && Editor().GetTimeline()->IsCaptureOperationActive(moveLoopRelease.get());
+    if (HoverLoopRelease() >= 0 || moving)
         cursor = Cursors::SizeWE;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/ToolPanel.h"
+#include "controls/accordion/AccordionButton.h"
 #include "controls/parameters/ParameterControlBase.h"
 #include "editors/instrument/envelopes/SequenceEnvelopeEditor.h"
 #include "editors/instrument/envelopes/SequenceViewport.h"
@@ -272,10 +273,12 @@ TEST_F(SequenceEnvelopeEditorTest, DragOnTheSelectionChangesEverySelectedValueBy
         std::vector<float> others, expectedOthers;
     };
     const Case cases[] = {
-        {"relative doubles", SequenceValueScalingMode::Relative, 0.5f, 1.0f, {0.25f, -0.2f, 0.75f}, {0.5f, -0.4f, 1.0f}},
+        {"relative doubles", SequenceValueScalingMode::Relative, 0.5f, 1.0f, {0.25f, -0.2f, 0.75f},
+         {0.5f, -0.4f, 1.0f}},
         {"relative from a negative frame", SequenceValueScalingMode::Relative, -0.5f, -0.3f, {-0.25f, 0.5f, -1.0f},
          {-0.15f, 0.3f, -0.6f}},
-        {"relative from zero", SequenceValueScalingMode::Relative, 0.0f, 0.6f, {0.25f, -0.5f, 0.9f}, {0.0f, 0.0f, 0.0f}},
+        {"relative from zero", SequenceValueScalingMode::Relative, 0.0f, 0.6f, {0.25f, -0.5f, 0.9f},
+         {0.0f, 0.0f, 0.0f}},
         {"absolute", SequenceValueScalingMode::Absolute, 0.0f, 0.3f, {0.25f, -0.5f, 0.9f}, {0.55f, -0.2f, 1.0f}},
     };
     for (const Case& c : cases) {
@@ -553,6 +556,27 @@ TEST_F(SequenceEnvelopeEditorTest, LoopWithoutReleaseIsShadedFromTheLoopToTheEnd
         found = found || (p.color == band && std::abs(p.rect.x - x0) < 1.0f &&
                           std::abs(p.rect.x + p.rect.width - x1) < 1.0f);
     EXPECT_TRUE(found);
+}
+
+// The modulation table of the FDS voice steps once per update and has no time.
+TEST_F(SequenceEnvelopeEditorTest, AParameterWithoutTimeControlHidesTimeAndDisplayAndCountsFrames)
+{
+    constexpr int Time = 2, Display = 5;
+    const auto sectionShown = [&](int key) { return editor->Tools()->Sections()[size_t(key)].Button->Visible(); };
+    EXPECT_TRUE(sectionShown(Time));
+    EXPECT_TRUE(sectionShown(Display));
+    Generator* fds = project.CreateInstrument("Wave")->CreateGenerator(GeneratorType::NesFds);
+    auto* table = dynamic_cast<SequenceEnvelope*>(fds->FindParamEnvelope(HashName("ModulationTable")));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->NoTimeControl());
+    editor->SetDisplaySeconds(true);
+    editor->StartEditEnvelope(table);
+    EXPECT_FALSE(sectionShown(Time));
+    EXPECT_FALSE(sectionShown(Display));
+    EXPECT_FALSE(editor->DisplaySeconds());
+    editor->StartEditEnvelope(envelope);
+    EXPECT_TRUE(sectionShown(Time));
+    EXPECT_TRUE(sectionShown(Display));
 }
 
 TEST_F(SequenceEnvelopeEditorTest, SettingsKeepSnapAndSectionExpansions)
