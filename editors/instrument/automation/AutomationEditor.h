@@ -182,6 +182,8 @@ public:
 
     void FirePatternChanged(Pattern* pattern);
     UndoRedoManager* Undo() const;
+    // The history to record into where no application runs (tools, benchmarks).
+    void SetStandaloneUndo(UndoRedoManager* undo) { standaloneUndo = undo; }
     // Releases the player write lock, stamping the track so that the song player re-reads it.
     void UnlockStamping(Project& project);
 
@@ -204,6 +206,7 @@ private:
     ParameterCheckBox* AddToolSwitch(LinearLayout& layout, const LocalizedString& label, const LocalizedString& tooltip,
                        std::function<bool()> read, std::function<void(bool)> write);
     void TickFollowMode();
+    void LogViewportPlacement() const;
     bool AltHeld() const;
     bool VertexInSelectionRect(int32_t absoluteTick, float value) const;
     void SelectVerticesInSelectionRect();
@@ -247,6 +250,7 @@ private:
     std::vector<std::pair<int, int>> subscriptions;
     OstraStudio* subscribedApp = nullptr;
     std::unique_ptr<ValueInputDialog> valueDialog;
+    UndoRedoManager* standaloneUndo = nullptr;
 };
 
 } // namespace ostra

@@ -31,7 +31,7 @@ float ClampToRange(float value, float minimum, float maximum)
 UndoRedoManager* AutomationEditor::Undo() const
 {
     OstraStudio* app = OstraStudio::StaticInstance;
-    return app ? app->UndoRedoManager() : nullptr;
+    return app ? app->UndoRedoManager() : standaloneUndo;
 }
 
 void AutomationEditor::UnlockStamping(Project& project)

@@ -108,13 +108,24 @@ float AutomationEditor::Viewport::PixelYToParameterValue(int32_t y, bool clamp, 
     return snap ? editor.SnapParameterValue(value, SnapMode::Auto) : value;
 }
 
-float AutomationEditor::Viewport::ParameterValueToPixelY(float value) const
+AutomationEditor::Viewport::ValueAxis AutomationEditor::Viewport::Axis() const
 {
+    ValueAxis axis;
     const ParameterInfo* param = editor.Parameter();
     if (!param)
-        return 0.0f;
-    return EditorUtils::ParameterValueToPixelY(*param, editor.ParameterOwner(), value, Height(), editor.ScrollY(),
-                                               editor.ZoomY(), editor.TopDownMargins());
+        return axis;
+    IParameterProvider* owner = editor.ParameterOwner();
+    const int32_t margin = editor.TopDownMargins();
+    axis.gridMin = param->GetGridMinValue(owner);
+    axis.range = param->GetGridRange(owner);
+    axis.span = (Height() - 2.0 * margin) * double(editor.ZoomY());
+    axis.offset = double(margin) - editor.ScrollY();
+    return axis;
+}
+
+float AutomationEditor::Viewport::ParameterValueToPixelY(float value) const
+{
+    return editor.Parameter() ? Axis().Row(value) : 0.0f;
 }
 
 void AutomationEditor::Viewport::GetVisibleArea(int32_t& firstBar, int32_t& lastBar) const
@@ -142,6 +153,7 @@ bool AutomationEditor::Viewport::FindVertexAtPosition(Point p, VertexKey& key) c
     const int32_t bar = t < 0 ? -1 : song->GetBarAtTick(std::min(t, std::max(song->LengthInTicks() - 1, 0)));
     float best = float(vertexPickRadius);
     int32_t previous = -1;
+    const ValueAxis axis = Axis();
     for (int32_t b = bar - 1; b <= bar + 1; b++) {
         if (b < 0 || b >= song->LengthInBars())
             continue;
@@ -156,7 +168,7 @@ bool AutomationEditor::Viewport::FindVertexAtPosition(Point p, VertexKey& key) c
         const auto& vertices = pattern->Vertices();
         for (int32_t j = 0; j < int32_t(vertices.size()) && vertices[size_t(j)].Tick < length; j++) {
             const Point at(int32_t(TickToPixelX(start + vertices[size_t(j)].Tick, true)),
-                           int32_t(ParameterValueToPixelY(vertices[size_t(j)].Value)));
+                           int32_t(axis.Row(vertices[size_t(j)].Value)));
             // Strictly closer wins, so the first found keeps a tie and the radius itself misses.
             if (const float distance = Point::Distance(p, at); distance < best) {
                 best = distance;

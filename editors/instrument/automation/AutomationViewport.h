@@ -2,6 +2,7 @@
 // The editing area of the automation editor: every pattern instance's
 // vertices as one curve over a filled area. A press places or drags
 // vertices, a right drag selects a rectangle, a double click deletes.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,22 @@ public:
     float TickToPixelX(int32_t tick, bool subtractScroll) const;
     float PixelYToParameterValue(int32_t y, bool clamp, bool snap) const;
     float ParameterValueToPixelY(float value) const;
+
+    // The value-to-row mapping with the parameter's grid range read once:
+    // the range callbacks are too slow for every vertex of a frame.
+    struct ValueAxis {
+        float gridMin = 0.0f;
+        float range = 1.0f;
+        double span = 0.0;
+        double offset = 0.0;
+        float Row(float value) const
+        {
+            // An empty grid range puts every value on the grid minimum's row.
+            const double fraction = range == 0.0f ? 0.0 : double(value - gridMin) / range;
+            return float(std::nearbyint((1.0 - fraction) * span + offset));
+        }
+    };
+    ValueAxis Axis() const;
     bool FindVertexAtPosition(Point p, VertexKey& key) const;
     void GetVisibleArea(int32_t& firstBar, int32_t& lastBar) const;
     int32_t VertexPickRadius() const { return vertexPickRadius; }
@@ -53,6 +70,8 @@ public:
     void OnTouchClick(PointerEventArgs& e) override;
     void OnTouchDoubleClick(PointerEventArgs& e) override;
     void OnTouchScaleBegin(PointerEventArgs& e) override;
+    // Notes what lies under the press of a drag about to start.
+    void OnCaptureOperationStarting(Point p, CaptureOperation* op) override;
 
 protected:
     void OnPointerDown(PointerEventArgs& e) override;
@@ -62,7 +81,6 @@ protected:
     void OnPointerMove(PointerEventArgs& e) override;
     void OnPointerLeave() override;
     void OnMouseWheel(PointerEventArgs& e) override { HandleWheel(e); }
-    void OnCaptureOperationStarting(Point p, CaptureOperation* op) override;
 
 private:
     void CreateVertex(PointerEventArgs& e, CaptureOperationState state);

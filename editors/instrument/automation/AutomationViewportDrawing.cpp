@@ -81,6 +81,7 @@ void AutomationEditor::Viewport::RenderPatterns(GraphicsBase& g, int32_t a, int3
     const auto& instances = track->PatternInstances();
     const int32_t count = int32_t(instances.size());
     auto lastY = [this] { return scratchArea[scratchArea.size() - 1]; };
+    const ValueAxis axis = Axis();
 
     scratchArea.clear();
     const int32_t start = std::max(track->FindPatternInstanceIndexAtBar(a, PatternSearchMode::NextIfNotFound), 0);
@@ -88,7 +89,7 @@ void AutomationEditor::Viewport::RenderPatterns(GraphicsBase& g, int32_t a, int3
     int32_t valueTick = 0;
     float value = track->GetCachedFinalValue(previous, valueTick);
     if (previous < start)
-        AddAreaPoint(TickToPixelX(valueTick, true), ParameterValueToPixelY(value));
+        AddAreaPoint(TickToPixelX(valueTick, true), axis.Row(value));
 
     int32_t nextTick = -1;
     float nextValue = 0.0f;
@@ -116,11 +117,11 @@ void AutomationEditor::Viewport::RenderPatterns(GraphicsBase& g, int32_t a, int3
             const bool hovered = editor.HoverVertex() == key;
             const bool selected = editor.IsVertexSelected(key);
             const float x = TickToPixelX(s + v.Tick, true);
-            const float y = ParameterValueToPixelY(v.Value);
+            const float y = axis.Row(v.Value);
             if (scratchArea.empty() && !(instance.Bar == 0 && v.Tick == 0)) {
                 int32_t carriedTick = 0;
                 const float carried = track->GetCachedFinalValue(i - 1, carriedTick);
-                AddAreaPoint(TickToPixelX(carriedTick, true), ParameterValueToPixelY(carried));
+                AddAreaPoint(TickToPixelX(carriedTick, true), axis.Row(carried));
             }
             if (!interpolate) {
                 if (!scratchArea.empty())
@@ -149,7 +150,7 @@ void AutomationEditor::Viewport::RenderPatterns(GraphicsBase& g, int32_t a, int3
                 int32_t index = track->FindPatternInstanceIndexAtBar(a, PatternSearchMode::NextIfNotFound);
                 from = track->GetCachedFinalValue(index < 0 ? count - 1 : index, fromTick);
             }
-            AddAreaPoint(TickToPixelX(fromTick, true), ParameterValueToPixelY(from));
+            AddAreaPoint(TickToPixelX(fromTick, true), axis.Row(from));
         }
         if (nextTick < 0) {
             const float endX = TickToPixelX(song->LengthInTicks(), true);
@@ -160,11 +161,11 @@ void AutomationEditor::Viewport::RenderPatterns(GraphicsBase& g, int32_t a, int3
             const float nextX = TickToPixelX(nextTick, true);
             if (!interpolate)
                 AddAreaPoint(nextX, lastY());
-            AddAreaPoint(nextX, ParameterValueToPixelY(nextValue));
+            AddAreaPoint(nextX, axis.Row(nextValue));
         }
     }
     if (scratchArea.size() >= 4)
-        c.FillAreaBelowCurve(scratchArea, ParameterValueToPixelY(editor.ParameterMin()),
+        c.FillAreaBelowCurve(scratchArea, axis.Row(editor.ParameterMin()),
                              Color::FromArgb(0x20, channelColor), interpolate);
 }
 
