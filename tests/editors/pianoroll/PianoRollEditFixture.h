@@ -2,6 +2,7 @@
 // The note editor on a song whose bars 0 and 2 place one pattern A (a C, an
 // E and a G, a beat each) and whose bars 1 and 3 hold nothing; the
 // clipboard is a private store and every PatternChanged is recorded.
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -66,11 +67,18 @@ protected:
             locations.push_back(location);
         return locations;
     }
-    void Select(std::initializer_list<PatternNoteIndex> locations)
+    void Select(const std::vector<PatternNoteIndex>& locations)
     {
         roll->ClearSelection();
         for (PatternNoteIndex location : locations)
             roll->AddNoteToSelection(location);
+    }
+    // A table case's own change of pattern A, then its selection.
+    void Arrange(const std::function<void(PianoRollPattern&)>& prepare, const std::vector<PatternNoteIndex>& selection)
+    {
+        if (prepare)
+            prepare(*shared);
+        Select(selection);
     }
     UndoRedoManager& Undo() const { return *app->UndoRedoManager(); }
     // One step that undoes to `before` and redoes to the state now.

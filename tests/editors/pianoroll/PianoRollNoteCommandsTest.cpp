@@ -91,11 +91,7 @@ TEST_P(PianoRollCommandTest, IsOneExactStepAndSelectsWhatItPlaced)
 {
     const CommandCase& c = Cases()[GetParam()];
     SCOPED_TRACE(c.name);
-    if (c.prepare)
-        c.prepare(*shared);
-    Select({});
-    for (PatternNoteIndex location : c.selection)
-        roll->AddNoteToSelection(location);
+    Arrange(c.prepare, c.selection);
     const int32_t before = ProjectHash();
     const int64_t version = track->PlayerVersion();
     c.command(*this, *roll);

@@ -73,11 +73,7 @@ TEST_P(PianoRollFlagTest, ChangesTheNoteAndItsFollowersAsOneStep)
 {
     const FlagCase& c = Cases()[GetParam()];
     SCOPED_TRACE(c.name);
-    if (c.prepare)
-        c.prepare(*shared);
-    Select({});
-    for (PatternNoteIndex location : c.selection)
-        roll->AddNoteToSelection(location);
+    Arrange(c.prepare, c.selection);
     const int32_t before = ProjectHash();
     c.command(*roll);
     std::vector<int32_t> values;
