@@ -87,7 +87,7 @@ Curve* CurveViewport::GetCurve() const
     return base ? &base->GetCurve() : nullptr;
 }
 
-CurveEnvelopeBase* CurveViewport::CurveEnvBase() const { return dynamic_cast<CurveEnvelopeBase*>(EditedEnvelope()); }
+CurveEnvelopeBase* CurveViewport::CurveEnvBase() const { return curveBase; }
 
 CurveEnvelope* CurveViewport::GetCurveEnvelope() const { return dynamic_cast<CurveEnvelope*>(EditedEnvelope()); }
 
@@ -133,6 +133,7 @@ void CurveViewport::NotifyGridChanged()
 void CurveViewport::StartEditEnvelope(Envelope* edited)
 {
     adsr = dynamic_cast<AdsrEnvelope*>(edited) != nullptr;
+    curveBase = dynamic_cast<CurveEnvelopeBase*>(edited);
     if (edited)
         paintBaseValue = std::clamp(paintBaseValue, edited->MinValue(), edited->MaxValue());
     hoverVertexIndex = -1;

@@ -29,6 +29,7 @@ class CommandList;
 class Curve;
 class CurveEnvelope;
 class CurveEnvelopeBase;
+struct CurveViewportPixelMapping;
 class Font;
 class GraphicsBase;
 class ValueInputDialog;
@@ -169,12 +170,6 @@ private:
     void TimelinePointerDown(PointerEventArgs& e);
     // One complete undo step around `change`.
     void SingleStep(const std::function<void()>& change);
-    // The index range of vertices whose column lies strictly within `radius`
-    // of column x.
-    void VerticesNearColumn(int x, int radius, int& first, int& end) const;
-    void HandlesNearColumn(int x, int radius, int& first, int& end) const;
-    PointF HandlePosition(int segment) const;
-    bool SegmentHasHandle(int segment) const;
     int GetTimelineWidth() const;
     void MarkEdited();
     void MobileZoom(PointerEventArgs& e, CaptureOperationState state);
@@ -210,6 +205,8 @@ private:
     int endDrawnSegment = 0;
     bool timelineAttached = false;
     std::unique_ptr<ValueInputDialog> valueDialog;
+    // The bound envelope as a curve or ADSR envelope, kept with the binding.
+    CurveEnvelopeBase* curveBase = nullptr;
 
     CaptureOperation createVertex;
     CaptureOperation dragVertex;

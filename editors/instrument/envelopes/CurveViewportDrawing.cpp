@@ -6,6 +6,8 @@
 #include <numeric>
 
 #include "editors/frame/EditorUtils.h"
+#include "editors/instrument/envelopes/CurveHandles.h"
+#include "editors/instrument/envelopes/CurveViewportPixelMapping.h"
 #include "engine/readback/ReadbackQueries.h"
 #include "model/envelopes/AdsrEnvelope.h"
 #include "model/envelopes/CurveEnvelope.h"
@@ -211,32 +213,28 @@ void CurveViewport::RenderVertices(CommandList& c)
 {
     const Curve& curve = *GetCurve();
     const auto& v = curve.Vertices();
+    const CurveViewportPixelMapping px(Editor());
     const Color color = Editor().EnvelopeColor();
     const bool capturing = captureVertexIndex >= 0;
     const int highlighted = capturing ? captureVertexIndex : hoverVertexIndex;
     const bool highlightedIsPow = capturing ? captureVertexIsPow : hoverVertexIsPow;
     const int end = std::min(endDrawnSegment + 1, int(v.size()));
-    for (int i = firstDrawnSegment; i < end; ++i) {
-        if (i == highlighted && !highlightedIsPow)
-            continue;
-        const Point p = Editor().EnvelopeToPixel(v[size_t(i)]);
-        c.DrawTextureAtlasCentered(imgVertex, float(p.x), float(p.y), 1.0f, color);
-    }
-    for (int i = firstDrawnSegment; i < endDrawnSegment; ++i) {
-        if (!SegmentHasHandle(i) || (i == highlighted && highlightedIsPow))
-            continue;
-        const Point p = Editor().EnvelopeToPixel(HandlePosition(i));
-        c.DrawTextureAtlasCentered(imgPowVertex, float(p.x), float(p.y), 1.0f, color);
-    }
+    const auto draw = [&](const TextureAtlasRef& image, Point p, Color tint) {
+        c.DrawTextureAtlasCentered(image, float(p.x), float(p.y), 1.0f, tint);
+    };
+    for (int i = firstDrawnSegment; i < end; ++i)
+        if (i != highlighted || highlightedIsPow)
+            draw(imgVertex, px.Of(v[size_t(i)]), color);
+    for (int i = firstDrawnSegment; i < endDrawnSegment; ++i)
+        if (CurveSegmentHasHandle(curve, i) && (i != highlighted || !highlightedIsPow))
+            draw(imgPowVertex, px.Of(CurveHandlePosition(curve, i)), color);
+    // The highlighted handle goes on top.
     if (highlighted < 0)
         return;
-    if (highlightedIsPow && highlighted + 1 < int(v.size()) && SegmentHasHandle(highlighted)) {
-        const Point p = Editor().EnvelopeToPixel(HandlePosition(highlighted));
-        c.DrawTextureAtlasCentered(imgPowVertex, float(p.x), float(p.y), 1.0f, Theme::WhiteColor);
-    } else if (!highlightedIsPow && highlighted < int(v.size())) {
-        const Point p = Editor().EnvelopeToPixel(v[size_t(highlighted)]);
-        c.DrawTextureAtlasCentered(imgVertex, float(p.x), float(p.y), 1.0f, Theme::WhiteColor);
-    }
+    if (highlightedIsPow && highlighted + 1 < int(v.size()) && CurveSegmentHasHandle(curve, highlighted))
+        draw(imgPowVertex, px.Of(CurveHandlePosition(curve, highlighted)), Theme::WhiteColor);
+    else if (!highlightedIsPow && highlighted < int(v.size()))
+        draw(imgVertex, px.Of(v[size_t(highlighted)]), Theme::WhiteColor);
 }
 
 void CurveViewport::RenderPreviewValues(CommandList& c)

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "editors/frame/EditorUtils.h"
+#include "editors/instrument/envelopes/CurveHandles.h"
+#include "editors/instrument/envelopes/CurveViewportPixelMapping.h"
 #include "model/envelopes/AdsrEnvelope.h"
 #include "model/envelopes/CurveEnvelope.h"
 #include "model/parameters/ParameterController.h"
@@ -44,18 +46,17 @@ void ColumnWindow(int count, float x, float radius, ColumnOf columnOf, int& firs
 
 } // namespace
 
-bool CurveViewport::SegmentHasHandle(int segment) const
+bool CurveSegmentHasHandle(const Curve& curve, int segment)
 {
-    const auto& v = GetCurve()->Vertices();
+    const auto& v = curve.Vertices();
     const PointF a = v[size_t(segment)], b = v[size_t(segment) + 1];
     return std::fabs(b.x - a.x) >= HandleThreshold && std::fabs(b.y - a.y) >= HandleThreshold;
 }
 
 // The curve's value at the middle of a segment that has a handle; the
 // segment is known, so the search of the curve's own lookup is not needed.
-PointF CurveViewport::HandlePosition(int segment) const
+PointF CurveHandlePosition(const Curve& curve, int segment)
 {
-    const Curve& curve = *GetCurve();
     const PointF a = curve.Vertices()[size_t(segment)], b = curve.Vertices()[size_t(segment) + 1];
     const float x = (a.x + b.x) * 0.5f;
     float t = (x - a.x) / std::max(1e-8f, b.x - a.x);
@@ -64,22 +65,28 @@ PointF CurveViewport::HandlePosition(int segment) const
     return {x, (1.0f - t) * a.y + t * b.y};
 }
 
-void CurveViewport::VerticesNearColumn(int x, int radius, int& first, int& end) const
+namespace {
+
+// The index ranges [first, end) of the vertices and of the handles whose
+// columns lie strictly within `radius` of column x; both grow with the index.
+void VerticesNearColumn(const Curve& curve, const CurveViewportPixelMapping& px, int x, int radius, int& first,
+                        int& end)
 {
-    const auto& v = GetCurve()->Vertices();
+    const auto& v = curve.Vertices();
+    ColumnWindow(int(v.size()), float(x), float(radius), [&](int i) { return px.X(v[size_t(i)].x); }, first, end);
+}
+
+void HandlesNearColumn(const Curve& curve, const CurveViewportPixelMapping& px, int x, int radius, int& first,
+                       int& end)
+{
+    const auto& v = curve.Vertices();
+    const int segments = std::max(0, int(v.size()) - 1);
     ColumnWindow(
-        int(v.size()), float(x), float(radius), [&](int i) { return Editor().EnvelopeToPixelX(v[size_t(i)].x); },
+        segments, float(x), float(radius), [&](int i) { return px.X((v[size_t(i)].x + v[size_t(i) + 1].x) * 0.5f); },
         first, end);
 }
 
-void CurveViewport::HandlesNearColumn(int x, int radius, int& first, int& end) const
-{
-    const auto& v = GetCurve()->Vertices();
-    const int segments = std::max(0, int(v.size()) - 1);
-    ColumnWindow(
-        segments, float(x), float(radius),
-        [&](int i) { return Editor().EnvelopeToPixelX((v[size_t(i)].x + v[size_t(i) + 1].x) * 0.5f); }, first, end);
-}
+} // namespace
 
 int CurveViewport::GetVertexOrPowVertexAtPosition(PointF p, bool includePow, bool& isPow) const
 {
@@ -91,6 +98,7 @@ int CurveViewport::GetVertexOrPowVertexAtPosition(PointF p, bool includePow, boo
     // With no hold the hold end lies on the attack end and cannot be told apart.
     const int excluded = adsrEnvelope && adsrEnvelope->HoldTime() == 0.0f ? AdsrEnvelope::HoldEndVertex : -1;
     const auto& v = curve->Vertices();
+    const CurveViewportPixelMapping px(Editor());
     const float radius = float(vertexPickRadius);
     // Columns are whole pixels, so any pixel within the radius lies within
     // one column more of it.
@@ -98,22 +106,22 @@ int CurveViewport::GetVertexOrPowVertexAtPosition(PointF p, bool includePow, boo
     int best = -1;
     float bestDistance = radius;
     int first = 0, end = 0;
-    VerticesNearColumn(column, vertexPickRadius + 1, first, end);
+    VerticesNearColumn(*curve, px, column, vertexPickRadius + 1, first, end);
     for (int i = end - 1; i >= first; --i) {
         if (i == excluded)
             continue;
-        const float d = PixelDistance(p, Editor().EnvelopeToPixel(v[size_t(i)]));
+        const float d = PixelDistance(p, px.Of(v[size_t(i)]));
         if (d < bestDistance) {
             bestDistance = d;
             best = i;
         }
     }
     if (includePow) {
-        HandlesNearColumn(column, vertexPickRadius + 1, first, end);
+        HandlesNearColumn(*curve, px, column, vertexPickRadius + 1, first, end);
         for (int i = end - 1; i >= first; --i) {
-            if (!SegmentHasHandle(i))
+            if (!CurveSegmentHasHandle(*curve, i))
                 continue;
-            const float d = PixelDistance(p, Editor().EnvelopeToPixel(HandlePosition(i)));
+            const float d = PixelDistance(p, px.Of(CurveHandlePosition(*curve, i)));
             if (d < bestDistance) {
                 bestDistance = d;
                 best = i;
@@ -187,7 +195,7 @@ int CurveViewport::FindVertexToSnapX(int x) const
     // Columns grow with the index, so the nearest lies beside the first
     // vertex at or right of x.
     int first = 0, end = 0;
-    VerticesNearColumn(x, 0, first, end);
+    VerticesNearColumn(*curve, CurveViewportPixelMapping(Editor()), x, 0, first, end);
     for (int i : {first - 1, first}) {
         if (i < 0 || i >= int(v.size()))
             continue;
