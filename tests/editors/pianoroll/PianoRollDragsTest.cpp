@@ -71,6 +71,19 @@ TEST_F(PianoRollDragsTest, AMoveWaitsTwoPixelsThenWidensToTheTrackAsOneStep)
     ExpectOneUndoableStep(before, "move");
 }
 
+TEST_F(PianoRollDragsTest, AMoveThatEndsWhereItBeganLeavesNoStep)
+{
+    const int32_t before = ProjectHash();
+    Press(scene.window, At(130, 64));
+    MoveTo(scene.window, At(130 + 100, 70));
+    EXPECT_TRUE(Undo().HasTransactionInProgress());
+    MoveTo(scene.window, At(130, 64));
+    Release(scene.window);
+    EXPECT_EQ(ProjectHash(), before);
+    EXPECT_EQ(Steps(), 0);
+    EXPECT_FALSE(Undo().HasTransactionInProgress());
+}
+
 TEST_F(PianoRollDragsTest, AClickOnANoteOnlySelectsIt)
 {
     Select({{0, 0}, {0, 2}});
@@ -147,6 +160,10 @@ TEST_F(PianoRollDragsTest, TheSlideHandleSetsTargetAndExtensionOnlyWhenReleasedA
         ShowGizmosAt(At(50, 60));
         PianoRollCaptureGizmo& gizmo = GizmoOf(Grid().MoveSlideNoteOperation());
         ASSERT_TRUE(gizmo.Active);
+        // Only while the pointer's tick lies inside a slide note.
+        ShowGizmosAt(At(150, 60));
+        EXPECT_FALSE(gizmo.Active);
+        ShowGizmosAt(At(50, 60));
         EXPECT_EQ(gizmo.DisplayPosition, Local(96, 65) - Point(13, 0));
         EXPECT_EQ(gizmo.NoteIndex, PatternNoteIndex(0, 0));
         EXPECT_EQ(gizmo.GizmoColor, LeadInstrument().GetColor());
