@@ -266,9 +266,10 @@ TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOn
     const float span = float(viewport->height - 2 * TopDownMargin);
     const float expected = -1.0f + 2.0f * (1.0f - float(to.y - viewport->y - TopDownMargin) / span);
     EXPECT_NEAR(after.Values()[5], expected, 2.0f / span);
-    for (int i = 0; i < Steps; i++)
+    for (int i = 0; i < Steps; i++) {
         if (i != 5)
             EXPECT_FLOAT_EQ(after.Values()[size_t(i)], before.Values()[size_t(i)]) << "step " << i;
+    }
 
     XDoTool("key" + OnWindow() + "ctrl+z");
     EXPECT_EQ(Count("undo: undone Envelope"), 1) << program->Output();
