@@ -92,7 +92,6 @@ int ParameterProviderPanel::InnerWidth() const { return std::max(1, width - left
 
 void ParameterProviderPanel::CreateAllControls()
 {
-    pinnedEnvelopeEditors.clear();
     SuspendLayout();
     for (ParameterInfo* p : Parameters()) {
         if (p->CustomControl().empty() || !p->TabName().empty() || HiddenInExplorer(*p))
@@ -179,7 +178,6 @@ void ParameterProviderPanel::CreateTabControls(int tabIndex)
             continue;
         editor->Resize(std::max(1, container.Width()), builder->GetCustomControlHeight(4));
         editor->EditButtonClicked.Subscribe([this, envelope] { services.StartEditEnvelope(envelope); });
-        pinnedEnvelopeEditors.push_back(editor.get());
         AddToTab(container, std::move(editor));
     }
 
@@ -289,15 +287,13 @@ void ParameterProviderPanel::Tabs_SelectedIndexChanged(int index)
 void ParameterProviderPanel::OnResize(ResizeEventArgs& e)
 {
     LinearLayout::OnResize(e);
-    if (e.OldWidth != e.NewWidth)
-        for (EnvelopeEditorPane* editor : pinnedEnvelopeEditors)
-            editor->BestFitZoom();
-}
-
-void ParameterProviderPanel::OnRender(GraphicsBase& g)
-{
-    LinearLayout::OnRender(g);
-    pinnedEnvelopeEditors.clear();
+    if (e.OldWidth == e.NewWidth)
+        return;
+    // Looked up each time: rebuilding a tab deletes its editors.
+    std::vector<EnvelopeEditorPane*> embedded;
+    GetAllControlsOfType(embedded, true);
+    for (EnvelopeEditorPane* editor : embedded)
+        editor->BestFitZoom();
 }
 
 } // namespace ostra

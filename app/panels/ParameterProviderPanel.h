@@ -25,7 +25,6 @@ namespace ostra {
 
 class Channel;
 class Control;
-class EnvelopeEditorPane;
 class Envelope;
 class IParameterController;
 class ParameterControlBase;
@@ -87,7 +86,6 @@ public:
     int MaxTabHeight() const { return maxTabHeight; }
     ParameterControlBuilder& Builder() const { return *builder; }
 
-    void OnRender(GraphicsBase& g) override;
 
     // Raised after a single tab was rebuilt for one parameter.
     Event<ParameterProviderPanel*> SizeChanged;
@@ -133,7 +131,6 @@ private:
     std::vector<int32_t> tabNumColumns;
     std::vector<LinearLayout*> tabContainers;
     Channel* channel;
-    std::vector<EnvelopeEditorPane*> pinnedEnvelopeEditors;
     std::unique_ptr<ParameterControlBuilder> builder;
     Color accentColor;
     TextureAtlasRef imgEnvelope;
