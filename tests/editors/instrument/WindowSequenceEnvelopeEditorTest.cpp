@@ -267,8 +267,9 @@ TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOn
     const float expected = -1.0f + 2.0f * (1.0f - float(to.y - viewport->y - TopDownMargin) / span);
     EXPECT_NEAR(after.Values()[5], expected, 2.0f / span);
     for (int i = 0; i < Steps; i++) {
-        if (i != 5)
-            EXPECT_FLOAT_EQ(after.Values()[size_t(i)], before.Values()[size_t(i)]) << "step " << i;
+        if (i == 5)
+            continue;
+        EXPECT_FLOAT_EQ(after.Values()[size_t(i)], before.Values()[size_t(i)]) << "step " << i;
     }
 
     XDoTool("key" + OnWindow() + "ctrl+z");
