@@ -4,8 +4,9 @@
 // under 3 ms (18 %); a cold frame drawing and uploading every thumbnail
 // under 16.7 ms (100 %); one step of a move drag with 200 selected (the
 // pointer update and the redrawn frame with its preview) under 3.5 ms
-// (21 %); one step of a resize drag on 64 instances (the model restored
-// and resized under the lock) under 4 ms (24 %); the drop of a 200-instance
+// (21 %); one step of a resize drag on 63 instances (the model put back
+// and resized under the lock, and the frame redrawn with the resized
+// thumbnails) under 4 ms (24 %); the drop of a 200-instance
 // independent copy under 8 ms (48 %). The sequencer stands in a window of
 // its own beside the application controller, whose undo steps it takes.
 #include <benchmark/benchmark.h>
@@ -197,7 +198,7 @@ void BM_MoveDragStepWith200Selected(benchmark::State& state)
 }
 BENCHMARK(BM_MoveDragStepWith200Selected)->Unit(benchmark::kMicrosecond);
 
-void BM_ResizeDragStepOn64Instances(benchmark::State& state)
+void BM_ResizeDragStepOn63Instances(benchmark::State& state)
 {
     Arrangement a;
     // The last instance of every row, grown from its end.
@@ -211,12 +212,13 @@ void BM_ResizeDragStepOn64Instances(benchmark::State& state)
     const TimeShare share(state, "frame_%", kFrameSeconds);
     for (auto _ : state) {
         a.PointerTo(a.At(row, kFilledBars + 1 + step % 3, kBarPixels - 3));
+        a.Record();
         step++;
     }
     a.EndDrag(a.At(row, kFilledBars + 1, kBarPixels - 3));
     state.counters["selected"] = double(a.sequencer->SelectedPatternInstances().Size());
 }
-BENCHMARK(BM_ResizeDragStepOn64Instances)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ResizeDragStepOn63Instances)->Unit(benchmark::kMicrosecond);
 
 void BM_IndependentCopyDropOf200(benchmark::State& state)
 {
