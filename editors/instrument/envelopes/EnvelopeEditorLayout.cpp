@@ -74,6 +74,10 @@ void EnvelopeEditor::BeginEnvEditorLayout()
         timeline = AddOwnedControl(std::make_unique<Timeline>(Context()));
         timeline->Move(0, 0, LayoutSize, timelineSizeY);
         timeline->SetAnchor(AnchorTopAndSides);
+        // The borders overlap by a pixel: the scale's reaches left, the
+        // ruler's up, the viewport's right and down.
+        scale->SetClipRegionPixelOffset(0, 0, -1, 0);
+        timeline->SetClipRegionPixelOffset(0, 0, 0, -1);
         scale->MouseWheel.Subscribe([this, scaleSizeX](Control*, PointerEventArgs& e) {
             HandleMouseWheel(e, WheelAxis::Value, Point(e.X() - scaleSizeX, e.Y()));
         });
@@ -88,8 +92,10 @@ void EnvelopeEditor::BeginEnvEditorLayout()
         viewport->SetClipRegionRoundedCorners(GetTheme().CornerRadius, RoundedRectangleSides::AllSides,
                                               RoundedCornerColors(Theme::MediumGreyColor2),
                                               RoundedClipRegionOption::Outline);
-    } else
+    } else {
         viewport->Move(scaleSizeX, timelineSizeY, LayoutSize - scaleSizeX, LayoutSize - timelineSizeY);
+        viewport->SetClipRegionPixelOffset(1, 1, 0, 0);
+    }
     viewport->SetAnchor(AnchorAll);
     if (!compact) {
         // After the viewport, so that it floats above it.

@@ -148,6 +148,32 @@ TEST_F(EnvelopeEditorDrawingTest, TheTimeRulerOffersTheMarkerDragOnlyOverAMarker
     EXPECT_EQ(e.GetTimeline()->ToolTip(), "");
 }
 
+TEST_F(EnvelopeEditorDrawingTest, TheRulersAndTheViewportClipOnePixelIntoTheirNeighbours)
+{
+    EnvelopeEditor& e = Show(std::make_unique<TestEnvelopeEditor<>>(window.Ctx(), false), nullptr);
+    window.RenderFrame();
+    auto clipOf = [&](const Control& c) -> RectangleF {
+        const Rectangle r = c.WindowRectangle();
+        for (const ClipEvent& clip : window.Graphics().clips)
+            if (clip.push && std::abs(clip.rect.x - float(r.x)) <= 1.0f && std::abs(clip.rect.y - float(r.y)) <= 1.0f &&
+                std::abs(clip.rect.width - float(r.width)) <= 1.0f && std::abs(clip.rect.height - float(r.height)) <= 1.0f)
+                return clip.rect;
+        ADD_FAILURE() << "no clip region over " << r.x << "," << r.y;
+        return {};
+    };
+    auto expect = [&](const Control& c, float dx, float dy, float dw, float dh) {
+        const Rectangle r = c.WindowRectangle();
+        const RectangleF clip = clipOf(c);
+        EXPECT_FLOAT_EQ(clip.x, float(r.x) + dx);
+        EXPECT_FLOAT_EQ(clip.y, float(r.y) + dy);
+        EXPECT_FLOAT_EQ(clip.width, float(r.width) + dw);
+        EXPECT_FLOAT_EQ(clip.height, float(r.height) + dh);
+    };
+    expect(*e.GetScale(), -1.0f, 0.0f, 1.0f, 0.0f);
+    expect(*e.GetTimeline(), 0.0f, -1.0f, 0.0f, 1.0f);
+    expect(e.GetViewport(), 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
 // A value range of 0.4 with a major step of 1 rounds to no major division;
 // the scale and the snapping still need one to divide by.
 TEST_F(EnvelopeEditorDrawingTest, AValueRangeUnderHalfAMajorStepStillDrawsTheScaleAndSnaps)
