@@ -217,11 +217,14 @@ void PianoRoll::UpdateLayout()
     LogGridPlacement();
 }
 
-void PianoRoll::LogGridPlacement() const
+void PianoRoll::LogGridPlacement()
 {
     if (!ParentWindow())
         return;
     const Rectangle r = viewport->WindowRectangle();
+    if (r == loggedGridPlacement)
+        return;
+    loggedGridPlacement = r;
     Log::LogMessage(LogSeverity::Info, "PianoRoll: grid " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
                                            std::to_string(r.width) + "x" + std::to_string(r.height));
 }
@@ -262,6 +265,7 @@ void PianoRoll::Tick(float delta)
     DropVanishedTrack();
     PianoRollPane::Tick(delta);
     TickFollowMode();
+    LogGridPlacement();
 }
 
 } // namespace ostra

@@ -266,7 +266,8 @@ private:
                                       const LocalizedString& tooltip, std::function<std::vector<std::string>()> items,
                                       std::function<int()> read, std::function<void(int)> write);
     void TickFollowMode();
-    void LogGridPlacement() const;
+    // Logs where the grid is in the window whenever that changed.
+    void LogGridPlacement();
     bool HandleNoteKeys(KeyEventArgs& e);
     bool HandleArrowKey(KeyEventArgs& e);
     void RunNoteFlagCommand(PatternNoteIndex location, bool applyToSelection,
@@ -314,6 +315,7 @@ private:
     uint64_t ghostLastProjectSerial = 0;
     std::set<int32_t> ghostVisibleChannelIds;
     bool laying = false;
+    Rectangle loggedGridPlacement;
     EditingContextLabel editContext;
     int32_t toolPanelMargin = 0;
     int32_t pianoSizeX = 0;

@@ -1,0 +1,202 @@
+// The real program on the piano-roll fixture under Xvfb: two notes drawn
+// with the pointer, saved with Ctrl+S and rendered from outside the program
+// (an A4 from 0 s and an E5 from 1 s), then the second undone; a key of the
+// vertical keyboard held down is drawn darker. Screenshots stay in the build
+// tree for a look.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/media/WaveFile.h"
+#include "startup/ChildProcess.h"
+#include "startup/X11Screenshot.h"
+#include "startup/X11Windows.h"
+#include "tests/engine/RenderMeasures.h"
+
+extern char** environ;
+
+namespace ostra::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct GridPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The last grid placement the program logged.
+std::optional<GridPlacement> LastGridPlacement(const std::string& output)
+{
+    static const std::regex line(R"(PianoRoll: grid (-?\d+),(-?\d+) (\d+)x(\d+))");
+    std::optional<GridPlacement> last;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+        last = GridPlacement{std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
+    return last;
+}
+
+// The render probe by argument vector (no shell): its exit code.
+int RenderThroughProbe(const fs::path& project, const fs::path& wav)
+{
+    const std::string probe = std::string(OSTRA_BINARY_DIR) + "/tests/engine/tools/render_probe";
+    std::vector<std::string> args{probe, project.string(), wav.string()};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, probe.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Brightness(const Screenshot& shot, int x, int y) { return shot.Brightness(x, y); }
+
+class WindowPianoRollTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = fs::temp_directory_path() / ("ostra-pianoroll-" + std::to_string(getpid()));
+        fs::create_directories(data / "OstraStudio");
+        song = data / "pianoroll.osp";
+        fs::copy_file(fs::path(OSTRA_SOURCE_DIR) / "tests/editors/fixtures/pianoroll.osp", song,
+                      fs::copy_options::overwrite_existing);
+        // Saving keeps the undo steps, so Ctrl+Z still works after Ctrl+S.
+        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
+            << "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n";
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
+    }
+
+    void StartProgram()
+    {
+        environment.Set("XDG_DATA_HOME", data.string());
+        ASSERT_TRUE(windows.Connected());
+        program = std::make_unique<ChildProcess>(OSTRA_BINARY_DIR "/ostrastudio",
+                                                 std::vector<std::string>{song.string()}, environment);
+        ASSERT_TRUE(program->Started());
+        title = "OstraStudio 1.0.0 - " + song.filename().string();
+        window = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
+        ASSERT_TRUE(window.has_value()) << program->Output();
+        std::this_thread::sleep_for(2s);
+        output += program->Output();
+    }
+    void CloseProgram()
+    {
+        std::optional<int> status;
+        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
+            windows.RequestClose(*window);
+            status = program->WaitForExit(1s);
+            if (!status)
+                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
+        }
+        EXPECT_TRUE(status.has_value()) << program->Output();
+    }
+    void XDoTool(const std::string& args)
+    {
+        const std::string command = "xdotool " + args;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::this_thread::sleep_for(500ms);
+    }
+    void ClickAt(int x, int y)
+    {
+        XDoTool("mousemove --window " + std::to_string(*window) + " " + std::to_string(x) + " " + std::to_string(y) +
+                " click 1");
+        // Apart enough not to make a double click.
+        std::this_thread::sleep_for(700ms);
+    }
+    // The saved song rendered from outside the program, left channel.
+    std::vector<float> RenderSaved()
+    {
+        const fs::path wav = data / "render.wav";
+        EXPECT_EQ(RenderThroughProbe(song, wav), 0);
+        int rate = 0;
+        std::vector<float> left, right;
+        EXPECT_TRUE(WaveFile::Load(wav.string(), rate, left, right));
+        std::vector<float> stereo;
+        for (size_t i = 0; i < left.size(); ++i) {
+            stereo.push_back(left[i]);
+            stereo.push_back(i < right.size() ? right[i] : left[i]);
+        }
+        return stereo;
+    }
+
+    fs::path data;
+    fs::path song;
+    Environment environment;
+    X11Windows windows;
+    std::unique_ptr<ChildProcess> program;
+    std::string title;
+    std::string output;
+    std::optional<unsigned long> window;
+};
+
+TEST_F(WindowPianoRollTest, TwoDrawnNotesAreSavedAtTheirPitchesAndUndoRemovesTheSecond)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::optional<GridPlacement> grid = LastGridPlacement(output);
+    ASSERT_TRUE(grid.has_value()) << output;
+    Screenshot empty = CaptureWindow(*window);
+    ASSERT_FALSE(empty.Empty());
+    EXPECT_TRUE(empty.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-empty.png"));
+
+    // The grid opens with 69 at mid-height; 84 pixels up is seven rows more.
+    const int mid = grid->y + grid->height / 2;
+    ClickAt(grid->x + 5, mid);
+    ClickAt(grid->x + 200, mid - 84);
+    Screenshot drawn = CaptureWindow(*window);
+    EXPECT_TRUE(drawn.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-notes.png"));
+    const int secondX = grid->x + 200, secondY = mid - 84;
+    EXPECT_NE(Brightness(drawn, secondX, secondY), Brightness(empty, secondX, secondY));
+
+    XDoTool("key --window " + std::to_string(*window) + " ctrl+s");
+    std::this_thread::sleep_for(1s);
+    const std::vector<float> stereo = RenderSaved();
+    const double a4 = test::Fundamental(test::LeftChannel(stereo, 0.05, 0.45));
+    const double e5 = test::Fundamental(test::LeftChannel(stereo, 1.05, 1.45));
+    EXPECT_NEAR(a4, 440.0, 440.0 * 0.005);
+    EXPECT_NEAR(e5, 659.26, 659.26 * 0.005);
+    // Nothing between the two notes.
+    EXPECT_LT(test::Rms(test::LeftChannel(stereo, 0.6, 0.95)), 1e-3);
+
+    // Undo takes the second note away: its cell shows the background again.
+    XDoTool("mousemove --window " + std::to_string(*window) + " " + std::to_string(grid->x + 300) + " " +
+            std::to_string(mid + 100));
+    XDoTool("key --window " + std::to_string(*window) + " ctrl+z");
+    Screenshot undone = CaptureWindow(*window);
+    EXPECT_TRUE(undone.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-undone.png"));
+    EXPECT_EQ(Brightness(undone, secondX, secondY), Brightness(empty, secondX, secondY));
+    EXPECT_NE(Brightness(undone, grid->x + 20, mid), Brightness(empty, grid->x + 20, mid));
+
+    // A key of the vertical keyboard held down is drawn darker.
+    const int keyX = grid->x - 10, keyY = mid;
+    XDoTool("mousemove --window " + std::to_string(*window) + " " + std::to_string(keyX) + " " +
+            std::to_string(keyY) + " mousedown 1");
+    Screenshot held = CaptureWindow(*window);
+    EXPECT_TRUE(held.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-key-held.png"));
+    EXPECT_LT(Brightness(held, keyX, keyY), Brightness(undone, keyX, keyY));
+    XDoTool("mouseup 1");
+    // Saved again, so closing asks nothing.
+    XDoTool("key --window " + std::to_string(*window) + " ctrl+s");
+    CloseProgram();
+}
+
+} // namespace
+} // namespace ostra::testing
