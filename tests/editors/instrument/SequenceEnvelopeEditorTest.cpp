@@ -4,6 +4,7 @@
 // the view state through undo, settings and what the viewport draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -518,6 +519,22 @@ TEST_F(SequenceEnvelopeEditorTest, SecondsCountAtTheUpdateRateOverTheAdvanceRate
     for (const std::string& t : texts)
         rateLine = rateLine || (t.find("100") != std::string::npos && t.find("1000") != std::string::npos);
     EXPECT_TRUE(rateLine) << "the caption names 100 frames per second of 1000 Hz";
+}
+
+// The compact form labels its frames in the viewport, having no ruler.
+TEST_F(SequenceEnvelopeEditorTest, FrameLabelsStopBeforeTheEndAndASingleFrameHasOneLabel)
+{
+    for (int length : {1, 4}) {
+        SCOPED_TRACE(length);
+        envelope->SetLength(length);
+        Make(true);
+        window.RenderFrame();
+        const std::vector<std::string> texts = window.Graphics().Texts();
+        for (int b = 0; b <= length; b++) {
+            const auto shown = std::count(texts.begin(), texts.end(), std::to_string(b));
+            EXPECT_EQ(shown, b < length ? 1 : 0) << "label " << b;
+        }
+    }
 }
 
 TEST_F(SequenceEnvelopeEditorTest, BarsRiseFromTheMinimumAndSelectedOnesAreOutlinedInWhite)
