@@ -80,7 +80,9 @@ void Sequencer::Viewport::OnPointerUp(PointerEventArgs& e)
 
 void Sequencer::Viewport::OnMouseDoubleClick(PointerEventArgs& e)
 {
-    if (!e.Left() || e.Handled() || !sequencer.song)
+    // The gizmos stand over the next row's blocks: a double click on one
+    // must not delete the block beneath it.
+    if (!e.Left() || e.Handled() || !sequencer.song || FindGizmoAtPosition(e.Position(), false))
         return;
     PatternHit hit;
     if (!GetTrackAndPatternForPosition(e.Position(), hit) || !hit.HasInstance())

@@ -142,6 +142,23 @@ TEST_F(ViewportDragTest, GizmosStandBelowTheFirstSelectedInstanceInItsChannelCol
         seq->ClearSelection(true);
         seq->AddPatternInstanceToSelection(bass0);
     }
+
+    // A double click on a gizmo deletes nothing, not even the block of the
+    // next row it stands over.
+    Track& second = *lead->Tracks()[1];
+    second.CreatePatternInstance(second.CreatePattern(), 0, 4);
+    seq->ClearSelection(true);
+    seq->AddPatternInstanceToSelection(MakeInstanceKey(LeadTrack().Id(), 0));
+    Frame();
+    ASSERT_EQ(RowOf(second), RowOf(LeadTrack()) + 1);
+    const Point gizmo = v.ControlToWindow(copy->DisplayPosition);
+    const std::vector<uint8_t> before = ProjectBytes();
+    scene.window.now += 1.0;
+    Click(Window(), gizmo);
+    scene.window.now += 0.1;
+    Click(Window(), gizmo);
+    EXPECT_EQ(Layout(second), (Bars{{0, 4}}));
+    EXPECT_EQ(ProjectBytes(), before);
 }
 
 TEST_F(ViewportDragTest, EdgesSnapToBarLinesAndStopAtNeighboursTheSongAndOneBar)
