@@ -1,6 +1,7 @@
 // The "editor <kind> <file.osp>" scene: the real application opens the file
 // as the studio does (no tour), then opens the first envelope of the kind
-// ("adsr", "curve" or "sequence") in its editor, and logs at Info where the
+// ("adsr", "curve" or "sequence") in its editor, or with "automation" the
+// first automation track of the first song in the automation editor, and logs at Info where the
 // editor's viewport, handles and controls are, in window pixels, and each
 // undo step:
 //   viewport: <class> <x>,<y> <w>x<h> zoom <zx> <zy> scroll <sx> <sy>
@@ -21,6 +22,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "AutomationEditorScene.h"
 #include "Gallery.h"
 #include "app/OstraStudio.h"
 #include "app/StandardErrorLog.h"
@@ -31,6 +33,7 @@
 #include "controls/parameters/ParameterButton.h"
 #include "controls/parameters/ParameterControlBase.h"
 #include "editors/instrument/InstrumentEditorsRegistration.h"
+#include "editors/instrument/automation/AutomationEditor.h"
 #include "editors/instrument/envelopes/CurveViewport.h"
 #include "editors/instrument/envelopes/EnvelopeEditor.h"
 #include "editors/pianoroll/PianoRollRegistration.h"
@@ -70,7 +73,10 @@ const EditorKind Kinds[] = {
     {"curve", EnvelopeType::CustomCurve, [](OstraContainerBase& r) -> Control& { return r.CurveEnvelopeEditor(); }},
     {"sequence", EnvelopeType::Sequence,
      [](OstraContainerBase& r) -> Control& { return r.SequenceEnvelopeEditor(); }},
+    {"automation", 0, [](OstraContainerBase& r) -> Control& { return r.AutomationEditor(); }},
 };
+
+bool IsAutomation(const EditorKind& kind) { return std::string(kind.name) == "automation"; }
 
 const EditorKind* FindKind(const std::string& name)
 {
@@ -222,19 +228,23 @@ public:
         if (!opened && ++ticksWithProject >= TicksBeforeOpening) {
             opened = true;
             WatchUndo();
-            if (Envelope* envelope = FirstEnvelopeOfKind(*Project(), kind.envelopeKind))
+            if (IsAutomation(kind))
+                OpenAutomation();
+            else if (Envelope* envelope = FirstEnvelopeOfKind(*Project(), kind.envelopeKind))
                 Open(*envelope);
             else
                 Log::LogMessage(LogSeverity::Warning, std::string("editor: no ") + kind.name + " envelope");
         }
         const auto* editor = dynamic_cast<const EnvelopeEditor*>(&kind.pane(*Root()));
-        if (!editor || !editor->VisibleAndInWindow()) {
+        const auto* automation = dynamic_cast<const AutomationEditor*>(&kind.pane(*Root()));
+        if ((!editor || !editor->VisibleAndInWindow()) && (!automation || !automation->VisibleAndInWindow())) {
             // Shown again, it is told again.
             logged.clear();
             return;
         }
-        std::vector<std::string> lines = DescribeEditor(*editor);
-        AddCompactEditors(*Root(), *editor, lines);
+        std::vector<std::string> lines = automation ? DescribeAutomationEditor(*automation) : DescribeEditor(*editor);
+        if (editor)
+            AddCompactEditors(*Root(), *editor, lines);
         if (lines == logged)
             return;
         for (const std::string& line : lines)
@@ -243,6 +253,14 @@ public:
     }
 
 private:
+    void OpenAutomation()
+    {
+        if (AutomationTrack* track = FirstAutomationTrack(*Project()))
+            StartEditAutomationTrack(track, 0);
+        else
+            Log::LogMessage(LogSeverity::Warning, "editor: no automation track");
+    }
+
     void Open(Envelope& envelope)
     {
         StartEditEnvelope(&envelope);
@@ -309,7 +327,7 @@ int RunEditorScene(const std::vector<std::string>& arguments)
     Log::SetLogOutput(&log, LogSeverity::Info);
     const EditorKind* kind = arguments.empty() ? nullptr : FindKind(arguments[0]);
     if (!kind || arguments.size() < 2) {
-        Log::LogMessage(LogSeverity::Error, "usage: ostra_gallery editor <adsr|curve|sequence> <file.osp>");
+        Log::LogMessage(LogSeverity::Error, "usage: ostra_gallery editor <adsr|curve|sequence|automation> <file.osp>");
         return 1;
     }
     InstallStudio();

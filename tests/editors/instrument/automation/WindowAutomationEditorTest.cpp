@@ -123,8 +123,13 @@ protected:
         OstraCore::Initialize();
         data = fs::temp_directory_path() / ("ostra-automation-" + std::to_string(getpid()));
         fs::create_directories(data / "bin");
+        // The fixture stays in the build tree for the gallery's editor scene;
+        // the program works on a copy.
+        const fs::path fixture = fs::path(OSTRA_BINARY_DIR) / "tests" / "editors" / "fixtures" / "automation.osp";
+        fs::create_directories(fixture.parent_path());
+        ASSERT_NO_FATAL_FAILURE(WriteFixture(fixture));
         song = data / "automation.osp";
-        ASSERT_NO_FATAL_FAILURE(WriteFixture(song));
+        fs::copy_file(fixture, song, fs::copy_options::overwrite_existing);
         fs::create_directories(data / "OstraStudio");
         // No tour over the window, and a save keeps the undo history.
         std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
