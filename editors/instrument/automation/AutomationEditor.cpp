@@ -168,6 +168,7 @@ void AutomationEditor::StartEditTrack(AutomationTrack* edited, int32_t barIndex)
         SetScrollX(int32_t(viewport->TickToPixelX(song->GetBarStartInTicks(barIndex), false)));
     if (track)
         Log::LogMessage(LogSeverity::Info, "AutomationEditor: editing " + track->LocalizedName());
+    LogViewportPlacement();
     MarkDirty();
 }
 
@@ -176,6 +177,19 @@ void AutomationEditor::OnResize(ResizeEventArgs& e)
     AutomationEditorPane::OnResize(e);
     UpdateZoomStuff();
     ResizeToolPanel();
+    LogViewportPlacement();
+}
+
+void AutomationEditor::LogViewportPlacement() const
+{
+    // Tests outside the program find the editing area from this line.
+    if (!ParentWindow() || !viewport)
+        return;
+    const Rectangle r = viewport->WindowRectangle();
+    Log::LogMessage(LogSeverity::Info, "AutomationEditor: viewport " + std::to_string(r.x) + "," +
+                                           std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                                           std::to_string(r.height) + " scroll " + std::to_string(ScrollX()) + "," +
+                                           std::to_string(ScrollY()));
 }
 
 void AutomationEditor::Redraw() { MarkDirty(); }

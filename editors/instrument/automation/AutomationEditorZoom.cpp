@@ -33,9 +33,12 @@ void AutomationEditor::SetZoomY(float z)
 
 void AutomationEditor::ZoomXAtLocation(int32_t x, float factor)
 {
-    const double s = ScrollX(), w = std::max(VirtualSizeX(), 1);
+    // Anchored on the tick itself: the virtual width carries a margin that
+    // does not scale with the zoom, so scaling the scroll by the width ratio
+    // would drift the content away from the pointer.
+    const double tick = (double(x) + ScrollX()) * ticksPerPixel;
     SetZoomX(zoomX * factor);
-    SetScrollX(RoundHalfEven((x + s) / w * VirtualSizeX() - x));
+    SetScrollX(RoundHalfEven(tick / ticksPerPixel - x));
 }
 
 void AutomationEditor::ZoomYAtLocation(int32_t y, float factor)
