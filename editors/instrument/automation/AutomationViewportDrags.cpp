@@ -22,18 +22,22 @@ void RestoreAndDrop(UndoRedoManager& undo)
     undo.AbortTransaction();
 }
 
+// An aborted drag leaves the model as it found it.
+void DropDrag(Project& project, UndoRedoManager& undo)
+{
+    project.LockPlayerWrite();
+    RestoreAndDrop(undo);
+    project.UnlockPlayerWrite();
+}
+
 } // namespace
 
 void AutomationEditor::Viewport::CreateVertex(PointerEventArgs& e, CaptureOperationState state)
 {
     if (state == CaptureOperationState::Aborting) {
-        if (UndoRedoManager* undo = editor.Undo()) {
-            if (ostra::Song* song = editor.Song(); song && song->Project()) {
-                song->Project()->LockPlayerWrite();
-                RestoreAndDrop(*undo);
-                song->Project()->UnlockPlayerWrite();
-            }
-        }
+        ostra::Song* song = editor.Song();
+        if (UndoRedoManager* undo = editor.Undo(); undo && song && song->Project())
+            DropDrag(*song->Project(), *undo);
         return;
     }
     PlaceVertex(e, state != CaptureOperationState::Starting, state == CaptureOperationState::Ending);
@@ -94,10 +98,7 @@ void AutomationEditor::Viewport::MoveVertices(PointerEventArgs& e, CaptureOperat
     if (state == CaptureOperationState::Starting || state == CaptureOperationState::Aborting)
         HideTouchSelectIndicator();
     if (state == CaptureOperationState::Aborting) {
-        // An aborted drag leaves the model as it found it.
-        project.LockPlayerWrite();
-        RestoreAndDrop(*undo);
-        project.UnlockPlayerWrite();
+        DropDrag(project, *undo);
         editor.SetSelection(captureSelectedVertices);
         return;
     }
