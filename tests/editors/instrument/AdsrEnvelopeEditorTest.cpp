@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@
 #include "model/parameters/ParameterInfo.h"
 #include "model/project/Clipboard.h"
 #include "model/project/Project.h"
+#include "model/project/ProjectBufferFlags.h"
+#include "model/project/ProjectLoadBuffer.h"
+#include "model/project/ProjectSaveBuffer.h"
 #include "model/project/ProjectHashBuffer.h"
 #include "model/project/TransactionScope.h"
 #include "model/project/UndoRedoManager.h"
@@ -223,6 +227,29 @@ TEST_F(AdsrEnvelopeEditorTest, PasteTakesOnlyAnAdsrCurveAsOneStepAndNothingOnceH
     EXPECT_FALSE(editor->CanPaste());
     editor->SetVisible(true);
     editor->StartEditEnvelope(adsr);
+    EXPECT_TRUE(editor->CanPaste());
+}
+
+TEST_F(AdsrEnvelopeEditorTest, ViewStateBringsBackTheAdsrEnvelopeItsZoomAndScroll)
+{
+    Make(false);
+    editor->SetZoomX(2.0f);
+    editor->SetScrollX(40);
+    ProjectSaveBuffer save(&project, ProjectBufferFlags::UndoRedo);
+    editor->Serialize(save, true);
+    const std::vector<uint8_t> bytes = save.GetBuffer();
+
+    editor->StartEditEnvelope(static_cast<Envelope*>(nullptr));
+    ASSERT_EQ(adsrEditor->EditedAdsrEnvelope(), nullptr);
+    ProjectLoadBuffer load(&project, std::span<const uint8_t>(bytes), Project::CurrentVersion,
+                           ProjectBufferFlags::UndoRedo);
+    editor->Serialize(load, true);
+
+    EXPECT_EQ(adsrEditor->EditedAdsrEnvelope(), adsr);
+    EXPECT_EQ(adsrEditor->CurveEditor().GetAdsrEnvelope(), adsr);
+    EXPECT_FLOAT_EQ(editor->ZoomX(), 2.0f);
+    EXPECT_EQ(editor->ScrollX(), 40);
+    editor->Copy();
     EXPECT_TRUE(editor->CanPaste());
 }
 
