@@ -1,0 +1,256 @@
+// The curve envelope editor in the real studio, through the gallery's editor
+// scene on a project written by editor_probe: a square voice whose volume
+// envelope is a curve up to 1 at 0.1 s and down to 0.5 at 0.3 s. The
+// screenshot shows the vertex at the attack end and the curve rising to it;
+// an xdotool drag of that vertex is one undo step, moves it where the
+// pointer went, is saved by Ctrl+S, and Ctrl+Z gives the saved curve back.
+// The screenshots stay in the build tree for a look.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "render/Theme.h"
+#include "render/types/Color.h"
+#include "render/types/Point.h"
+#include "render/types/Rectangle.h"
+#include "startup/ChildProcess.h"
+#include "startup/X11Screenshot.h"
+#include "startup/X11Windows.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace ostra::testing {
+namespace {
+
+const std::string Tools = OSTRA_BINARY_DIR "/tests/editors/instrument/tools/editor_probe";
+
+Color PixelAt(const Screenshot& shot, Point p)
+{
+    const unsigned char* c = shot.At(p.x, p.y);
+    return Color(c[0], c[1], c[2]);
+}
+
+int Distance(Color a, Color b) { return std::abs(a.R() - b.R()) + std::abs(a.G() - b.G()) + std::abs(a.B() - b.B()); }
+
+// Pixels in a square around p that differ clearly from the background.
+int DrawnPixelsAround(const Screenshot& shot, Point p, int half)
+{
+    int count = 0;
+    for (int y = p.y - half; y <= p.y + half; y++)
+        for (int x = p.x - half; x <= p.x + half; x++)
+            count += Distance(PixelAt(shot, Point(x, y)), Theme::DarkGreyColor2) > 60 ? 1 : 0;
+    return count;
+}
+
+class WindowCurveEnvelopeEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        data = fs::temp_directory_path() / ("ostra-curve-" + std::to_string(getpid()));
+        fs::create_directories(data);
+        song = data / "curve.osp";
+        ASSERT_EQ(Run({"curve", song.string()}).second, 0);
+        // The undo steps must outlive the saves the test checks them by.
+        fs::create_directories(data / "OstraStudio");
+        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
+            << "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n";
+    }
+    void TearDown() override
+    {
+        program.reset();
+        std::error_code ignored;
+        fs::remove_all(data, ignored);
+    }
+
+    // editor_probe's output and exit status.
+    std::pair<std::string, int> Run(const std::vector<std::string>& arguments)
+    {
+        ChildProcess probe(Tools, arguments, Environment());
+        const std::optional<int> status = probe.WaitForExit(30s);
+        return {probe.Output(), status.value_or(-1)};
+    }
+    nlohmann::json CurveOf(const fs::path& file)
+    {
+        const auto [text, status] = Run({"dump", file.string()});
+        EXPECT_EQ(status, 0) << text;
+        const nlohmann::json dump = nlohmann::json::parse(text);
+        for (const auto& envelope : dump["envelopes"])
+            if (envelope["kind"] == "Curve")
+                return envelope;
+        ADD_FAILURE() << "no curve envelope in " << file;
+        return {};
+    }
+
+    void XDoTool(const std::string& args)
+    {
+        const std::string command = "xdotool " + args;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::this_thread::sleep_for(300ms);
+    }
+    std::string Window() const { return std::to_string(*programWindow); }
+    void Save(const fs::path& copyTo)
+    {
+        const auto before = fs::last_write_time(song);
+        XDoTool("key --window " + Window() + " ctrl+s");
+        for (int i = 0; i < 50 && fs::last_write_time(song) == before; i++)
+            std::this_thread::sleep_for(100ms);
+        ASSERT_NE(fs::last_write_time(song), before) << "the program did not save";
+        fs::copy_file(song, copyTo, fs::copy_options::overwrite_existing);
+    }
+
+    void StartScene()
+    {
+        environment.Set("XDG_DATA_HOME", data.string());
+        ASSERT_TRUE(windows.Connected());
+        program = std::make_unique<ChildProcess>(OSTRA_BINARY_DIR "/ostra_gallery",
+                                                 std::vector<std::string>{"editor", "curve", song.string()},
+                                                 environment);
+        ASSERT_TRUE(program->Started());
+        title = "OstraStudio 1.0.0 - " + song.filename().string();
+        programWindow = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
+        ASSERT_TRUE(programWindow.has_value()) << program->Output();
+        ASSERT_TRUE(WaitFor("handle: vertex 1 ")) << program->Output();
+    }
+    void CloseScene()
+    {
+        std::optional<unsigned long> window = programWindow;
+        std::optional<int> status;
+        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
+            windows.RequestClose(*window);
+            status = program->WaitForExit(1s);
+            if (!status)
+                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
+        }
+        EXPECT_TRUE(status.has_value()) << program->Output();
+    }
+    bool WaitFor(const std::string& text, size_t count = 1)
+    {
+        for (int i = 0; i < 100; i++) {
+            if (Count(text) >= count)
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+    size_t Count(const std::string& text)
+    {
+        const std::string output = program->Output();
+        size_t n = 0;
+        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+            ++n;
+        return n;
+    }
+    // The last logged position of a handle, in window pixels.
+    std::optional<Point> Handle(const std::string& kind, int index)
+    {
+        const std::string output = program->Output();
+        const std::regex line("handle: " + kind + " " + std::to_string(index) + " (-?\\d+),(-?\\d+)");
+        std::optional<Point> found;
+        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+            found = Point(std::stoi((*it)[1]), std::stoi((*it)[2]));
+        return found;
+    }
+    struct View {
+        Rectangle area;
+        float zoomX = 1.0f, zoomY = 1.0f;
+    };
+    std::optional<View> Viewport()
+    {
+        const std::string output = program->Output();
+        const std::regex line("viewport: CurveViewport (-?\\d+),(-?\\d+) (\\d+)x(\\d+) zoom ([0-9.]+) ([0-9.]+)");
+        std::optional<View> found;
+        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+            found = View{Rectangle(std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])),
+                         std::stof((*it)[5]), std::stof((*it)[6])};
+        return found;
+    }
+    Screenshot Shot(const std::string& name)
+    {
+        Screenshot shot = CaptureWindow(*programWindow);
+        EXPECT_FALSE(shot.Empty());
+        shot.SavePng(fs::path(OSTRA_BINARY_DIR) / ("WindowCurveEnvelopeEditor-" + name + ".png"));
+        return shot;
+    }
+
+    fs::path data;
+    fs::path song;
+    Environment environment;
+    X11Windows windows;
+    std::unique_ptr<ChildProcess> program;
+    std::string title;
+    std::optional<unsigned long> programWindow;
+};
+
+TEST_F(WindowCurveEnvelopeEditor, TheAttackEndIsDrawnAndADragOfItIsOneStepThatUndoRestores)
+{
+    const nlohmann::json written = CurveOf(song);
+    ASSERT_NO_FATAL_FAILURE(StartScene());
+    const std::optional<View> view = Viewport();
+    const std::optional<Point> attackEnd = Handle("vertex", 1), start = Handle("vertex", 0);
+    ASSERT_TRUE(view && attackEnd && start) << program->Output();
+    std::this_thread::sleep_for(500ms);
+
+    Screenshot shot = Shot("before");
+    EXPECT_GT(DrawnPixelsAround(shot, *attackEnd, 4), 20) << "the vertex at the attack end";
+    // The line rises from the first vertex to it; the fill lies below it.
+    const Point midway((start->x + attackEnd->x) / 2, (start->y + attackEnd->y) / 2);
+    EXPECT_GT(DrawnPixelsAround(shot, midway, 2), 5) << "the curve between the first two vertices";
+    const Point aboveLine(midway.x - 10, midway.y - 30);
+    EXPECT_EQ(DrawnPixelsAround(shot, aboveLine, 2), 0) << "background above the rising line";
+
+    // Drag the attack end right and down.
+    const int dx = 60, dy = 40;
+    XDoTool("mousemove --window " + Window() + " " + std::to_string(attackEnd->x) + " " +
+            std::to_string(attackEnd->y) + " mousedown 1");
+    for (int step = 1; step <= 4; step++)
+        XDoTool("mousemove --window " + Window() + " " + std::to_string(attackEnd->x + dx * step / 4) + " " +
+                std::to_string(attackEnd->y + dy * step / 4));
+    XDoTool("mouseup 1");
+    ASSERT_TRUE(WaitFor("undo: ended")) << program->Output();
+    EXPECT_EQ(Count("undo: ended"), 1u) << "one drag, one step\n" << program->Output();
+    std::this_thread::sleep_for(500ms);
+    const std::optional<Point> moved = Handle("vertex", 1);
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved->x, attackEnd->x + dx, 1);
+    EXPECT_NEAR(moved->y, attackEnd->y + dy, 1);
+    shot = Shot("dragged");
+    EXPECT_GT(DrawnPixelsAround(shot, *moved, 4), 20) << "the vertex where the pointer left it";
+
+    const fs::path saved = data / "dragged.osp";
+    ASSERT_NO_FATAL_FAILURE(Save(saved));
+    const nlohmann::json after = CurveOf(saved);
+    const float t0 = written["curve"]["vertices"][1][0], v0 = written["curve"]["vertices"][1][1];
+    const float t1 = after["curve"]["vertices"][1][0], v1 = after["curve"]["vertices"][1][1];
+    // Zoom X maps the curve's 0..1 onto zoom × width pixels; the values'
+    // range onto the height less two 16-pixel margins.
+    const float pixelsPerTime = view->zoomX * float(view->area.width);
+    const float pixelsPerValue = (float(view->area.height) - 32.0f) * view->zoomY;
+    EXPECT_NEAR(t1 - t0, float(dx) / pixelsPerTime, 1.0f / pixelsPerTime);
+    EXPECT_NEAR(v0 - v1, float(dy) / pixelsPerValue, 1.0f / pixelsPerValue);
+    EXPECT_EQ(after["curve"]["vertices"].size(), written["curve"]["vertices"].size());
+
+    XDoTool("key --window " + Window() + " ctrl+z");
+    ASSERT_TRUE(WaitFor("undo: undone")) << program->Output();
+    const fs::path undone = data / "undone.osp";
+    ASSERT_NO_FATAL_FAILURE(Save(undone));
+    EXPECT_EQ(CurveOf(undone)["curve"], written["curve"]);
+    ASSERT_NO_FATAL_FAILURE(CloseScene());
+}
+
+} // namespace
+} // namespace ostra::testing
