@@ -7,7 +7,8 @@
 //                               0.5, release 0.3 s), 120 BPM, one 2 s note
 //   editor_probe curve OUT.osp  the same voice whose "Envelope" is a curve of
 //                               the same shape: 0.6 s long, up to 1 at 0.1 s,
-//                               down to 0.5 at 0.3 s, the release at 0.5
+//                               down to 0.5 at 0.3 s, straight segments, the
+//                               release at 0.5
 //   editor_probe sequence OUT.osp  the same voice with a 16-step sequence
 //                               on "Pan", from -1 to 1
 //   editor_probe dump IN.osp    {"hash": ..., "envelopes": [...]}
@@ -119,6 +120,7 @@ void WriteCurve(Project& project)
     curve.SetTimeDuration(Seconds);
     ostra::Curve& shape = curve.GetCurve();
     shape.Clear();
+    shape.SetSmoothStep(false);
     shape.AddVertex({0.0f, 0.0f}, 0.0f);
     shape.AddVertex({0.1f / Seconds, 1.0f}, 0.0f);
     shape.AddVertex({0.3f / Seconds, 0.5f}, 0.0f);
