@@ -316,6 +316,34 @@ TEST_F(SequenceEnvelopeEditorTest, DragOnTheSelectionChangesEverySelectedValueBy
     }
 }
 
+// Each move starts again from the values at the press, so the path the
+// pointer took does not matter and undo gives the press's values back.
+TEST_F(SequenceEnvelopeEditorTest, ValueChangeIsRecomputedFromThePressAndUndoesToTheExactHash)
+{
+    editor->SetScaleMode(SequenceValueScalingMode::Relative);
+    envelope->Values()[3] = 0.4f;
+    envelope->Values()[9] = -0.2f;
+    Select({3, 9});
+    const int32_t before = EnvelopeHash();
+    const Point press = At(3.0f, 0.4f);
+    Press(window, press);
+    for (float v : {0.9f, -0.8f, 0.1f, 0.6f}) {
+        MoveTo(window, At(3.0f, v));
+        EXPECT_FALSE(project.IsPlayerWriteLockHeld());
+    }
+    Release(window);
+    const float k = envelope->Values()[3] / 0.4f;
+    // Within the half row the press lies off its value.
+    EXPECT_NEAR(envelope->Values()[3], ValueAtRow(At(3.0f, 0.6f)), 2.0f / 350.0f) << "where the pointer ended";
+    EXPECT_NEAR(envelope->Values()[9], -0.2f * k, 1e-5f) << "the ratio to the pressed frame is kept";
+    EXPECT_EQ(undo.StepCount(), 1);
+    const int32_t after = EnvelopeHash();
+    undo.Undo();
+    EXPECT_EQ(EnvelopeHash(), before);
+    undo.Redo();
+    EXPECT_EQ(EnvelopeHash(), after);
+}
+
 TEST_F(SequenceEnvelopeEditorTest, MarkersMoveInTheRulerAndPushEachOther)
 {
     envelope->SetLoopAndRelease(4, 8);
