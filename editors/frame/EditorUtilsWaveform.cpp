@@ -25,6 +25,7 @@ void EditorUtils::RenderSampleWaveform(CommandList& c, const Sample& sample, Sam
 {
     cache.ConditionalUpdate(sample, channel);
     const std::vector<float>* pcm = target ? cache.TargetPcmData() : cache.SourcePcmData();
+    const PcmMinMaxPyramid& pyramid = target ? cache.TargetPyramid() : cache.SourcePyramid();
     const SampleData* data = target ? sample.TargetData() : sample.SourceData();
     if (!pcm || pcm->empty() || !data)
         return;
@@ -51,13 +52,9 @@ void EditorUtils::RenderSampleWaveform(CommandList& c, const Sample& sample, Sam
                 append(begin);
                 continue;
             }
-            int32_t minIndex = begin, maxIndex = begin;
-            for (int32_t i = begin; i < end && i < count; ++i) {
-                if ((*pcm)[size_t(i)] < (*pcm)[size_t(minIndex)])
-                    minIndex = i;
-                if ((*pcm)[size_t(i)] > (*pcm)[size_t(maxIndex)])
-                    maxIndex = i;
-            }
+            // The pyramid answers what a scan of the band would find, in a few steps.
+            const PcmExtremes band = pyramid.MinMax(begin, std::min(end, count) - 1);
+            const int32_t minIndex = band.minIndex, maxIndex = band.maxIndex;
             append(std::min(minIndex, maxIndex));
             if (minIndex != maxIndex)
                 append(std::max(minIndex, maxIndex));
