@@ -112,9 +112,10 @@ bool AutomationEditor::IsValidTrack() const
 {
     if (!track)
         return false;
-    // Compared by address only: a deleted track must not be touched.
+    // Compared by address only: a deleted track must not be touched. Without
+    // an application (tools, benchmarks) nothing replaces the model under it.
     const Project* project = OstraStudio::StaticProject;
-    return project && project->FindTrack(trackId) == static_cast<const ostra::Track*>(track);
+    return !project || project->FindTrack(trackId) == static_cast<const ostra::Track*>(track);
 }
 
 void AutomationEditor::CloseEditorIfInvalidTrack()
@@ -200,8 +201,22 @@ void AutomationEditor::FirePatternChanged(Pattern* pattern)
         app->PatternChanged.Raise(pattern);
 }
 
+void AutomationEditor::DropVanishedTrack()
+{
+    // A project loaded or restored under the editor may no longer hold the
+    // track: it is let go without being touched.
+    if (!track || IsValidTrack())
+        return;
+    track = nullptr;
+    trackId = -1;
+    selectedVertices.Clear();
+    hoverVertex = NoVertex;
+    MarkDirty();
+}
+
 void AutomationEditor::OnRender(GraphicsBase& g)
 {
+    DropVanishedTrack();
     // With no track nothing of the editor is drawn.
     if (!track)
         return;
@@ -211,6 +226,7 @@ void AutomationEditor::OnRender(GraphicsBase& g)
 
 void AutomationEditor::Tick(float delta)
 {
+    DropVanishedTrack();
     AutomationEditorPane::Tick(delta);
     TickFollowMode();
 }

@@ -207,6 +207,7 @@ private:
                        std::function<bool()> read, std::function<void(bool)> write);
     void TickFollowMode();
     void LogViewportPlacement() const;
+    void DropVanishedTrack();
     bool AltHeld() const;
     bool VertexInSelectionRect(int32_t absoluteTick, float value) const;
     void SelectVerticesInSelectionRect();
