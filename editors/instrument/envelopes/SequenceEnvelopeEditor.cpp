@@ -86,11 +86,7 @@ void SequenceEnvelopeEditor::StartEditEnvelope(Envelope* edited)
     StartEditEnvelope(dynamic_cast<SequenceEnvelope*>(edited));
 }
 
-void SequenceEnvelopeEditor::SetDisplaySeconds(bool value)
-{
-    if (SetAndMarkDirty(displaySeconds, value))
-        MarkDirty();
-}
+void SequenceEnvelopeEditor::SetDisplaySeconds(bool value) { SetAndMarkDirty(displaySeconds, value); }
 
 float SequenceEnvelopeEditor::MinValue() const { return seqEnvelope ? seqEnvelope->MinValue() : 0.0f; }
 float SequenceEnvelopeEditor::MaxValue() const { return seqEnvelope ? seqEnvelope->MaxValue() : 1.0f; }

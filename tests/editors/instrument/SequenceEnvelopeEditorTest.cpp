@@ -333,7 +333,7 @@ TEST_F(SequenceEnvelopeEditorTest, ValueChangeIsRecomputedFromThePressAndUndoesT
     }
     Release(window);
     const float k = envelope->Values()[3] / 0.4f;
-    // Within the half row the press lies off its value.
+    // The press's row stands for its value to within a row.
     EXPECT_NEAR(envelope->Values()[3], ValueAtRow(At(3.0f, 0.6f)), 2.0f / 350.0f) << "where the pointer ended";
     EXPECT_NEAR(envelope->Values()[9], -0.2f * k, 1e-5f) << "the ratio to the pressed frame is kept";
     EXPECT_EQ(undo.StepCount(), 1);
