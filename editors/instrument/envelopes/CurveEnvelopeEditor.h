@@ -2,6 +2,7 @@
 // The editor of a free breakpoint envelope: its curve in a CurveViewport,
 // and the tool panel (full form) or control column (compact form) of its
 // preset, grid and snapping, timing and markers, paint tool and dynamics.
+#include <string>
 #include <string_view>
 
 #include "app/panes/CurveEnvelopeEditorPane.h"
@@ -74,6 +75,10 @@ private:
     ParameterSlider* CreateGridSlider(AnchorStyles anchor);
     ParameterCheckBox* CreateSnapXCheck(AnchorStyles anchor);
     ParameterCheckBox* CreateSnapYCheck(AnchorStyles anchor);
+    using SnapGetter = bool (CurveViewport::*)() const;
+    using SnapSetter = void (CurveViewport::*)(bool);
+    ParameterCheckBox* CreateSnapCheck(AnchorStyles anchor, const std::string& caption, const std::string& tooltip,
+                                       SnapGetter get, SnapSetter set);
     // A slider over the parameter's value range in its format.
     ParameterSlider* CreateValueRangeSlider(const std::string& caption, const std::string& tooltip);
     bool MarkersAllowed() const;

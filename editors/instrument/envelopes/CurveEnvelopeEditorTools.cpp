@@ -173,48 +173,35 @@ ParameterSlider* CurveEnvelopeEditor::CreateGridSlider(AnchorStyles anchor)
     return slider;
 }
 
-namespace {
-
 // The snap switches are view options: no undo step, and like the bound
 // controls they stay put while a compact editor scrolls.
-ParameterCheckBox* MakeSnapCheck(const ControlContext& ctx, const std::string& caption, const std::string& tooltip,
-                                 bool compact)
+ParameterCheckBox* CurveEnvelopeEditor::CreateSnapCheck(AnchorStyles anchor, const std::string& caption,
+                                                        const std::string& tooltip, SnapGetter get, SnapSetter set)
 {
-    auto* check = new ParameterCheckBox(ctx, caption, false);
+    auto* check = new ParameterCheckBox(Context(), caption, false);
     check->SetBaseToolTip(tooltip);
-    check->SetApplyContainerScrollX(!compact);
-    check->SetApplyContainerScrollY(!compact);
-    return check;
-}
-
-} // namespace
-
-ParameterCheckBox* CurveEnvelopeEditor::CreateSnapXCheck(AnchorStyles anchor)
-{
-    ParameterCheckBox* check = MakeSnapCheck(Context(), Label(Compact(), C::SnapXLabel, C::SnapXCompactLabel),
-                                             C::SnapXTooltip.Value(), Compact());
-    check->GetChecked = [this](ParameterCheckBox*) { return CurveEditor().EnableSnapX(); };
-    check->CheckedChanged = [this](ParameterCheckBox*, bool on) {
-        CurveEditor().SetEnableSnapX(on);
+    check->SetApplyContainerScrollX(!Compact());
+    check->SetApplyContainerScrollY(!Compact());
+    check->GetChecked = [this, get](ParameterCheckBox*) { return (CurveEditor().*get)(); };
+    check->CheckedChanged = [this, set](ParameterCheckBox*, bool on) {
+        (CurveEditor().*set)(on);
         if (Tools())
             Tools()->Refresh();
     };
     check->SetAnchor(anchor);
     return check;
+}
+
+ParameterCheckBox* CurveEnvelopeEditor::CreateSnapXCheck(AnchorStyles anchor)
+{
+    return CreateSnapCheck(anchor, Label(Compact(), C::SnapXLabel, C::SnapXCompactLabel), C::SnapXTooltip.Value(),
+                           &CurveViewport::EnableSnapX, &CurveViewport::SetEnableSnapX);
 }
 
 ParameterCheckBox* CurveEnvelopeEditor::CreateSnapYCheck(AnchorStyles anchor)
 {
-    ParameterCheckBox* check = MakeSnapCheck(Context(), Label(Compact(), C::SnapYLabel, C::SnapYCompactLabel),
-                                             C::SnapYTooltip.Value(), Compact());
-    check->GetChecked = [this](ParameterCheckBox*) { return CurveEditor().EnableSnapY(); };
-    check->CheckedChanged = [this](ParameterCheckBox*, bool on) {
-        CurveEditor().SetEnableSnapY(on);
-        if (Tools())
-            Tools()->Refresh();
-    };
-    check->SetAnchor(anchor);
-    return check;
+    return CreateSnapCheck(anchor, Label(Compact(), C::SnapYLabel, C::SnapYCompactLabel), C::SnapYTooltip.Value(),
+                           &CurveViewport::EnableSnapY, &CurveViewport::SetEnableSnapY);
 }
 
 void CurveEnvelopeEditor::BuildCompactControls()
