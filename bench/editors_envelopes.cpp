@@ -112,28 +112,27 @@ struct CurveBench {
     }
 };
 
-void BM_CurveRedrawBestFit(benchmark::State& state)
+// Redraws at zoom X (0 for the best fit), a third of the way into the curve.
+void RedrawAtZoom(benchmark::State& state, float zoom)
 {
     CurveBench b;
+    if (zoom > 0.0f) {
+        b.editor->SetZoomX(zoom);
+        b.editor->SetScrollX(b.editor->VirtualSizeX() / 3);
+    }
     b.Record();
-    const TimeShare share(state, "frame_%", kFrameSeconds);
-    for (auto _ : state)
-        b.Record();
+    {
+        const TimeShare share(state, "frame_%", kFrameSeconds);
+        for (auto _ : state)
+            b.Record();
+    }
     state.counters["segments"] = double(b.Viewport().EndDrawnSegment() - b.Viewport().FirstDrawnSegment());
 }
+
+void BM_CurveRedrawBestFit(benchmark::State& state) { RedrawAtZoom(state, 0.0f); }
 BENCHMARK(BM_CurveRedrawBestFit)->Unit(benchmark::kMicrosecond);
 
-void BM_CurveRedrawZoom4(benchmark::State& state)
-{
-    CurveBench b;
-    b.editor->SetZoomX(4.0f);
-    b.editor->SetScrollX(b.editor->VirtualSizeX() / 3);
-    b.Record();
-    const TimeShare share(state, "frame_%", kFrameSeconds);
-    for (auto _ : state)
-        b.Record();
-    state.counters["segments"] = double(b.Viewport().EndDrawnSegment() - b.Viewport().FirstDrawnSegment());
-}
+void BM_CurveRedrawZoom4(benchmark::State& state) { RedrawAtZoom(state, 4.0f); }
 BENCHMARK(BM_CurveRedrawZoom4)->Unit(benchmark::kMicrosecond);
 
 void BM_HoverPicking(benchmark::State& state)
