@@ -38,6 +38,7 @@
 #include "render/Theme.h"
 #include "support/FakeWindow.h"
 #include "support/InputHelpers.h"
+#include "support/MemoryClipboard.h"
 #include "support/TestRoot.h"
 
 namespace ostra::testing {
@@ -85,12 +86,6 @@ class SequenceEnvelopeEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousStore = Clipboard::SetStore({[this](const std::vector<uint8_t>& bytes) { clipboard = bytes; },
-                                             [this](size_t) -> std::optional<std::vector<uint8_t>> {
-                                                 if (clipboard.empty())
-                                                     return std::nullopt;
-                                                 return clipboard;
-                                             }});
         Generator* generator = project.CreateInstrument("Lead")->CreateGenerator(GeneratorType::Square);
         const ParameterInfo& pan = *generator->Parameters().Find(GeneratorParameters::Pan);
         envelope = dynamic_cast<SequenceEnvelope*>(generator->CreateEnvelope(EnvelopeType::Sequence, pan, false));
@@ -108,7 +103,6 @@ protected:
     {
         appState.editor = nullptr;
         Reset();
-        Clipboard::SetStore(previousStore);
     }
     SequenceEnvelopeEditor& Make(bool compact)
     {
@@ -186,8 +180,7 @@ protected:
     std::unique_ptr<TestRoot> root;
     std::unique_ptr<TestSequenceEditor> editor;
     SequenceEnvelope* envelope = nullptr;
-    std::vector<uint8_t> clipboard;
-    ClipboardStore previousStore;
+    MemoryClipboard clipboard;
 };
 
 TEST_F(SequenceEnvelopeEditorTest, ZoomOneShows128FramesPerWidthAndZoomStaysWithinAQuarterToEight)
@@ -448,7 +441,7 @@ TEST_F(SequenceEnvelopeEditorTest, PastedValuesAreClampedAndAnEmptyClipboardOrSe
     editor->ClearSelection();
     EXPECT_FALSE(editor->CanCopy());
     EXPECT_FALSE(editor->CanPaste());
-    clipboard.clear();
+    clipboard.stored.clear();
     Select({5});
     const int steps = undo.StepCount();
     editor->Paste();
