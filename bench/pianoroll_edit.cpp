@@ -3,7 +3,10 @@
 // across 8 patterns (a Track step: the track restored, the notes removed and
 // put back one bar on) under 3 ms (18 %); one update inside one 1,000-note
 // pattern (a Pattern step) under 1.5 ms (9 %); a copy and a paste of the
-// 1,000 notes under 5 ms (30 %). The note editor is the application
+// 1,000 notes under 5 ms (30 %); in the per-note parameter lane, one paint
+// step across 1,000 visible notes under 1 ms (6 %) and the lane drawn with
+// 1,000 notes, half of them with 8-vertex curves, under 0.5 ms (3 %). The
+// note editor is the application
 // controller's own, so that every undo step restores its selection too.
 #include <benchmark/benchmark.h>
 
@@ -17,13 +20,19 @@
 #include "bench/support/TimeShare.h"
 #include "editors/pianoroll/PianoRoll.h"
 #include "editors/pianoroll/PianoRollRegistration.h"
+#include "editors/pianoroll/PianoRollParamEditor.h"
 #include "editors/pianoroll/PianoRollViewport.h"
 #include "generators/GeneratorKinds.h"
+#include "model/instruments/Generator.h"
+#include "model/instruments/GeneratorParameters.h"
+#include "model/instruments/GeneratorType.h"
 #include "model/instruments/Instrument.h"
 #include "model/project/Clipboard.h"
 #include "model/project/Project.h"
 #include "model/project/UndoRedoManager.h"
 #include "model/song/ChannelType.h"
+#include "model/song/Note.h"
+#include "model/song/NoteParameterCurve.h"
 #include "model/song/InstrumentChannel.h"
 #include "model/song/PianoRollPattern.h"
 #include "model/song/PianoRollTrack.h"
@@ -170,6 +179,75 @@ void BM_CopyAndPaste1000Notes(benchmark::State& state)
     state.counters["notes"] = double(a.roll->SelectedNotes().Size());
 }
 BENCHMARK(BM_CopyAndPaste1000Notes)->Unit(benchmark::kMicrosecond);
+
+// The lane under the grid on the square voice's per-note tune, every note
+// in view and none selected, so that a stroke may paint any of them.
+PianoRoll::ParamEditor& ShowLane(Arrangement& a)
+{
+    InstrumentChannel* channel = a.roll->Channel();
+    Generator* square = channel->GetInstrument()->CreateGenerator(GeneratorType::Square);
+    channel->CreateGeneratorMandatoryPerNoteparameters(*square);
+    if (!channel->HasPerNoteParameter(ControllerParamId(square->Id(), GeneratorParameters::PerNoteTune)))
+        channel->AddPerNoteParameter(*square, *square->Parameters().Find(GeneratorParameters::PerNoteTune));
+    a.roll->UpdateNoteParameterList();
+    a.roll->SetNoteParameterId(GeneratorParameters::PerNoteTune);
+    a.roll->ShowNoteParameterEditor(true);
+    a.roll->SetZoomX(0.5f);
+    a.roll->SetScrollX(0);
+    a.roll->ClearSelection();
+    return a.roll->GetParamEditor();
+}
+
+void BM_LanePaintStepAcross1000Notes(benchmark::State& state)
+{
+    Arrangement a(8);
+    PianoRoll::ParamEditor& lane = ShowLane(a);
+    const int right = int(a.Grid().TickToPixelX(8 * 384 - 1, true));
+    const Point low(1, lane.Height() - 20), high(right, 20);
+    a.window.lastCursorPos = lane.ControlToWindow(low);
+    PointerEventArgs down(PointerEventArgs::ButtonLeft, low, false);
+    lane.StartCaptureOperation(down, &lane.PaintValuesOperation());
+    int step = 0;
+    const TimeShare share(state, "frame_%", kFrameSeconds);
+    // From one end of the notes to the other and back: each step spans all.
+    for (auto _ : state) {
+        const Point p = step++ % 2 ? low : high;
+        a.window.lastCursorPos = lane.ControlToWindow(p);
+        PointerEventArgs move(PointerEventArgs::ButtonLeft, p, false);
+        lane.UpdateCaptureOperation(move, 0.0f);
+    }
+    state.counters["notes"] = kNotes;
+}
+BENCHMARK(BM_LanePaintStepAcross1000Notes)->Unit(benchmark::kMicrosecond);
+
+void BM_LaneDrawnWith1000NotesHalfCurved(benchmark::State& state)
+{
+    Arrangement a(8);
+    PianoRoll::ParamEditor& lane = ShowLane(a);
+    int curved = 0;
+    for (const auto& instance : a.track->PatternInstances())
+        for (const auto& note : static_cast<PianoRollPattern*>(instance.Pattern)->Notes()) {
+            if (curved % 2 == 0) {
+                NoteParameterCurve* curve =
+                    note->GetParameterCurve(GeneratorParameters::PerNoteTune, true, a.roll->Channel());
+                curve->Vertices.clear();
+                for (int v = 1; v <= 8; ++v)
+                    curve->Vertices.push_back({uint16_t(note->Duration() * v / 8), v % 2 ? 0.5f : -0.5f});
+            }
+            curved++;
+        }
+    auto record = [&] {
+        a.ctx.graphics.BeginDrawFrame(Rectangle(0, 0, 1920, 1080), true, Color(0, 0, 0));
+        lane.Render(a.ctx.graphics);
+        a.ctx.graphics.EndDrawFrame(false);
+    };
+    record();
+    const TimeShare share(state, "frame_%", kFrameSeconds);
+    for (auto _ : state)
+        record();
+    state.counters["notes"] = curved;
+}
+BENCHMARK(BM_LaneDrawnWith1000NotesHalfCurved)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -102,9 +102,18 @@ private:
     bool BeginSelectionStep();
     void StampTrack();
 
+    // The value axis's mapping, taken once per frame for the many rows drawn.
+    struct ValueRows {
+        float gridMin = 0.0f;
+        float range = 0.0f;
+        double span = 0.0;
+        double offset = 0.0;
+        float Row(float value) const;
+    };
+    ValueRows CurrentValueRows() const;
     void RenderValues(GraphicsBase& g, int32_t firstBar, int32_t lastBar);
     void DrawValue(CommandList& c, int32_t instanceStart, Note& note, bool selected, bool hovered, bool curveMode,
-                   bool edited, Color color);
+                   bool edited, Color color, float channelDefault);
 
     PianoRoll& pianoRoll;
     ParamEditorScale& scale;
@@ -124,6 +133,7 @@ private:
     std::vector<Note*> tmpNotesL;
     Point lastPaintPos;
     std::optional<Point> panPosition;
+    ValueRows valueRows;
     bool vertexStepChanged = false;
     std::unique_ptr<ValueInputDialog> valueDialog;
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "editors/frame/EditorUtils.h"
 #include "editors/frame/SnapPreset.h"
@@ -20,6 +21,39 @@
 #include "render/text/Fonts.h"
 
 namespace ostra {
+
+namespace {
+
+// The note's own value, else the channel's default, found once per frame
+// rather than once per note.
+float OwnOrDefault(const Note& note, int32_t paramId, float channelDefault)
+{
+    if (const auto& values = note.ParameterValues())
+        for (const NoteParameterValue& value : *values)
+            if (value.ParamId == paramId)
+                return value.Value;
+    return channelDefault;
+}
+
+} // namespace
+
+PianoRoll::ParamEditor::ValueRows PianoRoll::ParamEditor::CurrentValueRows() const
+{
+    const ParameterInfo& param = *pianoRoll.NoteParam();
+    ValueRows rows;
+    rows.gridMin = param.GetGridMinValue(nullptr);
+    rows.range = param.GetGridRange(nullptr);
+    rows.span = (Height() - 2.0 * topDownMargins) * double(zoomY);
+    rows.offset = double(topDownMargins) - double(ScrollY());
+    return rows;
+}
+
+float PianoRoll::ParamEditor::ValueRows::Row(float value) const
+{
+    // The same arithmetic as the lane's value axis, without its lookups.
+    const double fraction = range == 0.0f ? 0.0 : double(value - gridMin) / range;
+    return float(std::nearbyint((1.0 - fraction) * span + offset));
+}
 
 void PianoRoll::ParamEditor::OnRender(GraphicsBase& g)
 {
@@ -70,9 +104,11 @@ void PianoRoll::ParamEditor::RenderValues(GraphicsBase& g, int32_t firstBar, int
         int32_t start = 0;
         hovered = track.FindNotePlayingAt(pianoRoll.HoverTick(), pianoRoll.HoverNoteValue(), location, start);
     }
+    const float channelDefault = channel ? channel->GetPerNoteDefaultParameterValue(pianoRoll.NoteParam()->Id()) : 0.0f;
+    valueRows = CurrentValueRows();
     auto draw = [&](int32_t instanceStart, Note& note, PatternNoteIndex location) {
         DrawValue(c, instanceStart, note, pianoRoll.IsNoteSelected(location), &note == hovered && !curveMode,
-                  curveMode, &note == edited, color);
+                  curveMode, &note == edited, color, channelDefault);
     };
     auto drawLongNotesBefore = [&](int32_t instance) {
         if (instance < 0)
@@ -101,13 +137,13 @@ void PianoRoll::ParamEditor::RenderValues(GraphicsBase& g, int32_t firstBar, int
 }
 
 void PianoRoll::ParamEditor::DrawValue(CommandList& c, int32_t instanceStart, Note& note, bool selected, bool hovered,
-                                       bool curveMode, bool edited, Color color)
+                                       bool curveMode, bool edited, Color color, float channelDefault)
 {
     const ParameterInfo& param = *pianoRoll.NoteParam();
     const Viewport& grid = pianoRoll.GetViewport();
     const int32_t noteStart = instanceStart + note.Tick();
     float x = grid.TickToPixelX(noteStart, true);
-    float y = ParameterValueToPixelY(note.GetParameterValue(param.Id(), pianoRoll.Channel()));
+    float y = valueRows.Row(OwnOrDefault(note, param.Id(), channelDefault));
     const bool strong = selected || hovered;
     // In curve mode every note but the edited one is faint.
     const Color lineColor = strong ? Theme::WhiteColor : curveMode ? Color::FromArgb(0x10, color) : color;
@@ -122,7 +158,7 @@ void PianoRoll::ParamEditor::DrawValue(CommandList& c, int32_t instanceStart, No
     }
     for (size_t i = 0; i < curve->Vertices.size(); i++) {
         const float x2 = grid.TickToPixelX(noteStart + curve->Vertices[i].TickOffset, true);
-        const float y2 = ParameterValueToPixelY(curve->Vertices[i].Value);
+        const float y2 = valueRows.Row(curve->Vertices[i].Value);
         if (curve->Interpolated) {
             c.DrawLine(x, y, x2, y2, lineColor, width, true);
         } else {
