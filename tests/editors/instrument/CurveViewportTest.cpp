@@ -401,6 +401,19 @@ TEST_F(CurveViewportTest, DoubleClicksDeleteInnerVerticesAndResetHandles)
     EXPECT_FALSE(project.IsPlayerWriteLockHeld());
 }
 
+TEST_F(CurveViewportTest, ARightClickOnAVertexOffersItsValueAndOnAHandleOrEmptySpaceNothing)
+{
+    SetCurve({{0, 0, 0}, {0.3f, 0.8f, 0}, {0.6f, 0.2f, 0}, {1, 0, 0}});
+    const Point origin = viewport().WindowPosition();
+    Click(window, origin + PixelOfVertex(1), 1);
+    ASSERT_EQ(window.app.menusShown.size(), 1u);
+    EXPECT_EQ(window.app.menusShown[0], 1u) << "one option: enter the value";
+    Click(window, origin + editor->EnvelopeToPixel(envelope->GetCurve().GetPowVertexPosition(1)), 1);
+    Click(window, origin + Point(200, 30), 1);
+    EXPECT_EQ(window.app.menusShown.size(), 1u);
+    EXPECT_EQ(undo.StepCount(), 0) << "right clicks change nothing";
+}
+
 TEST_F(CurveViewportTest, GridLabelsNameEachStepInTheEnvelopesUnits)
 {
     struct Case {
