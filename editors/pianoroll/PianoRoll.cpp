@@ -235,6 +235,13 @@ void PianoRoll::OnResize(ResizeEventArgs& e)
     UpdateLayout();
 }
 
+void PianoRoll::OnContainerPointerDownNotify(Control* control, PointerEventArgs& e, bool before)
+{
+    if (e.Middle() && showNoteParams && paramEditor->WindowRectangle().Contains(control->ControlToWindow(e.pos)))
+        return;
+    PianoRollPane::OnContainerPointerDownNotify(control, e, before);
+}
+
 void PianoRoll::DropVanishedTrack()
 {
     if (!track)

@@ -250,6 +250,8 @@ protected:
     void OnAddedToWindow() override;
     void OnRemovingFromWindow() override;
     void OnKeyDown(KeyEventArgs& e) override;
+    // A middle press in the lane pans the lane, not the whole editor.
+    void OnContainerPointerDownNotify(Control* control, PointerEventArgs& e, bool before) override;
 
 private:
     void BuildChildren();
