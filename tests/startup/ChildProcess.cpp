@@ -81,8 +81,10 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
         char buffer[4096];
         for (;;) {
             ssize_t count = read(outputPipe, buffer, sizeof buffer);
-            if (count > 0)
+            if (count > 0) {
+                std::lock_guard lock(outputMutex);
                 output.append(buffer, static_cast<size_t>(count));
+            }
             else if (count == 0 || errno != EINTR)
                 break;
         }
@@ -122,6 +124,7 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout)
 
 std::string ChildProcess::Output()
 {
+    std::lock_guard lock(outputMutex);
     return output;
 }
 

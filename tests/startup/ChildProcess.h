@@ -3,6 +3,7 @@
 // collects what it writes to standard output and standard error.
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -37,7 +38,8 @@ public:
     // The exit status once the child has ended by itself within the timeout;
     // nothing when it is still running (or was killed by a signal).
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
-    // Everything the child wrote; complete once it has exited.
+    // Everything the child wrote so far; complete once it has exited. Safe to
+    // call while the child runs: tests poll it for log lines.
     std::string Output();
 
 private:
@@ -46,6 +48,7 @@ private:
     pid_t pid = -1;
     bool reaped = false;
     int outputPipe = -1;
+    std::mutex outputMutex;
     std::string output;
     std::thread reader;
 };
