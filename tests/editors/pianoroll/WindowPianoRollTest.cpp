@@ -198,5 +198,38 @@ TEST_F(WindowPianoRollTest, TwoDrawnNotesAreSavedAtTheirPitchesAndUndoRemovesThe
     CloseProgram();
 }
 
+// The lane shown from the tool panel on the square's per-note tune: a click
+// at its top row over the note raises it a semitone (to the range's top).
+TEST_F(WindowPianoRollTest, TheTuneLaneClickedAtItsTopRaisesTheNoteASemitone)
+{
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::optional<GridPlacement> grid = LastGridPlacement(output);
+    ASSERT_TRUE(grid.has_value()) << output;
+    const int mid = grid->y + grid->height / 2;
+    ClickAt(grid->x + 5, mid);
+    // The tool panel at the grid's top right: the parameter list's next
+    // arrow goes from velocity to tune, then the check box shows the lane.
+    const int panelRight = grid->x + grid->width - 10, panelTop = grid->y + 10;
+    ClickAt(panelRight - 16, panelTop + 229);
+    ClickAt(panelRight - 28, panelTop + 204);
+    std::this_thread::sleep_for(500ms);
+    output += program->Output();
+    const std::optional<GridPlacement> shrunk = LastGridPlacement(output);
+    ASSERT_TRUE(shrunk.has_value());
+    ASSERT_LT(shrunk->height, grid->height) << "the lane did not open";
+    const int laneTop = shrunk->y + shrunk->height;
+    Screenshot lane = CaptureWindow(*window);
+    EXPECT_TRUE(lane.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-lane.png"));
+    // The lane's top margin is 14 pixels: the range's top row lies there.
+    ClickAt(grid->x + 30, laneTop + 14);
+    Screenshot painted = CaptureWindow(*window);
+    EXPECT_TRUE(painted.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-lane-painted.png"));
+    XDoTool("key --window " + std::to_string(*window) + " ctrl+s");
+    std::this_thread::sleep_for(1s);
+    const std::vector<float> stereo = RenderSaved();
+    EXPECT_NEAR(test::Fundamental(test::LeftChannel(stereo, 0.05, 0.45)), 466.16, 466.16 * 0.005);
+    CloseProgram();
+}
+
 } // namespace
 } // namespace ostra::testing
