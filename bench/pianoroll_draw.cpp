@@ -10,17 +10,15 @@
 
 #include <string>
 
-#include "app/MainWindowFrame.h"
 #include "app/OstraStudio.h"
 #include "app/root/OstraContainer.h"
 #include "bench/support/BenchContext.h"
 #include "bench/support/BenchWindow.h"
+#include "bench/support/PianoRollBench.h"
 #include "bench/support/TimeShare.h"
 #include "controls/window/WindowInput.h"
 #include "editors/pianoroll/PianoRoll.h"
-#include "editors/pianoroll/PianoRollRegistration.h"
 #include "editors/pianoroll/PianoRollViewport.h"
-#include "generators/GeneratorKinds.h"
 #include "model/instruments/Instrument.h"
 #include "model/project/Project.h"
 #include "model/project/UndoRedoManager.h"
@@ -29,9 +27,6 @@
 #include "model/song/PianoRollPattern.h"
 #include "model/song/PianoRollTrack.h"
 #include "model/song/Song.h"
-#include "ostracore/binding/OstraCore.h"
-#include "platform/audio/AudioOutputBackend.h"
-#include "platform/settings/Settings.h"
 
 namespace {
 
@@ -40,35 +35,13 @@ using namespace ostra;
 using ostra::bench::kFrameSeconds;
 using ostra::bench::TimeShare;
 
-class SilentFrame : public MainWindowFrame {
-public:
-    void SetTitle(const std::string&) override {}
-    void RenderFrameNow() override {}
-};
-
-struct Ready {
-    Ready()
-    {
-        static const bool ready = [] {
-            OstraCore::Initialize();
-            RegisterGeneratorKinds();
-            AudioOutputBackend::SetUseNullDevice(true);
-            Settings::InitEditorSettings();
-            Settings::InitShortcuts();
-            RegisterPianoRollEditors();
-            return true;
-        }();
-        (void)ready;
-    }
-};
-
 struct Editor {
-    Ready ready;
+    ostra::bench::PianoRollReady ready;
     ostra::bench::BenchContext ctx;
     ostra::bench::BenchWindow window{ctx.context};
     WindowInput input{window};
     OstraContainer root{window};
-    SilentFrame frame;
+    ostra::bench::SilentFrame frame;
     OstraStudio app;
     PianoRoll* roll = nullptr;
     Song* song = nullptr;

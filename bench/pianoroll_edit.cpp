@@ -17,6 +17,7 @@
 #include "app/root/OstraContainer.h"
 #include "bench/support/BenchContext.h"
 #include "bench/support/BenchWindow.h"
+#include "bench/support/PianoRollBench.h"
 #include "bench/support/TimeShare.h"
 #include "editors/pianoroll/PianoRoll.h"
 #include "editors/pianoroll/PianoRollRegistration.h"
@@ -51,37 +52,15 @@ using ostra::bench::TimeShare;
 constexpr int kNotes = 1000;
 constexpr int kSongBars = 24;
 
-class SilentFrame : public MainWindowFrame {
-public:
-    void SetTitle(const std::string&) override {}
-    void RenderFrameNow() override {}
-};
-
-// Once per process, before the first root container makes its editors.
-struct Ready {
-    Ready()
-    {
-        static const bool ready = [] {
-            OstraCore::Initialize();
-            RegisterGeneratorKinds();
-            AudioOutputBackend::SetUseNullDevice(true);
-            Settings::InitEditorSettings();
-            RegisterPianoRollEditors();
-            return true;
-        }();
-        (void)ready;
-    }
-};
-
 // A piano-roll track whose notes lie in `patterns` one-bar instances from
 // bar 0 (or, with one pattern, in the first 8 bars of one 9-bar instance,
 // so that a move stays inside it).
 struct Arrangement {
-    Ready ready;
+    ostra::bench::PianoRollReady ready;
     ostra::bench::BenchContext ctx;
     ostra::bench::BenchWindow window{ctx.context};
     OstraContainer root{window};
-    SilentFrame frame;
+    ostra::bench::SilentFrame frame;
     OstraStudio app;
     PianoRoll* roll = nullptr;
     PianoRollTrack* track = nullptr;
