@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "controls/dialogs/ValueInputDialog.h"
-#include "editors/instrument/envelopes/EnvelopePaintShape.h"
 #include "controls/menu/ContextMenuOption.h"
 #include "controls/window/ControlWindow.h"
 #include "controls/window/ToolkitApplication.h"
@@ -158,113 +157,6 @@ void CurveViewport::DragPowVertex(Point pointer, CaptureOperationState state)
         envelope->MarkCustomPreset();
     }
     Editor().ConditionalEndEnvelopeTransaction(state);
-    MarkDirty();
-}
-
-namespace {
-
-// The vertex within the tolerance of a time, searching from the end.
-int LastVertexAtTime(const Curve& curve, float time)
-{
-    const auto& v = curve.Vertices();
-    for (int i = int(v.size()) - 1; i >= 0; --i)
-        if (std::fabs(v[size_t(i)].x - time) < VertexTolerance)
-            return i;
-    return -1;
-}
-
-// A vertex at `time` carrying the curve's value there; returns its index.
-int InsertVertexOnCurve(CurveEnvelopeBase& envelope, float time)
-{
-    const Curve& curve = envelope.GetCurve();
-    const int index = curve.GetSegmentAtTime(time) + 1;
-    envelope.AddVertex(PointF(time, curve.GetValueAtTime(time)), 0.0f, index);
-    return index;
-}
-
-} // namespace
-
-void CurveViewport::Paint(Point pointer, CaptureOperationState state)
-{
-    CurveEnvelope* envelope = GetCurveEnvelope();
-    if (!envelope)
-        return;
-    const int a = GetPaintSectionAtPosition(lastPaintPosition.x);
-    const int b = GetPaintSectionAtPosition(pointer.x);
-    const float ya = Editor().PixelYToEnvelope(lastPaintPosition.y, true);
-    const float yb = Editor().PixelYToEnvelope(pointer.y, true);
-    Editor().ConditionalBeginEnvelopeTransaction(state, false);
-    if (a >= 0 && b >= 0) {
-        Curve& curve = envelope->GetCurve();
-        const float g = float(envelope->GridX());
-        const auto shape = EnvelopePaintShape::Shape(paintShape);
-        // A fast stroke skips sections; each one it crossed gets a value
-        // between the stroke's ends.
-        for (int i = std::min(a, b); i <= std::max(a, b); ++i) {
-            const float h = a == b ? yb : ya + (yb - ya) * float(i - a) / float(b - a);
-            const float l = float(i) / g, r = float(i + 1) / g;
-            int left = curve.FindVertexAtTime(l, VertexTolerance);
-            if (left < 0)
-                left = InsertVertexOnCurve(*envelope, l);
-            int right = LastVertexAtTime(curve, r);
-            if (right < 0)
-                right = InsertVertexOnCurve(*envelope, r);
-            for (int k = right - 1; k > left; --k)
-                envelope->DeleteVertex(k);
-            // Inserted before the right end one after the other from the
-            // last point, the points end up in ascending order.
-            for (auto point = shape.rbegin(); point != shape.rend(); ++point) {
-                bool snapped = false;
-                const PointF p(l + point->x * (r - l),
-                               SnapY(paintBaseValue * (1.0f - point->y) + h * point->y, snapped));
-                const int existing = curve.FindVertexAtTime(p.x, VertexTolerance);
-                if (p.x < VertexTolerance || (p.x >= 1.0f - VertexTolerance && existing >= 0))
-                    curve.SetVertex(p.x < VertexTolerance ? 0 : existing, p, true);
-                else
-                    envelope->AddVertex(p, 0.0f, left + 1);
-            }
-        }
-        envelope->MarkCustomPreset();
-        MarkDirty();
-    }
-    Editor().ConditionalEndEnvelopeTransaction(state);
-    lastPaintPosition = pointer;
-}
-
-void CurveViewport::MoveLoopRelease(Point timelinePointer, CaptureOperationState state)
-{
-    CurveEnvelope* envelope = GetCurveEnvelope();
-    if (!envelope || adsr || CaptureLoopRelease() < 0)
-        return;
-    const int x = timelinePointer.x - Editor().ScaleSizeX();
-    float t = Editor().PixelXToEnvelope(x);
-    t = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, 1.0f);
-    if (snapX) {
-        bool snapped = false;
-        const int n = FindVertexToSnapX(x);
-        const float s = SnapX(t, snapped);
-        if (n < 0)
-            t = s;
-        else {
-            const float vertexTime = envelope->GetCurve().Vertices()[size_t(n)].x;
-            t = snapped && std::fabs(s - t) <= std::fabs(vertexTime - t) ? s : vertexTime;
-        }
-    }
-    const bool hadBoth = envelope->HasLoopPoint() && envelope->HasReleasePoint();
-    float loop = envelope->Loop(), release = envelope->Release();
-    if (CaptureLoopRelease() == 0) {
-        loop = t;
-        if (hadBoth && loop > release)
-            release = loop;
-    } else {
-        release = t;
-        if (hadBoth && release < loop)
-            loop = release;
-    }
-    Editor().ConditionalBeginEnvelopeTransaction(state, false);
-    envelope->SetLoopAndRelease(loop, release);
-    Editor().ConditionalEndEnvelopeTransaction(state);
-    SetHoverLoopRelease(CaptureLoopRelease());
     MarkDirty();
 }
 
