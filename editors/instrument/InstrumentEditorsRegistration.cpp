@@ -1,9 +1,11 @@
 #include "editors/instrument/InstrumentEditorsRegistration.h"
 
 #include "editors/instrument/automation/AutomationEditorRegistration.h"
+#include "editors/instrument/controls/CustomParameterControlsRegistration.h"
 #include "editors/instrument/envelopes/AdsrEnvelopeEditorRegistration.h"
 #include "editors/instrument/envelopes/CurveEnvelopeEditorRegistration.h"
 #include "editors/instrument/envelopes/SequenceEnvelopeEditorRegistration.h"
+#include "editors/instrument/wavetables/WaveTableEditorsRegistration.h"
 
 namespace ostra {
 
@@ -15,6 +17,8 @@ void RegisterInstrumentEditors()
     RegisterCurveEnvelopeEditors();
     RegisterSequenceEnvelopeEditors();
     RegisterAutomationEditor();
+    RegisterCustomParameterControls();
+    RegisterWaveTableEditors();
 }
 
 } // namespace ostra
