@@ -3,6 +3,8 @@
 // strokes, the selection handles, curve mode and the typed value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PianoRollFixture.h"
 #include "editors/pianoroll/PianoRollCaptureGizmo.h"
 #include "editors/pianoroll/PianoRollParamEditor.h"
@@ -232,6 +234,47 @@ TEST_F(PianoRollParamLaneTest, TheValueTypeOfTheSelectionMakesOrClearsCurvesInOn
     roll->SetNoteParameterValueType(0);
     EXPECT_EQ(pattern->Notes()[0]->GetParameterCurve(Tune, false, lead), nullptr);
     EXPECT_EQ(Steps(), 2);
+}
+
+TEST_F(PianoRollParamLaneTest, TheLaneDrawsEachNotesValueAndFadesAllButTheEditedNoteInCurveMode)
+{
+    AddNote(0, 96);
+    AddNote(192, 96);
+    auto draw = [&] {
+        RecordingGraphics& graphics = scene.window.Graphics();
+        graphics.BeginFrame(scene.window.size.x, scene.window.size.y);
+        Lane().Render(graphics);
+        graphics.EndFrame();
+        return graphics.primitives;
+    };
+    auto count = [](const std::vector<DrawnPrimitive>& drawn, PrimitiveKind kind) {
+        return std::count_if(drawn.begin(), drawn.end(), [kind](const DrawnPrimitive& p) { return p.kind == kind; });
+    };
+    const Color color = lead->GetInstrument()->GetColor();
+    auto drawn = draw();
+    // A marker per note start; a stem and a line over the note each.
+    EXPECT_EQ(count(drawn, PrimitiveKind::DrawTextureAtlas), 2);
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [&](const DrawnPrimitive& p) { return p.kind == PrimitiveKind::DrawLine && p.color == color; }),
+              4);
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const DrawnPrimitive& p) {
+        return p.kind == PrimitiveKind::DrawText && p.text == roll->NoteParam()->LocalizedName();
+    }));
+
+    roll->AddNoteToSelection(PatternNoteIndex(0, 0));
+    roll->SetNoteParameterValueType(2);
+    roll->SetParamCurveEditMode(true);
+    drawn = draw();
+    // The edited note's curve vertex gets a marker too; the other note is faint.
+    EXPECT_EQ(count(drawn, PrimitiveKind::DrawTextureAtlas), 3);
+    EXPECT_GE(std::count_if(drawn.begin(), drawn.end(),
+                            [&](const DrawnPrimitive& p) {
+                                return p.kind == PrimitiveKind::DrawLine && p.color == Color::FromArgb(0x10, color);
+                            }),
+              2);
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const DrawnPrimitive& p) {
+        return p.kind == PrimitiveKind::DrawText && p.text == PianoRoll::ParamEditor::CurveEditModeLabel.Value();
+    }));
 }
 
 TEST_F(PianoRollTest, HeldAttackAndReleaseKeysActOnThePressedNote)
