@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 #include "editors/frame/EditorUtils.h"
 #include "editors/instrument/envelopes/CurveHandles.h"
@@ -34,6 +37,61 @@ constexpr int PaintHighlightAlpha = 0x80;
 constexpr float MinSubdividedSegmentPixels = 2.0f;
 // Points per drawing call, well inside one vertex batch of a smooth line.
 constexpr int PointsPerChunk = 4096;
+
+// Writes the end points of segments too narrow to bend, keeping at most four
+// points per pixel column (its first, lowest, highest and last): the column
+// shows the span they cover, and a long curve at best fit has thousands.
+class ColumnRuns {
+public:
+    ColumnRuns(std::vector<float>& points, int& count) : points(points), count(count) {}
+
+    void Append(float x, float y, int column)
+    {
+        if (column != runColumn) {
+            runColumn = column;
+            runStart = count;
+            runPoints = 0;
+        }
+        if (runPoints < 4) {
+            Write(count, x, y);
+            count += 2;
+            if (++runPoints == 4 && Y(1) > Y(2))
+                SwapSlots(1, 2);
+            return;
+        }
+        // The last point becomes an inner one: it may widen the span.
+        if (Y(3) < Y(1))
+            CopySlot(3, 1);
+        else if (Y(3) > Y(2))
+            CopySlot(3, 2);
+        Write(runStart + 6, x, y);
+    }
+    // Points written by others end the run.
+    void Break() { runColumn = std::numeric_limits<int>::min(); }
+
+private:
+    float Y(int slot) const { return points[size_t(runStart + 2 * slot + 1)]; }
+    void Write(int at, float x, float y)
+    {
+        points[size_t(at)] = x;
+        points[size_t(at) + 1] = y;
+    }
+    void CopySlot(int from, int to)
+    {
+        Write(runStart + 2 * to, points[size_t(runStart + 2 * from)], Y(from));
+    }
+    void SwapSlots(int a, int b)
+    {
+        std::swap(points[size_t(runStart + 2 * a)], points[size_t(runStart + 2 * b)]);
+        std::swap(points[size_t(runStart + 2 * a + 1)], points[size_t(runStart + 2 * b + 1)]);
+    }
+
+    std::vector<float>& points;
+    int& count;
+    int runColumn = std::numeric_limits<int>::min();
+    int runStart = 0;
+    int runPoints = 0;
+};
 
 std::string FractionText(int64_t numerator, int64_t denominator)
 {
@@ -154,17 +212,17 @@ void CurveViewport::FlattenVisibleSegments()
     const float scale = 1.0f / range, bias = -envelope->MinGridValue() / range;
     const float pixelsPerTime = Editor().ZoomX() * float(Width()) * BaseScaleX();
     int n = 0;
-    curvePoints[0] = v[size_t(firstDrawnSegment)].x;
-    curvePoints[1] = v[size_t(firstDrawnSegment)].y * scale + bias;
-    n = 2;
+    ColumnRuns runs(curvePoints, n);
+    const auto column = [&](float time) { return int(std::floor(time * pixelsPerTime)); };
+    const PointF start = v[size_t(firstDrawnSegment)];
+    runs.Append(start.x, start.y * scale + bias, column(start.x));
     for (int i = firstDrawnSegment; i < endDrawnSegment; ++i) {
         const PointF a = v[size_t(i)], b = v[size_t(i) + 1];
         if ((b.x - a.x) * pixelsPerTime < MinSubdividedSegmentPixels) {
-            curvePoints[size_t(n)] = b.x;
-            curvePoints[size_t(n) + 1] = b.y * scale + bias;
-            n += 2;
+            runs.Append(b.x, b.y * scale + bias, column(b.x));
             continue;
         }
+        runs.Break();
         // The first segment writes its start point, which is already there.
         if (i == 0) {
             std::array<float, FloatsPerVertex + 2> first{};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -459,6 +460,46 @@ TEST_F(CurveViewportTest, OnlyTheVisibleSegmentsAndOneNeighbourEachSideAreFlatte
     EXPECT_FLOAT_EQ(points.front(), Vertices()[size_t(first)].x);
     EXPECT_FLOAT_EQ(points[points.size() - 2], Vertices()[size_t(end)].x);
     EXPECT_LE(points.size(), size_t(end - first) * CurveViewport::FloatsPerVertex + 2);
+}
+
+TEST_F(CurveViewportTest, ADenseCurveKeepsEachPixelColumnsSpanInAtMostFourPoints)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<Vertex> vertices;
+    const int count = 6000;
+    for (int i = 0; i < count; ++i)
+        vertices.push_back({float(i) / float(count - 1), unit(random), 1.0f});
+    SetCurve(vertices);
+    window.RenderFrame();
+    const float pixelsPerTime = editor->ZoomX() * float(viewport().Width());
+    const auto column = [&](float time) { return int(std::floor(time * pixelsPerTime)); };
+    struct Span {
+        int points = 0;
+        float low = 2.0f, high = -1.0f;
+    };
+    std::map<int, Span> drawn, expected;
+    const auto points = viewport().FlattenedCurve();
+    for (size_t i = 0; i < points.size(); i += 2) {
+        Span& span = drawn[column(points[i])];
+        span.points++;
+        span.low = std::min(span.low, points[i + 1]);
+        span.high = std::max(span.high, points[i + 1]);
+    }
+    for (const PointF& v : Vertices()) {
+        Span& span = expected[column(v.x)];
+        span.low = std::min(span.low, v.y);
+        span.high = std::max(span.high, v.y);
+    }
+    EXPECT_LT(points.size() / 2, size_t(count)) << "fewer points than vertices";
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (const auto& [x, span] : drawn) {
+        SCOPED_TRACE(x);
+        EXPECT_LE(span.points, 4);
+        EXPECT_FLOAT_EQ(span.low, expected[x].low);
+        EXPECT_FLOAT_EQ(span.high, expected[x].high);
+    }
+    EXPECT_FLOAT_EQ(points[points.size() - 1], Vertices().back().y) << "the curve still ends at its last vertex";
 }
 
 } // namespace
