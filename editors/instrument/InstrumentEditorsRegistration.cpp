@@ -5,7 +5,6 @@
 #include "editors/instrument/envelopes/AdsrEnvelopeEditorRegistration.h"
 #include "editors/instrument/envelopes/CurveEnvelopeEditorRegistration.h"
 #include "editors/instrument/envelopes/SequenceEnvelopeEditorRegistration.h"
-#include "editors/instrument/wavetables/WaveTableEditorsRegistration.h"
 
 namespace ostra {
 
@@ -18,7 +17,6 @@ void RegisterInstrumentEditors()
     RegisterSequenceEnvelopeEditors();
     RegisterAutomationEditor();
     RegisterCustomParameterControls();
-    RegisterWaveTableEditors();
 }
 
 } // namespace ostra
