@@ -42,6 +42,8 @@ public:
     void Reset() { z1_ = z2_ = 0.0; }
 
 private:
+    friend class StereoBiquad;
+
     BiquadCoefficients c_;
     double z1_ = 0.0, z2_ = 0.0;
 };

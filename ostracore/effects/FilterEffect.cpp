@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dsp/LinearRamp.h"
+#include "dsp/StereoBiquad.h"
 #include "effects/EffectCoefficients.h"
 #include "effects/EffectKinds.h"
 #include "effects/EffectParameterValue.h"
@@ -49,6 +50,10 @@ public:
     void Process(float* stereo, int frames) override
     {
         mix_.BeginBlock(frames);
+        if (fadeRemaining_ == 0 && mix_.IsSteady()) {
+            ProcessSteady(stereo, frames);
+            return;
+        }
         // Local copies: the ramps stay in registers instead of being reloaded
         // after every store to the signal.
         LinearRamp mixRamp = mix_;
@@ -78,6 +83,21 @@ public:
     }
 
 private:
+    // No shape fading out and the mix settled: the same sums as the general
+    // loop, without its per-sample ramp and fade tests, both sides'
+    // recursions running together in one vector.
+    void ProcessSteady(float* stereo, int frames)
+    {
+        const float m = mix_.Target();
+        const float keep = 1.0f - m;
+        StereoBiquad filters(filters_[0], filters_[1]);
+        for (int i = 0; i < frames; ++i)
+            filters.ProcessFrameMixed(stereo + 2 * i, keep, m);
+        filters.StoreInto(filters_[0], filters_[1]);
+        mix_.FinishSteadyBlock();
+        started_ = true;
+    }
+
     // A new filter shape starts from rest; the old one keeps running and is
     // faded out meanwhile, so switching shapes does not click.
     void ChangeType(int type)
