@@ -12,6 +12,13 @@ namespace {
 
 int RoundClamped(float value, int lo, int hi)
 {
+    // The engine sends operator indices and counts many times a frame, as
+    // whole numbers in range: those need no call to the rounding routine.
+    if (value >= static_cast<float>(lo) && value <= static_cast<float>(hi)) {
+        const int whole = static_cast<int>(value);
+        if (static_cast<float>(whole) == value)
+            return whole;
+    }
     return static_cast<int>(std::clamp(std::lround(value), static_cast<long>(lo), static_cast<long>(hi)));
 }
 
@@ -56,6 +63,12 @@ bool FmGenerator::SetFloat(uint32_t pid, float value)
 {
     if (!std::isfinite(value))
         return SynthesisVoice::SetFloat(pid, value);
+    // Every operator's gain arrives once a frame: answered before the
+    // search through every other identifier.
+    if (pid == id::PARAM_FM_OP_GAIN) {
+        ops_[static_cast<size_t>(selected_)].gain = std::max(value, 0.0f);
+        return true;
+    }
     switch (pid) {
     case id::PARAM_FM_NUM_OPS: numOperators_ = RoundClamped(value, 2, kMaxOperators); return true;
     case id::PARAM_FM_OP_INDEX: selected_ = RoundClamped(value, 0, kMaxOperators - 1); return true;
