@@ -110,6 +110,31 @@ TEST_F(PianoRollNoteLooksTest, TheGhostButtonCountsChosenChannelsAndTheChoiceBel
     EXPECT_TRUE(roll->GhostVisibleChannelIds().empty());
 }
 
+TEST_F(PianoRollNoteLooksTest, TheGhostMenuOffersOffAllAndEachChannelTickedWhileShown)
+{
+    InstrumentChannel* bass =
+        song->CreateChannel(ChannelType::Instrument, "Bass", project->CreateInstrument("Bass"))->AsInstrument();
+    roll->UpdateGhostNoteChannelList();
+    roll->SetGhostChannelVisible(bass->Id(), true);
+    roll->ShowGhostNotesMenu();
+    const ContextMenuDialog* menu = app->Root()->ContextMenu();
+    ASSERT_NE(menu, nullptr);
+    const auto& options = menu->Options();
+    ASSERT_EQ(options.size(), 4u);
+    EXPECT_EQ(options[0].Text, PianoRoll::OffLabel.Value());
+    EXPECT_EQ(options[1].Text, PianoRoll::AllLabel.Value());
+    EXPECT_EQ(options[2].Text, PianoRoll::GhostChannelFormat.Format(std::string("Lead")));
+    EXPECT_EQ(options[2].CheckState(), ContextMenuCheckState::Unchecked);
+    EXPECT_EQ(options[3].CheckState(), ContextMenuCheckState::Checked);
+    // A click on a channel toggles it; Off empties the choice.
+    options[3].Callback();
+    EXPECT_TRUE(roll->GhostVisibleChannelIds().empty());
+    options[1].Callback();
+    EXPECT_EQ(roll->GhostVisibleChannelIds().size(), 2u);
+    options[0].Callback();
+    EXPECT_TRUE(roll->GhostVisibleChannelIds().empty());
+}
+
 TEST(ProjectSerial, EveryProjectObjectHasItsOwnEvenAtAReusedAddress)
 {
     uint64_t previous = 0;
