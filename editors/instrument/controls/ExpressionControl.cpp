@@ -52,11 +52,16 @@ TextureAtlasRef ExpressionControl::TextBox_GetAdditionalIcon(int index) const
     return index == -1 && !compilationSuceeded ? bmpWarning : TextureAtlasRef();
 }
 
+UndoRedoManager* ExpressionControl::Undo() const
+{
+    return OstraStudio::StaticInstance ? OstraStudio::StaticInstance->UndoRedoManager() : nullptr;
+}
+
 void ExpressionControl::TextBox_ValueChanged(const std::string& text)
 {
     if (!exp)
         return;
-    UndoRedoManager* undo = OstraStudio::StaticInstance ? OstraStudio::StaticInstance->UndoRedoManager() : nullptr;
+    UndoRedoManager* undo = Undo();
     Project* project = exp->Project();
     // The same text again is still a step the user made, so it is kept.
     if (undo)

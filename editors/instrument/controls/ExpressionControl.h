@@ -15,6 +15,7 @@ class IParameterProvider;
 class ParameterControlBase;
 class ParameterInfo;
 class ParameterTextBox;
+class UndoRedoManager;
 
 class ExpressionControl : public Container, public IParameterCustomControl {
 public:
@@ -28,6 +29,8 @@ public:
     void UpdateCompilationStatus();
 
 protected:
+    // The application's undo history; tests hand in their own.
+    virtual UndoRedoManager* Undo() const;
     void OnAddedToWindow() override;
     void OnRemovingFromWindow() override;
 

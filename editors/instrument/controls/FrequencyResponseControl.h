@@ -21,6 +21,10 @@ public:
 
     int NumSlotsHeight() const override { return 4; }
     bool DisplayFrequencies() const { return displayFrequencies; }
+    // The x, y pairs of the curve of the last frame.
+    const std::array<float, NumPoints * 2>& CurvePoints() const { return curve; }
+    const std::array<float, NumPoints>& Frequencies() const { return frequencies; }
+    const std::array<float, NumPoints>& Decibels() const { return decibels; }
 
     // The row of a decibel value at a control height, in floating point, as
     // the curve uses it; the grid lines use whole pixels.
