@@ -1,6 +1,8 @@
 #pragma once
 // Guards for values that circulate in a feedback loop.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace oc {
 
@@ -26,14 +28,27 @@ inline float LimitFeedback(float x)
     return x < 0.0f ? -bent : bent;
 }
 
+// True when a value's magnitude is above 1 or it is not finite. Asked on
+// the bit patterns, which vectorises where the float test did not: every
+// magnitude above 1, the infinities and every NaN have their bits, sign
+// cleared, above those of 1.0f.
+inline bool AnyBeyondFullScale(const float* values, int n)
+{
+    constexpr int32_t kOneBits = 0x3F800000;
+    int32_t beyond = 0;
+    for (int i = 0; i < n; ++i) {
+        int32_t bits = 0;
+        std::memcpy(&bits, values + i, sizeof bits);
+        beyond |= static_cast<int32_t>((bits & 0x7FFFFFFF) > kOneBits);
+    }
+    return beyond != 0;
+}
+
 // LimitFeedback over a run of values. Runs within full scale, by far the
 // usual case, only need the flush, in a loop that vectorises.
 inline void LimitFeedbackRun(float* values, int n)
 {
-    bool beyond = false;
-    for (int i = 0; i < n; ++i)
-        beyond |= !(std::fabs(values[i]) <= 1.0f); // NaN counts as beyond
-    if (beyond) {
+    if (AnyBeyondFullScale(values, n)) {
         for (int i = 0; i < n; ++i)
             values[i] = LimitFeedback(values[i]);
     } else {
