@@ -37,14 +37,19 @@ struct GridPlacement {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The last grid placement the program logged.
-std::optional<GridPlacement> LastGridPlacement(const std::string& output)
+// The last placement the program logged after the prefix ("x,y wxh").
+std::optional<GridPlacement> LastPlacement(const std::string& output, const std::string& prefix)
 {
-    static const std::regex line(R"(PianoRoll: grid (-?\d+),(-?\d+) (\d+)x(\d+))");
+    const std::regex line(prefix + R"( (-?\d+),(-?\d+) (\d+)x(\d+))");
     std::optional<GridPlacement> last;
     for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
         last = GridPlacement{std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4])};
     return last;
+}
+
+std::optional<GridPlacement> LastGridPlacement(const std::string& output)
+{
+    return LastPlacement(output, "PianoRoll: grid");
 }
 
 // The render probe by argument vector (no shell): its exit code.
@@ -192,6 +197,21 @@ TEST_F(WindowPianoRollTest, TwoDrawnNotesAreSavedAtTheirPitchesAndUndoRemovesThe
     Screenshot held = CaptureWindow(*window);
     EXPECT_TRUE(held.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-key-held.png"));
     EXPECT_LT(Brightness(held, keyX, keyY), Brightness(undone, keyX, keyY));
+    XDoTool("mouseup 1");
+
+    // The main window's strip (Ctrl+P): a white key held near its bottom edge.
+    XDoTool("key --window " + std::to_string(*window) + " ctrl+p");
+    std::this_thread::sleep_for(500ms);
+    output += program->Output();
+    const std::optional<GridPlacement> strip = LastPlacement(output, "Piano: strip");
+    ASSERT_TRUE(strip.has_value()) << output;
+    const int stripX = strip->x + strip->width / 2 + 5, stripY = strip->y + strip->height - 8;
+    Screenshot shown = CaptureWindow(*window);
+    XDoTool("mousemove --window " + std::to_string(*window) + " " + std::to_string(stripX) + " " +
+            std::to_string(stripY) + " mousedown 1");
+    Screenshot stripHeld = CaptureWindow(*window);
+    EXPECT_TRUE(stripHeld.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-strip-held.png"));
+    EXPECT_LT(Brightness(stripHeld, stripX, stripY), Brightness(shown, stripX, stripY));
     XDoTool("mouseup 1");
     // Saved again, so closing asks nothing.
     XDoTool("key --window " + std::to_string(*window) + " ctrl+s");
