@@ -1,0 +1,172 @@
+// The drags of a wave-table viewport. Each drag is one wave-table step; the
+// player write lock is held only while values change, and each release
+// stamps the table so that the players re-read it.
+#include <algorithm>
+#include <cmath>
+
+#include "editors/instrument/envelopes/SequenceValueScalingMode.h"
+#include "editors/instrument/wavetables/WaveTableSetEditor.h"
+#include "editors/instrument/wavetables/WaveTableViewport.h"
+#include "model/project/TransactionScope.h"
+#include "model/project/UndoRedoManager.h"
+#include "model/samples/WaveTable.h"
+
+namespace ostra {
+
+using V = WaveTableEditor::Viewport;
+
+// Every drag remembers the frame and the value under the press.
+void V::OnCaptureOperationStarting(Point p, CaptureOperation* op)
+{
+    ClippedControl::OnCaptureOperationStarting(p, op);
+    const WaveTable* table = editor.Table();
+    if (!table)
+        return;
+    const Point fixed = FixTimelinePos(p);
+    captureFrame = FrameAtPixelX(fixed.x);
+    captureValue = PixelYToWaveTableValue(fixed.y, false);
+    captureFrameValue = float(table->Span()[size_t(captureFrame)]);
+    captureLastFrame = captureFrame;
+    captureLastValue = captureValue;
+    if (CaptureGizmo* gizmo = op ? op->Gizmo() : nullptr)
+        captureGizmoOffset = Point(gizmo->DisplayPosition.x - p.x, gizmo->DisplayPosition.y - p.y);
+}
+
+void V::ConditionalBeginWaveTableTransaction(CaptureOperationState state, bool restore)
+{
+    if (state == CaptureOperationState::Starting) {
+        editor.BeginTableEdit();
+        return;
+    }
+    editor.LockTable();
+    if (UndoRedoManager* undo = editor.Undo(); restore && undo && undo->HasTransactionInProgress())
+        undo->RestoreTransaction();
+}
+
+void V::ConditionalEndWaveTableTransaction(CaptureOperationState state)
+{
+    editor.UnlockTable();
+    if (UndoRedoManager* undo = editor.Undo(); state == CaptureOperationState::Ending && undo)
+        undo->EndTransaction(false);
+}
+
+// A stroke adds up: each move fills the frames between the previous pointer
+// sample and this one on a straight line, so a fast stroke leaves no gaps.
+void V::DrawValues(PointerEventArgs& e, CaptureOperationState state)
+{
+    if (state == CaptureOperationState::Aborting) {
+        HandleContextMenu(e.Position(), false, false);
+        return;
+    }
+    WaveTable* table = editor.Table();
+    if (!table)
+        return;
+    const int32_t frame = FrameAtPixelX(e.X());
+    const float value = PixelYToWaveTableValue(e.Y(), true);
+    ConditionalBeginWaveTableTransaction(state, false);
+    const std::span<int16_t> data = table->Span();
+    const int32_t last = captureLastFrame;
+    if (frame == last) {
+        data[size_t(frame)] = int16_t(value);
+    } else {
+        const int32_t n = std::abs(frame - last);
+        const int32_t step = frame > last ? 1 : -1;
+        for (int32_t i = 0; i <= n; i++) {
+            const float t = float(i) / float(n);
+            data[size_t(last + step * i)] = int16_t(std::trunc(captureLastValue + (value - captureLastValue) * t));
+        }
+    }
+    table->MarkCustomPreset();
+    // Hand-drawn values are no longer a resampling of the source.
+    table->MarkNotResampled();
+    ConditionalEndWaveTableTransaction(state);
+    MarkDirty();
+    captureLastFrame = frame;
+    captureLastValue = value;
+}
+
+// Recomputed from the values at the press on every move, so one drag is one
+// step and the values never drift.
+void V::ChangeValue(PointerEventArgs& e, CaptureOperationState state)
+{
+    WaveTable* table = editor.Table();
+    if (!table || state == CaptureOperationState::Aborting)
+        return;
+    const float max = float(editor.MaxValue());
+    const float delta = PixelYToWaveTableValue(e.Y(), true) - captureValue;
+    const float factor = SequenceValueScalingMode::RelativeFactor(captureFrameValue, delta, 0.0f, max);
+    const int32_t mode = editor.SetEditor().ScaleMode();
+    ConditionalBeginWaveTableTransaction(state, true);
+    const std::span<int16_t> data = table->Span();
+    FastBitArray& bits = editor.GetSelectedFrames();
+    for (int32_t i = 0; i < editor.FrameCount(); i++)
+        if (bits.Get(i))
+            data[size_t(i)] = int16_t(
+                std::trunc(SequenceValueScalingMode::Apply(mode, float(data[size_t(i)]), delta, factor, 0.0f, max)));
+    if (CaptureGizmo* gizmo = changeValue.Gizmo(); gizmo && IsCaptureOperationActive(&changeValue))
+        gizmo->DisplayPosition.y = e.Y() + captureGizmoOffset.y;
+    table->MarkCustomPreset();
+    ConditionalEndWaveTableTransaction(state);
+    MarkDirty();
+}
+
+void V::Select(PointerEventArgs& e, CaptureOperationState state, const CaptureOperation& op)
+{
+    if (&op == selectTimeline.get() && state == CaptureOperationState::Aborting) {
+        HandleContextMenu(e.Position(), true, false);
+        return;
+    }
+    if (!editor.Table() || state == CaptureOperationState::Aborting)
+        return;
+    editor.UpdateSelection(FixTimelinePos(e.Position()).x, captureFrame);
+    if (state == CaptureOperationState::Ending) {
+        editor.CenterMobileValueGizmo();
+        editor.ClearSelectionRect();
+    }
+}
+
+// Markers snap to the nearest wave boundary; a loop dragged past the release
+// drags the release along, and the other way round.
+void V::MoveLoopRelease(PointerEventArgs& e, CaptureOperationState state)
+{
+    WaveTable* table = editor.Table();
+    if (!table || captureLoopRelease < 0 || state == CaptureOperationState::Aborting)
+        return;
+    const int32_t frames = editor.FrameCount();
+    const int32_t f = std::clamp(SaturatingFrameAt(FixTimelinePos(e.Position()).x), 0, frames);
+    const int32_t w = (f + table->WaveSize() / 2) / table->WaveSize();
+    const bool hadBoth = table->HasLoopPoint() && table->HasReleasePoint();
+    int32_t loop = table->Loop(), release = table->Release();
+    if (captureLoopRelease == 0)
+        loop = w;
+    else
+        release = w;
+    if (hadBoth) {
+        if (captureLoopRelease == 0 && loop > release)
+            release = loop;
+        else if (captureLoopRelease == 1 && release < loop)
+            loop = release;
+    }
+    ConditionalBeginWaveTableTransaction(state, false);
+    table->SetLoopAndRelease(loop, release);
+    ConditionalEndWaveTableTransaction(state);
+    MarkDirty();
+    SetHoverLoopRelease(captureLoopRelease);
+}
+
+void V::MobileZoom(PointerEventArgs& e, CaptureOperationState state)
+{
+    if (state == CaptureOperationState::Starting) {
+        mobileZoomLastCenter = e.Position();
+        return;
+    }
+    if (state != CaptureOperationState::Updating)
+        return;
+    editor.ZoomXAtLocation(e.X(), e.TouchScaleX() > 0.0f ? e.TouchScaleX() : 1.0f);
+    editor.SetScrollX(editor.ScrollX() + (mobileZoomLastCenter.x - e.X()));
+    editor.ZoomYAtLocation(e.Y(), e.TouchScaleY() > 0.0f ? e.TouchScaleY() : 1.0f);
+    editor.SetScrollY(editor.ScrollY() + (mobileZoomLastCenter.y - e.Y()));
+    mobileZoomLastCenter = e.Position();
+}
+
+} // namespace ostra
