@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
+#include <numbers>
 
 #include "effects/EffectCoefficients.h"
 
@@ -22,12 +22,18 @@ double AxisFrequency(int32_t index, int32_t count)
     return kLowestFrequency * std::pow(kFrequencySpan, position);
 }
 
-double Decibels(const BiquadCoefficients& c, double frequency)
+// |b0 + b1 z^-1 + b2 z^-2|^2 on the unit circle, from cos w and cos 2w: the
+// plots run every frame, so this avoids a complex division per section.
+double SquaredMagnitude(double c0, double c1, double c2, double cosW, double cos2W)
 {
-    double magnitude = std::abs(c.Response(frequency, kPlotSampleRate));
-    if (!(magnitude > 0.0) || !std::isfinite(magnitude))
-        return std::isinf(magnitude) ? -kFloorDecibels : kFloorDecibels;
-    return std::max(20.0 * std::log10(magnitude), kFloorDecibels);
+    return c0 * c0 + c1 * c1 + c2 * c2 + 2.0 * (c0 * c1 + c1 * c2) * cosW + 2.0 * c0 * c2 * cos2W;
+}
+
+double PowerGain(const BiquadCoefficients& c, double cosW, double cos2W)
+{
+    double numerator = SquaredMagnitude(c.b0, c.b1, c.b2, cosW, cos2W);
+    double denominator = SquaredMagnitude(1.0, c.a1, c.a2, cosW, cos2W);
+    return numerator / denominator;
 }
 
 template <typename Sections>
@@ -37,11 +43,18 @@ void FillResponse(const Sections& sections, int32_t count, float* frequenciesOut
         return;
     for (int32_t i = 0; i < count; ++i) {
         double f = AxisFrequency(i, count);
-        double db = 0.0;
+        double cosW = std::cos(2.0 * std::numbers::pi * f / kPlotSampleRate);
+        double cos2W = 2.0 * cosW * cosW - 1.0;
+        double power = 1.0;
         for (const auto& section : sections)
-            db += Decibels(section, f);
+            power *= PowerGain(section, cosW, cos2W);
+        double db = kFloorDecibels;
+        if (std::isinf(power))
+            db = -kFloorDecibels;
+        else if (power > 0.0 && std::isfinite(power))
+            db = std::max(10.0 * std::log10(power), kFloorDecibels);
         frequenciesOut[i] = static_cast<float>(f);
-        decibelsOut[i] = static_cast<float>(std::max(db, kFloorDecibels));
+        decibelsOut[i] = static_cast<float>(db);
     }
 }
 
