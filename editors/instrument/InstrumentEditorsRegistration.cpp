@@ -5,6 +5,7 @@
 #include "editors/instrument/envelopes/AdsrEnvelopeEditorRegistration.h"
 #include "editors/instrument/envelopes/CurveEnvelopeEditorRegistration.h"
 #include "editors/instrument/envelopes/SequenceEnvelopeEditorRegistration.h"
+#include "editors/instrument/samples/SampleEditorsRegistration.h"
 
 namespace ostra {
 
@@ -16,6 +17,7 @@ void RegisterInstrumentEditors()
     RegisterCurveEnvelopeEditors();
     RegisterSequenceEnvelopeEditors();
     RegisterAutomationEditor();
+    RegisterSampleEditors();
     RegisterCustomParameterControls();
 }
 
