@@ -86,16 +86,18 @@ void SharedBandLimitedOutput::AddBlock(float* stereo, int frames)
 template <bool kTreble, bool kBass>
 void SharedBandLimitedOutput::AddMono(float* stereo, int frames)
 {
-    // Integrated, filtered and added in one loop, the two recursions
-    // overlapping; a local copy keeps the filter state in registers, since
-    // the stores to the output could otherwise alias it.
+    // Integrated and filtered in one loop, the two recursions overlapping;
+    // a local copy keeps the filter state in registers. The filtered block
+    // is added to both sides afterwards, in a loop of its own that runs in
+    // vectors, instead of two scalar additions per sample on the recursion.
     BandLimitFilter filter = monoFilter_;
-    mono_.ReadEach(frames, [&](int i, float level) {
-        const float x = filter.ProcessWith<kTreble, kBass>(level);
-        stereo[2 * i] += x;
-        stereo[2 * i + 1] += x;
-    });
+    float filtered[kMaxFrames];
+    mono_.ReadEach(frames, [&](int i, float level) { filtered[i] = filter.ProcessWith<kTreble, kBass>(level); });
     monoFilter_ = filter;
+    for (int i = 0; i < frames; ++i) {
+        stereo[2 * i] += filtered[i];
+        stereo[2 * i + 1] += filtered[i];
+    }
 }
 
 void SharedBandLimitedOutput::TakeBackAfterFilters(float* stereo, int frames)
