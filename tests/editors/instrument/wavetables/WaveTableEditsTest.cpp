@@ -6,7 +6,11 @@
 #include "WaveTableFixture.h"
 #include "editors/instrument/envelopes/SequenceValueScalingMode.h"
 #include "model/project/TransactionScope.h"
+#include "controls/Container.h"
+#include "controls/ToolPanel.h"
+#include "controls/parameters/ParameterSlider.h"
 #include "model/samples/Sample.h"
+#include "model/samples/WaveTableSetParameters.h"
 
 namespace ostra::testing {
 namespace {
@@ -156,6 +160,56 @@ TEST_F(WaveTableEditsTest, ARightDragSelectsTheFramesItCrosses)
     EXPECT_FALSE(editor->IsSelectionRectValid());
     EXPECT_EQ(editor->MobileGizmoCenterFrame(), 4);
     EXPECT_EQ(Steps(), 0);
+}
+
+} // namespace
+} // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+void CollectSliders(const Control& control, std::vector<ParameterSlider*>& found)
+{
+    const auto* container = dynamic_cast<const Container*>(&control);
+    if (!container)
+        return;
+    for (Control* child : container->Controls()) {
+        if (auto* slider = dynamic_cast<ParameterSlider*>(child))
+            found.push_back(slider);
+        CollectSliders(*child, found);
+    }
+}
+
+TEST_F(WaveTableEditsTest, ASetControlIsOneSetStepAndRelaysTheEditor)
+{
+    std::vector<ParameterSlider*> sliders;
+    CollectSliders(*setEditor->Tools(), sliders);
+    ParameterSlider* waveCount = nullptr;
+    for (ParameterSlider* slider : sliders)
+        if (slider->Text() == WaveTableSetParameters::WaveCountLabel.Value())
+            waveCount = slider;
+    ASSERT_NE(waveCount, nullptr);
+    const int32_t before = SetHash();
+    const int64_t version = set->PlayerVersion();
+    const int32_t shortTimeline = editor->GetTimeline().Height();
+    waveCount->SetValueWithTransaction(4.0f);
+    EXPECT_EQ(table->WaveCount(), 4);
+    EXPECT_GT(set->PlayerVersion(), version);
+    EXPECT_EQ(editor->GetTimeline().Height(), 2 * shortTimeline);
+    ExpectOneStep(before, TransactionScope::WaveTableSet);
+}
+
+TEST_F(WaveTableEditsTest, UndoBringsBackTheViewOfItsStep)
+{
+    editor->SetZoomX(8.0f);
+    Select({1, 2});
+    Drag({At(1, 200), At(1, 210)});
+    ASSERT_EQ(Steps(), 1);
+    editor->SetZoomX(1.0f);
+    editor->ClearSelection();
+    Undo().Undo();
+    EXPECT_FLOAT_EQ(editor->ZoomX(), 8.0f);
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
 }
 
 } // namespace
