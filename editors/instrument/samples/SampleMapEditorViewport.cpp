@@ -75,6 +75,7 @@ SampleMapEditor::Viewport::Viewport(const ControlContext& ctx, SampleMapEditor& 
     SetClipRegionEnabled(true);
     SetApplyContainerScrollX(false);
     SetApplyContainerScrollY(false);
+    SetSupportsDoubleClick(true);
     moveKeyLo.SetTooltip("<MouseLeft><Drag> " + MoveKeyRangeTooltip.Value());
     moveKeyHi.SetTooltip("<MouseLeft><Drag> " + MoveKeyRangeTooltip.Value());
 }
@@ -122,7 +123,7 @@ void SampleMapEditor::Viewport::GetMinMaxVisibleOctave(int32_t& first, int32_t& 
 
 CaptureOperation* SampleMapEditor::Viewport::GetCaptureOperationForPosition(Point p)
 {
-    if (CaptureGizmo* gizmo = FindGizmoAtPosition(p, true))
+    if (CaptureGizmo* gizmo = FindGizmoAtPosition(p, false))
         return gizmo->Operation;
     const SampleMap* map = editor.EditedMap();
     if (!map)
@@ -215,7 +216,7 @@ std::string SampleMapEditor::Viewport::BuildTooltip(Point p) const
     const SampleMap* map = editor.EditedMap();
     const int32_t key = PixelYToNoteValue(p.y, true);
     const SampleMapEntry* entry = map ? map->GetEntry(key, false) : nullptr;
-    if (CaptureGizmo* gizmo = FindGizmoAtPosition(p, true))
+    if (CaptureGizmo* gizmo = FindGizmoAtPosition(p, false))
         first = gizmo->Operation ? gizmo->Operation->Tooltip() : "";
     else if (entry && entry->RootKey() == key)
         first = "<MouseLeft><Drag> " + MoveEntryTooltip.Value();
