@@ -6,6 +6,7 @@
 #include "editors/instrument/envelopes/CurveEnvelopeEditorRegistration.h"
 #include "editors/instrument/envelopes/SequenceEnvelopeEditorRegistration.h"
 #include "editors/instrument/samples/SampleEditorsRegistration.h"
+#include "editors/instrument/wavetables/WaveTableEditorsRegistration.h"
 
 namespace ostra {
 
@@ -19,6 +20,7 @@ void RegisterInstrumentEditors()
     RegisterAutomationEditor();
     RegisterSampleEditors();
     RegisterCustomParameterControls();
+    RegisterWaveTableEditors();
 }
 
 } // namespace ostra
