@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "AutomationEditorScene.h"
+#include "WaveTableEditorScene.h"
 #include "Gallery.h"
 #include "app/OstraStudio.h"
 #include "app/StandardErrorLog.h"
@@ -36,6 +37,7 @@
 #include "editors/instrument/automation/AutomationEditor.h"
 #include "editors/instrument/envelopes/CurveViewport.h"
 #include "editors/instrument/envelopes/EnvelopeEditor.h"
+#include "editors/instrument/wavetables/WaveTableSetEditor.h"
 #include "editors/pianoroll/PianoRollRegistration.h"
 #include "editors/sequencer/Sequencer.h"
 #include "engine/players/SongTimeWalk.h"
@@ -74,9 +76,12 @@ const EditorKind Kinds[] = {
     {"sequence", EnvelopeType::Sequence,
      [](OstraContainerBase& r) -> Control& { return r.SequenceEnvelopeEditor(); }},
     {"automation", 0, [](OstraContainerBase& r) -> Control& { return r.AutomationEditor(); }},
+    {"wavetable", 0, [](OstraContainerBase& r) -> Control& { return r.WaveTableSetEditor(); }},
 };
 
 bool IsAutomation(const EditorKind& kind) { return std::string(kind.name) == "automation"; }
+
+bool IsWaveTable(const EditorKind& kind) { return std::string(kind.name) == "wavetable"; }
 
 const EditorKind* FindKind(const std::string& name)
 {
@@ -230,6 +235,8 @@ public:
             WatchUndo();
             if (IsAutomation(kind))
                 OpenAutomation();
+            else if (IsWaveTable(kind))
+                OpenWaveTableSet();
             else if (Envelope* envelope = FirstEnvelopeOfKind(*Project(), kind.envelopeKind))
                 Open(*envelope);
             else
@@ -237,12 +244,16 @@ public:
         }
         const auto* editor = dynamic_cast<const EnvelopeEditor*>(&kind.pane(*Root()));
         const auto* automation = dynamic_cast<const AutomationEditor*>(&kind.pane(*Root()));
-        if ((!editor || !editor->VisibleAndInWindow()) && (!automation || !automation->VisibleAndInWindow())) {
+        auto* waves = dynamic_cast<WaveTableSetEditor*>(&kind.pane(*Root()));
+        if ((!editor || !editor->VisibleAndInWindow()) && (!automation || !automation->VisibleAndInWindow()) &&
+            (!waves || !waves->VisibleAndInWindow())) {
             // Shown again, it is told again.
             logged.clear();
             return;
         }
-        std::vector<std::string> lines = automation ? DescribeAutomationEditor(*automation) : DescribeEditor(*editor);
+        std::vector<std::string> lines = waves        ? DescribeWaveTableEditor(*waves)
+                                         : automation ? DescribeAutomationEditor(*automation)
+                                                      : DescribeEditor(*editor);
         if (editor)
             AddCompactEditors(*Root(), *editor, lines);
         if (lines == logged)
@@ -253,6 +264,14 @@ public:
     }
 
 private:
+    void OpenWaveTableSet()
+    {
+        if (WaveTableSet* set = FirstWaveTableSet(*Project()))
+            StartEditWaveTableSet(set);
+        else
+            Log::LogMessage(LogSeverity::Warning, "editor: no wave-table set");
+    }
+
     void OpenAutomation()
     {
         if (AutomationTrack* track = FirstAutomationTrack(*Project()))
@@ -327,7 +346,7 @@ int RunEditorScene(const std::vector<std::string>& arguments)
     Log::SetLogOutput(&log, LogSeverity::Info);
     const EditorKind* kind = arguments.empty() ? nullptr : FindKind(arguments[0]);
     if (!kind || arguments.size() < 2) {
-        Log::LogMessage(LogSeverity::Error, "usage: ostra_gallery editor <adsr|curve|sequence|automation> <file.osp>");
+        Log::LogMessage(LogSeverity::Error, "usage: ostra_gallery editor <adsr|curve|sequence|automation|wavetable> <file.osp>");
         return 1;
     }
     InstallStudio();

@@ -11,7 +11,10 @@
 //                               release at 0.5
 //   editor_probe sequence OUT.osp  the same voice with a 16-step sequence
 //                               on "Pan", from -1 to 1
-//   editor_probe dump IN.osp    {"hash": ..., "envelopes": [...]}
+//   editor_probe wavetable OUT.osp  a "Waves" instrument whose wave-table
+//                               voice holds 4 waves of 32 frames, each a
+//                               ramp from 0 to 248 in steps of 8
+//   editor_probe dump IN.osp    {"hash": ..., "envelopes": [...], "tables": [...]}
 //
 // Each project kind is one row of the table below. Exit code 0 on success,
 // 1 on any failure (message on standard error).
@@ -40,6 +43,9 @@
 #include "model/project/Project.h"
 #include "model/project/ProjectFile.h"
 #include "model/project/ProjectHashBuffer.h"
+#include "model/samples/WaveTable.h"
+#include "model/samples/WaveTableSet.h"
+#include "model/instruments/IWaveTableGenerator.h"
 #include "model/song/ChannelType.h"
 #include "model/song/InstrumentChannel.h"
 #include "model/song/MasterChannel.h"
@@ -141,6 +147,19 @@ void WriteSequence(Project& project)
         sequence.Values()[size_t(i)] = -1.0f + 2.0f * float(i) / float(Steps - 1);
 }
 
+void WriteWaveTable(Project& project)
+{
+    ostra::Instrument* waves = project.CreateInstrument("Waves");
+    Generator* generator = waves->CreateGenerator(ostra::GeneratorType::WaveTable);
+    ostra::WaveTableSet& set = *dynamic_cast<ostra::IWaveTableGenerator&>(*generator).WaveTableSet();
+    set.SetWaveSize(32);
+    set.SetWaveCount(0, 4);
+    const std::span<int16_t> data = set.Table0()->Span();
+    for (size_t i = 0; i < data.size(); i++)
+        data[i] = int16_t(i % 32 * 8);
+    set.Table0()->MarkCustomPreset();
+}
+
 struct ProjectKind {
     std::string_view name;
     std::function<void(Project&)> write;
@@ -150,6 +169,7 @@ const ProjectKind Kinds[] = {
     {"adsr", WriteAdsr},
     {"curve", WriteCurve},
     {"sequence", WriteSequence},
+    {"wavetable", WriteWaveTable},
 };
 
 // In the order of the envelope kind table.
@@ -209,7 +229,20 @@ int Dump(const std::string& path)
         for (const auto& channel : song->Channels())
             for (const auto& envelope : channel->Envelopes())
                 envelopes.push_back(Describe(*envelope));
-    const Json out{{"hash", HashOf(*project)}, {"envelopes", envelopes}};
+    Json tables = Json::array();
+    for (const auto& instrument : project->Instruments())
+        for (const auto& generator : instrument->Generators())
+            if (const auto* waves = dynamic_cast<const ostra::IWaveTableGenerator*>(generator.get()))
+                if (const ostra::WaveTableSet* set = waves->WaveTableSet())
+                    for (const ostra::WaveTable* table : {set->Table0(), set->Table1()})
+                        if (table)
+                            tables.push_back({{"id", table->Id()},
+                                              {"waveSize", table->WaveSize()},
+                                              {"waveCount", table->WaveCount()},
+                                              {"loop", table->Loop()},
+                                              {"release", table->Release()},
+                                              {"data", std::vector<int16_t>(table->Span().begin(), table->Span().end())}});
+    const Json out{{"hash", HashOf(*project)}, {"envelopes", envelopes}, {"tables", tables}};
     std::printf("%s\n", out.dump(2).c_str());
     return 0;
 }
@@ -219,7 +252,7 @@ int Dump(const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        return Fail("usage: editor_probe <adsr|curve|sequence|dump> <file.osp>");
+        return Fail("usage: editor_probe <adsr|curve|sequence|wavetable|dump> <file.osp>");
     ostra::Localization::InitializeWith(std::string(OSTRA_SOURCE_DIR) + "/Localization", "ENG", "");
     ostra::RegisterGeneratorKinds();
     const std::string command = argv[1], path = argv[2];
