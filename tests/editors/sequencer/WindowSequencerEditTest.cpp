@@ -6,6 +6,8 @@
 // blocks of piano-roll patterns show their notes in the instrument's colour.
 #include "WindowSequencerFixture.h"
 
+#include <fstream>
+
 #include "model/instruments/Instrument.h"
 #include "model/song/InstrumentChannel.h"
 #include "model/song/Track.h"
@@ -31,9 +33,7 @@ protected:
         WindowSequencerFixture::SetUp();
         original = ReadSong();
         // Undo must survive the save for the second save to give the file back.
-        fs::create_directories(data / "OstraStudio");
-        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
-            << "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n";
+        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
     }
 
     const Song& TheSong() const { return *project->Songs().front(); }
@@ -74,8 +74,7 @@ protected:
 
     std::string Move(int x, int y) const
     {
-        return "mousemove --window " + std::to_string(*programWindow) + " " + std::to_string(x) + " " +
-               std::to_string(y) + " ";
+        return "mousemove" + studio.OnWindow() + std::to_string(x) + " " + std::to_string(y) + " ";
     }
     std::string ReadSong() const
     {
@@ -86,7 +85,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         std::this_thread::sleep_for(2s);
-        top = HeaderTop(CaptureWindow(*programWindow));
+        top = HeaderTop(CaptureWindow(studio.Window()));
         ASSERT_GE(top, 0);
     }
 
@@ -102,14 +101,14 @@ TEST_F(WindowSequencerEditTest, ABlockMovedSavesThereUndoneSavesTheFileAsItWasAn
     ASSERT_GE(block.len, 4);
     ASSERT_EQ(block.len, TheSong().LengthInBars());
     ASSERT_NO_FATAL_FAILURE(Begin());
-    const unsigned long window = *programWindow;
+    const unsigned long window = studio.Window();
     const int row = block.row, y = RowTop(row) + 16;
     const Screenshot before = CaptureWindow(window);
     for (int bar : {0, 1, 2})
         EXPECT_LT(EmptyShare(before, row, bar), 0.1) << bar;
     // Saved by the program before any edit: the song's bytes as the demo
     // builder wrote them, under the program's own version in the header.
-    XDoTool(window, "key ctrl+s");
+    studio.XDoTool("key ctrl+s");
     std::this_thread::sleep_for(500ms);
     const std::string unedited = ReadSong();
     ASSERT_GT(unedited.size(), 8u);
@@ -118,14 +117,14 @@ TEST_F(WindowSequencerEditTest, ABlockMovedSavesThereUndoneSavesTheFileAsItWasAn
     // Two bars right: cut at the song's end, bars 0 and 1 left empty.
     const int x = BarX(0) + 40;
     const std::string dragRight = Move(x, y) + "mousedown 1 " + Move(x + 20, y) + Move(x + 2 * 96, y) + "mouseup 1";
-    XDoTool(window, dragRight);
+    studio.XDoTool(dragRight);
     const Screenshot moved = CaptureWindow(window);
     moved.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-moved.png");
     EXPECT_GT(EmptyShare(moved, row, 0), 0.9);
     EXPECT_GT(EmptyShare(moved, row, 1), 0.9);
     EXPECT_LT(EmptyShare(moved, row, 2), 0.1);
 
-    XDoTool(window, "key ctrl+s");
+    studio.XDoTool("key ctrl+s");
     std::this_thread::sleep_for(500ms);
     std::string error;
     std::unique_ptr<Project> saved = ProjectFile::Load(song.string(), error);
@@ -137,8 +136,8 @@ TEST_F(WindowSequencerEditTest, ABlockMovedSavesThereUndoneSavesTheFileAsItWasAn
     EXPECT_EQ(track->PatternInstances()[0].Len, block.len - 2);
 
     // Undone and saved: the file is the one the program opened.
-    XDoTool(window, "key ctrl+z");
-    XDoTool(window, "key ctrl+s");
+    studio.XDoTool("key ctrl+z");
+    studio.XDoTool("key ctrl+s");
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(ReadSong() == unedited) << "the file differs after undo and save";
     EXPECT_LT(EmptyShare(CaptureWindow(window), row, 0), 0.1);
@@ -146,27 +145,27 @@ TEST_F(WindowSequencerEditTest, ABlockMovedSavesThereUndoneSavesTheFileAsItWasAn
     // Moved again: on the freed bars a click makes a one-bar block, its end
     // dragged a bar on lengthens it and a double click (long after the
     // click that made it) removes it.
-    XDoTool(window, dragRight);
-    XDoTool(window, Move(BarX(0) + 48, y) + "click 1");
+    studio.XDoTool(dragRight);
+    studio.XDoTool(Move(BarX(0) + 48, y) + "click 1");
     const Screenshot created = CaptureWindow(window);
     created.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-created.png");
     EXPECT_LT(EmptyShare(created, row, 0), 0.1);
     EXPECT_GT(EmptyShare(created, row, 1), 0.9);
     const int end = BarX(1) - 3;
-    XDoTool(window, Move(end, y) + "mousedown 1 " + Move(end + 30, y) + Move(end + 90, y) + "mouseup 1");
+    studio.XDoTool(Move(end, y) + "mousedown 1 " + Move(end + 30, y) + Move(end + 90, y) + "mouseup 1");
     const Screenshot longer = CaptureWindow(window);
     longer.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-lengthened.png");
     EXPECT_LT(EmptyShare(longer, row, 1), 0.1);
     std::this_thread::sleep_for(800ms);
-    XDoTool(window, Move(BarX(0) + 48, y) + "click --repeat 2 --delay 80 1");
+    studio.XDoTool(Move(BarX(0) + 48, y) + "click --repeat 2 --delay 80 1");
     const Screenshot deleted = CaptureWindow(window);
     EXPECT_GT(EmptyShare(deleted, row, 0), 0.9);
     EXPECT_GT(EmptyShare(deleted, row, 1), 0.9);
     // Four steps: the move, the new block, its length and its removal.
     for (int i = 0; i < 4; i++)
-        XDoTool(window, "key ctrl+z");
+        studio.XDoTool("key ctrl+z");
     EXPECT_LT(EmptyShare(CaptureWindow(window), row, 0), 0.1);
-    CloseProgram();
+    studio.Close();
 }
 
 TEST_F(WindowSequencerEditTest, ARightDragOutlinesTheBlocksItReachesAndThumbnailsShowNotesInTheInstrumentColour)
@@ -174,7 +173,7 @@ TEST_F(WindowSequencerEditTest, ARightDragOutlinesTheBlocksItReachesAndThumbnail
     const Block block = FirstBlock();
     ASSERT_NE(block.track, nullptr);
     ASSERT_NO_FATAL_FAILURE(Begin());
-    const unsigned long window = *programWindow;
+    const unsigned long window = studio.Window();
     const Screenshot first = CaptureWindow(window);
 
     // The instrument's colour over the block's tint, on note rows only.
@@ -197,12 +196,12 @@ TEST_F(WindowSequencerEditTest, ARightDragOutlinesTheBlocksItReachesAndThumbnail
     // A rectangle from the first row's top left over four bars and three rows.
     const int gridTop = RowTop(0), gridBottom = RowTop(3);
     EXPECT_EQ(WhitePixels(first, GridLeft + 1, gridTop, first.width - 10, gridBottom), 0);
-    XDoTool(window, Move(GridLeft + 4, gridTop + 4) + "mousedown 3 " + Move(GridLeft + 40, gridTop + 40) +
-                        Move(BarX(4) - 10, RowTop(2) + 20) + "mouseup 3");
+    studio.XDoTool(Move(GridLeft + 4, gridTop + 4) + "mousedown 3 " + Move(GridLeft + 40, gridTop + 40) +
+                       Move(BarX(4) - 10, RowTop(2) + 20) + "mouseup 3");
     const Screenshot outlined = CaptureWindow(window);
     outlined.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-outlined.png");
     EXPECT_GT(WhitePixels(outlined, GridLeft + 1, gridTop, outlined.width - 10, gridBottom), 200);
-    CloseProgram();
+    studio.Close();
 }
 
 } // namespace

@@ -1,14 +1,12 @@
 #pragma once
 // The real program on a copy of the first demo song under Xvfb, for the
-// sequencer's window tests: starting and closing it, pointer and keys
-// through xdotool, and the pixels of its screenshots.
+// sequencer's window tests: the song, its settings, the session that drives
+// the program, and the pixels of its screenshots.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,9 +18,8 @@
 #include "model/song/Channel.h"
 #include "model/song/Song.h"
 #include "render/Theme.h"
-#include "startup/ChildProcess.h"
+#include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
-#include "startup/X11Windows.h"
 
 namespace ostra::testing {
 
@@ -85,46 +82,16 @@ protected:
     // The settings file the program starts with: no tour over the window.
     void WriteSettings(const std::string& sequencerSection = {})
     {
-        fs::create_directories(data / "OstraStudio");
-        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
-            << "[General]\nShowTutorial=False\n" << (sequencerSection.empty() ? "" : "[Sequencer]\n" + sequencerSection);
-    }
-
-    void XDoTool(unsigned long window, const std::string& args)
-    {
-        const std::string command = "xdotool " + args;
-        (void)window;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::this_thread::sleep_for(400ms);
+        WriteStudioSettings(data, "[General]\nShowTutorial=False\n" +
+                                      (sequencerSection.empty() ? "" : "[Sequencer]\n" + sequencerSection));
     }
 
     // The program on the copied song, with the settings written before, until
     // its window is shown.
     void StartProgram()
     {
-        environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
-        ASSERT_TRUE(windows.Connected());
-        program = std::make_unique<ChildProcess>(OSTRA_BINARY_DIR "/ostrastudio", std::vector<std::string>{song.string()},
-                                                 environment);
-        ASSERT_TRUE(program->Started());
-        title = "OstraStudio 1.0.0 - " + song.filename().string();
-        programWindow = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
-        ASSERT_TRUE(programWindow.has_value()) << program->Output();
-    }
-
-    // Asks the window to close, as a window manager would, until the program
-    // has ended (a question at close keeps the window a moment).
-    void CloseProgram()
-    {
-        std::optional<unsigned long> window = programWindow;
-        std::optional<int> status;
-        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-            windows.RequestClose(*window);
-            status = program->WaitForExit(1s);
-            if (!status)
-                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
-        }
-        EXPECT_TRUE(status.has_value()) << program->Output();
+        studio.ProgramEnvironment().Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
+        ASSERT_NO_FATAL_FAILURE(studio.Start(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, data, song));
     }
 
     // The first header row's top: the header column's shade where the ruler
@@ -150,11 +117,7 @@ protected:
     fs::path data;
     fs::path song;
     std::unique_ptr<Project> project;
-    Environment environment;
-    X11Windows windows;
-    std::unique_ptr<ChildProcess> program;
-    std::string title;
-    std::optional<unsigned long> programWindow;
+    StudioWindowSession studio{400ms};
 };
 
 } // namespace ostra::testing

@@ -24,9 +24,9 @@ protected:
     // not the pointer already stands on it.
     void ChooseFirstMenuEntry(unsigned long window, int x, int y)
     {
-        XDoTool(window, "mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-                            std::to_string(y) + " click 3");
-        XDoTool(window, "key Up Return");
+        studio.XDoTool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                           std::to_string(y) + " click 3");
+        studio.XDoTool("key Up Return");
         std::this_thread::sleep_for(600ms); // the menu's fade
     }
 };
@@ -35,7 +35,7 @@ TEST_F(WindowSequencerRulerTest, SettingThenClearingTheLoopPointLeavesTheRulerAs
 {
     WriteSettings();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const unsigned long window = *programWindow;
+    const unsigned long window = studio.Window();
     std::this_thread::sleep_for(2s);
     const Song& song = *project->Songs().front();
     // Bars at the default zoom of a quarter pixel per tick, 40 pixels in.
@@ -52,8 +52,8 @@ TEST_F(WindowSequencerRulerTest, SettingThenClearingTheLoopPointLeavesTheRulerAs
     }
     const int bar = song.LoopPointBar() == 2 ? 3 : 2;
     const int x = barX(bar);
-    XDoTool(window, "mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-                        std::to_string(y));
+    studio.XDoTool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                       std::to_string(y));
     const Screenshot before = CaptureWindow(window);
     before.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-ruler.png");
     EXPECT_NE(RulerPixels(before, top), RulerPixels(first, top)) << "the song's own loop point was cleared";
@@ -72,9 +72,9 @@ TEST_F(WindowSequencerRulerTest, SettingThenClearingTheLoopPointLeavesTheRulerAs
     // loop point, and the program closes without a question.
     const int steps = song.LoopPointBar() >= 0 ? 3 : 2;
     for (int i = 0; i < steps; i++)
-        XDoTool(window, "key ctrl+z");
+        studio.XDoTool("key ctrl+z");
     EXPECT_EQ(RulerPixels(CaptureWindow(window), top), RulerPixels(first, top));
-    CloseProgram();
+    studio.Close();
 }
 
 } // namespace

@@ -14,9 +14,9 @@ TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickM
 {
     WriteSettings();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    auto window = programWindow;
+    const unsigned long window = studio.Window();
     std::this_thread::sleep_for(2s);
-    Screenshot shot = CaptureWindow(*window);
+    Screenshot shot = CaptureWindow(window);
     ASSERT_GT(shot.width, 0);
     EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer.png"));
 
@@ -91,35 +91,35 @@ TEST_F(WindowSequencerTest, TheDemoSongShowsItsRowsRulerAndBlocksAndAnIconClickM
     // Select all after a click on the corner, then Escape.
     const int gridTop = rulerY + 20, gridBottom = rulerY + 18 + 4 * 32, gridRight = 580;
     EXPECT_EQ(WhitePixels(shot, firstShadeX + 1, gridTop, gridRight, gridBottom), 0);
-    XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 80 " + std::to_string(rulerY + 5) +
-                         " click 1 key ctrl+a");
-    Screenshot selected = CaptureWindow(*window);
+    studio.XDoTool("mousemove --window " + std::to_string(window) + " 80 " + std::to_string(rulerY + 5) +
+                       " click 1 key ctrl+a");
+    Screenshot selected = CaptureWindow(window);
     selected.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-selected.png");
     EXPECT_GT(WhitePixels(selected, firstShadeX + 1, gridTop, gridRight, gridBottom), 200);
-    XDoTool(*window, "key Escape");
-    EXPECT_EQ(WhitePixels(CaptureWindow(*window), firstShadeX + 1, gridTop, gridRight, gridBottom), 0);
+    studio.XDoTool("key Escape");
+    EXPECT_EQ(WhitePixels(CaptureWindow(window), firstShadeX + 1, gridTop, gridRight, gridBottom), 0);
     std::this_thread::sleep_for(700ms);
 
-    const auto before = iconPixels(CaptureWindow(*window));
-    XDoTool(*window, "mousemove --window " + std::to_string(*window) + " " + std::to_string(iconX) + " " +
-                         std::to_string(iconY) + " click 1");
-    Screenshot muted = CaptureWindow(*window);
+    const auto before = iconPixels(CaptureWindow(window));
+    studio.XDoTool("mousemove --window " + std::to_string(window) + " " + std::to_string(iconX) + " " +
+                       std::to_string(iconY) + " click 1");
+    Screenshot muted = CaptureWindow(window);
     muted.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-muted.png");
     EXPECT_NE(iconPixels(muted), before);
     std::this_thread::sleep_for(700ms); // not a double click
-    XDoTool(*window, "click 1");
-    EXPECT_EQ(iconPixels(CaptureWindow(*window)), before);
+    studio.XDoTool("click 1");
+    EXPECT_EQ(iconPixels(CaptureWindow(window)), before);
 
-    CloseProgram();
+    studio.Close();
 }
 
 TEST_F(WindowSequencerTest, TheMixerViewFromTheSettingsWidensTheHeadersTo600)
 {
     WriteSettings("ShowMixerView=True\n");
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    auto window = programWindow;
+    const unsigned long window = studio.Window();
     std::this_thread::sleep_for(2s);
-    Screenshot shot = CaptureWindow(*window);
+    Screenshot shot = CaptureWindow(window);
     EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-mixer.png"));
     // The add row below the last track spans the column: its black right
     // edge stands at 600 (the play head covers the corner's).
@@ -132,16 +132,16 @@ TEST_F(WindowSequencerTest, TheMixerViewFromTheSettingsWidensTheHeadersTo600)
         if (Near(PixelAt(shot, x, addRowY), Color(0, 0, 0), 8))
             firstShadeX = x + 1;
     EXPECT_NEAR(firstShadeX, 600, 3);
-    CloseProgram();
+    studio.Close();
 }
 
 TEST_F(WindowSequencerTest, AnEffectChannelAddedFromTheAddRowIsRemovedByUndo)
 {
     WriteSettings();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    auto window = programWindow;
+    const unsigned long window = studio.Window();
     std::this_thread::sleep_for(2s);
-    Screenshot before = CaptureWindow(*window);
+    Screenshot before = CaptureWindow(window);
     const int top = HeaderTop(before);
     ASSERT_GE(top, 0);
     const int rows = SongRows();
@@ -156,31 +156,31 @@ TEST_F(WindowSequencerTest, AnEffectChannelAddedFromTheAddRowIsRemovedByUndo)
             }
         return region;
     };
-    XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 80 " + std::to_string(addRowY) + " click 1");
-    Screenshot menu = CaptureWindow(*window);
+    studio.XDoTool("mousemove --window " + std::to_string(window) + " 80 " + std::to_string(addRowY) + " click 1");
+    Screenshot menu = CaptureWindow(window);
     menu.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-add-menu.png");
     // The menu opens at the pointer; its second entry is the effect chain.
-    XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 200 " + std::to_string(addRowY + 60) +
-                         " click 1");
-    Screenshot added = CaptureWindow(*window);
+    studio.XDoTool("mousemove --window " + std::to_string(window) + " 200 " + std::to_string(addRowY + 60) +
+                       " click 1");
+    Screenshot added = CaptureWindow(window);
     added.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-added.png");
     EXPECT_NE(rowPixels(added), rowPixels(before));
-    XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 400 " + std::to_string(addRowY + 80) +
-                         " key ctrl+z");
-    Screenshot undone = CaptureWindow(*window);
+    studio.XDoTool("mousemove --window " + std::to_string(window) + " 400 " + std::to_string(addRowY + 80) +
+                       " key ctrl+z");
+    Screenshot undone = CaptureWindow(window);
     undone.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-undone.png");
     EXPECT_EQ(rowPixels(undone), rowPixels(before));
 
-    CloseProgram();
+    studio.Close();
 }
 
 TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlaying)
 {
     WriteSettings("FollowMode=True\n");
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    auto window = programWindow;
+    const unsigned long window = studio.Window();
     std::this_thread::sleep_for(2s);
-    Screenshot still = CaptureWindow(*window);
+    Screenshot still = CaptureWindow(window);
     still.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-still.png");
     const int top = HeaderTop(still);
     ASSERT_GE(top, 0);
@@ -195,9 +195,9 @@ TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlayin
     ASSERT_GT(gridRight, 400);
 
     // Eight wheel steps in, then play.
-    XDoTool(*window, "mousemove --window " + std::to_string(*window) + " 400 " + std::to_string(probeY) +
-                         " click --repeat 8 --delay 60 4");
-    XDoTool(*window, "key space");
+    studio.XDoTool("mousemove --window " + std::to_string(window) + " 400 " + std::to_string(probeY) +
+                       " click --repeat 8 --delay 60 4");
+    studio.XDoTool("key space");
     // Long enough for the head to reach three quarters of the view.
     std::this_thread::sleep_for(4s);
     auto playHeadX = [&](const Screenshot& shot) {
@@ -206,9 +206,9 @@ TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlayin
                 return x;
         return -1;
     };
-    const Screenshot first = CaptureWindow(*window);
+    const Screenshot first = CaptureWindow(window);
     std::this_thread::sleep_for(1s);
-    const Screenshot second = CaptureWindow(*window);
+    const Screenshot second = CaptureWindow(window);
     first.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-follow.png");
     const int expected = 160 + int((gridRight - 160) * 0.75f);
     EXPECT_NEAR(playHeadX(first), expected, 2);
@@ -220,8 +220,8 @@ TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlayin
             rulerChanged = !Near(PixelAt(first, x, y), PixelAt(second, x, y), 0);
     EXPECT_TRUE(rulerChanged);
 
-    XDoTool(*window, "key space");
-    CloseProgram();
+    studio.XDoTool("key space");
+    studio.Close();
 }
 
 } // namespace
