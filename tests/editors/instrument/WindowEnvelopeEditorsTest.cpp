@@ -11,8 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -24,9 +22,8 @@
 #include <unistd.h>
 
 #include "platform/media/WaveFile.h"
-#include "startup/ChildProcess.h"
+#include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
-#include "startup/X11Windows.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -92,49 +89,24 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
         data = fs::temp_directory_path() / ("ostra-envelopes-" + std::to_string(getpid()));
-        fs::create_directories(data / "OstraStudio");
-        std::ofstream(data / "OstraStudio" / "OstraStudio.ini") << "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n";
+        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
         project = data / "adsr.osp";
         ASSERT_EQ(std::system((EditorProbe + " adsr " + project.string()).c_str()), 0);
     }
     void TearDown() override
     {
-        if (program)
-            CloseProgram();
+        if (studio.Running())
+            studio.Close();
         std::error_code ignored;
         fs::remove_all(data, ignored);
     }
 
     void StartScene()
     {
-        ASSERT_TRUE(windows.Connected());
-        environment.Set("XDG_DATA_HOME", data.string());
         const std::string command = "exec '" + Bin + "/ostra_gallery' editor adsr '" + project.string() + "' 2>'" +
                                     (data / "scene.log").string() + "'";
-        program = std::make_unique<ChildProcess>("/bin/sh", std::vector<std::string>{"-c", command}, environment);
-        ASSERT_TRUE(program->Started());
-        title = "OstraStudio 1.0.0 - " + project.filename().string();
-        window = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
-        ASSERT_TRUE(window.has_value()) << Log();
-    }
-
-    void CloseProgram()
-    {
-        std::optional<int> status;
-        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-            windows.RequestClose(*window);
-            status = program->WaitForExit(1s);
-            if (!status)
-                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
-        }
-        EXPECT_TRUE(status.has_value()) << Log();
-        program.reset();
-    }
-
-    std::string Log() const
-    {
-        std::ifstream in(data / "scene.log");
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        studio.ReadLogFrom(data / "scene.log");
+        ASSERT_NO_FATAL_FAILURE(studio.Start("/bin/sh", {"-c", command}, data, project));
     }
 
     // The last line of the scene's log starting with `prefix`, once there is
@@ -143,7 +115,7 @@ protected:
     {
         const auto end = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < end) {
-            std::istringstream lines(Log());
+            std::istringstream lines(studio.Output());
             std::string line, found;
             for (size_t n = 0; std::getline(lines, line); n++)
                 if (n >= after && line.rfind("Info: " + prefix, 0) == 0)
@@ -152,13 +124,13 @@ protected:
                 return found;
             std::this_thread::sleep_for(100ms);
         }
-        ADD_FAILURE() << "no line " << prefix << "\n" << Log();
+        ADD_FAILURE() << "no line " << prefix << "\n" << studio.Output();
         return {};
     }
 
-    size_t LineCount() const
+    size_t LineCount()
     {
-        const std::string log = Log();
+        const std::string log = studio.Output();
         return size_t(std::count(log.begin(), log.end(), '\n'));
     }
 
@@ -178,44 +150,22 @@ protected:
         return std::regex_search(viewport, m, zoom) ? std::stod(m[1]) : 0.0;
     }
 
-    void XDoTool(const std::string& args)
-    {
-        const std::string command = "xdotool " + args;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::this_thread::sleep_for(300ms);
-    }
-
-    // Keys go to the focused window, as typed.
-    void Keys(const std::string& keys) { XDoTool("windowfocus --sync " + std::to_string(*window) + " key " + keys); }
-
-    std::string Win() const { return " --window " + std::to_string(*window) + " "; }
-
     // Saves and waits until the file has changed.
-    void Save()
-    {
-        const auto before = fs::last_write_time(project);
-        Keys("ctrl+s");
-        for (int i = 0; i < 50 && fs::last_write_time(project) == before; i++)
-            std::this_thread::sleep_for(100ms);
-        EXPECT_NE(fs::last_write_time(project), before);
-    }
+    void Save() { EXPECT_TRUE(studio.SaveWithCtrlS(project)); }
 
     // After the next frame has been drawn.
     Screenshot Shot(const std::string& name)
     {
         std::this_thread::sleep_for(500ms);
-        Screenshot shot = CaptureWindow(*window);
+        Screenshot shot = CaptureWindow(studio.Window());
         EXPECT_TRUE(shot.SavePng(fs::path(Bin) / name));
         return shot;
     }
 
     fs::path data;
     fs::path project;
-    Environment environment;
-    X11Windows windows;
-    std::unique_ptr<ChildProcess> program;
-    std::string title;
-    std::optional<unsigned long> window;
+    // Keys go to the focused window, as typed.
+    StudioWindowSession studio{300ms, KeyDelivery::ToFocus};
 };
 
 TEST_F(WindowEnvelopeEditorsTest, DraggingTheAttackVertexLengthensTheAttackTheNotePeaksLaterAndCtrlZTakesItBack)
@@ -234,12 +184,13 @@ TEST_F(WindowEnvelopeEditorsTest, DraggingTheAttackVertexLengthensTheAttackTheNo
     ASSERT_GT(zoomX, 0.0) << viewport;
     const std::vector<int> vertex = Numbers(WaitForLine("handle: vertex 1 ").substr(16));
     ASSERT_EQ(vertex.size(), 2u);
+    const std::string win = studio.OnWindow();
 
     constexpr int dx = 60;
     const size_t linesBefore = LineCount();
-    XDoTool("mousemove" + Win() + std::to_string(vertex[0]) + " " + std::to_string(vertex[1]) + " mousedown 1");
-    XDoTool("mousemove" + Win() + std::to_string(vertex[0] + dx / 2) + " " + std::to_string(vertex[1]));
-    XDoTool("mousemove" + Win() + std::to_string(vertex[0] + dx) + " " + std::to_string(vertex[1]) + " mouseup 1");
+    studio.XDoTool("mousemove" + win + std::to_string(vertex[0]) + " " + std::to_string(vertex[1]) + " mousedown 1");
+    studio.XDoTool("mousemove" + win + std::to_string(vertex[0] + dx / 2) + " " + std::to_string(vertex[1]));
+    studio.XDoTool("mousemove" + win + std::to_string(vertex[0] + dx) + " " + std::to_string(vertex[1]) + " mouseup 1");
     EXPECT_EQ(WaitForLine("undo: ended", linesBefore), "undo: ended Envelope " +
                                                           std::to_string(int(original["envelopes"][0]["id"])));
     const std::vector<int> moved = Numbers(WaitForLine("handle: vertex 1 ", linesBefore).substr(16));
@@ -265,7 +216,7 @@ TEST_F(WindowEnvelopeEditorsTest, DraggingTheAttackVertexLengthensTheAttackTheNo
 
     // Ctrl+Z gives back the exact project.
     const size_t linesBeforeUndo = LineCount();
-    Keys("ctrl+z");
+    studio.Keys("ctrl+z");
     EXPECT_EQ(WaitForLine("undo: undone", linesBeforeUndo).rfind("undo: undone Envelope", 0), 0u);
     Save();
     EXPECT_EQ(Dump(project)["hash"], original["hash"]);
@@ -275,6 +226,7 @@ TEST_F(WindowEnvelopeEditorsTest, TheInstrumentPanelEmbedsACompactEditorWhoseEdi
 {
     ASSERT_NO_FATAL_FAILURE(StartScene());
     WaitForLine("viewport: CurveViewport");
+    const std::string win = studio.OnWindow();
     const std::string compact = WaitForLine("compact: AdsrEnvelopeEditor");
     const std::vector<int> numbers = Numbers(compact);
     ASSERT_EQ(numbers.size(), 8u) << compact;
@@ -300,11 +252,12 @@ TEST_F(WindowEnvelopeEditorsTest, TheInstrumentPanelEmbedsACompactEditorWhoseEdi
     }
     ASSERT_TRUE(block.has_value());
     size_t lines = LineCount();
-    XDoTool("mousemove" + Win() + std::to_string(block->x + 4) + " " + std::to_string(block->y + 4) + " click 1");
+    studio.XDoTool("mousemove" + win + std::to_string(block->x + 4) + " " + std::to_string(block->y + 4) + " click 1");
     WaitForLine("PianoRoll: editing", lines);
 
     lines = LineCount();
-    XDoTool("mousemove" + Win() + std::to_string(edit.CenterX()) + " " + std::to_string(edit.CenterY()) + " click 1");
+    studio.XDoTool("mousemove" + win + std::to_string(edit.CenterX()) + " " + std::to_string(edit.CenterY()) +
+                   " click 1");
     EXPECT_FALSE(WaitForLine("viewport: CurveViewport", lines).empty());
     Shot("window-envelope-compact-edit.png");
 }

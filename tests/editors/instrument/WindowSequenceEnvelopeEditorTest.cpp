@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,9 +30,8 @@
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
-#include "startup/ChildProcess.h"
+#include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
-#include "startup/X11Windows.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -85,70 +83,37 @@ protected:
     void SetUp() override
     {
         data = fs::temp_directory_path() / ("ostra-sequence-editor-" + std::to_string(getpid()));
-        fs::create_directories(data / "OstraStudio");
         // Saving keeps the undo history, so a step can be saved and then undone.
-        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
-            << "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n";
+        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
         song = data / "sequence.osp";
         ChildProcess probe(OSTRA_BINARY_DIR "/tests/editors/instrument/tools/editor_probe",
-                           {"sequence", song.string()}, environment);
+                           {"sequence", song.string()}, Environment());
         ASSERT_EQ(probe.WaitForExit(30s), std::optional<int>(0)) << probe.Output();
     }
     void TearDown() override
     {
-        program.reset();
+        studio.Stop();
         std::error_code ignored;
         fs::remove_all(data, ignored);
     }
 
     void StartScene()
     {
-        environment.Set("XDG_DATA_HOME", data.string());
-        ASSERT_TRUE(windows.Connected());
-        program = std::make_unique<ChildProcess>(OSTRA_BINARY_DIR "/ostra_gallery",
-                                                 std::vector<std::string>{"editor", "sequence", song.string()},
-                                                 environment);
-        ASSERT_TRUE(program->Started());
-        title = "OstraStudio 1.0.0 - " + song.filename().string();
-        programWindow = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
-        ASSERT_TRUE(programWindow.has_value()) << program->Output();
+        ASSERT_NO_FATAL_FAILURE(
+            studio.Start(OSTRA_BINARY_DIR "/ostra_gallery", {"editor", "sequence", song.string()}, data, song));
         for (int i = 0; i < 50 && Frames().size() < size_t(Steps); i++)
             std::this_thread::sleep_for(100ms);
-        ASSERT_EQ(Frames().size(), size_t(Steps)) << program->Output();
+        ASSERT_EQ(Frames().size(), size_t(Steps)) << studio.Output();
         std::this_thread::sleep_for(500ms);
     }
-    void CloseScene()
-    {
-        std::optional<unsigned long> window = programWindow;
-        std::optional<int> status;
-        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-            windows.RequestClose(*window);
-            status = program->WaitForExit(1s);
-            if (!status)
-                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
-        }
-        EXPECT_TRUE(status.has_value()) << program->Output();
-    }
-    void XDoTool(const std::string& args)
-    {
-        const std::string command = "xdotool " + args;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::this_thread::sleep_for(300ms);
-    }
-    std::string OnWindow() const { return " --window " + std::to_string(*programWindow) + " "; }
-    void MoveTo(Point p) { XDoTool("mousemove" + OnWindow() + std::to_string(p.x) + " " + std::to_string(p.y)); }
     void Save(const fs::path& copyTo)
     {
-        const auto before = fs::last_write_time(song);
-        XDoTool("key" + OnWindow() + "ctrl+s");
-        for (int i = 0; i < 50 && fs::last_write_time(song) == before; i++)
-            std::this_thread::sleep_for(100ms);
-        ASSERT_NE(fs::last_write_time(song), before) << "the program did not save";
+        ASSERT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
         fs::copy_file(song, copyTo, fs::copy_options::overwrite_existing);
     }
     Screenshot Shot(const std::string& name)
     {
-        Screenshot shot = CaptureWindow(*programWindow);
+        Screenshot shot = CaptureWindow(studio.Window());
         EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / name));
         return shot;
     }
@@ -156,7 +121,7 @@ protected:
     // The latest position the scene logged for each step's bar top.
     std::map<int, Point> Frames()
     {
-        const std::string output = program->Output();
+        const std::string output = studio.Output();
         const std::regex line("handle: frame (\\d+) (-?\\d+),(-?\\d+)");
         std::map<int, Point> frames;
         for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
@@ -165,7 +130,7 @@ protected:
     }
     std::optional<Rectangle> Viewport()
     {
-        const std::string output = program->Output();
+        const std::string output = studio.Output();
         const std::regex line("viewport: \\S*SequenceViewport (-?\\d+),(-?\\d+) (\\d+)x(\\d+)");
         std::optional<Rectangle> found;
         for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
@@ -176,7 +141,7 @@ protected:
     // cover the bars behind them.
     int ToolsLeft(const Rectangle& viewport)
     {
-        const std::string output = program->Output();
+        const std::string output = studio.Output();
         const std::regex line("control: \\S+ .* (-?\\d+),(-?\\d+) (\\d+)x(\\d+)");
         int left = viewport.x + viewport.width;
         for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
@@ -186,22 +151,10 @@ protected:
         }
         return left;
     }
-    int Count(const std::string& text)
-    {
-        const std::string output = program->Output();
-        int n = 0;
-        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-            n++;
-        return n;
-    }
 
     fs::path data;
     fs::path song;
-    Environment environment;
-    X11Windows windows;
-    std::unique_ptr<ChildProcess> program;
-    std::string title;
-    std::optional<unsigned long> programWindow;
+    StudioWindowSession studio{300ms};
 };
 
 TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOneStepThatUndoes)
@@ -212,7 +165,7 @@ TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOn
 
     ASSERT_NO_FATAL_FAILURE(StartScene());
     const std::optional<Rectangle> viewport = Viewport();
-    ASSERT_TRUE(viewport.has_value()) << program->Output();
+    ASSERT_TRUE(viewport.has_value()) << studio.Output();
     std::map<int, Point> frames = Frames();
     const Screenshot shot = Shot("window-sequence-editor.png");
 
@@ -246,13 +199,9 @@ TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOn
 
     // Drag the top of step 5 up by 50 pixels.
     const Point from = frames[5] + Point(0, 10), to = frames[5] - Point(0, 50);
-    MoveTo(from);
-    XDoTool("mousedown 1");
-    MoveTo(from - Point(0, 30));
-    MoveTo(to);
-    XDoTool("mouseup 1");
+    studio.DragFromTo(from.x, from.y, to.x, to.y);
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(Count("undo: ended Envelope"), 1) << program->Output();
+    EXPECT_EQ(studio.Occurrences("undo: ended Envelope"), 1u) << studio.Output();
     EXPECT_EQ(Frames()[5], to) << "the bar's top follows the pointer";
     const Screenshot dragged = Shot("window-sequence-editor-dragged.png");
     EXPECT_TRUE(Near(PixelAt(dragged, to), envelopeColor, 24));
@@ -272,14 +221,14 @@ TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOn
         EXPECT_FLOAT_EQ(after.Values()[size_t(i)], before.Values()[size_t(i)]) << "step " << i;
     }
 
-    XDoTool("key" + OnWindow() + "ctrl+z");
-    EXPECT_EQ(Count("undo: undone Envelope"), 1) << program->Output();
+    studio.Keys("ctrl+z");
+    EXPECT_EQ(studio.Occurrences("undo: undone Envelope"), 1u) << studio.Output();
     ASSERT_NO_FATAL_FAILURE(Save(data / "undone.osp"));
     std::unique_ptr<Project> undone = Load(data / "undone.osp");
     ASSERT_NE(undone, nullptr);
     EXPECT_EQ(HashOf(*undone), openedHash);
     EXPECT_NE(HashOf(*saved), openedHash);
-    CloseScene();
+    studio.Close();
 }
 
 } // namespace

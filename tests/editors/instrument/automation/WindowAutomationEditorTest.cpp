@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -40,9 +38,8 @@
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
-#include "startup/ChildProcess.h"
+#include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
-#include "startup/X11Windows.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -130,10 +127,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(WriteFixture(fixture));
         song = data / "automation.osp";
         fs::copy_file(fixture, song, fs::copy_options::overwrite_existing);
-        fs::create_directories(data / "OstraStudio");
         // No tour over the window, and a save keeps the undo history.
-        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
-            << "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n";
+        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
     }
     void TearDown() override
     {
@@ -141,57 +136,22 @@ protected:
         fs::remove_all(data, ignored);
     }
 
-    void XDoTool(const std::string& args)
-    {
-        const std::string command = "xdotool " + args;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::this_thread::sleep_for(400ms);
-    }
-    // The pointer settles before the press, so the click is no drag.
-    void ClickAt(int x, int y)
-    {
-        XDoTool("mousemove --window " + std::to_string(*programWindow) + " " + std::to_string(x) + " " +
-                std::to_string(y));
-        XDoTool("click 1");
-    }
     void Keys(const std::string& keys, int times = 1)
     {
         for (int i = 0; i < times; i++)
-            XDoTool("key --window " + std::to_string(*programWindow) + " " + keys);
+            studio.Keys(keys);
     }
     void Save(const fs::path& copyTo)
     {
-        const auto before = fs::last_write_time(song);
-        Keys("ctrl+s");
-        for (int i = 0; i < 50 && fs::last_write_time(song) == before; i++)
-            std::this_thread::sleep_for(100ms);
-        ASSERT_NE(fs::last_write_time(song), before) << "the program did not save";
+        ASSERT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
         fs::copy_file(song, copyTo, fs::copy_options::overwrite_existing);
     }
 
     void StartProgram()
     {
-        environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
-        ASSERT_TRUE(windows.Connected());
-        program = std::make_unique<ChildProcess>(OSTRA_BINARY_DIR "/ostrastudio", std::vector<std::string>{song.string()},
-                                                 environment);
-        ASSERT_TRUE(program->Started());
-        title = "OstraStudio 1.0.0 - " + song.filename().string();
-        programWindow = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
-        ASSERT_TRUE(programWindow.has_value()) << program->Output();
+        studio.ProgramEnvironment().Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
+        ASSERT_NO_FATAL_FAILURE(studio.Start(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, data, song));
         std::this_thread::sleep_for(2s);
-    }
-    void CloseProgram()
-    {
-        std::optional<unsigned long> window = programWindow;
-        std::optional<int> status;
-        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-            windows.RequestClose(*window);
-            status = program->WaitForExit(1s);
-            if (!status)
-                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
-        }
-        EXPECT_TRUE(status.has_value()) << program->Output();
     }
 
     // A point inside the first bar of the automation track's block: the
@@ -223,7 +183,7 @@ protected:
     // The viewport's placement and the editor's horizontal scroll, as the editor last logged them.
     std::optional<Rectangle> ViewportRectangle(int& scrollX)
     {
-        const std::string output = program->Output();
+        const std::string output = studio.Output();
         const std::regex line("AutomationEditor: viewport (-?\\d+),(-?\\d+) (\\d+)x(\\d+) scroll (-?\\d+)");
         std::optional<Rectangle> found;
         for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
@@ -235,11 +195,7 @@ protected:
 
     fs::path data;
     fs::path song;
-    Environment environment;
-    X11Windows windows;
-    std::unique_ptr<ChildProcess> program;
-    std::string title;
-    std::optional<unsigned long> programWindow;
+    StudioWindowSession studio{400ms};
 };
 
 TEST_F(WindowAutomationEditorTest, LoweredVerticesHalveTheLevelThenSilenceAndUndoGivesTheSongBack)
@@ -253,26 +209,26 @@ TEST_F(WindowAutomationEditorTest, LoweredVerticesHalveTheLevelThenSilenceAndUnd
     EXPECT_NEAR(original.Rms(2.2 * bar, 3.8 * bar) / loud, 0.5, 0.02);
 
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    Screenshot shot = CaptureWindow(*programWindow);
+    Screenshot shot = CaptureWindow(studio.Window());
     EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-automation-sequencer.png"));
     const std::optional<Point> block = AutomationBlock(shot);
     ASSERT_TRUE(block.has_value()) << "no automation block in the sequencer";
-    ClickAt(block->x, block->y);
+    studio.ClickAt(block->x, block->y);
     std::this_thread::sleep_for(1s);
-    shot = CaptureWindow(*programWindow);
+    shot = CaptureWindow(studio.Window());
     EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-automation-opened.png"));
-    ASSERT_NE(program->Output().find("AutomationEditor: editing"), std::string::npos) << program->Output();
+    ASSERT_NE(studio.Output().find("AutomationEditor: editing"), std::string::npos) << studio.Output();
     // The click leaves the keys with the sequencer; one on the value scale,
     // which edits nothing, hands them to the automation editor.
     int scrollX = 0;
     const std::optional<Rectangle> viewport = ViewportRectangle(scrollX);
-    ASSERT_TRUE(viewport.has_value()) << program->Output();
-    ClickAt(viewport->x - 20, viewport->y + viewport->height / 2);
+    ASSERT_TRUE(viewport.has_value()) << studio.Output();
+    studio.ClickAt(viewport->x - 20, viewport->y + viewport->height / 2);
 
     Keys("ctrl+a");
     Keys("Down", 5);
     std::this_thread::sleep_for(500ms);
-    shot = CaptureWindow(*programWindow);
+    shot = CaptureWindow(studio.Window());
     EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-automation-lowered.png"));
     ASSERT_NO_FATAL_FAILURE(Save(data / "lowered.osp"));
     const Render lowered = RenderFile(data / "lowered.osp");
@@ -287,14 +243,14 @@ TEST_F(WindowAutomationEditorTest, LoweredVerticesHalveTheLevelThenSilenceAndUnd
 
     // A click at tick 384 on the minimum's row: a vertex of 0 there.
     const int margin = 16; // the empty band below the minimum at a font scale of 1
-    ClickAt(viewport->x + 384 - scrollX, viewport->y + viewport->height - margin);
-    shot = CaptureWindow(*programWindow);
+    studio.ClickAt(viewport->x + 384 - scrollX, viewport->y + viewport->height - margin);
+    shot = CaptureWindow(studio.Window());
     EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-automation-clicked.png"));
     ASSERT_NO_FATAL_FAILURE(Save(data / "clicked.osp"));
     const Render clicked = RenderFile(data / "clicked.osp");
     EXPECT_NEAR(clicked.Rms(0.2 * bar, 0.8 * bar), loud, loud * 0.02);
     EXPECT_LT(clicked.Rms(1.2 * bar, 1.8 * bar), 1e-4);
-    CloseProgram();
+    studio.Close();
 }
 
 } // namespace
