@@ -202,3 +202,21 @@ TEST_F(WaveTableViewTest, ToolPanelHoldsTheSetAndTableParameters)
 
 } // namespace
 } // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+TEST_F(WaveTableViewTest, DeletingTheSetOrItsOwnersClosesTheEditor)
+{
+    ASSERT_TRUE(setEditor->VisibleAndInWindow());
+    Instrument* other = project->CreateInstrument("Other");
+    app->ObjectDeleted.Raise(static_cast<const void*>(other));
+    EXPECT_EQ(setEditor->Set(), set) << "another object leaves the editor as it was";
+    app->ObjectDeleted.Raise(static_cast<const void*>(instrument));
+    EXPECT_EQ(setEditor->Set(), nullptr);
+    EXPECT_EQ(editor->Table(), nullptr);
+    EXPECT_FALSE(setEditor->CanCopy());
+}
+
+} // namespace
+} // namespace ostra::testing
