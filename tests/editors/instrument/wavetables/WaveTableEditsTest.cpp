@@ -11,6 +11,9 @@
 #include "controls/parameters/ParameterSlider.h"
 #include "model/samples/Sample.h"
 #include "model/samples/WaveTableSetParameters.h"
+#include "platform/input/Keys.h"
+#include "platform/input/Shortcut.h"
+#include "platform/settings/Settings.h"
 
 namespace ostra::testing {
 namespace {
@@ -210,6 +213,29 @@ TEST_F(WaveTableEditsTest, UndoBringsBackTheViewOfItsStep)
     Undo().Undo();
     EXPECT_FLOAT_EQ(editor->ZoomX(), 8.0f);
     EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
+}
+
+} // namespace
+} // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+// The modifier bit the window input takes for Control.
+constexpr int GlfwModControl = 2;
+
+TEST_F(WaveTableEditsTest, SelectAllAndEscapeReachTheTableThroughTheSetEditor)
+{
+    Shortcut selectAll("Select All", "SelectAll", Keys::A, ModifierKeys::Control);
+    Shortcut* previous = Settings::SelectAllShortcut;
+    Settings::SelectAllShortcut = &selectAll;
+    scene.window.SetKeyboardFocusEditor(setEditor);
+    TypeKey(scene.window, Keys::A, GlfwModControl);
+    EXPECT_EQ(Selected().size(), 32u);
+    EXPECT_EQ(editor->MobileGizmoCenterFrame(), 15);
+    TypeKey(scene.window, Keys::Escape);
+    EXPECT_FALSE(editor->AnyFramesSelected());
+    Settings::SelectAllShortcut = previous;
 }
 
 } // namespace
