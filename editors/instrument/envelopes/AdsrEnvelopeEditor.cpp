@@ -3,6 +3,7 @@
 #include "app/OstraStudio.h"
 #include "controls/ToolPanel.h"
 #include "editors/instrument/envelopes/CurveViewport.h"
+#include "editors/instrument/envelopes/ToolSectionSettings.h"
 #include "model/envelopes/AdsrEnvelope.h"
 #include "model/envelopes/EnvelopeType.h"
 #include "model/parameters/ParameterController.h"
@@ -51,13 +52,7 @@ const LocalizedTexts AdsrEnvelopeEditor::Texts{"AdsrEnvelopeEditor",
 AdsrEnvelopeEditor::AdsrEnvelopeEditor(const ControlContext& ctx, bool compact)
     : EnvelopeEditorPane(ctx, compact), EnvelopeEditor(ctx, compact)
 {
-    SetEditingContextCaption(EditingAdsrEnvelopeLabel.Value());
-    BeginEnvEditorLayout();
-    if (compact)
-        BuildCompactControls();
-    else
-        BuildToolSections();
-    EndEnvEditorLayout();
+    BuildEnvEditor(EditingAdsrEnvelopeLabel.Value());
     LoadSettings();
 }
 
@@ -132,28 +127,31 @@ void AdsrEnvelopeEditor::Paste()
     MarkDirty();
 }
 
+namespace {
+
+using S = AdsrEnvelopeEditorSettings;
+
+constexpr ToolSectionSetting<S> ToolSectionSettings[] = {
+    {A::ShapeSection, &S::ToolShapeExpanded},
+    {A::AdsrSection, &S::ToolAdsrExpanded},
+    {A::SnapSection, &S::ToolSnapExpanded},
+    {A::DynamicsSection, &S::ToolDynamicsExpanded},
+};
+
+} // namespace
+
 void AdsrEnvelopeEditor::LoadSettings()
 {
-    const auto& settings = Settings::GetCustomEditorSettings<AdsrEnvelopeEditorSettings>();
+    const auto& settings = Settings::GetCustomEditorSettings<S>();
     CurveEditor().SetEnableSnapY(settings.SnapY);
-    if (ToolPanel* tools = Tools()) {
-        tools->SetSectionExpanded(ShapeSection, settings.ToolShapeExpanded);
-        tools->SetSectionExpanded(AdsrSection, settings.ToolAdsrExpanded);
-        tools->SetSectionExpanded(SnapSection, settings.ToolSnapExpanded);
-        tools->SetSectionExpanded(DynamicsSection, settings.ToolDynamicsExpanded);
-    }
+    RestoreToolSections(Tools(), settings, ToolSectionSettings);
 }
 
 void AdsrEnvelopeEditor::SaveSettings()
 {
-    auto& settings = Settings::GetCustomEditorSettings<AdsrEnvelopeEditorSettings>();
+    auto& settings = Settings::GetCustomEditorSettings<S>();
     settings.SnapY = CurveEditor().EnableSnapY();
-    if (const ToolPanel* tools = Tools()) {
-        settings.ToolShapeExpanded = tools->IsSectionExpanded(ShapeSection);
-        settings.ToolAdsrExpanded = tools->IsSectionExpanded(AdsrSection);
-        settings.ToolSnapExpanded = tools->IsSectionExpanded(SnapSection);
-        settings.ToolDynamicsExpanded = tools->IsSectionExpanded(DynamicsSection);
-    }
+    StoreToolSections(Tools(), settings, ToolSectionSettings);
 }
 
 } // namespace ostra

@@ -58,8 +58,8 @@ protected:
     void OnVisibleChanged() override;
 
 private:
-    void BuildToolSections();
-    void BuildCompactControls();
+    void BuildToolSections() override;
+    void BuildCompactControls() override;
     void BuildShapeSection(LinearLayout& layout);
     void BuildAdsrSection(LinearLayout& layout);
     void BuildSnapSection(LinearLayout& layout);

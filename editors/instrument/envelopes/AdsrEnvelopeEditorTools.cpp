@@ -26,25 +26,11 @@ using A = AdsrEnvelopeEditor;
 
 constexpr float MaxStageSeconds = 2.0f;
 
-const std::string& Label(bool compact, const LocalizedString& full, const LocalizedString& small)
-{
-    return compact ? small.Value() : full.Value();
-}
-
-template <typename C>
-C* AddRow(LinearLayout& layout, C* control)
-{
-    control->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(control->Dpi()));
-    control->SetAnchor(AnchorTopAndSides);
-    layout.AddOwnedControl(std::unique_ptr<C>(control));
-    return control;
-}
-
 } // namespace
 
 ParameterList* AdsrEnvelopeEditor::CreatePresetList(AnchorStyles anchor)
 {
-    auto* list = new ParameterList(Context(), Label(Compact(), T::PresetLabel, PresetCompactLabel));
+    auto* list = new ParameterList(Context(), ControlLabel(T::PresetLabel, PresetCompactLabel));
     list->SetBaseToolTip(T::PresetTooltip.Value());
     list->GetListItems = [](ParameterList*) {
         std::vector<std::string> names;
@@ -107,7 +93,7 @@ const A::Stage Delay{T::DelayLabel, A::DelayCompactLabel, T::DelayTooltip, MaxSt
 ParameterSlider* AdsrEnvelopeEditor::CreateStageSlider(AnchorStyles anchor, const Stage& stage)
 {
     auto* slider =
-        new ParameterSlider(Context(), Label(Compact(), stage.label, stage.compactLabel), 0.0f, stage.max, &stage.format);
+        new ParameterSlider(Context(), ControlLabel(stage.label, stage.compactLabel), 0.0f, stage.max, &stage.format);
     slider->SetBaseToolTip(stage.tooltip.Value());
     slider->GetValue = [this, &stage](ParameterSlider*) { return adsrEnvelope ? stage.read(*adsrEnvelope) : 0.0f; };
     slider->ValueChanged = [this, &stage](ParameterSlider*, float value) {
@@ -137,64 +123,44 @@ ParameterCheckBox* AdsrEnvelopeEditor::CreateSnapYCheck(AnchorStyles anchor)
     return check;
 }
 
-void AdsrEnvelopeEditor::BuildShapeSection(LinearLayout& layout) { AddRow(layout, CreatePresetList(AnchorTopAndSides)); }
+void AdsrEnvelopeEditor::BuildShapeSection(LinearLayout& layout)
+{
+    AddToolRow(layout, CreatePresetList(AnchorTopAndSides));
+}
 
 void AdsrEnvelopeEditor::BuildAdsrSection(LinearLayout& layout)
 {
     for (const Stage* stage : {&Attack, &Hold, &Decay, &Sustain, &Release, &Delay})
-        AddRow(layout, CreateStageSlider(AnchorTopAndSides, *stage));
+        AddToolRow(layout, CreateStageSlider(AnchorTopAndSides, *stage));
 }
 
-void AdsrEnvelopeEditor::BuildSnapSection(LinearLayout& layout) { AddRow(layout, CreateSnapYCheck(AnchorTopAndSides)); }
+void AdsrEnvelopeEditor::BuildSnapSection(LinearLayout& layout)
+{
+    AddToolRow(layout, CreateSnapYCheck(AnchorTopAndSides));
+}
 
 void AdsrEnvelopeEditor::BuildToolSections()
 {
-    ToolPanel& tools = *Tools();
-    tools.BeginToolLayout(ToolsSizeX());
-    tools.AddSection(
-        ShapeSection, [this](LinearLayout& l) { BuildShapeSection(l); }, [](Color&) { return std::string("Preset"); },
-        [] { return T::ShapeTool.Value(); });
-    tools.AddSection(
-        AdsrSection, [this](LinearLayout& l) { BuildAdsrSection(l); }, [](Color&) { return std::string("Clock"); },
-        [] { return T::TimeTool.Value(); });
-    tools.AddSection(
-        SnapSection, [this](LinearLayout& l) { BuildSnapSection(l); },
-        [this](Color&) { return std::string(CurveEditor().EnableSnapY() ? "Snap" : "SnapOff"); },
-        [] { return T::SnapTool.Value(); });
-    tools.AddSection(
-        DynamicsSection, [this](LinearLayout& l) { CreateDynamicsCurveEditors(l); },
-        [](Color&) { return std::string("Dynamics"); }, [] { return T::DynamicsTool.Value(); });
-    tools.EndToolLayout();
-    tools.Move(Width() - tools.Width() - ToolsMargin(), ToolsMargin() + TimelineSizeY(), false);
-    tools.FreezeAnchors();
-    ResizeToolPanel();
-    tools.SetSectionExpanded(DynamicsSection, false);
+    BeginToolSections();
+    AddShapeToolSection(ShapeSection, [this](LinearLayout& l) { BuildShapeSection(l); });
+    AddTimeToolSection(AdsrSection, [this](LinearLayout& l) { BuildAdsrSection(l); });
+    AddSnapToolSection(SnapSection, [this](LinearLayout& l) { BuildSnapSection(l); },
+                       [this] { return CurveEditor().EnableSnapY(); });
+    AddDynamicsToolSection(DynamicsSection);
+    EndToolSections({DynamicsSection});
 }
 
 void AdsrEnvelopeEditor::BuildCompactControls()
 {
-    const int m = Margin();
-    const int c = CompactRightPanelSizeX();
-    const int rowHeight = ParameterControlBase::GetDefaultHeight(Dpi());
-    const int x0 = GetViewport().Right();
-    const int half = c / 2 - m;
     const AnchorStyles a = AnchorTopRight;
-    int y = 0;
-    auto place = [&](Control* control, int x, int width) {
-        control->Move(x, y, width, rowHeight);
-        if (!control->HasParent())
-            AddOwnedControl(std::unique_ptr<Control>(control));
-    };
-    place(CreatePresetList(a), x0 + m, c - m);
+    PlaceCompactControl(CreatePresetList(a), 0, CompactSlot::Across);
     // Two a row, in the order attack, decay, sustain, release, delay; the
     // edit button ends the last row. No hold: it rarely matters in a panel.
     const Stage* stages[] = {&Attack, &Decay, &Sustain, &Release, &Delay};
-    for (size_t i = 0; i < std::size(stages); i++) {
-        if (i % 2 == 0)
-            y += rowHeight + m;
-        place(CreateStageSlider(a, *stages[i]), i % 2 == 0 ? x0 + m : x0 + m + half + m, half);
-    }
-    place(CreateEditButton(a), x0 + m + half + m, half);
+    for (size_t i = 0; i < std::size(stages); i++)
+        PlaceCompactControl(CreateStageSlider(a, *stages[i]), 1 + int(i / 2),
+                            i % 2 == 0 ? CompactSlot::Left : CompactSlot::Right);
+    PlaceCompactControl(CreateEditButton(a), 3, CompactSlot::Right);
 }
 
 } // namespace ostra

@@ -9,6 +9,8 @@
 // (app/panes), which shares EnvelopeEditorPane with this base as a virtual
 // base; so a concrete editor names EnvelopeEditorPane(ctx, compact) first in
 // its constructor's initialiser list.
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -33,6 +35,7 @@ class Envelope;
 class Font;
 class GraphicsBase;
 class LinearLayout;
+class LocalizedString;
 class OstraStudio;
 class ParameterButton;
 class ParameterControlBase;
@@ -156,6 +159,39 @@ protected:
     // 1000 × 1000 frame that the anchors stretch to the real size later.
     void BeginEnvEditorLayout();
     void EndEnvEditorLayout();
+    // Run by each kind's constructor, once its own members exist: the
+    // caption, then the layout around the kind's compact column or tool
+    // panel sections.
+    void BuildEnvEditor(std::string caption);
+    virtual void BuildCompactControls() {}
+    virtual void BuildToolSections() {}
+
+    // A control's caption: the short one in the compact column.
+    const std::string& ControlLabel(const LocalizedString& full, const LocalizedString& compactLabel) const;
+
+    // The compact column right of the viewport: rows of one control across
+    // the column or two side by side, from the top.
+    enum class CompactSlot { Across, Left, Right };
+    void PlaceCompactControl(Control* control, int row, CompactSlot slot);
+
+    // The tool panel's sections, added between these; the kinds share the
+    // look of the shape, time, snap and dynamics sections.
+    using ToolSectionBuild = std::function<void(LinearLayout& section)>;
+    void BeginToolSections();
+    void AddToolSection(int key, ToolSectionBuild build, std::string image, const LocalizedString& title);
+    // The image gains "Off" while the section's tool is off.
+    void AddToggledToolSection(int key, ToolSectionBuild build, std::string image, std::function<bool()> on,
+                               const LocalizedString& title);
+    void AddShapeToolSection(int key, ToolSectionBuild build);
+    void AddTimeToolSection(int key, ToolSectionBuild build);
+    void AddSnapToolSection(int key, ToolSectionBuild build, std::function<bool()> snapping);
+    // Without a build of its own, the section holds only the dynamics graphs.
+    void AddDynamicsToolSection(int key, ToolSectionBuild build = nullptr);
+    // Fits the panel to its sections at the top right, then collapses the
+    // given sections in order.
+    void EndToolSections(std::initializer_list<int> collapsed);
+    // Adds a control as a full-width row of a tool section.
+    static ParameterControlBase& AddToolRow(LinearLayout& section, ParameterControlBase* control);
 
     void OnResize(ResizeEventArgs& e) override;
     void OnAddedToWindow() override;

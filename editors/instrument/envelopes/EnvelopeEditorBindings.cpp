@@ -1,5 +1,6 @@
 // The tool and compact-column controls of the envelope editors: each change
 // one undo step, the edit button, the dynamics graphs and the accent colours.
+#include <string>
 #include <vector>
 
 #include "controls/layouts/LinearLayout.h"
@@ -63,6 +64,11 @@ void EnvelopeEditor::BindTransactionEventHandlers(ParameterControlBase& control,
     }
     control.SetApplyContainerScrollX(!compact);
     control.SetApplyContainerScrollY(!compact);
+}
+
+const std::string& EnvelopeEditor::ControlLabel(const LocalizedString& full, const LocalizedString& compactLabel) const
+{
+    return compact ? compactLabel.Value() : full.Value();
 }
 
 ParameterButton* EnvelopeEditor::CreateEditButton(AnchorStyles anchor)

@@ -1,6 +1,8 @@
 #include "editors/instrument/envelopes/EnvelopeEditor.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "app/OstraStudio.h"
 #include "app/root/OstraContainerBase.h"
@@ -113,6 +115,17 @@ void EnvelopeEditor::BeginEnvEditorLayout()
 }
 
 void EnvelopeEditor::EndEnvEditorLayout() { EndLayout(false); }
+
+void EnvelopeEditor::BuildEnvEditor(std::string caption)
+{
+    SetEditingContextCaption(std::move(caption));
+    BeginEnvEditorLayout();
+    if (compact)
+        BuildCompactControls();
+    else
+        BuildToolSections();
+    EndEnvEditorLayout();
+}
 
 void EnvelopeEditor::ResizeToolPanel()
 {

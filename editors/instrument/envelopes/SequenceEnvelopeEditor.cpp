@@ -51,13 +51,7 @@ const LocalizedTexts E::Texts{"SequenceEnvelopeEditor",
 SequenceEnvelopeEditor::SequenceEnvelopeEditor(const ControlContext& ctx, bool compact)
     : EnvelopeEditorPane(ctx, compact), EnvelopeEditor(ctx, compact)
 {
-    SetEditingContextCaption(EditingSequenceEnvelopeLabel.Value());
-    BeginEnvEditorLayout();
-    if (compact)
-        BuildCompactControls();
-    else
-        BuildToolSections();
-    EndEnvEditorLayout();
+    BuildEnvEditor(EditingSequenceEnvelopeLabel.Value());
 }
 
 SequenceEnvelopeEditor::~SequenceEnvelopeEditor() = default;

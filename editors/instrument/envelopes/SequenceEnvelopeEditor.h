@@ -27,6 +27,9 @@ class SequenceEnvelopeEditor : public EnvelopeEditor, public SequenceEnvelopeEdi
 public:
     class SequenceViewport;
 
+    // The tool panel's sections, in the order they are built.
+    enum ToolSection : int { ShapeSection, SnapSection, TimeSection, PaintSection, DynamicsSection, DisplaySection };
+
     static LocalizedString LenLabel, LenTooltip, DisplaySecondsLabel, DisplaySecondsTooltip;
     static LocalizedString EditingSequenceEnvelopeLabel, RateFormat, ScaleModeLabel, ScaleModeTooltip;
     static LocalizedString RateLabel, RateTooltip, SnapYLabel;
@@ -93,12 +96,9 @@ protected:
     void OnKeyDown(KeyEventArgs& e) override;
 
 private:
-    // The tool panel's sections, in the order they are built.
-    enum ToolSection : int { ShapeSection, SnapSection, TimeSection, PaintSection, DynamicsSection, DisplaySection };
-
     void LoadSettings();
-    void BuildCompactControls();
-    void BuildToolSections();
+    void BuildCompactControls() override;
+    void BuildToolSections() override;
     void BuildShapeSection(LinearLayout& container);
     void BuildSnapSection(LinearLayout& container);
     void BuildTimeSection(LinearLayout& container);

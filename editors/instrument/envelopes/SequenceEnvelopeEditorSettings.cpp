@@ -1,37 +1,39 @@
 #include "editors/instrument/envelopes/SequenceEnvelopeEditor.h"
 
-#include "controls/ToolPanel.h"
+#include "editors/instrument/envelopes/ToolSectionSettings.h"
 #include "platform/editorsettings/SequenceEnvelopeEditorSettings.h"
 #include "platform/settings/Settings.h"
 
 namespace ostra {
 
+namespace {
+
+using E = SequenceEnvelopeEditor;
+using S = SequenceEnvelopeEditorSettings;
+
+constexpr ToolSectionSetting<S> ToolSectionSettings[] = {
+    {E::ShapeSection, &S::ToolShapeExpanded},
+    {E::SnapSection, &S::ToolSnapExpanded},
+    {E::TimeSection, &S::ToolTimeExpanded},
+    {E::PaintSection, &S::ToolPaintExpanded},
+    {E::DynamicsSection, &S::ToolDynamicsExpanded},
+    {E::DisplaySection, &S::ToolDisplayExpanded},
+};
+
+} // namespace
+
 void SequenceEnvelopeEditor::LoadSettings()
 {
-    const auto& settings = Settings::GetCustomEditorSettings<SequenceEnvelopeEditorSettings>();
+    const auto& settings = Settings::GetCustomEditorSettings<S>();
     snapY = settings.SnapY;
-    if (ToolPanel* tools = Tools()) {
-        tools->SetSectionExpanded(ShapeSection, settings.ToolShapeExpanded);
-        tools->SetSectionExpanded(SnapSection, settings.ToolSnapExpanded);
-        tools->SetSectionExpanded(TimeSection, settings.ToolTimeExpanded);
-        tools->SetSectionExpanded(PaintSection, settings.ToolPaintExpanded);
-        tools->SetSectionExpanded(DynamicsSection, settings.ToolDynamicsExpanded);
-        tools->SetSectionExpanded(DisplaySection, settings.ToolDisplayExpanded);
-    }
+    RestoreToolSections(Tools(), settings, ToolSectionSettings);
 }
 
 void SequenceEnvelopeEditor::SaveSettings()
 {
-    auto& settings = Settings::GetCustomEditorSettings<SequenceEnvelopeEditorSettings>();
+    auto& settings = Settings::GetCustomEditorSettings<S>();
     settings.SnapY = snapY;
-    if (const ToolPanel* tools = Tools()) {
-        settings.ToolShapeExpanded = tools->IsSectionExpanded(ShapeSection);
-        settings.ToolSnapExpanded = tools->IsSectionExpanded(SnapSection);
-        settings.ToolTimeExpanded = tools->IsSectionExpanded(TimeSection);
-        settings.ToolPaintExpanded = tools->IsSectionExpanded(PaintSection);
-        settings.ToolDynamicsExpanded = tools->IsSectionExpanded(DynamicsSection);
-        settings.ToolDisplayExpanded = tools->IsSectionExpanded(DisplaySection);
-    }
+    StoreToolSections(Tools(), settings, ToolSectionSettings);
 }
 
 } // namespace ostra

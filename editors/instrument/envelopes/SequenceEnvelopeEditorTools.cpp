@@ -38,16 +38,11 @@ std::vector<std::string> Names(std::span<const LocalizedString> names)
     return texts;
 }
 
-const std::string& Label(bool compact, const LocalizedString& full, const LocalizedString& small)
-{
-    return compact ? small.Value() : full.Value();
-}
-
 } // namespace
 
 ParameterList* SequenceEnvelopeEditor::CreatePresetList(AnchorStyles anchor)
 {
-    auto list = std::make_unique<ParameterList>(Context(), Label(Compact(), T::PresetLabel, PresetCompactLabel));
+    auto list = std::make_unique<ParameterList>(Context(), ControlLabel(T::PresetLabel, PresetCompactLabel));
     list->SetBaseToolTip(T::PresetTooltip.Value());
     list->GetListItems = [](ParameterList*) { return Names(CurveEnvelopePreset::LocalizedDefaultPresetNames); };
     list->GetValue = [this](ParameterList*) {
@@ -101,7 +96,7 @@ ParameterSlider* MakeWholeSlider(const ControlContext& ctx, const std::string& c
 
 ParameterSlider* SequenceEnvelopeEditor::CreatePresetMinSlider(AnchorStyles anchor)
 {
-    ParameterSlider* slider = MakeRangeSlider(Context(), Label(Compact(), T::PresetMinLabel, PresetMinCompactLabel),
+    ParameterSlider* slider = MakeRangeSlider(Context(), ControlLabel(T::PresetMinLabel, PresetMinCompactLabel),
                                               T::PresetMinTooltip.Value(), seqEnvelope);
     slider->GetValue = [this](ParameterSlider*) { return seqEnvelope ? seqEnvelope->PresetMin() : 0.0f; };
     slider->ValueChanged = [this](ParameterSlider*, float v) {
@@ -115,7 +110,7 @@ ParameterSlider* SequenceEnvelopeEditor::CreatePresetMinSlider(AnchorStyles anch
 
 ParameterSlider* SequenceEnvelopeEditor::CreatePresetMaxSlider(AnchorStyles anchor)
 {
-    ParameterSlider* slider = MakeRangeSlider(Context(), Label(Compact(), T::PresetMaxLabel, PresetMaxCompactLabel),
+    ParameterSlider* slider = MakeRangeSlider(Context(), ControlLabel(T::PresetMaxLabel, PresetMaxCompactLabel),
                                               T::PresetMaxTooltip.Value(), seqEnvelope);
     slider->GetValue = [this](ParameterSlider*) { return seqEnvelope ? seqEnvelope->PresetMax() : 1.0f; };
     slider->ValueChanged = [this](ParameterSlider*, float v) {
@@ -130,7 +125,7 @@ ParameterSlider* SequenceEnvelopeEditor::CreatePresetMaxSlider(AnchorStyles anch
 ParameterSlider* SequenceEnvelopeEditor::CreateLengthSlider(AnchorStyles anchor)
 {
     ParameterSlider* slider =
-        MakeWholeSlider(Context(), Label(Compact(), LenLabel, LenCompactLabel), LenTooltip.Value(), 1.0f,
+        MakeWholeSlider(Context(), ControlLabel(LenLabel, LenCompactLabel), LenTooltip.Value(), 1.0f,
                         float(MaxLength));
     slider->GetValue = [this](ParameterSlider*) { return seqEnvelope ? float(seqEnvelope->Length()) : 1.0f; };
     slider->ValueChanged = [this](ParameterSlider*, float v) {
@@ -148,7 +143,7 @@ ParameterSlider* SequenceEnvelopeEditor::CreateLengthSlider(AnchorStyles anchor)
 
 ParameterSlider* SequenceEnvelopeEditor::CreateRateSlider(AnchorStyles anchor)
 {
-    ParameterSlider* slider = MakeWholeSlider(Context(), Label(Compact(), RateLabel, RateCompactLabel),
+    ParameterSlider* slider = MakeWholeSlider(Context(), ControlLabel(RateLabel, RateCompactLabel),
                                               RateTooltip.Value(), float(SequenceEnvelope::MinAdvanceRate),
                                               float(SequenceEnvelope::MaxAdvanceRate));
     slider->GetValue = [this](ParameterSlider*) { return seqEnvelope ? float(seqEnvelope->AdvanceRate()) : 1.0f; };
@@ -164,7 +159,7 @@ ParameterSlider* SequenceEnvelopeEditor::CreateRateSlider(AnchorStyles anchor)
 
 ParameterCheckBox* SequenceEnvelopeEditor::CreateSnapYCheck(AnchorStyles anchor)
 {
-    auto* check = new ParameterCheckBox(Context(), Label(Compact(), SnapYLabel, SnapYCompactLabel), false);
+    auto* check = new ParameterCheckBox(Context(), ControlLabel(SnapYLabel, SnapYCompactLabel), false);
     check->GetChecked = [this](ParameterCheckBox*) { return snapY; };
     check->CheckedChanged = [this](ParameterCheckBox*, bool on) {
         snapY = on;
@@ -198,86 +193,42 @@ void SequenceEnvelopeEditor::ReleaseCheck_CheckedChanged(bool checked)
         seqEnvelope->ClearReleasePoint();
 }
 
+// Four rows fill the embedded editor's height from its top.
 void SequenceEnvelopeEditor::BuildCompactControls()
 {
-    const int m = Margin();
-    const int c = CompactRightPanelSizeX();
-    const int rowHeight = ParameterControlBase::GetDefaultHeight(Dpi());
-    const int x0 = GetViewport().Right() + m;
-    const int half = c / 2 - m;
-    // Four rows fill the embedded editor's height from its top.
-    int y = 0;
-    auto place = [&](Control* control, int x, int width) {
-        control->Move(x, y, width, rowHeight);
-        if (!control->HasParent())
-            AddOwnedControl(std::unique_ptr<Control>(control));
-    };
-    place(CreatePresetList(AnchorTopRight), x0, c - m);
-    y += rowHeight + m;
-    place(CreatePresetMinSlider(AnchorTopRight), x0, half);
-    place(CreatePresetMaxSlider(AnchorTopRight), x0 + half + m, half);
-    y += rowHeight + m;
-    place(CreateLengthSlider(AnchorTopRight), x0, half);
-    place(CreateSnapYCheck(AnchorTopRight), x0 + half + m, half);
-    y += rowHeight + m;
-    place(CreateRateSlider(AnchorTopRight), x0, half);
-    place(CreateEditButton(AnchorTopRight), x0 + half + m, half);
+    PlaceCompactControl(CreatePresetList(AnchorTopRight), 0, CompactSlot::Across);
+    PlaceCompactControl(CreatePresetMinSlider(AnchorTopRight), 1, CompactSlot::Left);
+    PlaceCompactControl(CreatePresetMaxSlider(AnchorTopRight), 1, CompactSlot::Right);
+    PlaceCompactControl(CreateLengthSlider(AnchorTopRight), 2, CompactSlot::Left);
+    PlaceCompactControl(CreateSnapYCheck(AnchorTopRight), 2, CompactSlot::Right);
+    PlaceCompactControl(CreateRateSlider(AnchorTopRight), 3, CompactSlot::Left);
+    PlaceCompactControl(CreateEditButton(AnchorTopRight), 3, CompactSlot::Right);
 }
 
 void SequenceEnvelopeEditor::BuildToolSections()
 {
-    ToolPanel& tools = *Tools();
-    tools.BeginToolLayout(ToolsSizeX());
-    tools.AddSection(
-        ShapeSection, [this](LinearLayout& l) { BuildShapeSection(l); }, [](Color&) { return std::string("Preset"); },
-        [] { return T::ShapeTool.Value(); });
-    tools.AddSection(
-        SnapSection, [this](LinearLayout& l) { BuildSnapSection(l); },
-        [this](Color&) { return std::string(snapY ? "Snap" : "SnapOff"); }, [] { return T::SnapTool.Value(); });
-    tools.AddSection(
-        TimeSection, [this](LinearLayout& l) { BuildTimeSection(l); }, [](Color&) { return std::string("Clock"); },
-        [] { return T::TimeTool.Value(); });
-    tools.AddSection(
-        PaintSection, [this](LinearLayout& l) { BuildPaintSection(l); }, [](Color&) { return std::string("Paint"); },
-        [] { return T::EditTool.Value(); });
-    tools.AddSection(
-        DynamicsSection, [this](LinearLayout& l) { CreateDynamicsCurveEditors(l); },
-        [](Color&) { return std::string("Dynamics"); }, [] { return T::DynamicsTool.Value(); });
-    tools.AddSection(
-        DisplaySection, [this](LinearLayout& l) { BuildDisplaySection(l); },
-        [](Color&) { return std::string("Sliders"); }, [] { return T::ViewTool.Value(); });
-    tools.EndToolLayout();
-    tools.Move(Width() - tools.Width() - ToolsMargin(), ToolsMargin() + TimelineSizeY(), false);
-    tools.FreezeAnchors();
-    ResizeToolPanel();
-    tools.SetSectionExpanded(DynamicsSection, false);
+    BeginToolSections();
+    AddShapeToolSection(ShapeSection, [this](LinearLayout& l) { BuildShapeSection(l); });
+    AddSnapToolSection(SnapSection, [this](LinearLayout& l) { BuildSnapSection(l); }, [this] { return snapY; });
+    AddTimeToolSection(TimeSection, [this](LinearLayout& l) { BuildTimeSection(l); });
+    AddToolSection(PaintSection, [this](LinearLayout& l) { BuildPaintSection(l); }, "Paint", T::EditTool);
+    AddDynamicsToolSection(DynamicsSection);
+    AddToolSection(DisplaySection, [this](LinearLayout& l) { BuildDisplaySection(l); }, "Sliders", T::ViewTool);
+    EndToolSections({DynamicsSection});
     LoadSettings();
 }
 
-namespace {
-
-template <typename C>
-C& AddRow(LinearLayout& layout, C* control)
-{
-    control->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(control->Dpi()));
-    control->SetAnchor(AnchorTopAndSides);
-    layout.AddOwnedControl(std::unique_ptr<C>(control));
-    return *control;
-}
-
-} // namespace
-
 void SequenceEnvelopeEditor::BuildShapeSection(LinearLayout& layout)
 {
-    AddRow(layout, CreatePresetList(AnchorTopAndSides));
-    AddRow(layout, CreateLengthSlider(AnchorTopAndSides));
-    AddRow(layout, CreatePresetMinSlider(AnchorTopAndSides));
-    AddRow(layout, CreatePresetMaxSlider(AnchorTopAndSides));
+    AddToolRow(layout, CreatePresetList(AnchorTopAndSides));
+    AddToolRow(layout, CreateLengthSlider(AnchorTopAndSides));
+    AddToolRow(layout, CreatePresetMinSlider(AnchorTopAndSides));
+    AddToolRow(layout, CreatePresetMaxSlider(AnchorTopAndSides));
 }
 
 void SequenceEnvelopeEditor::BuildSnapSection(LinearLayout& layout)
 {
-    AddRow(layout, CreateSnapYCheck(AnchorTopAndSides));
+    AddToolRow(layout, CreateSnapYCheck(AnchorTopAndSides));
 }
 
 void SequenceEnvelopeEditor::BuildTimeSection(LinearLayout& layout)
@@ -300,9 +251,9 @@ void SequenceEnvelopeEditor::BuildTimeSection(LinearLayout& layout)
         return seqEnvelope && !seqEnvelope->IsChannelStyle() && !seqEnvelope->IsVolumeStyle();
     };
     BindTransactionEventHandlers(*mode, false, true);
-    AddRow(layout, mode);
+    AddToolRow(layout, mode);
 
-    AddRow(layout, CreateRateSlider(AnchorTopAndSides));
+    AddToolRow(layout, CreateRateSlider(AnchorTopAndSides));
 
     auto* loop = new ParameterCheckBox(Context(), T::LoopPointLabel.Value(), false);
     loop->SetBaseToolTip(T::LoopPointTooltip.Value());
@@ -310,7 +261,7 @@ void SequenceEnvelopeEditor::BuildTimeSection(LinearLayout& layout)
     loop->CheckedChanged = [this](ParameterCheckBox*, bool on) { LoopCheck_CheckedChanged(on); };
     loop->EnabledEvent = markersAllowed;
     BindTransactionEventHandlers(*loop, false, true);
-    AddRow(layout, loop);
+    AddToolRow(layout, loop);
 
     auto* release = new ParameterCheckBox(Context(), T::ReleasePointLabel.Value(), false);
     release->SetBaseToolTip(T::ReleasePointTooltip.Value());
@@ -318,7 +269,7 @@ void SequenceEnvelopeEditor::BuildTimeSection(LinearLayout& layout)
     release->CheckedChanged = [this](ParameterCheckBox*, bool on) { ReleaseCheck_CheckedChanged(on); };
     release->EnabledEvent = markersAllowed;
     BindTransactionEventHandlers(*release, false, true);
-    AddRow(layout, release);
+    AddToolRow(layout, release);
 }
 
 void SequenceEnvelopeEditor::BuildPaintSection(LinearLayout& layout)
@@ -332,7 +283,7 @@ void SequenceEnvelopeEditor::BuildPaintSection(LinearLayout& layout)
     mode->ValueChanged = [this](ParameterList*, int index) {
         scaleMode = std::clamp(index, 0, SequenceValueScalingMode::Count - 1);
     };
-    AddRow(layout, mode);
+    AddToolRow(layout, mode);
 }
 
 void SequenceEnvelopeEditor::BuildDisplaySection(LinearLayout& layout)
@@ -341,7 +292,7 @@ void SequenceEnvelopeEditor::BuildDisplaySection(LinearLayout& layout)
     seconds->SetBaseToolTip(DisplaySecondsTooltip.Value());
     seconds->GetChecked = [this](ParameterCheckBox*) { return displaySeconds; };
     seconds->CheckedChanged = [this](ParameterCheckBox*, bool on) { SetDisplaySeconds(on); };
-    AddRow(layout, seconds);
+    AddToolRow(layout, seconds);
 }
 
 // A parameter without time control has no rate, markers or seconds to show.
