@@ -6,6 +6,9 @@
 #include "model/instruments/Generator.h"
 #include "model/instruments/GeneratorType.h"
 #include "model/instruments/ISampleMapGenerator.h"
+#include "controls/parameters/ParameterControlBase.h"
+#include "model/parameters/ParameterInfo.h"
+#include "model/parameters/ParameterSet.h"
 #include "model/instruments/Instrument.h"
 #include "model/project/ProjectLoadBuffer.h"
 #include "model/project/ProjectSaveBuffer.h"
@@ -228,4 +231,54 @@ TEST_F(SampleMapEditorTest, TheViewStateComesBackFromItsRecordWithTheSelectionSa
 
 } // namespace
 
+} // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+class SampleMapEntryControlsTest : public SampleEditorTest {};
+
+TEST_F(SampleMapEntryControlsTest, AnEntryValueChangeStampsTheMapAndReachesEverySelectedEntry)
+{
+    Instrument* instrument = project->CreateInstrument("Pcm");
+    auto* owner = dynamic_cast<ISampleMapGenerator*>(instrument->CreateGenerator(GeneratorType::NesDpcm));
+    ASSERT_NE(owner, nullptr);
+    SampleMap* map = owner->SampleMap();
+    SetTarget(SampleFormat::Dpcm1Bit);
+    map->MapSample(60, sample);
+    map->MapSample(62, sample);
+    auto* mapEditor = dynamic_cast<SampleMapEditor*>(&app->Root()->SampleMapEditor());
+    app->StartEditSampleMap(map);
+    mapEditor->SetSelection({60, 62});
+    mapEditor->RefreshEntryProperties();
+    std::vector<ParameterControlBase*> controls;
+    mapEditor->Tools()->GetAllControlsOfType(controls, true);
+    ParameterSet& params = map->EntryParameters();
+    ASSERT_GT(params.Count(), 0);
+    ParameterInfo& param = params[0];
+    auto* first = dynamic_cast<IParameterProvider*>(map->GetEntry(60, false));
+    auto* second = dynamic_cast<IParameterProvider*>(map->GetEntry(62, false));
+    ASSERT_TRUE(first && second);
+    ParameterControlBase* control = nullptr;
+    for (ParameterControlBase* c : controls)
+        if (c->Text() == param.LocalizedName())
+            control = c;
+    ASSERT_NE(control, nullptr);
+
+    const int64_t version = map->PlayerVersion();
+    const ParameterValue changed = param.IsFloat() ? ParameterValue(param.GetMaxValue(first))
+                                                   : ParameterValue(int32_t(param.GetMaxValue(first)));
+    control->InvokeValueChangeStart();
+    control->InvokePreValueChange();
+    EXPECT_TRUE(project->IsPlayerWriteLockHeld());
+    param.SetValue(first, changed);
+    control->InvokePostValueChange();
+    control->InvokeValueChangeEnd(true);
+    EXPECT_FALSE(project->IsPlayerWriteLockHeld());
+    // The song player sees the new values only through a new version.
+    EXPECT_GT(map->PlayerVersion(), version);
+    EXPECT_EQ(param.GetValue(second), param.GetValue(first));
+}
+
+} // namespace
 } // namespace ostra::testing
