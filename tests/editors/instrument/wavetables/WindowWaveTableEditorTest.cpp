@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,9 +29,8 @@
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
-#include "startup/ChildProcess.h"
+#include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
-#include "startup/X11Windows.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -80,99 +78,54 @@ protected:
     void SetUp() override
     {
         data = fs::temp_directory_path() / ("ostra-wavetable-editor-" + std::to_string(getpid()));
-        fs::create_directories(data / "OstraStudio");
         // Saving keeps the undo history, so a step can be saved and then undone.
-        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
-            << "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n";
+        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
         song = data / "wavetable.osp";
         ChildProcess probe(OSTRA_BINARY_DIR "/tests/editors/instrument/tools/editor_probe",
-                           {"wavetable", song.string()}, environment);
+                           {"wavetable", song.string()}, Environment());
         ASSERT_EQ(probe.WaitForExit(30s), std::optional<int>(0)) << probe.Output();
     }
     void TearDown() override
     {
-        program.reset();
+        studio.Stop();
         std::error_code ignored;
         fs::remove_all(data, ignored);
     }
 
     void StartScene()
     {
-        environment.Set("XDG_DATA_HOME", data.string());
-        ASSERT_TRUE(windows.Connected());
-        program = std::make_unique<ChildProcess>(OSTRA_BINARY_DIR "/ostra_gallery",
-                                                 std::vector<std::string>{"editor", "wavetable", song.string()},
-                                                 environment);
-        ASSERT_TRUE(program->Started());
-        title = "OstraStudio 1.0.0 - " + song.filename().string();
-        programWindow = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
-        ASSERT_TRUE(programWindow.has_value()) << program->Output();
+        ASSERT_NO_FATAL_FAILURE(
+            studio.Start(OSTRA_BINARY_DIR "/ostra_gallery", {"editor", "wavetable", song.string()}, data, song));
         for (int i = 0; i < 50 && Handles().size() < 40; i++)
             std::this_thread::sleep_for(100ms);
-        ASSERT_GE(Handles().size(), 40u) << program->Output();
+        ASSERT_GE(Handles().size(), 40u) << studio.Output();
         std::this_thread::sleep_for(500ms);
     }
-    void CloseScene()
-    {
-        std::optional<unsigned long> window = programWindow;
-        std::optional<int> status;
-        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-            windows.RequestClose(*window);
-            status = program->WaitForExit(1s);
-            if (!status)
-                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
-        }
-        EXPECT_TRUE(status.has_value()) << program->Output();
-    }
-    void XDoTool(const std::string& args)
-    {
-        const std::string command = "xdotool " + args;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::this_thread::sleep_for(300ms);
-    }
-    std::string OnWindow() const { return " --window " + std::to_string(*programWindow) + " "; }
-    void MoveTo(Point p) { XDoTool("mousemove" + OnWindow() + std::to_string(p.x) + " " + std::to_string(p.y)); }
     void Save(const fs::path& copyTo)
     {
-        const auto before = fs::last_write_time(song);
-        XDoTool("key" + OnWindow() + "ctrl+s");
-        for (int i = 0; i < 50 && fs::last_write_time(song) == before; i++)
-            std::this_thread::sleep_for(100ms);
-        ASSERT_NE(fs::last_write_time(song), before) << "the program did not save";
+        ASSERT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
         fs::copy_file(song, copyTo, fs::copy_options::overwrite_existing);
     }
     Screenshot Shot(const std::string& name)
     {
-        Screenshot shot = CaptureWindow(*programWindow);
+        Screenshot shot = CaptureWindow(studio.Window());
         EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / name));
         return shot;
     }
     // The latest position the scene logged for each frame's bar top.
     std::map<int, Point> Handles()
     {
-        const std::string output = program->Output();
+        const std::string output = studio.Output();
         const std::regex line("handle: frame (\\d+) (-?\\d+),(-?\\d+)");
         std::map<int, Point> frames;
         for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
             frames[std::stoi((*it)[1])] = Point(std::stoi((*it)[2]), std::stoi((*it)[3]));
         return frames;
     }
-    int Count(const std::string& text)
-    {
-        const std::string output = program->Output();
-        int n = 0;
-        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-            n++;
-        return n;
-    }
 
     fs::path data;
     fs::path song;
-    Environment environment;
-    X11Windows windows;
-    std::unique_ptr<ChildProcess> program;
-    std::string title;
-    std::optional<unsigned long> programWindow;
+    StudioWindowSession studio{300ms};
 };
 
 TEST_F(WindowWaveTableEditor, BarsStandAtTheirValuesAndAStrokeDrawsFramesAsOneStepThatUndoes)
@@ -201,13 +154,9 @@ TEST_F(WindowWaveTableEditor, BarsStandAtTheirValuesAndAStrokeDrawsFramesAsOneSt
 
     // A stroke at one height from frame 4 to frame 12: every frame between takes that value.
     const int y = frames[20].y;
-    MoveTo(Point(frames[4].x, y));
-    XDoTool("mousedown 1");
-    MoveTo(Point(frames[8].x, y));
-    MoveTo(Point(frames[12].x, y));
-    XDoTool("mouseup 1");
+    studio.DragFromTo(frames[4].x, y, frames[12].x, y);
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(Count("undo: ended WaveTable"), 1) << program->Output();
+    EXPECT_EQ(studio.Occurrences("undo: ended WaveTable"), 1u) << studio.Output();
     frames = Handles();
     for (int i = 4; i <= 12; i++)
         EXPECT_NEAR(frames[i].y, y, 2) << "frame " << i;
@@ -226,14 +175,14 @@ TEST_F(WindowWaveTableEditor, BarsStandAtTheirValuesAndAStrokeDrawsFramesAsOneSt
             EXPECT_EQ(after.Span()[size_t(i)], before.Span()[size_t(i)]) << "frame " << i;
     }
 
-    XDoTool("key" + OnWindow() + "ctrl+z");
-    EXPECT_EQ(Count("undo: undone WaveTable"), 1) << program->Output();
+    studio.Keys("ctrl+z");
+    EXPECT_EQ(studio.Occurrences("undo: undone WaveTable"), 1u) << studio.Output();
     ASSERT_NO_FATAL_FAILURE(Save(data / "undone.osp"));
     std::unique_ptr<Project> undone = Load(data / "undone.osp");
     ASSERT_NE(undone, nullptr);
     EXPECT_EQ(HashOf(*undone), openedHash);
     EXPECT_NE(HashOf(*drawn), openedHash);
-    CloseScene();
+    studio.Close();
 }
 
 } // namespace
