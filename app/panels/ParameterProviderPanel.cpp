@@ -97,6 +97,8 @@ void ParameterProviderPanel::CreateAllControls()
         if (p->CustomControl().empty() || !p->TabName().empty() || HiddenInExplorer(*p))
             continue;
         std::unique_ptr<Control> custom = builder->CreateCustomControl(*p);
+        if (!custom)
+            continue;
         custom->Resize(InnerWidth(), std::max(1, custom->Height()));
         custom->SetAnchor(AnchorTopAndSides);
         AddOwnedControl(std::move(custom));
@@ -157,13 +159,15 @@ void ParameterProviderPanel::CreateTabControls(int tabIndex)
     for (ParameterInfo* p : params) {
         if (p->TabName() != name || p->CustomControl().empty() || HiddenInExplorer(*p))
             continue;
+        handled.insert(p->Index());
         std::unique_ptr<Control> custom = builder->CreateCustomControl(*p);
+        if (!custom)
+            continue;
         Control* raw = custom.get();
         AddToTab(container, std::move(custom));
         if (auto* withSubs = dynamic_cast<IParameterCustomControl*>(raw))
             for (Control* sub : withSubs->SubControls())
                 SetupControl(sub, options);
-        handled.insert(p->Index());
     }
 
     for (ParameterInfo* p : params) {

@@ -213,6 +213,8 @@ std::unique_ptr<Control> ParameterControlBuilder::CreateCustomControl(const Para
 {
     std::unique_ptr<Control> control =
         ParameterCustomControlRegistry::Create(param.CustomControl(), *context, provider, param);
+    if (!control)
+        return nullptr;
     const auto* custom = dynamic_cast<IParameterCustomControl*>(control.get());
     const int slots = custom ? custom->NumSlotsHeight() : 4;
     control->Resize(std::max(1, control->Width()), GetCustomControlHeight(slots));

@@ -38,6 +38,7 @@ public:
 
     // None for a description that names a custom control.
     std::unique_ptr<ParameterControlBase> CreateControl(const ParameterInfo& param);
+    // None when no class of that name exists.
     std::unique_ptr<Control> CreateCustomControl(const ParameterInfo& param);
     int GetCustomControlHeight(int numSlots) const;
 

@@ -1,9 +1,10 @@
 #include "controls/parameters/ParameterCustomControlRegistry.h"
 
 #include <map>
+#include <set>
 
 #include "controls/Control.h"
-#include "controls/parameters/PlaceholderCustomControl.h"
+#include "platform/log/Log.h"
 
 namespace ostra {
 
@@ -38,8 +39,12 @@ std::unique_ptr<Control> ParameterCustomControlRegistry::Create(const std::strin
                                                                 const ParameterInfo& param)
 {
     const auto it = Table().find(className);
-    if (it == Table().end())
-        return std::make_unique<PlaceholderCustomControl>(ctx, className);
+    if (it == Table().end()) {
+        static std::set<std::string> reported;
+        if (reported.insert(className).second)
+            Log::LogMessage(LogSeverity::Error, "Unknown custom parameter control: " + className);
+        return nullptr;
+    }
     return it->second(ctx, provider, param);
 }
 

@@ -2,7 +2,8 @@
 // Creation of custom parameter controls by the class name a parameter
 // description holds. Each class registers itself in its own source file:
 //     static const bool registered = RegisterParameterCustomControl<FmAlgorithmControl>("FmAlgorithmControl");
-// A name nobody registered makes a placeholder that shows the name.
+// A name nobody registered makes no control: the row is left out and the
+// name is logged as an error, once.
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ public:
     static bool Register(const std::string& className, Factory factory);
     static bool Contains(const std::string& className);
     static std::vector<std::string> Names();
-    // Never none: an unknown name gives the placeholder.
+    // None for a name nobody registered.
     static std::unique_ptr<Control> Create(const std::string& className, const ControlContext& ctx,
                                            IParameterProvider* provider, const ParameterInfo& param);
 };

@@ -20,7 +20,6 @@
 #include "controls/parameters/ParameterList.h"
 #include "controls/parameters/ParameterSlider.h"
 #include "controls/parameters/ParameterTextBox.h"
-#include "controls/parameters/PlaceholderCustomControl.h"
 #include "controls/widgets/Label.h"
 #include "generators/GeneratorKinds.h"
 #include "model/instruments/Generator.h"
@@ -50,8 +49,6 @@ const char* ParameterControlClassName(const Control& c)
         return "ParameterButton";
     if (dynamic_cast<const ParameterTextBox*>(&c))
         return "ParameterTextBox";
-    if (dynamic_cast<const PlaceholderCustomControl*>(&c))
-        return "PlaceholderCustomControl";
     if (dynamic_cast<const ParameterTabRow*>(&c))
         return "ParameterTabRow";
     return nullptr;
@@ -119,8 +116,7 @@ struct ParameterScene : ParameterPanelHost {
             if (!name || !c->VisibleAndParents())
                 continue;
             const auto* base = dynamic_cast<const ParameterControlBase*>(c);
-            const auto* placeholder = dynamic_cast<const PlaceholderCustomControl*>(c);
-            const std::string caption = base ? base->Text() : placeholder ? placeholder->ClassName() : "";
+            const std::string caption = base ? base->Text() : "";
             const Rectangle r = c->WindowRectangle();
             Log::LogMessage(LogSeverity::Info, std::string("control: ") + name + " " + caption + " " +
                                                    std::to_string(r.x) + "," + std::to_string(r.y) + " " +

@@ -12,7 +12,7 @@
 #include "controls/parameters/ParameterCustomControlRegistry.h"
 #include "controls/parameters/ParameterList.h"
 #include "controls/parameters/ParameterSlider.h"
-#include "controls/parameters/PlaceholderCustomControl.h"
+#include "controls/parameters/IParameterCustomControl.h"
 #include "model/envelopes/Envelope.h"
 #include "model/envelopes/EnvelopeType.h"
 #include "model/parameters/ParameterControlType.h"
@@ -45,15 +45,24 @@ public:
     Generator* generator = nullptr;
 };
 
+// Stands for the editors' custom controls, which this library does not link.
+class FourRowCustomControl : public Control, public IParameterCustomControl {
+public:
+    FourRowCustomControl(const ControlContext& ctx, IParameterProvider*, const ParameterInfo&) : Control(ctx) {}
+};
+
 TEST_F(ParameterPanelTest, TabsShareTheTallestHeightAndTheChosenTabSurvivesRebuilds)
 {
+    for (const auto& p : generator->Parameters())
+        if (!p->CustomControl().empty())
+            RegisterParameterCustomControl<FourRowCustomControl>(p->CustomControl().c_str());
     ShowPanel(generator, channel);
     ASSERT_NE(panel->Tabs(), nullptr);
     ASSERT_GE(panel->TabNames().size(), 2u);
     for (LinearLayout* tab : panel->TabContainers())
         EXPECT_EQ(tab->Height(), panel->MaxTabHeight());
-    // The four-row placeholder of the operator diagram: 4 x 23 + 3 x 4.
-    std::vector<PlaceholderCustomControl*> customs;
+    // The four-row custom control of the operator diagram: 4 x 23 + 3 x 4.
+    std::vector<FourRowCustomControl*> customs;
     panel->GetAllControlsOfType(customs, true);
     ASSERT_FALSE(customs.empty());
     EXPECT_EQ(customs[0]->Height(), 104);
@@ -112,9 +121,10 @@ TEST_F(ParameterPanelTest, PanelsForEveryGeneratorAndEffectKind)
     EXPECT_FALSE(P().IsPlayerWriteLockHeld());
 }
 
-// Custom controls still to come are the editors' (they show placeholders);
-// every parameter action is registered the way the program registers them.
-TEST_F(ParameterPanelTest, EveryCustomControlAndActionNameResolvesOrIsPending)
+// The custom controls are the editors', which this library does not link:
+// a name nobody registered makes no control. Every parameter action is
+// registered the way the program registers them.
+TEST_F(ParameterPanelTest, EveryCustomControlAndActionNameResolvesOrMakesNoControl)
 {
     RegisterParameterActions();
     std::set<std::string> controls, unresolvedActions;
@@ -137,9 +147,7 @@ TEST_F(ParameterPanelTest, EveryCustomControlAndActionNameResolvesOrIsPending)
     for (const std::string& name : controls) {
         auto made = ParameterCustomControlRegistry::Create(name, scene.window.Ctx(), channel, channel->Parameters()[0]);
         if (!ParameterCustomControlRegistry::Contains(name)) {
-            auto* placeholder = dynamic_cast<PlaceholderCustomControl*>(made.get());
-            ASSERT_NE(placeholder, nullptr) << name;
-            EXPECT_EQ(placeholder->ClassName(), name);
+            EXPECT_EQ(made, nullptr) << name;
         }
     }
     EXPECT_FALSE(controls.empty());

@@ -9,7 +9,6 @@
 #include "app/ParameterActionRegistry.h"
 #include "app/actions/ParameterActions.h"
 #include "controls/parameters/ParameterCustomControlRegistry.h"
-#include "controls/parameters/PlaceholderCustomControl.h"
 #include "editors/instrument/controls/BitCrusherControl.h"
 #include "editors/instrument/controls/CustomParameterControlsRegistration.h"
 #include "editors/instrument/controls/DelayControl.h"
@@ -21,6 +20,7 @@
 #include "editors/instrument/controls/YMFMEnvelopeControl.h"
 #include "model/instruments/EffectType.h"
 #include "model/instruments/GeneratorType.h"
+#include "platform/log/Log.h"
 #include "tests/editors/instrument/controls/CustomControlFixture.h"
 
 namespace ostra::testing {
@@ -53,7 +53,6 @@ protected:
             const auto made =
                 ParameterCustomControlRegistry::Create(param->CustomControl(), window.Ctx(), &provider, *param);
             ASSERT_NE(made, nullptr);
-            EXPECT_FALSE(Is<PlaceholderCustomControl>(*made));
             const auto it = classes.find(param->CustomControl());
             ASSERT_NE(it, classes.end()) << "a custom control nobody draws";
             EXPECT_TRUE(it->second(*made));
@@ -76,6 +75,26 @@ TEST_F(CustomControlResolutionTest, EveryKindsCustomControlIsItsRealClass)
     // Five effects, the expression formula, three FM diagrams of software FM,
     // and the chips' diagrams and operator envelopes.
     EXPECT_GE(found, 5 + 1 + 3 + 4);
+}
+
+class ErrorCollector : public ILogOutput {
+public:
+    void LogMessage(const std::string& text) override { lines.push_back(text); }
+    void ReportProgress(float) override {}
+    bool AbortOperation() const override { return false; }
+    std::vector<std::string> lines;
+};
+
+TEST_F(CustomControlResolutionTest, AnUnknownNameMakesNoControlAndLogsOneError)
+{
+    ErrorCollector errors;
+    Log::SetLogOutput(&errors, LogSeverity::Error);
+    const ParameterInfo& any = **AddEffect(EffectType::Volume)->Parameters().begin();
+    for (int i = 0; i < 2; i++)
+        EXPECT_EQ(ParameterCustomControlRegistry::Create("NoSuchCustomControl", window.Ctx(), nullptr, any), nullptr);
+    Log::ClearLogOutput();
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("NoSuchCustomControl"), std::string::npos) << errors.lines[0];
 }
 
 } // namespace
