@@ -240,3 +240,29 @@ TEST_F(WaveTableEditsTest, SelectAllAndEscapeReachTheTableThroughTheSetEditor)
 
 } // namespace
 } // namespace ostra::testing
+
+namespace ostra::testing {
+namespace {
+
+std::vector<std::string> MenuTexts(OstraStudio& app)
+{
+    std::vector<std::string> texts;
+    if (const ContextMenuDialog* menu = app.Root()->ContextMenu())
+        for (const ContextMenuOption& option : menu->Options())
+            texts.push_back(option.Text);
+    return texts;
+}
+
+TEST_F(WaveTableEditsTest, ARightClickOnTheRulerOffersSelectAllAndClearWhileFramesAreSelected)
+{
+    using V = WaveTableEditor::Viewport;
+    Select({3});
+    scene.window.now += 1.0;
+    Click(scene.window, RulerAt(5), 1);
+    EXPECT_EQ(MenuTexts(*app),
+              (std::vector<std::string>{V::SelectAllContext.Value(), V::ClearSelectionContext.Value()}));
+    EXPECT_EQ(Steps(), 0);
+}
+
+} // namespace
+} // namespace ostra::testing
