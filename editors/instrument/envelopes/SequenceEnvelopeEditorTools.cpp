@@ -3,6 +3,7 @@
 // envelope are one undo step each; the view switches change nothing undone.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,13 @@
 #include "controls/parameters/ParameterList.h"
 #include "controls/parameters/ParameterSlider.h"
 #include "editors/instrument/envelopes/EnvelopeEditorTexts.h"
+#include "editors/instrument/envelopes/EnvelopeTimeControls.h"
 #include "editors/instrument/envelopes/SequenceEnvelopeEditor.h"
 #include "model/envelopes/CurveEnvelopePreset.h"
-#include "model/envelopes/EnvelopeMode.h"
 #include "model/envelopes/SequenceEnvelope.h"
 #include "model/parameters/ParameterInfo.h"
 #include "platform/formatters/StringFormatters.h"
+#include "platform/localization/Localization.h"
 
 namespace ostra {
 
@@ -29,14 +31,6 @@ constexpr int MaxLength = 256;
 using T = EnvelopeEditorTexts;
 
 std::vector<std::string> Names(std::span<const std::string> names) { return {names.begin(), names.end()}; }
-
-std::vector<std::string> Names(std::span<const LocalizedString> names)
-{
-    std::vector<std::string> texts;
-    for (const LocalizedString& name : names)
-        texts.push_back(name.Value());
-    return texts;
-}
 
 } // namespace
 
@@ -233,43 +227,11 @@ void SequenceEnvelopeEditor::BuildSnapSection(LinearLayout& layout)
 
 void SequenceEnvelopeEditor::BuildTimeSection(LinearLayout& layout)
 {
-    const auto markersAllowed = [this](ParameterControlBase*) {
-        return seqEnvelope && !seqEnvelope->IsChannelStyle() && seqEnvelope->Mode() != EnvelopeMode::Sync;
-    };
-
-    auto* mode = new ParameterList(Context(), T::ModeLabel.Value());
-    mode->SetBaseToolTip(T::ModeTooltip.Value());
-    mode->GetListItems = [](ParameterList*) {
-        return Names(std::span<const LocalizedString>(EnvelopeMode::LocalizedNames));
-    };
-    mode->GetValue = [this](ParameterList*) { return seqEnvelope ? int(seqEnvelope->Mode()) : 0; };
-    mode->ValueChanged = [this](ParameterList*, int index) {
-        if (seqEnvelope)
-            seqEnvelope->SetMode(index);
-    };
-    mode->EnabledEvent = [this](ParameterControlBase*) {
-        return seqEnvelope && !seqEnvelope->IsChannelStyle() && !seqEnvelope->IsVolumeStyle();
-    };
-    BindTransactionEventHandlers(*mode, false, true);
-    AddToolRow(layout, mode);
-
+    AddToolRow(layout, CreateEnvelopeModeList(*this, seqEnvelope));
     AddToolRow(layout, CreateRateSlider(AnchorTopAndSides));
-
-    auto* loop = new ParameterCheckBox(Context(), T::LoopPointLabel.Value(), false);
-    loop->SetBaseToolTip(T::LoopPointTooltip.Value());
-    loop->GetChecked = [this](ParameterCheckBox*) { return seqEnvelope && seqEnvelope->HasLoopPoint(); };
-    loop->CheckedChanged = [this](ParameterCheckBox*, bool on) { LoopCheck_CheckedChanged(on); };
-    loop->EnabledEvent = markersAllowed;
-    BindTransactionEventHandlers(*loop, false, true);
-    AddToolRow(layout, loop);
-
-    auto* release = new ParameterCheckBox(Context(), T::ReleasePointLabel.Value(), false);
-    release->SetBaseToolTip(T::ReleasePointTooltip.Value());
-    release->GetChecked = [this](ParameterCheckBox*) { return seqEnvelope && seqEnvelope->HasReleasePoint(); };
-    release->CheckedChanged = [this](ParameterCheckBox*, bool on) { ReleaseCheck_CheckedChanged(on); };
-    release->EnabledEvent = markersAllowed;
-    BindTransactionEventHandlers(*release, false, true);
-    AddToolRow(layout, release);
+    AddToolRow(layout, CreateLoopPointCheck(*this, seqEnvelope, [this](bool on) { LoopCheck_CheckedChanged(on); }));
+    AddToolRow(layout,
+               CreateReleasePointCheck(*this, seqEnvelope, [this](bool on) { ReleaseCheck_CheckedChanged(on); }));
 }
 
 void SequenceEnvelopeEditor::BuildPaintSection(LinearLayout& layout)
@@ -277,7 +239,7 @@ void SequenceEnvelopeEditor::BuildPaintSection(LinearLayout& layout)
     auto* mode = new ParameterList(Context(), ScaleModeLabel.Value());
     mode->SetBaseToolTip(ScaleModeTooltip.Value());
     mode->GetListItems = [](ParameterList*) {
-        return Names(std::span<const LocalizedString>(SequenceValueScalingMode::LocalizedNames));
+        return Localization::ToStringArray(SequenceValueScalingMode::LocalizedNames, SequenceValueScalingMode::Count);
     };
     mode->GetValue = [this](ParameterList*) { return int(scaleMode); };
     mode->ValueChanged = [this](ParameterList*, int index) {
