@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -30,6 +29,7 @@
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
+#include "startup/ScreenshotColors.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
 
@@ -42,18 +42,6 @@ namespace {
 constexpr int Steps = 16;
 // The empty band above and below the value range at a font scale of 1.
 constexpr int TopDownMargin = 16;
-
-Color PixelAt(const Screenshot& shot, Point p)
-{
-    const unsigned char* c = shot.At(p.x, p.y);
-    return Color(c[0], c[1], c[2]);
-}
-
-bool Near(Color a, Color b, int tolerance)
-{
-    return std::abs(a.R() - b.R()) <= tolerance && std::abs(a.G() - b.G()) <= tolerance &&
-           std::abs(a.B() - b.B()) <= tolerance;
-}
 
 int Brightness(Color c) { return c.R() + c.G() + c.B(); }
 

@@ -4,7 +4,6 @@
 // the program, and the pixels of its screenshots.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 #include "model/song/Channel.h"
 #include "model/song/Song.h"
 #include "render/Theme.h"
+#include "startup/ScreenshotColors.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
 
@@ -25,19 +25,6 @@ namespace ostra::testing {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The pixel at (x, y) as a colour.
-inline Color PixelAt(const Screenshot& shot, int x, int y)
-{
-    const unsigned char* p = shot.At(x, y);
-    return Color(p[0], p[1], p[2]);
-}
-
-inline bool Near(Color a, Color b, int tolerance = 2)
-{
-    return std::abs(a.R() - b.R()) <= tolerance && std::abs(a.G() - b.G()) <= tolerance &&
-           std::abs(a.B() - b.B()) <= tolerance;
-}
 
 // Opaque blend of a colour at an alpha over a background.
 inline Color Over(Color top, int alpha, Color under)

@@ -38,6 +38,7 @@
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
+#include "startup/ScreenshotColors.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
 
@@ -105,12 +106,6 @@ Render RenderFile(const fs::path& path)
     if (samples)
         render.stereo = std::move(*samples);
     return render;
-}
-
-Color PixelAt(const Screenshot& shot, int x, int y)
-{
-    const unsigned char* p = shot.At(x, y);
-    return Color(p[0], p[1], p[2]);
 }
 
 class WindowAutomationEditorTest : public ::testing::Test {
