@@ -1,11 +1,10 @@
 #include "editors/pianoroll/PianoRollViewport.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "app/OstraStudio.h"
 #include "editors/frame/EditorUtils.h"
+#include "editors/frame/TickColumns.h"
 #include "editors/pianoroll/PianoRollCaptureGizmo.h"
 #include "engine/players/InstrumentPlayer.h"
 #include "model/instruments/Instrument.h"
@@ -125,28 +124,19 @@ PianoRoll::Viewport::Viewport(const ControlContext& ctx, PianoRoll& editor)
 
 int32_t PianoRoll::Viewport::PixelXToTick(int32_t x, bool applyScroll, bool clampToSong, SnapMode mode) const
 {
-    const double column = double(x) + (applyScroll ? double(pianoRoll.ScrollX()) : 0.0);
-    const double product = column * pianoRoll.TicksPerPixel();
-    int32_t tick = 0;
-    if (std::isnan(product))
-        tick = 0;
-    else if (product >= 2147483648.0)
-        tick = std::numeric_limits<int32_t>::max();
-    else if (product <= -2147483648.0)
-        tick = std::numeric_limits<int32_t>::min();
-    else
-        tick = int32_t(product);
+    int32_t tick =
+        ColumnToTick(double(x) + (applyScroll ? double(pianoRoll.ScrollX()) : 0.0), pianoRoll.TicksPerPixel());
     if (mode != SnapMode::Off)
         tick = pianoRoll.SnapTick(tick, mode);
     if (clampToSong)
         if (const ostra::Song* song = pianoRoll.Song())
-            tick = std::clamp(tick, 0, std::max(song->LengthInTicks() - 1, 0));
+            tick = ClampToSongTicks(tick, *song);
     return tick;
 }
 
 float PianoRoll::Viewport::TickToPixelX(int32_t tick, bool applyScroll) const
 {
-    const float column = float(std::nearbyint(double(tick) / pianoRoll.TicksPerPixel()));
+    const float column = TickToColumn(tick, pianoRoll.TicksPerPixel());
     return applyScroll ? column - float(pianoRoll.ScrollX()) : column;
 }
 

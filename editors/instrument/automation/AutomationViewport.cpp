@@ -1,13 +1,12 @@
 #include "editors/instrument/automation/AutomationViewport.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "app/OstraStudio.h"
 #include "controls/menu/ContextMenuOption.h"
 #include "controls/window/ControlWindow.h"
 #include "editors/frame/EditorUtils.h"
+#include "editors/frame/TickColumns.h"
 #include "model/parameters/ParameterInfo.h"
 #include "model/song/AutomationPattern.h"
 #include "model/song/AutomationTrack.h"
@@ -73,27 +72,19 @@ AutomationEditor::Viewport::Viewport(const ControlContext& ctx, AutomationEditor
 
 int32_t AutomationEditor::Viewport::PixelXToTick(int32_t x, bool addScroll, bool clamp, SnapMode mode) const
 {
-    const double product = (double(x) + (addScroll ? double(editor.ScrollX()) : 0.0)) * editor.TicksPerPixel();
-    int32_t tick = 0;
-    if (std::isnan(product))
-        tick = 0;
-    else if (product >= 2147483648.0)
-        tick = std::numeric_limits<int32_t>::max();
-    else if (product <= -2147483648.0)
-        tick = std::numeric_limits<int32_t>::min();
-    else
-        tick = int32_t(product);
+    int32_t tick =
+        ColumnToTick(double(x) + (addScroll ? double(editor.ScrollX()) : 0.0), editor.TicksPerPixel());
     if (mode != SnapMode::Off)
         tick = editor.SnapTick(tick, mode);
     if (clamp)
         if (const ostra::Song* song = editor.Song())
-            tick = std::clamp(tick, 0, std::max(song->LengthInTicks() - 1, 0));
+            tick = ClampToSongTicks(tick, *song);
     return tick;
 }
 
 float AutomationEditor::Viewport::TickToPixelX(int32_t tick, bool subtractScroll) const
 {
-    const float column = float(std::nearbyint(double(tick) / editor.TicksPerPixel()));
+    const float column = TickToColumn(tick, editor.TicksPerPixel());
     return subtractScroll ? column - float(editor.ScrollX()) : column;
 }
 
