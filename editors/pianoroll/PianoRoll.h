@@ -26,7 +26,6 @@ class ToolPanel;
 class OstraStudio;
 class Note;
 class Panel;
-class ParameterControlBase;
 class ParameterInfo;
 class Pattern;
 class PianoRollTrack;
@@ -261,12 +260,6 @@ private:
     void BuildEditTools(LinearLayout& layout);
     void BuildViewTools(LinearLayout& layout);
     void BuildParamTools(LinearLayout& layout);
-    ParameterControlBase* AddToolSwitch(LinearLayout& layout, const LocalizedString& label,
-                                        const LocalizedString& tooltip, std::function<bool()> read,
-                                        std::function<void(bool)> write);
-    ParameterControlBase* AddToolList(LinearLayout& layout, const LocalizedString& label,
-                                      const LocalizedString& tooltip, std::function<std::vector<std::string>()> items,
-                                      std::function<int()> read, std::function<void(int)> write);
     void TickFollowMode();
     // Logs where the grid is in the window whenever that changed.
     void LogGridPlacement();

@@ -10,6 +10,7 @@
 #include "controls/parameters/ParameterControlBase.h"
 #include "controls/parameters/ParameterList.h"
 #include "editors/frame/SnapPreset.h"
+#include "editors/frame/ToolPanelControls.h"
 #include "editors/pianoroll/NoteCreationMode.h"
 #include "editors/pianoroll/PianoRoll.h"
 #include "editors/pianoroll/PianoRollViewport.h"
@@ -24,15 +25,6 @@ const LocalizedTexts NoteCreationMode::Texts{
 namespace {
 
 enum ToolSection { SnapSection = 0, EditSection = 1, ParamSection = 2, ViewSection = 3 };
-
-template <size_t N>
-std::vector<std::string> Names(const LocalizedString (&names)[N])
-{
-    std::vector<std::string> items;
-    for (const LocalizedString& name : names)
-        items.push_back(name.Value());
-    return items;
-}
 
 } // namespace
 
@@ -69,47 +61,21 @@ void PianoRoll::ResizeToolPanel()
     tools->SetMaximumHeight(std::max(viewport->Height() - 2 * toolPanelMargin, 1));
 }
 
-ParameterControlBase* PianoRoll::AddToolSwitch(LinearLayout& layout, const LocalizedString& label,
-                                               const LocalizedString& tooltip, std::function<bool()> read,
-                                               std::function<void(bool)> write)
-{
-    auto check = std::make_unique<ParameterCheckBox>(Context(), label.Value(), false);
-    check->SetBaseToolTip(tooltip.Value());
-    check->GetChecked = [read = std::move(read)](ParameterCheckBox*) { return read(); };
-    check->CheckedChanged = [write = std::move(write)](ParameterCheckBox*, bool on) { write(on); };
-    check->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(Dpi()));
-    check->SetAnchor(AnchorTopAndSides);
-    return layout.AddOwnedControl(std::move(check));
-}
-
-ParameterControlBase* PianoRoll::AddToolList(LinearLayout& layout, const LocalizedString& label,
-                                             const LocalizedString& tooltip, std::function<std::vector<std::string>()> items,
-                                             std::function<int()> read, std::function<void(int)> write)
-{
-    auto list = std::make_unique<ParameterList>(Context(), label.Value());
-    list->SetBaseToolTip(tooltip.Value());
-    list->GetListItems = [items = std::move(items)](ParameterList*) { return items(); };
-    list->GetValue = [read = std::move(read)](ParameterList*) { return read(); };
-    list->ValueChanged = [write = std::move(write)](ParameterList*, int index) { write(index); };
-    list->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(Dpi()));
-    list->SetAnchor(AnchorTopAndSides);
-    return layout.AddOwnedControl(std::move(list));
-}
-
 void PianoRoll::BuildSnapTools(LinearLayout& layout)
 {
-    AddToolSwitch(layout, SnapToggleGridXLabel, SnapToggleGridXTooltip, [this] { return snapTickEnabled; },
+    AddToolSwitch(Context(), layout, SnapToggleGridXLabel, SnapToggleGridXTooltip, [this] { return snapTickEnabled; },
                   [this](bool on) {
                       snapTickEnabled = on;
                       MarkDirty();
                   });
-    AddToolSwitch(layout, SnapToggleParamYLabel, SnapToggleParamYTooltip, [this] { return snapParamValuesEnabled; },
+    AddToolSwitch(Context(), layout, SnapToggleParamYLabel, SnapToggleParamYTooltip,
+                  [this] { return snapParamValuesEnabled; },
                   [this](bool on) {
                       snapParamValuesEnabled = on;
                       MarkDirty();
                   });
-    AddToolList(layout, SnapGridLabel, SnapGridTooltip, [] { return Names(SnapPreset::LocalizedNames); },
-                [this] { return snapPreset; },
+    AddToolList(Context(), layout, SnapGridLabel, SnapGridTooltip,
+                [] { return LocalizedItems(SnapPreset::LocalizedNames); }, [this] { return snapPreset; },
                 [this](int index) {
                     SetSnapPresetIndex(index);
                     MarkDirty();
@@ -118,13 +84,14 @@ void PianoRoll::BuildSnapTools(LinearLayout& layout)
 
 void PianoRoll::BuildEditTools(LinearLayout& layout)
 {
-    AddToolList(layout, NoteCreateModeLabel, NoteCreateModeTooltip, [] { return Names(NoteCreationMode::LocalizedNames); },
+    AddToolList(Context(), layout, NoteCreateModeLabel, NoteCreateModeTooltip,
+                [] { return LocalizedItems(NoteCreationMode::LocalizedNames); },
                 [this] { return noteCreateMode; }, [this](int index) { SetNoteCreateMode(index); });
 }
 
 void PianoRoll::BuildViewTools(LinearLayout& layout)
 {
-    AddToolSwitch(layout, FollowModeLabel, FollowModeTooltip, [this] { return followMode; },
+    AddToolSwitch(Context(), layout, FollowModeLabel, FollowModeTooltip, [this] { return followMode; },
                   [this](bool on) { followMode = on; });
     auto button = std::make_unique<ParameterButton>(Context(), GhostNoteLabel.Value());
     button->SetBaseToolTip(GhostNoteTooltip.Value());
@@ -139,19 +106,19 @@ void PianoRoll::BuildViewTools(LinearLayout& layout)
 void PianoRoll::BuildParamTools(LinearLayout& layout)
 {
     auto offersParameters = [this] { return track && !noteParamsList.empty(); };
-    AddToolSwitch(layout, ShowNoteParamsLabel, ShowNoteParamsTooltip,
+    AddToolSwitch(Context(), layout, ShowNoteParamsLabel, ShowNoteParamsTooltip,
                   [this, offersParameters] { return showNoteParams && offersParameters(); },
                   [this](bool on) { ShowNoteParameterEditor(on); })
         ->EnabledEvent = [offersParameters](ParameterControlBase*) { return offersParameters(); };
-    AddToolList(layout, NoteParamsListLabel, NoteParamsListTooltip, [this] { return noteParamStrings; },
+    AddToolList(Context(), layout, NoteParamsListLabel, NoteParamsListTooltip, [this] { return noteParamStrings; },
                 [this] { return GetNoteParameterIndex(); }, [this](int index) { SetNoteParameterIndex(index); });
     AddToolList(
-        layout, NoteParamValueTypeLabel, NoteParamValueTypeTooltip,
+        Context(), layout, NoteParamValueTypeLabel, NoteParamValueTypeTooltip,
         [] { return std::vector<std::string>{ValueTypeFixed.Value(), ValueTypeCurve.Value(), ValueTypeCurveSmooth.Value()}; },
         [this] { return CanEditPerNoteParameterCurve(false, false, false) ? GetNoteParameterValueType() : -1; },
         [this](int type) { SetNoteParameterValueType(type); })
         ->EnabledEvent = [this](ParameterControlBase*) { return CanEditPerNoteParameterCurve(false, false, false); };
-    AddToolSwitch(layout, NoteParamEditCurveLabel, NoteParamEditCurveTooltip,
+    AddToolSwitch(Context(), layout, NoteParamEditCurveLabel, NoteParamEditCurveTooltip,
                   [this] { return CanEditPerNoteParameterCurve(true, true, true); },
                   [this](bool) { SetParamCurveEditMode(!paramCurveEditMode); })
         ->EnabledEvent = [this](ParameterControlBase*) { return CanEditPerNoteParameterCurve(false, true, true); };

@@ -30,7 +30,6 @@ class IParameterProvider;
 class LinearLayout;
 class OstraStudio;
 class Panel;
-class ParameterCheckBox;
 class ParameterInfo;
 class Pattern;
 class Project;
@@ -203,8 +202,6 @@ private:
     void BuildShapeTools(LinearLayout& layout);
     void BuildSnapTools(LinearLayout& layout);
     void BuildViewTools(LinearLayout& layout);
-    ParameterCheckBox* AddToolSwitch(LinearLayout& layout, const LocalizedString& label, const LocalizedString& tooltip,
-                       std::function<bool()> read, std::function<void(bool)> write);
     void TickFollowMode();
     void LogViewportPlacement() const;
     void DropVanishedTrack();

@@ -10,6 +10,7 @@
 #include "controls/parameters/ParameterControlBase.h"
 #include "controls/parameters/ParameterList.h"
 #include "editors/frame/SnapPreset.h"
+#include "editors/frame/ToolPanelControls.h"
 #include "editors/instrument/automation/AutomationEditor.h"
 #include "model/project/Project.h"
 #include "model/project/UndoRedoManager.h"
@@ -22,14 +23,6 @@ namespace ostra {
 namespace {
 
 enum ToolSection { ShapeSection = 0, SnapSection = 1, ViewSection = 2 };
-
-std::vector<std::string> SnapPresetNames()
-{
-    std::vector<std::string> items;
-    for (const LocalizedString& name : SnapPreset::LocalizedNames)
-        items.push_back(name.Value());
-    return items;
-}
 
 } // namespace
 
@@ -58,23 +51,10 @@ void AutomationEditor::BuildToolPanel()
     ResizeToolPanel();
 }
 
-ParameterCheckBox* AutomationEditor::AddToolSwitch(LinearLayout& layout, const LocalizedString& label,
-                                     const LocalizedString& tooltip, std::function<bool()> read,
-                                     std::function<void(bool)> write)
-{
-    auto check = std::make_unique<ParameterCheckBox>(Context(), label.Value(), false);
-    check->SetBaseToolTip(tooltip.Value());
-    check->GetChecked = [read = std::move(read)](ParameterCheckBox*) { return read(); };
-    check->CheckedChanged = [write = std::move(write)](ParameterCheckBox*, bool on) { write(on); };
-    check->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(Dpi()));
-    check->SetAnchor(AnchorTopAndSides);
-    return layout.AddOwnedControl(std::move(check));
-}
-
 void AutomationEditor::BuildShapeTools(LinearLayout& layout)
 {
     ParameterCheckBox* check = AddToolSwitch(
-        layout, InterpolateLabel, InterpolateTooltip, [this] { return track && track->Interpolate(); },
+        Context(), layout, InterpolateLabel, InterpolateTooltip, [this] { return track && track->Interpolate(); },
         [this](bool on) { SetInterpolate(on); });
     // The check box's edit protocol is one track step under the write lock.
     check->TransactionStart.push_back([this](Control*) {
@@ -108,23 +88,19 @@ void AutomationEditor::SetInterpolate(bool on)
 
 void AutomationEditor::BuildSnapTools(LinearLayout& layout)
 {
-    AddToolSwitch(layout, SnapToggleGridXLabel, SnapToggleGridXTooltip, [this] { return snapTickEnabled; },
+    AddToolSwitch(Context(), layout, SnapToggleGridXLabel, SnapToggleGridXTooltip, [this] { return snapTickEnabled; },
                   [this](bool on) { SetSnapTickEnabled(on); });
-    AddToolSwitch(layout, SnapToggleParamYLabel, SnapToggleParamYTooltip, [this] { return snapValueEnabled; },
+    AddToolSwitch(Context(), layout, SnapToggleParamYLabel, SnapToggleParamYTooltip,
+                  [this] { return snapValueEnabled; },
                   [this](bool on) { SetSnapValueEnabled(on); });
-    auto list = std::make_unique<ParameterList>(Context(), SnapGridLabel.Value());
-    list->SetBaseToolTip(SnapGridTooltip.Value());
-    list->GetListItems = [](ParameterList*) { return SnapPresetNames(); };
-    list->GetValue = [this](ParameterList*) { return snapPreset; };
-    list->ValueChanged = [this](ParameterList*, int index) { SetSnapPresetIndex(index); };
-    list->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(Dpi()));
-    list->SetAnchor(AnchorTopAndSides);
-    layout.AddOwnedControl(std::move(list));
+    AddToolList(Context(), layout, SnapGridLabel, SnapGridTooltip,
+                [] { return LocalizedItems(SnapPreset::LocalizedNames); },
+                [this] { return snapPreset; }, [this](int index) { SetSnapPresetIndex(index); });
 }
 
 void AutomationEditor::BuildViewTools(LinearLayout& layout)
 {
-    AddToolSwitch(layout, FollowModeLabel, FollowModeTooltip, [this] { return followMode; },
+    AddToolSwitch(Context(), layout, FollowModeLabel, FollowModeTooltip, [this] { return followMode; },
                   [this](bool on) { followMode = on; });
 }
 
