@@ -5,26 +5,20 @@
 #include <memory>
 #include <vector>
 
-#include "app/ControllerFixture.h"
 #include "app/panes/PaneFactories.h"
-#include "app/root/OstraContainerBase.h"
 #include "controls/ToolPanel.h"
 #include "editors/pianoroll/NoteCreationMode.h"
 #include "editors/pianoroll/PianoRoll.h"
 #include "editors/pianoroll/PianoRollRegistration.h"
 #include "editors/pianoroll/PianoRollTimeline.h"
 #include "editors/pianoroll/PianoRollViewport.h"
-#include "model/instruments/Instrument.h"
-#include "model/project/Project.h"
-#include "model/project/ProjectHashBuffer.h"
 #include "model/project/UndoRedoManager.h"
-#include "model/song/ChannelType.h"
-#include "model/song/InstrumentChannel.h"
 #include "model/song/Note.h"
 #include "model/song/PianoRollPattern.h"
 #include "model/song/PianoRollTrack.h"
 #include "model/song/Song.h"
 #include "support/InputHelpers.h"
+#include "support/LeadSongControllerTest.h"
 
 namespace ostra::testing {
 
@@ -37,17 +31,11 @@ struct PianoRollPaneRegistration {
     }
 };
 
-class PianoRollTest : public PianoRollPaneRegistration, public ControllerTest {
+class PianoRollTest : public PianoRollPaneRegistration, public LeadSongControllerTest {
 protected:
     void SetUp() override
     {
-        ControllerTest::SetUp();
-        Start();
-        project = app->Project();
-        song = project->Songs().front().get();
-        song->SetLengthInBars(4);
-        Instrument* instrument = project->CreateInstrument("Lead");
-        lead = song->CreateChannel(ChannelType::Instrument, "Lead", instrument)->AsInstrument();
+        LeadSongControllerTest::SetUp();
         track = lead->CreatePianoRollTrack();
         app->Sequencer().SetSelectedChannel(lead, track);
         roll = dynamic_cast<PianoRoll*>(&app->Root()->PianoRoll());
@@ -77,26 +65,7 @@ protected:
         track->CreatePatternInstance(pattern, bar, length);
         return pattern;
     }
-    int32_t ProjectHash() const
-    {
-        ProjectHashBuffer buffer;
-        for (const auto& s : project->Songs())
-            s->Serialize(buffer);
-        return buffer.Hash();
-    }
-    int32_t Steps() const { return app->UndoRedoManager()->StepCount(); }
-    std::vector<std::string> MenuTexts() const
-    {
-        std::vector<std::string> texts;
-        if (const ContextMenuDialog* menu = app->Root()->ContextMenu())
-            for (const ContextMenuOption& option : menu->Options())
-                texts.push_back(option.Text);
-        return texts;
-    }
 
-    Project* project = nullptr;
-    Song* song = nullptr;
-    InstrumentChannel* lead = nullptr;
     PianoRollTrack* track = nullptr;
     PianoRoll* roll = nullptr;
 };

@@ -3,27 +3,20 @@
 // editor in its lower pane, editing the volume automation of a "Lead"
 // channel in a four-bar song of 4/4. One pattern is placed by two
 // one-bar instances, at bars 0 and 2.
-#include <string>
+#include <utility>
 #include <vector>
 
-#include "app/ControllerFixture.h"
 #include "app/panes/PaneFactories.h"
-#include "app/root/OstraContainerBase.h"
 #include "editors/instrument/automation/AutomationEditor.h"
 #include "editors/instrument/automation/AutomationEditorRegistration.h"
 #include "editors/instrument/automation/AutomationTimeline.h"
 #include "editors/instrument/automation/AutomationViewport.h"
-#include "model/instruments/Instrument.h"
-#include "model/project/Project.h"
-#include "model/project/ProjectHashBuffer.h"
 #include "model/project/UndoRedoManager.h"
 #include "model/song/AutomationPattern.h"
 #include "model/song/AutomationTrack.h"
 #include "model/song/ChannelParameters.h"
-#include "model/song/ChannelType.h"
-#include "model/song/InstrumentChannel.h"
-#include "model/song/Song.h"
 #include "support/InputHelpers.h"
+#include "support/LeadSongControllerTest.h"
 
 namespace ostra::testing {
 
@@ -32,17 +25,11 @@ struct AutomationPaneRegistration {
     ~AutomationPaneRegistration() { Panes().automationEditor = {}; }
 };
 
-class AutomationEditorTest : public AutomationPaneRegistration, public ControllerTest {
+class AutomationEditorTest : public AutomationPaneRegistration, public LeadSongControllerTest {
 protected:
     void SetUp() override
     {
-        ControllerTest::SetUp();
-        Start();
-        project = app->Project();
-        song = project->Songs().front().get();
-        song->SetLengthInBars(4);
-        Instrument* instrument = project->CreateInstrument("Lead");
-        lead = song->CreateChannel(ChannelType::Instrument, "Lead", instrument)->AsInstrument();
+        LeadSongControllerTest::SetUp();
         track = lead->CreateAutomationTrack(*lead, *lead->Parameters().Find(ChannelParameters::Volume, true));
         ASSERT_NE(track, nullptr);
         shared = track->CreateAutomationPattern();
@@ -66,23 +53,7 @@ protected:
     {
         return Point(int32_t(View().TickToPixelX(tick, true)), int32_t(View().ParameterValueToPixelY(value)));
     }
-    int32_t ProjectHash() const
-    {
-        ProjectHashBuffer buffer;
-        for (const auto& s : project->Songs())
-            s->Serialize(buffer);
-        return buffer.Hash();
-    }
-    int32_t Steps() const { return app->UndoRedoManager()->StepCount(); }
     UndoRedoManager& Undo() const { return *app->UndoRedoManager(); }
-    std::vector<std::string> MenuTexts() const
-    {
-        std::vector<std::string> texts;
-        if (const ContextMenuDialog* menu = app->Root()->ContextMenu())
-            for (const ContextMenuOption& option : menu->Options())
-                texts.push_back(option.Text);
-        return texts;
-    }
     // Every vertex of the track as song ticks and values, in instance order.
     std::vector<std::pair<int32_t, float>> Curve() const
     {
@@ -108,9 +79,6 @@ protected:
         editor->SetSelection(selection);
     }
 
-    Project* project = nullptr;
-    Song* song = nullptr;
-    InstrumentChannel* lead = nullptr;
     AutomationTrack* track = nullptr;
     AutomationPattern* shared = nullptr;
     AutomationEditor* editor = nullptr;
