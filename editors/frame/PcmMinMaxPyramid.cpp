@@ -74,24 +74,27 @@ PcmExtremes PcmMinMaxPyramid::MinMax(int32_t first, int32_t last) const
     first = std::max(first, 0);
     last = std::min(last, int32_t(data->size()) - 1);
     const float* values = data->data();
-    int32_t i = first;
-    while (i <= last) {
-        // The coarsest block that starts here and ends inside the range.
-        int32_t level = -1;
-        for (int32_t l = int32_t(levels.size()) - 1; l >= 0; --l) {
-            const int32_t size = BlockSize(l);
-            if (i % size == 0 && int64_t(i) + size - 1 <= last && size_t(i / size) < levels[size_t(l)].size()) {
-                level = l;
-                break;
-            }
-        }
-        if (level < 0) {
-            Fold(result, PcmExtremes{values[i], values[i], i, i});
+    const int64_t end = int64_t(last) + 1;
+    int64_t i = first;
+    // The unit folded next: -1 a single sample, else a block of that level.
+    // It climbs while the position is aligned to the next level's block and
+    // that block ends inside the range, and falls back when it no longer fits.
+    int32_t unit = -1;
+    const int32_t top = int32_t(levels.size()) - 1;
+    while (i < end) {
+        while (unit < top && (i & (BlockSize(unit + 1) - 1)) == 0 && i + BlockSize(unit + 1) <= end &&
+               size_t(i >> BlockShiftOf(unit + 1)) < levels[size_t(unit + 1)].size())
+            ++unit;
+        while (unit >= 0 && i + BlockSize(unit) > end)
+            --unit;
+        if (unit < 0) {
+            const int32_t at = int32_t(i);
+            Fold(result, PcmExtremes{values[at], values[at], at, at});
             ++i;
-            continue;
+        } else {
+            Fold(result, levels[size_t(unit)][size_t(i >> BlockShiftOf(unit))]);
+            i += BlockSize(unit);
         }
-        Fold(result, levels[size_t(level)][size_t(i / BlockSize(level))]);
-        i += BlockSize(level);
     }
     return result;
 }

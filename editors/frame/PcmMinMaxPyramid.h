@@ -29,7 +29,8 @@ public:
 
 private:
     static void Fold(PcmExtremes& into, const PcmExtremes& block);
-    static int32_t BlockSize(int32_t level) { return 1 << (BlockShift * (level + 1)); }
+    static int32_t BlockShiftOf(int32_t level) { return BlockShift * (level + 1); }
+    static int32_t BlockSize(int32_t level) { return 1 << BlockShiftOf(level); }
 
     const std::vector<float>* data = nullptr;
     // levels[0] has one record per 16 samples, each next level one per 16 records.
