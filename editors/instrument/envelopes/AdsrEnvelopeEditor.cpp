@@ -6,12 +6,8 @@
 #include "editors/instrument/envelopes/ToolSectionSettings.h"
 #include "model/envelopes/AdsrEnvelope.h"
 #include "model/envelopes/EnvelopeType.h"
-#include "model/parameters/ParameterController.h"
 #include "model/project/Clipboard.h"
-#include "model/project/Project.h"
 #include "model/project/ProjectBuffer.h"
-#include "model/project/TransactionScope.h"
-#include "model/project/UndoRedoManager.h"
 #include "platform/editorsettings/AdsrEnvelopeEditorSettings.h"
 #include "platform/settings/Settings.h"
 
@@ -114,17 +110,11 @@ void AdsrEnvelopeEditor::Copy()
 
 void AdsrEnvelopeEditor::Paste()
 {
-    UndoRedoManager* undo = Undo();
-    if (!CanPaste() || !undo || !adsrEnvelope->ParameterController())
+    if (!CanPaste())
         return;
-    Project* project = adsrEnvelope->ParameterController()->Project();
     AdsrEnvelope* pasted = adsrEnvelope;
-    undo->BeginTransaction(TransactionScope::Envelope, pasted->Id());
-    project->LockPlayerWrite();
-    Clipboard::LoadCurveEnvelope(*pasted);
-    project->UnlockPlayerWrite([pasted] { pasted->IncrementPlayerVersion(); });
-    undo->EndTransaction();
-    MarkDirty();
+    if (EditEnvelopeAsOneStep(*pasted, [pasted] { Clipboard::LoadCurveEnvelope(*pasted); }))
+        MarkDirty();
 }
 
 namespace {

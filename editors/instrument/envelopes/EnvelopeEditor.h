@@ -132,6 +132,10 @@ public:
     // drag. The lock is released stamping the envelope for the players.
     void ConditionalBeginEnvelopeTransaction(CaptureOperationState state, bool restore);
     void ConditionalEndEnvelopeTransaction(CaptureOperationState state);
+    // An edit outside a drag (a paste) as one undo step on `edited`, holding
+    // the player write lock and stamping the envelope; false, with nothing
+    // run, when there is no history or no project.
+    bool EditEnvelopeAsOneStep(Envelope& edited, const std::function<void()>& edit);
 
     // A wheel turn over the viewport or the time ruler zooms the time axis
     // at the pointer, over the value scale the value axis; x and y are

@@ -1,5 +1,7 @@
 #include "editors/instrument/envelopes/EnvelopeEditor.h"
 
+#include <functional>
+
 #include "app/OstraStudio.h"
 #include "controls/Control.h"
 #include "model/envelopes/Envelope.h"
@@ -50,6 +52,21 @@ void EnvelopeEditor::ConditionalEndEnvelopeTransaction(CaptureOperationState sta
     project->UnlockPlayerWrite([stamped] { stamped->IncrementPlayerVersion(); });
     if (state == CaptureOperationState::Ending)
         undo->EndTransaction();
+}
+
+bool EnvelopeEditor::EditEnvelopeAsOneStep(Envelope& edited, const std::function<void()>& edit)
+{
+    Project* project = ProjectOf(&edited);
+    UndoRedoManager* undo = Undo();
+    if (!project || !undo)
+        return false;
+    undo->BeginTransaction(TransactionScope::Envelope, edited.Id());
+    project->LockPlayerWrite();
+    edit();
+    Envelope* stamped = &edited;
+    project->UnlockPlayerWrite([stamped] { stamped->IncrementPlayerVersion(); });
+    undo->EndTransaction();
+    return true;
 }
 
 } // namespace ostra

@@ -7,11 +7,7 @@
 
 #include "controls/window/ToolkitApplication.h"
 #include "model/envelopes/SequenceEnvelope.h"
-#include "model/parameters/ParameterController.h"
 #include "model/project/Clipboard.h"
-#include "model/project/Project.h"
-#include "model/project/TransactionScope.h"
-#include "model/project/UndoRedoManager.h"
 
 namespace ostra {
 
@@ -42,30 +38,24 @@ void SequenceEnvelopeEditor::Paste()
     const std::optional<std::vector<float>> values = Clipboard::LoadSequenceEnvelopeValues();
     if (!values || values->empty())
         return;
-    Project* project = seqEnvelope->ParameterController() ? seqEnvelope->ParameterController()->Project() : nullptr;
-    UndoRedoManager* undo = Undo();
-    if (!project || !undo)
-        return;
-    undo->BeginTransaction(TransactionScope::Envelope, seqEnvelope->Id());
-    project->LockPlayerWrite();
-    const int destination = selectedFrames.GetFirstSetBit();
-    selectedFrames.Clear();
-    const float min = MinValue(), max = MaxValue();
-    for (size_t i = 0; i < values->size(); i++) {
-        const int frame = destination + int(i);
-        if (frame >= seqEnvelope->Length())
-            break;
-        const float value = (*values)[i];
-        if (std::isnan(value))
-            continue;
-        seqEnvelope->Values()[size_t(frame)] = std::clamp(value, min, max);
-        selectedFrames.Set(frame, true);
-    }
-    seqEnvelope->MarkCustomPreset();
-    SequenceEnvelope* stamped = seqEnvelope;
-    project->UnlockPlayerWrite([stamped] { stamped->IncrementPlayerVersion(); });
-    undo->EndTransaction();
-    MarkDirty();
+    const bool pasted = EditEnvelopeAsOneStep(*seqEnvelope, [this, &values] {
+        const int destination = selectedFrames.GetFirstSetBit();
+        selectedFrames.Clear();
+        const float min = MinValue(), max = MaxValue();
+        for (size_t i = 0; i < values->size(); i++) {
+            const int frame = destination + int(i);
+            if (frame >= seqEnvelope->Length())
+                break;
+            const float value = (*values)[i];
+            if (std::isnan(value))
+                continue;
+            seqEnvelope->Values()[size_t(frame)] = std::clamp(value, min, max);
+            selectedFrames.Set(frame, true);
+        }
+        seqEnvelope->MarkCustomPreset();
+    });
+    if (pasted)
+        MarkDirty();
 }
 
 } // namespace ostra
