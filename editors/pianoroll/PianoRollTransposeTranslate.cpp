@@ -1,6 +1,8 @@
 // The editor's note keys: Up and Down transpose the selected notes by a
 // semitone (an octave with Ctrl), Right and Left move them by one snap step
-// (four with Ctrl); the select-all shortcut selects every note.
+// (four with Ctrl); the select-all shortcut selects every note, and the snap
+// shortcuts switch snapping or choose a snap preset.
+#include "editors/frame/EditorUtils.h"
 #include "editors/frame/ShortcutMatch.h"
 #include "editors/pianoroll/PianoRoll.h"
 #include "model/project/Project.h"
@@ -35,9 +37,15 @@ bool PianoRoll::HandleNoteKeys(KeyEventArgs& e)
         return false;
     if (AnyNotesSelected() && HandleArrowKey(e))
         return true;
-    if (!Settings::SelectAllShortcut || !ShortcutMatches(*Settings::SelectAllShortcut, e))
+    if (Settings::SelectAllShortcut && ShortcutMatches(*Settings::SelectAllShortcut, e)) {
+        SelectAll();
+    } else if (Settings::SnapBeatToggleShortcut && ShortcutMatches(*Settings::SnapBeatToggleShortcut, e)) {
+        SetSnapTickEnabled(!SnapTickEnabled());
+    } else if (const int32_t preset = EditorUtils::MatchesSnapPresetShortcut(e); preset >= 0) {
+        SetSnapPresetIndex(preset);
+    } else {
         return false;
-    SelectAll();
+    }
     e.MarkHandled();
     return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PianoRollEditFixture.h"
+#include "editors/frame/SnapPreset.h"
 
 namespace ostra::testing {
 namespace {
@@ -117,6 +118,24 @@ TEST_F(PianoRollEditTest, ArrowKeysActOnTheSelectionAndCtrlASelectsEveryNote)
     EXPECT_EQ(Steps(), 2);
     TypeKey(scene.window, Keys::A, int(ModifierKeys::Control));
     EXPECT_EQ(roll->SelectedNotes().Size(), 6);
+}
+
+TEST_F(PianoRollEditTest, SnapShortcutsSwitchSnappingAndChooseThePreset)
+{
+    const int alt = int(ModifierKeys::Alt);
+    scene.window.SetKeyboardFocusEditor(roll);
+    TypeKey(scene.window, Keys::S, alt);
+    EXPECT_FALSE(roll->SnapTickEnabled());
+    TypeKey(scene.window, Keys::S, alt);
+    EXPECT_TRUE(roll->SnapTickEnabled());
+    const std::pair<Keys, int32_t> presets[] = {{Keys::D1, SnapPreset::OneBeat},        {Keys::D2, SnapPreset::OneHalfBeat},
+                                                {Keys::D3, SnapPreset::OneThirdBeat},   {Keys::D4, SnapPreset::OneQuarterBeat},
+                                                {Keys::D6, SnapPreset::OneSixthBeat},   {Keys::D8, SnapPreset::OneEightBeat}};
+    for (const auto& [key, expected] : presets) {
+        TypeKey(scene.window, key, alt);
+        EXPECT_EQ(roll->SnapPresetIndex(), expected);
+    }
+    EXPECT_EQ(Steps(), 0) << "options are not undo steps";
 }
 
 TEST_F(PianoRollEditTest, DeletingOneNoteRenumbersTheSelectionOfEveryInstance)
