@@ -4,6 +4,7 @@
 
 #include "controls/events/KeyEventArgs.h"
 #include "editors/frame/EditorUtils.h"
+#include "editors/frame/ParameterValueRows.h"
 #include "editors/frame/ShortcutMatch.h"
 #include "editors/frame/SnapPreset.h"
 #include "model/parameters/ParameterInfo.h"
@@ -150,12 +151,7 @@ float EditorUtils::SnapParameterValue(const ControlContext& ctx, const Parameter
 float EditorUtils::ParameterValueToPixelY(const ParameterInfo& param, IParameterProvider* owner, float value,
                                           int32_t height, int32_t scrollY, float zoomY, int32_t margin)
 {
-    const float gridMin = param.GetGridMinValue(owner);
-    const float range = param.GetGridRange(owner);
-    // An empty grid range puts every value on the grid minimum's row.
-    const double fraction = range == 0.0f ? 0.0 : double(value - gridMin) / range;
-    const double row = (1.0 - fraction) * ((height - 2.0 * margin) * double(zoomY)) + margin - scrollY;
-    return float(std::nearbyint(row));
+    return ParameterValueRows::For(param, owner, height, scrollY, zoomY, margin).Row(value);
 }
 
 float EditorUtils::PixelYToParameterValue(const ParameterInfo& param, IParameterProvider* owner, float row,

@@ -12,6 +12,7 @@
 
 #include "controls/ScrollContainer.h"
 #include "controls/capture/CaptureOperation.h"
+#include "editors/frame/ParameterValueRows.h"
 #include "editors/pianoroll/PianoRoll.h"
 #include "model/song/PatternNoteIndex.h"
 #include "render/TextureAtlasRef.h"
@@ -103,14 +104,7 @@ private:
     void StampTrack();
 
     // The value axis's mapping, taken once per frame for the many rows drawn.
-    struct ValueRows {
-        float gridMin = 0.0f;
-        float range = 0.0f;
-        double span = 0.0;
-        double offset = 0.0;
-        float Row(float value) const;
-    };
-    ValueRows CurrentValueRows() const;
+    ParameterValueRows CurrentValueRows() const;
     void RenderValues(GraphicsBase& g, int32_t firstBar, int32_t lastBar);
     void DrawValue(CommandList& c, int32_t instanceStart, Note& note, bool selected, bool hovered, bool curveMode,
                    bool edited, Color color, float channelDefault);
@@ -133,7 +127,7 @@ private:
     std::vector<Note*> tmpNotesL;
     Point lastPaintPos;
     std::optional<Point> panPosition;
-    ValueRows valueRows;
+    ParameterValueRows valueRows;
     bool vertexStepChanged = false;
     std::unique_ptr<ValueInputDialog> valueDialog;
 };

@@ -37,22 +37,9 @@ float OwnOrDefault(const Note& note, int32_t paramId, float channelDefault)
 
 } // namespace
 
-PianoRoll::ParamEditor::ValueRows PianoRoll::ParamEditor::CurrentValueRows() const
+ParameterValueRows PianoRoll::ParamEditor::CurrentValueRows() const
 {
-    const ParameterInfo& param = *pianoRoll.NoteParam();
-    ValueRows rows;
-    rows.gridMin = param.GetGridMinValue(nullptr);
-    rows.range = param.GetGridRange(nullptr);
-    rows.span = (Height() - 2.0 * topDownMargins) * double(zoomY);
-    rows.offset = double(topDownMargins) - double(ScrollY());
-    return rows;
-}
-
-float PianoRoll::ParamEditor::ValueRows::Row(float value) const
-{
-    // The same arithmetic as the lane's value axis, without its lookups.
-    const double fraction = range == 0.0f ? 0.0 : double(value - gridMin) / range;
-    return float(std::nearbyint((1.0 - fraction) * span + offset));
+    return ParameterValueRows::For(*pianoRoll.NoteParam(), nullptr, Height(), ScrollY(), zoomY, topDownMargins);
 }
 
 void PianoRoll::ParamEditor::OnRender(GraphicsBase& g)

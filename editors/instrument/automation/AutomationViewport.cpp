@@ -99,19 +99,13 @@ float AutomationEditor::Viewport::PixelYToParameterValue(int32_t y, bool clamp, 
     return snap ? editor.SnapParameterValue(value, SnapMode::Auto) : value;
 }
 
-AutomationEditor::Viewport::ValueAxis AutomationEditor::Viewport::Axis() const
+ParameterValueRows AutomationEditor::Viewport::Axis() const
 {
-    ValueAxis axis;
     const ParameterInfo* param = editor.Parameter();
     if (!param)
-        return axis;
-    IParameterProvider* owner = editor.ParameterOwner();
-    const int32_t margin = editor.TopDownMargins();
-    axis.gridMin = param->GetGridMinValue(owner);
-    axis.range = param->GetGridRange(owner);
-    axis.span = (Height() - 2.0 * margin) * double(editor.ZoomY());
-    axis.offset = double(margin) - editor.ScrollY();
-    return axis;
+        return ParameterValueRows();
+    return ParameterValueRows::For(*param, editor.ParameterOwner(), Height(), editor.ScrollY(), editor.ZoomY(),
+                                   editor.TopDownMargins());
 }
 
 float AutomationEditor::Viewport::ParameterValueToPixelY(float value) const
@@ -144,7 +138,7 @@ bool AutomationEditor::Viewport::FindVertexAtPosition(Point p, VertexKey& key) c
     const int32_t bar = t < 0 ? -1 : song->GetBarAtTick(std::min(t, std::max(song->LengthInTicks() - 1, 0)));
     float best = float(vertexPickRadius);
     int32_t previous = -1;
-    const ValueAxis axis = Axis();
+    const ParameterValueRows axis = Axis();
     for (int32_t b = bar - 1; b <= bar + 1; b++) {
         if (b < 0 || b >= song->LengthInBars())
             continue;

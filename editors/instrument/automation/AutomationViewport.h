@@ -2,12 +2,12 @@
 // The editing area of the automation editor: every pattern instance's
 // vertices as one curve over a filled area. A press places or drags
 // vertices, a right drag selects a rectangle, a double click deletes.
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "controls/ClippedControl.h"
 #include "controls/capture/CaptureOperation.h"
+#include "editors/frame/ParameterValueRows.h"
 #include "editors/instrument/automation/AutomationEditor.h"
 
 namespace ostra {
@@ -31,21 +31,8 @@ public:
     float PixelYToParameterValue(int32_t y, bool clamp, bool snap) const;
     float ParameterValueToPixelY(float value) const;
 
-    // The value-to-row mapping with the parameter's grid range read once:
-    // the range callbacks are too slow for every vertex of a frame.
-    struct ValueAxis {
-        float gridMin = 0.0f;
-        float range = 1.0f;
-        double span = 0.0;
-        double offset = 0.0;
-        float Row(float value) const
-        {
-            // An empty grid range puts every value on the grid minimum's row.
-            const double fraction = range == 0.0f ? 0.0 : double(value - gridMin) / range;
-            return float(std::nearbyint((1.0 - fraction) * span + offset));
-        }
-    };
-    ValueAxis Axis() const;
+    // The value-to-row mapping with the parameter's grid range read once.
+    ParameterValueRows Axis() const;
     bool FindVertexAtPosition(Point p, VertexKey& key) const;
     void GetVisibleArea(int32_t& firstBar, int32_t& lastBar) const;
     int32_t VertexPickRadius() const { return vertexPickRadius; }

@@ -81,7 +81,7 @@ void AutomationEditor::Viewport::RenderPatterns(GraphicsBase& g, int32_t a, int3
     const auto& instances = track->PatternInstances();
     const int32_t count = int32_t(instances.size());
     auto lastY = [this] { return scratchArea[scratchArea.size() - 1]; };
-    const ValueAxis axis = Axis();
+    const ParameterValueRows axis = Axis();
 
     scratchArea.clear();
     const int32_t start = std::max(track->FindPatternInstanceIndexAtBar(a, PatternSearchMode::NextIfNotFound), 0);
