@@ -9,7 +9,7 @@
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/parameters/ParameterList.h"
 #include "controls/parameters/ParameterSlider.h"
-#include "editors/sequencer/MixerServices.h"
+#include "editors/frame/ActionlessParameterServices.h"
 #include "model/project/Project.h"
 #include "model/project/UndoRedoManager.h"
 #include "editors/sequencer/SequencerTrackList.h"
@@ -86,8 +86,8 @@ Sequencer::TrackPanel::~TrackPanel() { RemoveAllControls(); }
 
 void Sequencer::TrackPanel::CreateMixerControls()
 {
-    builder = std::make_unique<ParameterControlBuilder>(Context(), MixerServices::Instance(), &channel, 0,
-                                                        channel.GetColor(), true);
+    builder = std::make_unique<ParameterControlBuilder>(Context(), ActionlessParameterServices::Instance(), &channel,
+                                                        0, channel.GetColor(), true);
     auto place = [this](std::unique_ptr<ParameterControlBase> control, const ParameterInfo& parameter,
                         const LocalizedString& caption) {
         control->SetBaseToolTip(parameter.LocalizedTooltip());

@@ -1,13 +1,14 @@
 #pragma once
-// What the mixer controls of the track headers need of the application:
-// the channel parameters they show run no actions; a rename is announced.
+// What an editor's parameter controls need of the application when the
+// parameters they show run no actions: only a rename is announced. The
+// services keep no state, so every editor of that kind shares one.
 #include "controls/parameters/ParameterBuilderServices.h"
 
 namespace ostra {
 
-class MixerServices : public ParameterBuilderServices {
+class ActionlessParameterServices : public ParameterBuilderServices {
 public:
-    static MixerServices& Instance();
+    static ActionlessParameterServices& Instance();
 
     std::string ParameterActionIcon(const std::string&) const override { return "Dialog"; }
     bool ExecuteParameterAction(const ParameterInfo&, IParameterProvider*, std::function<void()>) override
