@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editors/frame/TimeZoom.h"
 #include "editors/pianoroll/PianoRoll.h"
 #include "editors/pianoroll/PianoRollViewport.h"
 #include "model/song/Song.h"
@@ -34,12 +35,9 @@ void PianoRoll::SetZoomY(float z)
 
 void PianoRoll::ZoomXAtLocation(int32_t x, float factor)
 {
-    // Anchored on the tick itself: the virtual width carries a margin that
-    // does not scale with the zoom, so scaling the scroll by the width
-    // ratio would drift.
-    const double tick = (double(x) + ScrollX()) * ticksPerPixel;
+    const double tick = TickUnderColumn(x, ScrollX(), ticksPerPixel);
     SetZoomX(factor * zoomX);
-    SetScrollX(RoundHalfEven(tick / ticksPerPixel - x));
+    SetScrollX(ScrollPuttingTickAtColumn(tick, x, ticksPerPixel));
 }
 
 void PianoRoll::ZoomYAtLocation(int32_t y, float factor)
@@ -65,7 +63,7 @@ void PianoRoll::UpdateZoomStuff()
     ticksPerPixel = 1.0 / (double(scale) * double(zoomX));
     if (ostra::Song* song = Song(); song && viewport) {
         const int32_t end = int32_t(viewport->TickToPixelX(song->LengthInTicks(), false));
-        SetVirtualSizeX(end + int32_t(std::ceil(0.25 * viewport->Width())));
+        SetVirtualSizeX(SongVirtualWidth(end, viewport->Width()));
         SetScrollX(ScrollX());
     }
     SetVirtualSizeY(108 * noteSizeY);

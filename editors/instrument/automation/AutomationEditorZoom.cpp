@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "controls/ToolPanel.h"
+#include "editors/frame/TimeZoom.h"
 #include "editors/instrument/automation/AutomationEditor.h"
 #include "editors/instrument/automation/AutomationViewport.h"
 #include "model/song/Song.h"
@@ -33,12 +34,9 @@ void AutomationEditor::SetZoomY(float z)
 
 void AutomationEditor::ZoomXAtLocation(int32_t x, float factor)
 {
-    // Anchored on the tick itself: the virtual width carries a margin that
-    // does not scale with the zoom, so scaling the scroll by the width ratio
-    // would drift the content away from the pointer.
-    const double tick = (double(x) + ScrollX()) * ticksPerPixel;
+    const double tick = TickUnderColumn(x, ScrollX(), ticksPerPixel);
     SetZoomX(zoomX * factor);
-    SetScrollX(RoundHalfEven(tick / ticksPerPixel - x));
+    SetScrollX(ScrollPuttingTickAtColumn(tick, x, ticksPerPixel));
 }
 
 void AutomationEditor::ZoomYAtLocation(int32_t y, float factor)
@@ -56,7 +54,7 @@ void AutomationEditor::UpdateZoomStuff()
         return;
     if (const ostra::Song* song = Song()) {
         const int32_t end = int32_t(viewport->TickToPixelX(song->LengthInTicks(), false));
-        SetVirtualSizeX(end + int32_t(std::ceil(0.25 * viewport->Width())));
+        SetVirtualSizeX(SongVirtualWidth(end, viewport->Width()));
         SetScrollX(ScrollX());
     }
     const double m = topDownMargins;
