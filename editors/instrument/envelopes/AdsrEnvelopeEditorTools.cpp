@@ -2,7 +2,6 @@
 // delay, vertical snapping and the dynamics graphs; in the tool panel of the
 // full form or in the compact form's column.
 #include <string>
-#include <vector>
 
 #include "controls/ToolPanel.h"
 #include "controls/layouts/LinearLayout.h"
@@ -16,6 +15,7 @@
 #include "model/envelopes/AdsrEnvelope.h"
 #include "model/envelopes/AdsrEnvelopePreset.h"
 #include "platform/formatters/StringFormatters.h"
+#include "platform/localization/Localization.h"
 
 namespace ostra {
 
@@ -33,10 +33,7 @@ ParameterList* AdsrEnvelopeEditor::CreatePresetList(AnchorStyles anchor)
     auto* list = new ParameterList(Context(), ControlLabel(T::PresetLabel, PresetCompactLabel));
     list->SetBaseToolTip(T::PresetTooltip.Value());
     list->GetListItems = [](ParameterList*) {
-        std::vector<std::string> names;
-        for (const LocalizedString& name : AdsrEnvelopePreset::LocalizedNames)
-            names.push_back(name.Value());
-        return names;
+        return Localization::ToStringArray(AdsrEnvelopePreset::LocalizedNames, AdsrEnvelopePreset::Count);
     };
     list->GetValue = [this](ParameterList*) {
         if (!adsrEnvelope)
