@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test deps build
+.PHONY: run test deps build tutorials
 
 deps:
 	bash scripts/install-deps.sh
@@ -17,3 +17,10 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
+
+# Records Resources/Tutorials/*.gif from the real program under Xvfb (needs
+# minutes; never part of a build or test run). PAGES= picks pages, e.g. "0 3".
+tutorials:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target ostrastudio editor_probe ostra_gallery
+	bash scripts/tutorials/record.sh $(BUILD_DIR) $(PAGES)

@@ -26,6 +26,12 @@ PACKAGES=(
   python3-mido midicsv
 )
 
+# Only the tutorial recorder passes --recording: the screen capture and the
+# GIF tools it needs (no build or test run records).
+if [ "${1:-}" = "--recording" ]; then
+  PACKAGES+=(ffmpeg gifsicle)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
