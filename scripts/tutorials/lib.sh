@@ -55,6 +55,21 @@ start_program() {
 
 resize_window() { xdotool windowsize "$WINDOW" "$1" "$2"; sleep 1.5; }
 
+# editor_handle KIND PROJECT "vertex N": the window position "x,y" of an
+# editor handle, from the log of the gallery's editor scene (the studio's
+# own window with that editor open).
+editor_handle() {
+  local log="$WORK/gallery.log" pid line
+  XDG_DATA_HOME="$WORK/gallery-data" "$BUILD/ostra_gallery" editor "$1" "$2" >"$log" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do grep -q "handle: $3 " "$log" && break; sleep 0.2; done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  line=$(grep -o "handle: $3 [0-9-]*,[0-9-]*" "$log" | head -1)
+  [ -n "$line" ] || fail "the gallery's $1 editor logged no handle '$3'"
+  echo "${line##* }"
+}
+
 # The colour of one screen pixel as RRGGBB.
 pixel() {
   import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -1 | grep -o '#[0-9A-Fa-f]\{6\}' | tr -d '#'
@@ -105,23 +120,23 @@ capture_finish() {
 
 # Pointer moves in small steps, so the animation shows the way there.
 glide() {
-  local x0 y0 x1="$1" y1="$2" steps="${3:-12}" i
+  local x0 y0 x1="$1" y1="$2" steps="${3:-8}" i
   eval "$(xdotool getmouselocation --shell)"
   x0=$X; y0=$Y
   for i in $(seq 1 "$steps"); do
     xdotool mousemove $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
-    sleep 0.04
+    sleep 0.02
   done
 }
 
-click_at() { glide "$1" "$2"; sleep 0.3; xdotool click 1; sleep "${3:-0.6}"; }
+click_at() { glide "$1" "$2"; sleep 0.2; xdotool click 1; sleep "${3:-0.6}"; }
 
 # drag X0 Y0 X1 Y1: a left-button drag in steps.
 drag() {
-  glide "$1" "$2"; sleep 0.3
+  glide "$1" "$2"; sleep 0.2
   xdotool mousedown 1; sleep 0.2
-  glide "$3" "$4" 20; sleep 0.2
-  xdotool mouseup 1; sleep 0.6
+  glide "$3" "$4" 14; sleep 0.2
+  xdotool mouseup 1; sleep 0.5
 }
 
 keys() { xdotool key --delay 120 "$@"; }

@@ -12,7 +12,9 @@ TOOLBAR=16181F
 MASTER_ROW=212C26
 EXPLORER_ROW=2D323B
 
-probe_main_window() { probe "$1" 5 5 $TOOLBAR 60 70 $MASTER_ROW 700 100 $EXPLORER_ROW; }
+# At the default size and in a window as small as the picture.
+probe_main_window() { probe "$1" 5 5 $TOOLBAR 60 70 $MASTER_ROW 1000 100 $EXPLORER_ROW; }
+probe_small_window() { probe "$1" 5 5 $TOOLBAR 60 70 $MASTER_ROW 700 100 $EXPLORER_ROW; }
 
 # The main window of a demo song while it plays.
 page0() {
@@ -31,7 +33,7 @@ page0() {
 page1() {
   start_program "$DEMO"
   resize_window 960 540
-  probe_main_window 1
+  probe_small_window 1
   capture_start 0 0 12
   local x
   for x in 17 53 89 126 162; do glide "$x" 18; sleep 1.2; done
@@ -42,57 +44,137 @@ page1() {
 }
 
 # A new channel from the Add Channel menu; a click in its row adds a
-# pattern, a drag moves it and a Ctrl drag copies it.
+# pattern, a drag moves it and a Shift drag copies it.
 page2() {
   start_program "$(probe_project adsr)"
   probe_main_window 2
   capture_start 0 0 12
-  click_at 90 138 0.8
-  click_at 200 155 1.0
+  click_at 90 138 0.6
+  click_at 200 155 0.8
   probe 2 345 400 16181F
-  click_at 600 360 0.5
-  click_at 815 556 1.0
-  click_at 200 138 1.2
+  click_at 600 360 0.4
+  click_at 815 556 0.8
+  click_at 200 138 1.0
   drag 200 138 296 138
-  sleep 0.4
-  xdotool keydown ctrl
+  xdotool keydown shift
   drag 296 138 200 138
-  xdotool keyup ctrl
+  xdotool keyup shift
   glide 400 250
   sleep 1.0
   capture_finish 2
 }
 
-# A click on a new pattern opens it in the piano roll; clicks add notes and
-# a drag on a note's end lengthens it.
+# A click on a new pattern opens it in the piano roll; clicks add notes (a
+# beat long, on the quarter-beat grid from x 232) and a drag on a note's end
+# lengthens it.
 page3() {
   start_program "$(probe_project adsr)"
   probe_main_window 3
-  capture_start 0 90 11
+  capture_start 0 90 12
+  click_at 300 106 0.8
   click_at 300 106 1.0
-  click_at 300 106 1.2
-  click_at 250 555 0.6
-  click_at 300 519 0.6
-  drag 393 519 470 519
-  click_at 420 483 0.6
-  drag 513 483 526 483
-  glide 450 620
+  probe 3 500 369 F48FB1
+  click_at 240 555 0.4
+  click_at 340 519 0.4
+  drag 421 519 517 519
+  click_at 240 483 0.4
+  drag 325 483 373 483
+  glide 450 640
   sleep 1.0
   capture_finish 3
+}
+
+# An instrument chosen in the explorer gets a Yamaha FM generator.
+page4() {
+  start_program "$(probe_project adsr)"
+  probe_main_window 4
+  capture_start 320 0 10
+  click_at 840 244 1.0
+  click_at 1049 429 0.8
+  probe 4 345 400 16181F
+  click_at 395 214 0.5
+  click_at 620 285 0.5
+  click_at 815 556 1.5
+  glide 1040 520
+  sleep 1.5
+  capture_finish 4
+}
+
+# The generator's envelope opened in the large editor, its points dragged;
+# where the points are comes from the gallery's editor scene.
+page5() {
+  local project attack sustain
+  project="$(probe_project adsr)"
+  attack=$(editor_handle adsr "$project" "vertex 1")
+  sustain=$(editor_handle adsr "$project" "vertex 3")
+  start_program "$project"
+  probe_main_window 5
+  capture_start 0 180 10
+  click_at 840 244 0.8
+  click_at 1223 265 1.2
+  probe 5 150 650 4B5966
+  local ax=${attack%,*} ay=${attack#*,} sx=${sustain%,*} sy=${sustain#*,}
+  drag "$sx" "$sy" $((sx + 70)) $((sy - 70))
+  drag "$ax" "$ay" $((ax + 50)) "$ay"
+  drag $((sx + 70)) $((sy - 70)) $((sx + 40)) $((sy + 40))
+  glide 600 650
+  sleep 1.2
+  capture_finish 5
+}
+
+# A filter added to the channel's effect chain, its sliders dragged while
+# its picture follows.
+page6() {
+  start_program "$(probe_project adsr)"
+  probe_main_window 6
+  capture_start 320 180 11
+  click_at 40 100 0.8
+  click_at 1049 700 0.8
+  probe 6 345 400 16181F
+  click_at 600 360 0.4
+  click_at 815 556 1.2
+  probe 6 1100 540 462834
+  drag 1038 616 940 616
+  drag 1038 643 1180 643
+  drag 940 616 1100 616
+  sleep 1.2
+  capture_finish 6
+}
+
+# The computer keyboard as a piano, with the on-screen piano shown: the
+# window as small as the picture, so the toolbar's switches are in it.
+page7() {
+  start_program "$(probe_project adsr)"
+  resize_window 960 540
+  probe_small_window 7
+  capture_start 0 0 11
+  click_at 454 18 0.6
+  click_at 416 18 1.0
+  glide 700 300
+  local key
+  for key in q e t e q w r y r w e t u t e; do
+    xdotool keydown --window "$WINDOW" "$key"; sleep 0.3
+    xdotool keyup --window "$WINDOW" "$key"; sleep 0.12
+  done
+  xdotool keydown --window "$WINDOW" q keydown --window "$WINDOW" e keydown --window "$WINDOW" t
+  sleep 1.2
+  xdotool keyup --window "$WINDOW" q keyup --window "$WINDOW" e keyup --window "$WINDOW" t
+  sleep 0.8
+  capture_finish 7
 }
 
 # Right-click menus of a channel and of an instrument, then a tooltip.
 page8() {
   start_program "$DEMO"
   resize_window 960 540
-  probe_main_window 8
+  probe_small_window 8
   capture_start 0 0 11
   glide 45 100; sleep 0.3
   xdotool click 3; sleep 0.6
   glide 100 133 6; sleep 0.4
   glide 100 177 6; sleep 0.8
   keys Escape; sleep 0.4
-  glide 300 132; sleep 0.3
+  click_at 300 132 0.8
   xdotool click 3; sleep 0.6
   glide 360 150 6; sleep 1.0
   keys Escape; sleep 0.4
@@ -105,7 +187,7 @@ page8() {
 page9() {
   start_program "$DEMO"
   resize_window 960 540
-  probe_main_window 9
+  probe_small_window 9
   capture_start 0 0 11
   click_at 53 18 0.9
   click_at 150 70 1.0
