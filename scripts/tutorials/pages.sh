@@ -163,7 +163,7 @@ page7() {
   capture_finish 7
 }
 
-# Right-click menus of a channel and of an instrument, then a tooltip.
+# Right-click menus of a channel and of a pattern, then tooltips.
 page8() {
   start_program "$DEMO"
   resize_window 960 540
@@ -172,14 +172,15 @@ page8() {
   glide 45 100; sleep 0.3
   xdotool click 3; sleep 0.6
   glide 100 133 6; sleep 0.4
-  glide 100 177 6; sleep 0.8
-  keys Escape; sleep 0.4
-  click_at 300 132 0.8
-  xdotool click 3; sleep 0.6
-  glide 360 150 6; sleep 1.0
-  keys Escape; sleep 0.4
-  glide 89 18; sleep 2.0
-  glide 162 18; sleep 2.0
+  glide 100 177 6; sleep 0.6
+  keys Escape; sleep 0.3
+  click_at 200 200 0.8
+  xdotool click 3; sleep 0.5
+  glide 260 215 6; sleep 0.4
+  glide 260 237 6; sleep 0.6
+  keys Escape; sleep 0.3
+  local x
+  for x in 89 162 346; do glide "$x" 18; sleep 1.1; done
   capture_finish 8
 }
 
