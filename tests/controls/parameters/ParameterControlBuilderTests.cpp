@@ -149,7 +149,7 @@ TEST(ParameterControlBuilder, CustomHeightsAndTheIconCache)
     EXPECT_EQ(builder.CreateCustomControl(one)->Height(), 23);
     ParameterInfo missing(HashName("Missing"), "Missing", int32_t(0));
     missing.SetCustomControl("NotBuiltYet");
-    EXPECT_EQ(builder.CreateCustomControl(missing)->Height(), 4 * 23 + 3 * 4);
+    EXPECT_EQ(builder.CreateCustomControl(missing), nullptr) << "a class nobody registered makes no control";
 
     window.Graphics().AddAtlasImage("Dialog", 16, 16);
     const TextureAtlasRef first = builder.GetCachedTextureAtlasRef("Dialog");
