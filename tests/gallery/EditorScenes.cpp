@@ -1,11 +1,12 @@
 // The "editor <kind> <file.osp>" scene: the real application opens the file
 // as the studio does (no tour), then opens the first envelope of the kind
 // ("adsr", "curve" or "sequence") in its editor, or with "automation" the
-// first automation track of the first song in the automation editor, and logs at Info where the
+// first automation track of the first song in the automation editor, with "sample" or
+// "samplemap" the first sample or sample map in its editor, and logs at Info where the
 // editor's viewport, handles and controls are, in window pixels, and each
 // undo step:
 //   viewport: <class> <x>,<y> <w>x<h> zoom <zx> <zy> scroll <sx> <sy>
-//   handle: <vertex|pow|marker|frame> <index> <x>,<y>
+//   handle: <vertex|pow|marker|frame|trim|key> <index> <x>,<y>
 //   control: <class> <caption> <x>,<y> <w>x<h>
 //   compact: <class> <x>,<y> <w>x<h> edit <x>,<y> <w>x<h>
 //   undo: ended|aborted|undone|redone <scope> <id>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "AutomationEditorScene.h"
+#include "SampleEditorScene.h"
 #include "WaveTableEditorScene.h"
 #include "Gallery.h"
 #include "app/OstraStudio.h"
@@ -37,6 +39,8 @@
 #include "editors/instrument/automation/AutomationEditor.h"
 #include "editors/instrument/envelopes/CurveViewport.h"
 #include "editors/instrument/envelopes/EnvelopeEditor.h"
+#include "editors/instrument/samples/SampleEditor.h"
+#include "editors/instrument/samples/SampleMapEditor.h"
 #include "editors/instrument/wavetables/WaveTableSetEditor.h"
 #include "editors/pianoroll/PianoRollRegistration.h"
 #include "editors/sequencer/Sequencer.h"
@@ -77,6 +81,8 @@ const EditorKind Kinds[] = {
      [](OstraContainerBase& r) -> Control& { return r.SequenceEnvelopeEditor(); }},
     {"automation", 0, [](OstraContainerBase& r) -> Control& { return r.AutomationEditor(); }},
     {"wavetable", 0, [](OstraContainerBase& r) -> Control& { return r.WaveTableSetEditor(); }},
+    {"sample", 0, [](OstraContainerBase& r) -> Control& { return r.SampleEditor(); }},
+    {"samplemap", 0, [](OstraContainerBase& r) -> Control& { return r.SampleMapEditor(); }},
 };
 
 bool IsAutomation(const EditorKind& kind) { return std::string(kind.name) == "automation"; }
@@ -237,6 +243,8 @@ public:
                 OpenAutomation();
             else if (IsWaveTable(kind))
                 OpenWaveTableSet();
+            else if (OpensSamples(kind.name))
+                OpenSamples(kind.name);
             else if (Envelope* envelope = FirstEnvelopeOfKind(*Project(), kind.envelopeKind))
                 Open(*envelope);
             else
@@ -245,15 +253,20 @@ public:
         const auto* editor = dynamic_cast<const EnvelopeEditor*>(&kind.pane(*Root()));
         const auto* automation = dynamic_cast<const AutomationEditor*>(&kind.pane(*Root()));
         auto* waves = dynamic_cast<WaveTableSetEditor*>(&kind.pane(*Root()));
+        const auto* sampleEditor = dynamic_cast<const SampleEditor*>(&kind.pane(*Root()));
+        const auto* mapEditor = dynamic_cast<const SampleMapEditor*>(&kind.pane(*Root()));
         if ((!editor || !editor->VisibleAndInWindow()) && (!automation || !automation->VisibleAndInWindow()) &&
-            (!waves || !waves->VisibleAndInWindow())) {
+            (!waves || !waves->VisibleAndInWindow()) && (!sampleEditor || !sampleEditor->VisibleAndInWindow()) &&
+            (!mapEditor || !mapEditor->VisibleAndInWindow())) {
             // Shown again, it is told again.
             logged.clear();
             return;
         }
-        std::vector<std::string> lines = waves        ? DescribeWaveTableEditor(*waves)
-                                         : automation ? DescribeAutomationEditor(*automation)
-                                                      : DescribeEditor(*editor);
+        std::vector<std::string> lines = waves          ? DescribeWaveTableEditor(*waves)
+                                         : automation   ? DescribeAutomationEditor(*automation)
+                                         : sampleEditor ? DescribeSampleEditor(*sampleEditor)
+                                         : mapEditor    ? DescribeSampleMapEditor(*mapEditor)
+                                                        : DescribeEditor(*editor);
         if (editor)
             AddCompactEditors(*Root(), *editor, lines);
         if (lines == logged)
@@ -270,6 +283,23 @@ private:
             StartEditWaveTableSet(set);
         else
             Log::LogMessage(LogSeverity::Warning, "editor: no wave-table set");
+    }
+
+    static bool OpensSamples(const std::string& name) { return name == "sample" || name == "samplemap"; }
+
+    // The sample opens in its editor, the map in its own; each through the studio's start-edit operation.
+    void OpenSamples(const std::string& name)
+    {
+        if (name == "sample") {
+            if (Sample* sample = FirstSample(*Project()))
+                StartEditSample(sample);
+            else
+                Log::LogMessage(LogSeverity::Warning, "editor: no sample");
+        } else if (SampleMap* map = FirstSampleMap(*Project())) {
+            StartEditSampleMap(map);
+        } else {
+            Log::LogMessage(LogSeverity::Warning, "editor: no sample map");
+        }
     }
 
     void OpenAutomation()
@@ -346,7 +376,7 @@ int RunEditorScene(const std::vector<std::string>& arguments)
     Log::SetLogOutput(&log, LogSeverity::Info);
     const EditorKind* kind = arguments.empty() ? nullptr : FindKind(arguments[0]);
     if (!kind || arguments.size() < 2) {
-        Log::LogMessage(LogSeverity::Error, "usage: ostra_gallery editor <adsr|curve|sequence|automation|wavetable> <file.osp>");
+        Log::LogMessage(LogSeverity::Error, "usage: ostra_gallery editor <adsr|curve|sequence|automation|wavetable|sample|samplemap> <file.osp>");
         return 1;
     }
     InstallStudio();

@@ -14,15 +14,23 @@
 //   editor_probe wavetable OUT.osp  a "Waves" instrument whose wave-table
 //                               voice holds 4 waves of 32 frames, each a
 //                               ramp from 0 to 248 in steps of 8
-//   editor_probe dump IN.osp    {"hash": ..., "envelopes": [...], "tables": [...]}
+//   editor_probe sample IN.wav OUT.osp  a "Sampler" instrument whose PCM
+//                               voice maps the imported file at key 60
+//   editor_probe samplemap OUT.osp  the same voice with three samples made
+//                               in code (0.25 s sines) at keys 60, 118, 119
+//   editor_probe dump IN.osp    {"hash": ..., "envelopes": [...], "tables": [...],
+//                               "samples": [...], "maps": [...]}
 //
 // Each project kind is one row of the table below. Exit code 0 on success,
 // 1 on any failure (message on standard error).
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,8 +51,13 @@
 #include "model/project/Project.h"
 #include "model/project/ProjectFile.h"
 #include "model/project/ProjectHashBuffer.h"
+#include "model/samples/PcmFloatSampleData.h"
+#include "model/samples/Sample.h"
+#include "model/samples/SampleFormat.h"
+#include "model/samples/SampleMap.h"
 #include "model/samples/WaveTable.h"
 #include "model/samples/WaveTableSet.h"
+#include "model/instruments/ISampleMapGenerator.h"
 #include "model/instruments/IWaveTableGenerator.h"
 #include "model/song/ChannelType.h"
 #include "model/song/InstrumentChannel.h"
@@ -53,6 +66,7 @@
 #include "model/song/PianoRollPattern.h"
 #include "model/song/PianoRollTrack.h"
 #include "model/song/Song.h"
+#include "platform/PlatformFile.h"
 #include "platform/localization/Localization.h"
 
 namespace {
@@ -160,6 +174,47 @@ void WriteWaveTable(Project& project)
     set.Table0()->MarkCustomPreset();
 }
 
+ostra::SampleMap& SamplerMap(Project& project)
+{
+    ostra::Instrument* sampler = project.CreateInstrument("Sampler");
+    Generator* pcm = sampler->CreateGenerator(ostra::GeneratorType::Pcm);
+    return *dynamic_cast<ostra::ISampleMapGenerator&>(*pcm).SampleMap();
+}
+
+// Imported as the project explorer imports a file, so the sample is the one
+// a user would get.
+bool WriteSample(Project& project, const std::string& wav)
+{
+    std::unique_ptr<ostra::PlatformFile> file = ostra::PlatformFile::FromUri(wav, false);
+    if (!file)
+        return false;
+    bool changed = false;
+    ostra::Sample* sample = ostra::Sample::CreateFromFile(project, *file, changed);
+    if (!sample)
+        return false;
+    SamplerMap(project).MapSample(60, sample);
+    return true;
+}
+
+std::vector<float> Sine(double hz, int rate, double seconds)
+{
+    std::vector<float> pcm(size_t(rate * seconds));
+    for (size_t i = 0; i < pcm.size(); i++)
+        pcm[i] = 0.5f * float(std::sin(6.283185307179586 * hz * double(i) / rate));
+    return pcm;
+}
+
+void WriteSampleMap(Project& project)
+{
+    ostra::SampleMap& map = SamplerMap(project);
+    const int keys[] = {60, 118, 119};
+    for (int key : keys) {
+        const double hz = 440.0 * std::pow(2.0, (key - 69) / 12.0);
+        auto data = std::make_unique<ostra::PcmFloatSampleData>(true, 44100, Sine(hz, 44100, 0.25), std::nullopt);
+        map.MapSample(key, project.CreateSample("Key " + std::to_string(key), std::move(data), "", ""));
+    }
+}
+
 struct ProjectKind {
     std::string_view name;
     std::function<void(Project&)> write;
@@ -170,6 +225,7 @@ const ProjectKind Kinds[] = {
     {"curve", WriteCurve},
     {"sequence", WriteSequence},
     {"wavetable", WriteWaveTable},
+    {"samplemap", WriteSampleMap},
 };
 
 // In the order of the envelope kind table.
@@ -214,6 +270,44 @@ int32_t HashOf(Project& project)
     return hash.Hash();
 }
 
+Json SamplesOf(const Project& project)
+{
+    Json samples = Json::array();
+    for (const auto& sample : project.Samples()) {
+        const ostra::SampleData* source = sample->SourceData();
+        const ostra::SampleData* target = sample->TargetData();
+        samples.push_back({{"id", sample->Id()},
+                           {"name", sample->Name()},
+                           {"rate", source ? source->SampleRate() : 0.0f},
+                           {"channels", source ? source->NumChannels() : 0},
+                           {"length", source ? source->NumSamples() : 0},
+                           {"trimMin", sample->TrimMin()},
+                           {"trimMax", sample->TrimMax()},
+                           {"loop", sample->LoopPoint()},
+                           {"format", target ? ostra::SampleFormat::GetIndexForName(target->FormatName()) : -1},
+                           {"targetChannels", target ? target->NumChannels() : 0}});
+    }
+    return samples;
+}
+
+Json MapsOf(const Project& project)
+{
+    Json maps = Json::array();
+    for (const auto& instrument : project.Instruments())
+        for (const auto& generator : instrument->Generators())
+            if (const auto* owner = dynamic_cast<const ostra::ISampleMapGenerator*>(generator.get()))
+                if (const ostra::SampleMap* map = owner->SampleMap()) {
+                    Json entries = Json::array();
+                    for (const auto& entry : map->Entries())
+                        entries.push_back({{"key", entry->RootKey()},
+                                           {"low", entry->LowKey()},
+                                           {"high", entry->HighKey()},
+                                           {"sample", entry->Sample() ? entry->Sample()->Id() : -1}});
+                    maps.push_back({{"id", map->Id()}, {"entries", entries}});
+                }
+    return maps;
+}
+
 int Dump(const std::string& path)
 {
     std::string error;
@@ -242,7 +336,8 @@ int Dump(const std::string& path)
                                               {"loop", table->Loop()},
                                               {"release", table->Release()},
                                               {"data", std::vector<int16_t>(table->Span().begin(), table->Span().end())}});
-    const Json out{{"hash", HashOf(*project)}, {"envelopes", envelopes}, {"tables", tables}};
+    const Json out{{"hash", HashOf(*project)}, {"envelopes", envelopes}, {"tables", tables},
+                   {"samples", SamplesOf(*project)}, {"maps", MapsOf(*project)}};
     std::printf("%s\n", out.dump(2).c_str());
     return 0;
 }
@@ -252,12 +347,21 @@ int Dump(const std::string& path)
 int main(int argc, char** argv)
 {
     if (argc < 3)
-        return Fail("usage: editor_probe <adsr|curve|sequence|wavetable|dump> <file.osp>");
+        return Fail("usage: editor_probe <adsr|curve|sequence|wavetable|samplemap|dump> <file.osp>"
+                    " | sample IN.wav OUT.osp");
     ostra::Localization::InitializeWith(std::string(OSTRA_SOURCE_DIR) + "/Localization", "ENG", "");
     ostra::RegisterGeneratorKinds();
     const std::string command = argv[1], path = argv[2];
     if (command == "dump")
         return Dump(path);
+    if (command == "sample") {
+        if (argc < 4)
+            return Fail("usage: editor_probe sample IN.wav OUT.osp");
+        Project project(true);
+        if (!WriteSample(project, path))
+            return Fail("cannot import " + path);
+        return ostra::ProjectFile::Save(project, argv[3]) ? 0 : Fail(std::string("cannot write ") + argv[3]);
+    }
     for (const ProjectKind& kind : Kinds) {
         if (kind.name != command)
             continue;
