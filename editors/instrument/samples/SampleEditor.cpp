@@ -114,6 +114,9 @@ void SampleEditor::StartEditSample(Sample* edited)
     sample = edited;
     if (sampleControlBuilder)
         sampleControlBuilder->SetParameterProvider(sample);
+    // The sample's own controls exist only once there is a sample: the panel is built before the first one opens.
+    if (tools)
+        tools->RebuildSection(SampleSection);
     UpdateEditContext();
     RefreshSourceTargetTools();
     UpdateViewportLayout();
