@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -26,8 +25,9 @@
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
 #include "startup/ChildProcess.h"
+#include "startup/ScreenshotColors.h"
+#include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
-#include "startup/X11Windows.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -36,12 +36,6 @@ namespace ostra::testing {
 namespace {
 
 const std::string Tools = OSTRA_BINARY_DIR "/tests/editors/instrument/tools/editor_probe";
-
-Color PixelAt(const Screenshot& shot, Point p)
-{
-    const unsigned char* c = shot.At(p.x, p.y);
-    return Color(c[0], c[1], c[2]);
-}
 
 int Distance(Color a, Color b) { return std::abs(a.R() - b.R()) + std::abs(a.G() - b.G()) + std::abs(a.B() - b.B()); }
 
@@ -66,13 +60,11 @@ protected:
         song = data / "curve.osp";
         ASSERT_EQ(Run({"curve", song.string()}).second, 0);
         // The undo steps must outlive the saves the test checks them by.
-        fs::create_directories(data / "OstraStudio");
-        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
-            << "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n";
+        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
     }
     void TearDown() override
     {
-        program.reset();
+        studio.Stop();
         std::error_code ignored;
         fs::remove_all(data, ignored);
     }
@@ -96,69 +88,31 @@ protected:
         return {};
     }
 
-    void XDoTool(const std::string& args)
-    {
-        const std::string command = "xdotool " + args;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::this_thread::sleep_for(300ms);
-    }
-    std::string Window() const { return std::to_string(*programWindow); }
     void Save(const fs::path& copyTo)
     {
-        const auto before = fs::last_write_time(song);
-        XDoTool("key --window " + Window() + " ctrl+s");
-        for (int i = 0; i < 50 && fs::last_write_time(song) == before; i++)
-            std::this_thread::sleep_for(100ms);
-        ASSERT_NE(fs::last_write_time(song), before) << "the program did not save";
+        ASSERT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
         fs::copy_file(song, copyTo, fs::copy_options::overwrite_existing);
     }
 
     void StartScene()
     {
-        environment.Set("XDG_DATA_HOME", data.string());
-        ASSERT_TRUE(windows.Connected());
-        program = std::make_unique<ChildProcess>(OSTRA_BINARY_DIR "/ostra_gallery",
-                                                 std::vector<std::string>{"editor", "curve", song.string()},
-                                                 environment);
-        ASSERT_TRUE(program->Started());
-        title = "OstraStudio 1.0.0 - " + song.filename().string();
-        programWindow = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
-        ASSERT_TRUE(programWindow.has_value()) << program->Output();
-        ASSERT_TRUE(WaitFor("handle: vertex 1 ")) << program->Output();
-    }
-    void CloseScene()
-    {
-        std::optional<unsigned long> window = programWindow;
-        std::optional<int> status;
-        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-            windows.RequestClose(*window);
-            status = program->WaitForExit(1s);
-            if (!status)
-                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
-        }
-        EXPECT_TRUE(status.has_value()) << program->Output();
+        ASSERT_NO_FATAL_FAILURE(
+            studio.Start(OSTRA_BINARY_DIR "/ostra_gallery", {"editor", "curve", song.string()}, data, song));
+        ASSERT_TRUE(WaitFor("handle: vertex 1 ")) << studio.Output();
     }
     bool WaitFor(const std::string& text, size_t count = 1)
     {
         for (int i = 0; i < 100; i++) {
-            if (Count(text) >= count)
+            if (studio.Occurrences(text) >= count)
                 return true;
             std::this_thread::sleep_for(100ms);
         }
         return false;
     }
-    size_t Count(const std::string& text)
-    {
-        const std::string output = program->Output();
-        size_t n = 0;
-        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-            ++n;
-        return n;
-    }
     // The last logged position of a handle, in window pixels.
     std::optional<Point> Handle(const std::string& kind, int index)
     {
-        const std::string output = program->Output();
+        const std::string output = studio.Output();
         const std::regex line("handle: " + kind + " " + std::to_string(index) + " (-?\\d+),(-?\\d+)");
         std::optional<Point> found;
         for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
@@ -171,7 +125,7 @@ protected:
     };
     std::optional<View> Viewport()
     {
-        const std::string output = program->Output();
+        const std::string output = studio.Output();
         const std::regex line("viewport: CurveViewport (-?\\d+),(-?\\d+) (\\d+)x(\\d+) zoom ([0-9.]+) ([0-9.]+)");
         std::optional<View> found;
         for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
@@ -181,7 +135,7 @@ protected:
     }
     Screenshot Shot(const std::string& name)
     {
-        Screenshot shot = CaptureWindow(*programWindow);
+        Screenshot shot = CaptureWindow(studio.Window());
         EXPECT_FALSE(shot.Empty());
         shot.SavePng(fs::path(OSTRA_BINARY_DIR) / ("WindowCurveEnvelopeEditor-" + name + ".png"));
         return shot;
@@ -189,11 +143,7 @@ protected:
 
     fs::path data;
     fs::path song;
-    Environment environment;
-    X11Windows windows;
-    std::unique_ptr<ChildProcess> program;
-    std::string title;
-    std::optional<unsigned long> programWindow;
+    StudioWindowSession studio{300ms};
 };
 
 TEST_F(WindowCurveEnvelopeEditor, TheAttackEndIsDrawnAndADragOfItIsOneStepThatUndoRestores)
@@ -202,7 +152,7 @@ TEST_F(WindowCurveEnvelopeEditor, TheAttackEndIsDrawnAndADragOfItIsOneStepThatUn
     ASSERT_NO_FATAL_FAILURE(StartScene());
     const std::optional<View> view = Viewport();
     const std::optional<Point> attackEnd = Handle("vertex", 1), start = Handle("vertex", 0);
-    ASSERT_TRUE(view && attackEnd && start) << program->Output();
+    ASSERT_TRUE(view && attackEnd && start) << studio.Output();
     std::this_thread::sleep_for(500ms);
 
     Screenshot shot = Shot("before");
@@ -215,14 +165,13 @@ TEST_F(WindowCurveEnvelopeEditor, TheAttackEndIsDrawnAndADragOfItIsOneStepThatUn
 
     // Drag the attack end right and down.
     const int dx = 60, dy = 40;
-    XDoTool("mousemove --window " + Window() + " " + std::to_string(attackEnd->x) + " " +
-            std::to_string(attackEnd->y) + " mousedown 1");
+    studio.XDoTool("mousemove" + studio.OnWindow() + std::to_string(attackEnd->x) + " " +
+                   std::to_string(attackEnd->y) + " mousedown 1");
     for (int step = 1; step <= 4; step++)
-        XDoTool("mousemove --window " + Window() + " " + std::to_string(attackEnd->x + dx * step / 4) + " " +
-                std::to_string(attackEnd->y + dy * step / 4));
-    XDoTool("mouseup 1");
-    ASSERT_TRUE(WaitFor("undo: ended")) << program->Output();
-    EXPECT_EQ(Count("undo: ended"), 1u) << "one drag, one step\n" << program->Output();
+        studio.MoveTo(attackEnd->x + dx * step / 4, attackEnd->y + dy * step / 4);
+    studio.XDoTool("mouseup 1");
+    ASSERT_TRUE(WaitFor("undo: ended")) << studio.Output();
+    EXPECT_EQ(studio.Occurrences("undo: ended"), 1u) << "one drag, one step\n" << studio.Output();
     std::this_thread::sleep_for(500ms);
     const std::optional<Point> moved = Handle("vertex", 1);
     ASSERT_TRUE(moved);
@@ -244,12 +193,12 @@ TEST_F(WindowCurveEnvelopeEditor, TheAttackEndIsDrawnAndADragOfItIsOneStepThatUn
     EXPECT_NEAR(v0 - v1, float(dy) / pixelsPerValue, 1.0f / pixelsPerValue);
     EXPECT_EQ(after["curve"]["vertices"].size(), written["curve"]["vertices"].size());
 
-    XDoTool("key --window " + Window() + " ctrl+z");
-    ASSERT_TRUE(WaitFor("undo: undone")) << program->Output();
+    studio.Keys("ctrl+z");
+    ASSERT_TRUE(WaitFor("undo: undone")) << studio.Output();
     const fs::path undone = data / "undone.osp";
     ASSERT_NO_FATAL_FAILURE(Save(undone));
     EXPECT_EQ(CurveOf(undone)["curve"], written["curve"]);
-    ASSERT_NO_FATAL_FAILURE(CloseScene());
+    ASSERT_NO_FATAL_FAILURE(studio.Close());
 }
 
 } // namespace
