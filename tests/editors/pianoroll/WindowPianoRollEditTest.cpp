@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -27,9 +26,8 @@
 #include "ostracore/binding/OstraCore.h"
 #include "render/Theme.h"
 #include "render/types/Rectangle.h"
-#include "startup/ChildProcess.h"
+#include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
-#include "startup/X11Windows.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -86,12 +84,10 @@ protected:
         // A copy, so the program's saves cannot change the committed fixture.
         fs::copy_file(fs::path(OSTRA_SOURCE_DIR) / "tests/editors/fixtures/pianoroll.osp", song,
                       fs::copy_options::overwrite_existing);
-        fs::create_directories(data / "OstraStudio");
         // No tour over the window, undo kept over the saves, and a narrow
         // project explorer: the ruler's 768th pixel must be in view.
-        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
-            << "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n"
-            << "[OstraContainer]\nVerticalSplitterPos=160\nHorizontalSplitterPos=200\n";
+        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n"
+                                  "[OstraContainer]\nVerticalSplitterPos=160\nHorizontalSplitterPos=200\n");
     }
     void TearDown() override
     {
@@ -99,43 +95,14 @@ protected:
         fs::remove_all(data, ignored);
     }
 
-    void XDoTool(const std::string& args)
-    {
-        const std::string command = "xdotool " + args;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::this_thread::sleep_for(400ms);
-    }
-    std::string Window() const { return std::to_string(*programWindow); }
-    void MoveTo(int x, int y)
-    {
-        XDoTool("mousemove --window " + Window() + " " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void ClickAt(int x, int y)
-    {
-        MoveTo(x, y);
-        XDoTool("click 1");
-    }
-    // Press, a move halfway (past every threshold), the move to the end, release.
-    void DragFromTo(int x0, int y0, int x1, int y1)
-    {
-        MoveTo(x0, y0);
-        XDoTool("mousedown 1");
-        MoveTo((x0 + x1) / 2, (y0 + y1) / 2);
-        MoveTo(x1, y1);
-        XDoTool("mouseup 1");
-    }
-    void Keys(const std::string& keys) { XDoTool("key --window " + Window() + " " + keys); }
     void Shot(const std::string& name)
     {
-        EXPECT_TRUE(CaptureWindow(*programWindow).SavePng(fs::path(OSTRA_BINARY_DIR) / ("window-pianoroll-edit-" + name + ".png")));
+        EXPECT_TRUE(CaptureWindow(studio.Window())
+                        .SavePng(fs::path(OSTRA_BINARY_DIR) / ("window-pianoroll-edit-" + name + ".png")));
     }
     Render SaveAndRender(const std::string& name)
     {
-        const auto before = fs::last_write_time(song);
-        Keys("ctrl+s");
-        for (int i = 0; i < 50 && fs::last_write_time(song) == before; i++)
-            std::this_thread::sleep_for(100ms);
-        EXPECT_NE(fs::last_write_time(song), before) << "the program did not save";
+        EXPECT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
         const fs::path copy = data / (name + ".osp");
         fs::copy_file(song, copy, fs::copy_options::overwrite_existing);
         return RenderFile(copy);
@@ -143,27 +110,9 @@ protected:
 
     void StartProgram()
     {
-        environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
-        ASSERT_TRUE(windows.Connected());
-        program = std::make_unique<ChildProcess>(OSTRA_BINARY_DIR "/ostrastudio", std::vector<std::string>{song.string()},
-                                                 environment);
-        ASSERT_TRUE(program->Started());
-        title = "OstraStudio 1.0.0 - " + song.filename().string();
-        programWindow = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
-        ASSERT_TRUE(programWindow.has_value()) << program->Output();
+        studio.ProgramEnvironment().Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
+        ASSERT_NO_FATAL_FAILURE(studio.Start(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, data, song));
         std::this_thread::sleep_for(2s);
-    }
-    void CloseProgram()
-    {
-        std::optional<unsigned long> window = programWindow;
-        std::optional<int> status;
-        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-            windows.RequestClose(*window);
-            status = program->WaitForExit(1s);
-            if (!status)
-                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
-        }
-        EXPECT_TRUE(status.has_value()) << program->Output();
     }
 
     // The top of the sequencer's first header row: the header column's shade
@@ -181,26 +130,27 @@ protected:
     // row comes first.
     void OpenLeadTrack()
     {
-        const Screenshot shot = CaptureWindow(*programWindow);
+        const Screenshot shot = CaptureWindow(studio.Window());
         const int top = HeaderTop(shot);
         ASSERT_GE(top, 0) << "no sequencer header column";
         const int leadRowY = top + 18 + 32 + 16;
-        ClickAt(160 + 20, leadRowY);
+        studio.ClickAt(160 + 20, leadRowY);
         std::this_thread::sleep_for(700ms);
-        ClickAt(160 + 20, leadRowY);
+        studio.ClickAt(160 + 20, leadRowY);
         std::this_thread::sleep_for(1s);
-        ASSERT_NE(program->Output().find("PianoRoll: editing"), std::string::npos) << program->Output();
+        ASSERT_NE(studio.Output().find("PianoRoll: editing"), std::string::npos) << studio.Output();
     }
     // The note grid's window rectangle, as the editor last logged it. The
     // editor lays out (and logs) on a resize; opening it in a pane of its
     // size may not, so the window is made a pixel lower and back first.
     std::optional<Rectangle> Grid()
     {
-        const Screenshot shot = CaptureWindow(*programWindow);
+        const Screenshot shot = CaptureWindow(studio.Window());
         for (int height : {shot.height - 1, shot.height})
-            XDoTool("windowsize --sync " + Window() + " " + std::to_string(shot.width) + " " + std::to_string(height));
+            studio.XDoTool("windowsize --sync " + std::to_string(studio.Window()) + " " + std::to_string(shot.width) +
+                           " " + std::to_string(height));
         std::this_thread::sleep_for(500ms);
-        const std::string output = program->Output();
+        const std::string output = studio.Output();
         const std::regex line("PianoRoll: grid (-?\\d+),(-?\\d+) (\\d+)x(\\d+)");
         std::optional<Rectangle> found;
         for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
@@ -210,11 +160,7 @@ protected:
 
     fs::path data;
     fs::path song;
-    Environment environment;
-    X11Windows windows;
-    std::unique_ptr<ChildProcess> program;
-    std::string title;
-    std::optional<unsigned long> programWindow;
+    StudioWindowSession studio{400ms};
 };
 
 TEST_F(WindowPianoRollEditTest, DragsCopiesTransposesResizesAndPastesAsTheSongPlaysThem)
@@ -223,35 +169,35 @@ TEST_F(WindowPianoRollEditTest, DragsCopiesTransposesResizesAndPastesAsTheSongPl
     ASSERT_NO_FATAL_FAILURE(OpenLeadTrack());
     const std::optional<Rectangle> grid = Grid();
     Shot("opened");
-    ASSERT_TRUE(grid.has_value()) << program->Output();
+    ASSERT_TRUE(grid.has_value()) << studio.Output();
     ASSERT_GT(grid->width, 800) << "the ruler's 768th pixel must be in view";
     // One pixel a tick at zoom 1, 12 pixels a row; the bar opens at the left
     // edge with the A4 row at mid-height. 96 ticks (0.5 s at 120 BPM) a note.
     const int left = grid->x, mid = grid->y + grid->height / 2;
-    ClickAt(left + 5, mid);
-    DragFromTo(left + 48, mid, left + 48, mid - 84);
+    studio.ClickAt(left + 5, mid);
+    studio.DragFromTo(left + 48, mid, left + 48, mid - 84);
     Shot("moved");
     const Render moved = SaveAndRender("moved");
     EXPECT_NEAR(moved.PitchAt(0.05, 0.45), E5, E5 * 0.005);
 
-    XDoTool("keydown ctrl");
-    DragFromTo(left + 48, mid - 84, left + 48 + 384, mid - 84);
-    XDoTool("keyup ctrl");
+    studio.XDoTool("keydown ctrl");
+    studio.DragFromTo(left + 48, mid - 84, left + 48 + 384, mid - 84);
+    studio.XDoTool("keyup ctrl");
     Shot("copied");
     const Render copied = SaveAndRender("copied");
     EXPECT_NEAR(copied.PitchAt(0.05, 0.45), E5, E5 * 0.005);
     EXPECT_NEAR(copied.PitchAt(2.05, 2.45), E5, E5 * 0.005);
 
-    Keys("Up");
+    studio.Keys("Up");
     const Render transposed = SaveAndRender("transposed");
     EXPECT_NEAR(transposed.PitchAt(0.05, 0.45), E5, E5 * 0.005);
     EXPECT_NEAR(transposed.PitchAt(2.05, 2.45), F5, F5 * 0.005);
-    Keys("ctrl+z");
+    studio.Keys("ctrl+z");
     const Render undone = SaveAndRender("undone");
     EXPECT_NEAR(undone.PitchAt(2.05, 2.45), E5, E5 * 0.005);
 
     // The first note's end zone, 96 pixels on: it sounds a second.
-    DragFromTo(left + 93, mid - 84, left + 93 + 96, mid - 84);
+    studio.DragFromTo(left + 93, mid - 84, left + 93 + 96, mid - 84);
     Shot("lengthened");
     const Render lengthened = SaveAndRender("lengthened");
     const double level = lengthened.LevelAt(0.1, 0.4);
@@ -260,17 +206,17 @@ TEST_F(WindowPianoRollEditTest, DragsCopiesTransposesResizesAndPastesAsTheSongPl
     EXPECT_LT(lengthened.LevelAt(1.3, 1.9), level * 0.01);
 
     // Everything copied and pasted at the ruler's 768th pixel: 4 s on.
-    Keys("ctrl+a");
-    Keys("ctrl+c");
-    ClickAt(left + 768, grid->y - 18);
-    Keys("ctrl+v");
+    studio.Keys("ctrl+a");
+    studio.Keys("ctrl+c");
+    studio.ClickAt(left + 768, grid->y - 18);
+    studio.Keys("ctrl+v");
     Shot("pasted");
     const Render pasted = SaveAndRender("pasted");
     EXPECT_NEAR(pasted.PitchAt(4.05, 4.95), E5, E5 * 0.005);
     EXPECT_NEAR(pasted.PitchAt(6.05, 6.45), E5, E5 * 0.005);
     EXPECT_LT(pasted.LevelAt(5.3, 5.9), level * 0.01);
     EXPECT_NEAR(pasted.PitchAt(0.05, 0.95), E5, E5 * 0.005);
-    CloseProgram();
+    studio.Close();
 }
 
 } // namespace

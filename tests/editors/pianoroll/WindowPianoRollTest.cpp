@@ -7,10 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -20,9 +17,8 @@
 #include <unistd.h>
 
 #include "platform/media/WaveFile.h"
-#include "startup/ChildProcess.h"
+#include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
-#include "startup/X11Windows.h"
 #include "tests/engine/RenderMeasures.h"
 
 extern char** environ;
@@ -76,13 +72,12 @@ protected:
     void SetUp() override
     {
         data = fs::temp_directory_path() / ("ostra-pianoroll-" + std::to_string(getpid()));
-        fs::create_directories(data / "OstraStudio");
+        fs::create_directories(data);
         song = data / "pianoroll.osp";
         fs::copy_file(fs::path(OSTRA_SOURCE_DIR) / "tests/editors/fixtures/pianoroll.osp", song,
                       fs::copy_options::overwrite_existing);
         // Saving keeps the undo steps, so Ctrl+Z still works after Ctrl+S.
-        std::ofstream(data / "OstraStudio" / "OstraStudio.ini")
-            << "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n";
+        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
     }
     void TearDown() override
     {
@@ -92,38 +87,13 @@ protected:
 
     void StartProgram()
     {
-        environment.Set("XDG_DATA_HOME", data.string());
-        ASSERT_TRUE(windows.Connected());
-        program = std::make_unique<ChildProcess>(OSTRA_BINARY_DIR "/ostrastudio",
-                                                 std::vector<std::string>{song.string()}, environment);
-        ASSERT_TRUE(program->Started());
-        title = "OstraStudio 1.0.0 - " + song.filename().string();
-        window = windows.WaitForWindow(title.c_str(), program->Pid(), 30s);
-        ASSERT_TRUE(window.has_value()) << program->Output();
+        ASSERT_NO_FATAL_FAILURE(studio.Start(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, data, song));
         std::this_thread::sleep_for(2s);
-        output += program->Output();
-    }
-    void CloseProgram()
-    {
-        std::optional<int> status;
-        for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-            windows.RequestClose(*window);
-            status = program->WaitForExit(1s);
-            if (!status)
-                window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
-        }
-        EXPECT_TRUE(status.has_value()) << program->Output();
-    }
-    void XDoTool(const std::string& args)
-    {
-        const std::string command = "xdotool " + args;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::this_thread::sleep_for(500ms);
+        output += studio.Output();
     }
     void ClickAt(int x, int y)
     {
-        XDoTool("mousemove --window " + std::to_string(*window) + " " + std::to_string(x) + " " + std::to_string(y) +
-                " click 1");
+        studio.XDoTool("mousemove" + studio.OnWindow() + std::to_string(x) + " " + std::to_string(y) + " click 1");
         // Apart enough not to make a double click.
         std::this_thread::sleep_for(700ms);
     }
@@ -145,12 +115,8 @@ protected:
 
     fs::path data;
     fs::path song;
-    Environment environment;
-    X11Windows windows;
-    std::unique_ptr<ChildProcess> program;
-    std::string title;
+    StudioWindowSession studio{500ms};
     std::string output;
-    std::optional<unsigned long> window;
 };
 
 TEST_F(WindowPianoRollTest, TwoDrawnNotesAreSavedAtTheirPitchesAndUndoRemovesTheSecond)
@@ -158,7 +124,7 @@ TEST_F(WindowPianoRollTest, TwoDrawnNotesAreSavedAtTheirPitchesAndUndoRemovesThe
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::optional<GridPlacement> grid = LastGridPlacement(output);
     ASSERT_TRUE(grid.has_value()) << output;
-    Screenshot empty = CaptureWindow(*window);
+    Screenshot empty = CaptureWindow(studio.Window());
     ASSERT_FALSE(empty.Empty());
     EXPECT_TRUE(empty.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-empty.png"));
 
@@ -166,12 +132,12 @@ TEST_F(WindowPianoRollTest, TwoDrawnNotesAreSavedAtTheirPitchesAndUndoRemovesThe
     const int mid = grid->y + grid->height / 2;
     ClickAt(grid->x + 5, mid);
     ClickAt(grid->x + 200, mid - 84);
-    Screenshot drawn = CaptureWindow(*window);
+    Screenshot drawn = CaptureWindow(studio.Window());
     EXPECT_TRUE(drawn.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-notes.png"));
     const int secondX = grid->x + 200, secondY = mid - 84;
     EXPECT_NE(Brightness(drawn, secondX, secondY), Brightness(empty, secondX, secondY));
 
-    XDoTool("key --window " + std::to_string(*window) + " ctrl+s");
+    studio.Keys("ctrl+s");
     std::this_thread::sleep_for(1s);
     const std::vector<float> stereo = RenderSaved();
     const double a4 = test::Fundamental(test::LeftChannel(stereo, 0.05, 0.45));
@@ -182,40 +148,39 @@ TEST_F(WindowPianoRollTest, TwoDrawnNotesAreSavedAtTheirPitchesAndUndoRemovesThe
     EXPECT_LT(test::Rms(test::LeftChannel(stereo, 0.6, 0.95)), 1e-3);
 
     // Undo takes the second note away: its cell shows the background again.
-    XDoTool("mousemove --window " + std::to_string(*window) + " " + std::to_string(grid->x + 300) + " " +
-            std::to_string(mid + 100));
-    XDoTool("key --window " + std::to_string(*window) + " ctrl+z");
-    Screenshot undone = CaptureWindow(*window);
+    studio.XDoTool("mousemove" + studio.OnWindow() + std::to_string(grid->x + 300) + " " + std::to_string(mid + 100));
+    studio.Keys("ctrl+z");
+    Screenshot undone = CaptureWindow(studio.Window());
     EXPECT_TRUE(undone.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-undone.png"));
     EXPECT_EQ(Brightness(undone, secondX, secondY), Brightness(empty, secondX, secondY));
     EXPECT_NE(Brightness(undone, grid->x + 20, mid), Brightness(empty, grid->x + 20, mid));
 
     // A key of the vertical keyboard held down is drawn darker.
     const int keyX = grid->x - 10, keyY = mid;
-    XDoTool("mousemove --window " + std::to_string(*window) + " " + std::to_string(keyX) + " " +
-            std::to_string(keyY) + " mousedown 1");
-    Screenshot held = CaptureWindow(*window);
+    studio.XDoTool("mousemove" + studio.OnWindow() + std::to_string(keyX) + " " +
+                       std::to_string(keyY) + " mousedown 1");
+    Screenshot held = CaptureWindow(studio.Window());
     EXPECT_TRUE(held.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-key-held.png"));
     EXPECT_LT(Brightness(held, keyX, keyY), Brightness(undone, keyX, keyY));
-    XDoTool("mouseup 1");
+    studio.XDoTool("mouseup 1");
 
     // The main window's strip (Ctrl+P): a white key held near its bottom edge.
-    XDoTool("key --window " + std::to_string(*window) + " ctrl+p");
+    studio.Keys("ctrl+p");
     std::this_thread::sleep_for(500ms);
-    output += program->Output();
+    output += studio.Output();
     const std::optional<GridPlacement> strip = LastPlacement(output, "Piano: strip");
     ASSERT_TRUE(strip.has_value()) << output;
     const int stripX = strip->x + strip->width / 2 + 5, stripY = strip->y + strip->height - 8;
-    Screenshot shown = CaptureWindow(*window);
-    XDoTool("mousemove --window " + std::to_string(*window) + " " + std::to_string(stripX) + " " +
-            std::to_string(stripY) + " mousedown 1");
-    Screenshot stripHeld = CaptureWindow(*window);
+    Screenshot shown = CaptureWindow(studio.Window());
+    studio.XDoTool("mousemove" + studio.OnWindow() + std::to_string(stripX) + " " +
+                       std::to_string(stripY) + " mousedown 1");
+    Screenshot stripHeld = CaptureWindow(studio.Window());
     EXPECT_TRUE(stripHeld.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-strip-held.png"));
     EXPECT_LT(Brightness(stripHeld, stripX, stripY), Brightness(shown, stripX, stripY));
-    XDoTool("mouseup 1");
+    studio.XDoTool("mouseup 1");
     // Saved again, so closing asks nothing.
-    XDoTool("key --window " + std::to_string(*window) + " ctrl+s");
-    CloseProgram();
+    studio.Keys("ctrl+s");
+    studio.Close();
 }
 
 // The lane shown from the tool panel on the square's per-note tune: a click
@@ -233,22 +198,22 @@ TEST_F(WindowPianoRollTest, TheTuneLaneClickedAtItsTopRaisesTheNoteASemitone)
     ClickAt(panelRight - 16, panelTop + 229);
     ClickAt(panelRight - 28, panelTop + 204);
     std::this_thread::sleep_for(500ms);
-    output += program->Output();
+    output += studio.Output();
     const std::optional<GridPlacement> shrunk = LastGridPlacement(output);
     ASSERT_TRUE(shrunk.has_value());
     ASSERT_LT(shrunk->height, grid->height) << "the lane did not open";
     const int laneTop = shrunk->y + shrunk->height;
-    Screenshot lane = CaptureWindow(*window);
+    Screenshot lane = CaptureWindow(studio.Window());
     EXPECT_TRUE(lane.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-lane.png"));
     // The lane's top margin is 14 pixels: the range's top row lies there.
     ClickAt(grid->x + 30, laneTop + 14);
-    Screenshot painted = CaptureWindow(*window);
+    Screenshot painted = CaptureWindow(studio.Window());
     EXPECT_TRUE(painted.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-lane-painted.png"));
-    XDoTool("key --window " + std::to_string(*window) + " ctrl+s");
+    studio.Keys("ctrl+s");
     std::this_thread::sleep_for(1s);
     const std::vector<float> stereo = RenderSaved();
     EXPECT_NEAR(test::Fundamental(test::LeftChannel(stereo, 0.05, 0.45)), 466.16, 466.16 * 0.005);
-    CloseProgram();
+    studio.Close();
 }
 
 } // namespace
