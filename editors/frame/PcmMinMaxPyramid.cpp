@@ -1,46 +1,235 @@
 #include "editors/frame/PcmMinMaxPyramid.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace ostra {
 
 namespace {
 
-constexpr int32_t Fanout = 1 << PcmMinMaxPyramid::BlockShift;
+constexpr int32_t Group = PcmMinMaxPyramid::GroupSize;
+constexpr int32_t Shift = PcmMinMaxPyramid::BlockShift;
+constexpr size_t CacheLine = 64;
 
-PcmExtremes ScanBlock(const float* values, int32_t first, int32_t count)
+struct GroupBounds {
+    float minValue;
+    float maxValue;
+};
+
+uint32_t LaneBits(int32_t from, int32_t to)
 {
-    PcmExtremes e{values[0], values[0], first, first};
-    for (int32_t i = 1; i < count; ++i) {
-        if (values[i] < e.minValue) {
-            e.minValue = values[i];
-            e.minIndex = first + i;
-        }
-        if (values[i] > e.maxValue) {
-            e.maxValue = values[i];
-            e.maxIndex = first + i;
-        }
+    return ((1u << to) - 1u) & ~((1u << from) - 1u);
+}
+
+#if defined(__SSE2__)
+
+// A window slid over this row gives, for lanes [from, to), the lane masks of
+// a group without a branch or a compare per lane.
+alignas(CacheLine) constexpr int32_t LaneWindow[3 * Group] = {
+    0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  //
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, //
+    0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+};
+
+__m128 LaneMask(int32_t from, int32_t to, int32_t quad)
+{
+    const auto* atOrAfter = reinterpret_cast<const __m128i*>(LaneWindow + Group - from + 4 * quad);
+    const auto* before = reinterpret_cast<const __m128i*>(LaneWindow + 2 * Group - to + 4 * quad);
+    return _mm_castsi128_ps(_mm_and_si128(_mm_loadu_si128(atOrAfter), _mm_loadu_si128(before)));
+}
+
+__m128 Select(__m128 mask, __m128 value, __m128 fill)
+{
+    return _mm_or_ps(_mm_and_ps(mask, value), _mm_andnot_ps(mask, fill));
+}
+
+float HorizontalMin(__m128 v)
+{
+    v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+    v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm_cvtss_f32(v);
+}
+
+float HorizontalMax(__m128 v)
+{
+    v = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+    v = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm_cvtss_f32(v);
+}
+
+// Lanes outside the range are filled with the infinity that loses, so the
+// order of the lanes does not matter: no value here is NaN.
+GroupBounds Bounds(const float* minValues, const float* maxValues, int32_t from, int32_t to)
+{
+    const __m128 highest = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 lowest = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+    __m128 low = highest, high = lowest;
+    for (int32_t quad = 0; quad < 4; ++quad) {
+        const __m128 mask = LaneMask(from, to, quad);
+        low = _mm_min_ps(low, Select(mask, _mm_loadu_ps(minValues + 4 * quad), highest));
+        high = _mm_max_ps(high, Select(mask, _mm_loadu_ps(maxValues + 4 * quad), lowest));
     }
-    return e;
+    return {HorizontalMin(low), HorizontalMax(high)};
+}
+
+// Equal compares -0 and +0 alike, as the scan's strict compares do.
+int32_t FirstLaneEqual(const float* values, float value, int32_t from, int32_t to)
+{
+    const __m128 wanted = _mm_set1_ps(value);
+    uint32_t bits = 0;
+    for (int32_t quad = 0; quad < 4; ++quad)
+        bits |= uint32_t(_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(values + 4 * quad), wanted))) << (4 * quad);
+    return std::countr_zero(bits & LaneBits(from, to));
+}
+
+bool HoldsNaN(const float* values)
+{
+    const __m128 front = _mm_cmpunord_ps(_mm_loadu_ps(values), _mm_loadu_ps(values + 4));
+    const __m128 back = _mm_cmpunord_ps(_mm_loadu_ps(values + 8), _mm_loadu_ps(values + 12));
+    return _mm_movemask_ps(_mm_or_ps(front, back)) != 0;
+}
+
+#else
+
+GroupBounds Bounds(const float* minValues, const float* maxValues, int32_t from, int32_t to)
+{
+    GroupBounds bounds{minValues[from], maxValues[from]};
+    for (int32_t lane = from + 1; lane < to; ++lane) {
+        bounds.minValue = std::min(bounds.minValue, minValues[lane]);
+        bounds.maxValue = std::max(bounds.maxValue, maxValues[lane]);
+    }
+    return bounds;
+}
+
+int32_t FirstLaneEqual(const float* values, float value, int32_t from, int32_t to)
+{
+    return std::countr_zero(LaneBits(from, to) & [&] {
+        uint32_t bits = 0;
+        for (int32_t lane = 0; lane < Group; ++lane)
+            bits |= uint32_t(values[lane] == value) << lane;
+        return bits;
+    }());
+}
+
+bool HoldsNaN(const float* values)
+{
+    return std::any_of(values, values + Group, [](float v) { return std::isnan(v); });
+}
+
+#endif
+
+// A band of a long sample reads a few records far from the last band's, on
+// a new small page each time; large pages spare those address-table walks.
+void AskForLargePages([[maybe_unused]] std::byte* start, [[maybe_unused]] size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t LargePage = uintptr_t(2) << 20;
+    if (bytes < LargePage)
+        return;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(start) + LargePage - 1) & ~(LargePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(LargePage - 1);
+    if (first < end)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
+}
+
+int64_t AlignUp(int64_t position)
+{
+    return (position + Group - 1) & ~int64_t(Group - 1);
+}
+
+int64_t AlignDown(int64_t position)
+{
+    return position & ~int64_t(Group - 1);
 }
 
 } // namespace
 
-// Blocks are folded left to right and only a strictly lower or higher value
-// replaces the extreme, so ties keep the first index, as a scan does.
-void PcmMinMaxPyramid::Fold(PcmExtremes& into, const PcmExtremes& block)
+// The lowest and highest value found so far on each side of a range. Pieces
+// left of the middle arrive in order, so only a strictly better value
+// replaces; pieces right of it arrive from the end backwards, so an equal
+// value replaces too. Either way ties keep the first index, as a scan does.
+struct PcmMinMaxPyramid::RangeSearch {
+    Candidate leftMin, leftMax, rightMin, rightMax;
+
+    static void Offer(Candidate& best, float value, const Piece& piece, bool better)
+    {
+        if (!best.found || better)
+            best = Candidate{value, piece, true};
+    }
+    static const Candidate& Join(const Candidate& left, const Candidate& right, bool rightBetter)
+    {
+        return left.found && !(right.found && rightBetter) ? left : right;
+    }
+    const Candidate& Min() const { return Join(leftMin, rightMin, rightMin.value < leftMin.value); }
+    const Candidate& Max() const { return Join(leftMax, rightMax, rightMax.value > leftMax.value); }
+};
+
+PcmMinMaxPyramid::Level PcmMinMaxPyramid::MakeLevel(int32_t count)
 {
-    if (into.minIndex < 0) {
-        into = block;
-        return;
-    }
-    if (block.minValue < into.minValue) {
-        into.minValue = block.minValue;
-        into.minIndex = block.minIndex;
-    }
-    if (block.maxValue > into.maxValue) {
-        into.maxValue = block.maxValue;
-        into.maxIndex = block.maxIndex;
+    const size_t stride = size_t(AlignUp(count));
+    Level level;
+    level.count = count;
+    level.storage = std::make_unique_for_overwrite<std::byte[]>(4 * stride * sizeof(float) + CacheLine);
+    const auto start = (reinterpret_cast<uintptr_t>(level.storage.get()) + CacheLine - 1) & ~uintptr_t(CacheLine - 1);
+    auto* arrays = reinterpret_cast<std::byte*>(start);
+    AskForLargePages(arrays, 4 * stride * sizeof(float));
+    level.minValues = reinterpret_cast<float*>(arrays);
+    level.maxValues = reinterpret_cast<float*>(arrays + stride * sizeof(float));
+    level.minIndices = reinterpret_cast<int32_t*>(arrays + 2 * stride * sizeof(float));
+    level.maxIndices = reinterpret_cast<int32_t*>(arrays + 3 * stride * sizeof(float));
+    // The padding of the last group is read, never chosen: keep it defined.
+    const size_t padding = stride - size_t(count);
+    std::fill_n(level.minValues + count, padding, 0.0f);
+    std::fill_n(level.maxValues + count, padding, 0.0f);
+    return level;
+}
+
+void PcmMinMaxPyramid::RecordSampleBlock(int32_t block)
+{
+    const int64_t base = int64_t(block) * Group;
+    const float* values = data->data() + base;
+    const GroupBounds bounds = Bounds(values, values, 0, Group);
+    const int32_t minLane = FirstLaneEqual(values, bounds.minValue, 0, Group);
+    const int32_t maxLane = FirstLaneEqual(values, bounds.maxValue, 0, Group);
+    Level& samples = levels[0];
+    samples.minValues[block] = values[minLane];
+    samples.maxValues[block] = values[maxLane];
+    samples.minIndices[block] = int32_t(base + minLane);
+    samples.maxIndices[block] = int32_t(base + maxLane);
+}
+
+// The first child holding the extreme has its first index, since children
+// lie in order.
+void PcmMinMaxPyramid::FoldGroup(const Level& finer, Level& coarser, int32_t block)
+{
+    const int64_t base = int64_t(block) * Group;
+    const GroupBounds bounds = Bounds(finer.minValues + base, finer.maxValues + base, 0, Group);
+    const int64_t minChild = base + FirstLaneEqual(finer.minValues + base, bounds.minValue, 0, Group);
+    const int64_t maxChild = base + FirstLaneEqual(finer.maxValues + base, bounds.maxValue, 0, Group);
+    coarser.minValues[block] = finer.minValues[minChild];
+    coarser.maxValues[block] = finer.maxValues[maxChild];
+    coarser.minIndices[block] = finer.minIndices[minChild];
+    coarser.maxIndices[block] = finer.maxIndices[maxChild];
+}
+
+// Each finished group of a level is the next block of the level above, so
+// all levels are built while the samples pass once.
+void PcmMinMaxPyramid::FoldFinishedGroups(int64_t blocksDone)
+{
+    for (size_t level = 0; level + 1 < levels.size() && blocksDone % Group == 0; ++level) {
+        blocksDone /= Group;
+        FoldGroup(levels[level], levels[level + 1], int32_t(blocksDone - 1));
     }
 }
 
@@ -48,55 +237,132 @@ void PcmMinMaxPyramid::Build(const std::vector<float>& pcm)
 {
     data = &pcm;
     levels.clear();
-    const int32_t count = int32_t(pcm.size());
-    if (count < Fanout)
+    const int64_t count = int64_t(pcm.size());
+    const int64_t wholeBlocks = count >> Shift;
+    scanOnly = std::any_of(pcm.begin() + wholeBlocks * Group, pcm.end(), [](float v) { return std::isnan(v); });
+    for (int64_t n = wholeBlocks; n >= 1 && !scanOnly; n >>= Shift) {
+        levels.push_back(MakeLevel(int32_t(n)));
+        if (n < Group)
+            break;
+    }
+    for (int32_t block = 0; block < int32_t(wholeBlocks) && !scanOnly; ++block) {
+        scanOnly = HoldsNaN(pcm.data() + int64_t(block) * Group);
+        RecordSampleBlock(block);
+        FoldFinishedGroups(int64_t(block) + 1);
+    }
+    if (scanOnly)
+        levels.clear();
+}
+
+void PcmMinMaxPyramid::Prefetch(int32_t position) const
+{
+    if (!data || position < 0 || size_t(position) >= data->size())
         return;
-    // Only whole blocks are recorded: a partial tail is scanned by MinMax.
-    std::vector<PcmExtremes> base(size_t(count / Fanout));
-    for (size_t b = 0; b < base.size(); ++b)
-        base[b] = ScanBlock(pcm.data() + b * Fanout, int32_t(b * Fanout), Fanout);
-    levels.push_back(std::move(base));
-    while (levels.back().size() >= size_t(Fanout)) {
-        const std::vector<PcmExtremes>& finer = levels.back();
-        std::vector<PcmExtremes> coarser(finer.size() / Fanout);
-        for (size_t b = 0; b < coarser.size(); ++b)
-            for (size_t k = 0; k < size_t(Fanout); ++k)
-                Fold(coarser[b], finer[b * Fanout + k]);
-        levels.push_back(std::move(coarser));
+    __builtin_prefetch(data->data() + position);
+    int64_t unit = position;
+    for (const Level& level : levels) {
+        unit >>= Shift;
+        __builtin_prefetch(level.minValues + unit);
+        __builtin_prefetch(level.maxValues + unit);
+        __builtin_prefetch(level.minIndices + unit);
+        __builtin_prefetch(level.maxIndices + unit);
     }
 }
 
-PcmExtremes PcmMinMaxPyramid::MinMax(int32_t first, int32_t last) const
+// The last group of samples may be cut short; its copy is padded so a group
+// is always 16 values long.
+const float* PcmMinMaxPyramid::PieceValues(const Piece& piece, bool minimum, float (&tail)[GroupSize]) const
 {
-    PcmExtremes result;
-    if (!data || data->empty())
-        return result;
-    first = std::max(first, 0);
-    last = std::min(last, int32_t(data->size()) - 1);
+    const int64_t base = piece.group * Group;
+    if (piece.level >= 0) {
+        const Level& level = levels[size_t(piece.level)];
+        return (minimum ? level.minValues : level.maxValues) + base;
+    }
+    const int64_t count = int64_t(data->size());
+    if (base + Group <= count)
+        return data->data() + base;
+    std::fill(std::begin(tail), std::end(tail), 0.0f);
+    std::memcpy(tail, data->data() + base, size_t(count - base) * sizeof(float));
+    return tail;
+}
+
+void PcmMinMaxPyramid::SearchPiece(RangeSearch& search, const Piece& piece, bool rightSide) const
+{
+    float tail[GroupSize];
+    const float* minValues = PieceValues(piece, true, tail);
+    const float* maxValues = piece.level < 0 ? minValues : PieceValues(piece, false, tail);
+    const GroupBounds bounds = Bounds(minValues, maxValues, piece.from, piece.to);
+    if (rightSide) {
+        RangeSearch::Offer(search.rightMin, bounds.minValue, piece, bounds.minValue <= search.rightMin.value);
+        RangeSearch::Offer(search.rightMax, bounds.maxValue, piece, bounds.maxValue >= search.rightMax.value);
+    } else {
+        RangeSearch::Offer(search.leftMin, bounds.minValue, piece, bounds.minValue < search.leftMin.value);
+        RangeSearch::Offer(search.leftMax, bounds.maxValue, piece, bounds.maxValue > search.leftMax.value);
+    }
+}
+
+int32_t PcmMinMaxPyramid::IndexOf(const Candidate& candidate, bool minimum) const
+{
+    const Piece& piece = candidate.piece;
+    float tail[GroupSize];
+    const float* values = PieceValues(piece, minimum, tail);
+    const int64_t position = piece.group * Group + FirstLaneEqual(values, candidate.value, piece.from, piece.to);
+    if (piece.level < 0)
+        return int32_t(position);
+    const Level& level = levels[size_t(piece.level)];
+    return (minimum ? level.minIndices : level.maxIndices)[position];
+}
+
+PcmExtremes PcmMinMaxPyramid::Scan(int32_t first, int32_t last) const
+{
     const float* values = data->data();
-    const int64_t end = int64_t(last) + 1;
-    int64_t i = first;
-    // The unit folded next: -1 a single sample, else a block of that level.
-    // It climbs while the position is aligned to the next level's block and
-    // that block ends inside the range, and falls back when it no longer fits.
-    int32_t unit = -1;
-    const int32_t top = int32_t(levels.size()) - 1;
-    while (i < end) {
-        while (unit < top && (i & (BlockSize(unit + 1) - 1)) == 0 && i + BlockSize(unit + 1) <= end &&
-               size_t(i >> BlockShiftOf(unit + 1)) < levels[size_t(unit + 1)].size())
-            ++unit;
-        while (unit >= 0 && i + BlockSize(unit) > end)
-            --unit;
-        if (unit < 0) {
-            const int32_t at = int32_t(i);
-            Fold(result, PcmExtremes{values[at], values[at], at, at});
-            ++i;
-        } else {
-            Fold(result, levels[size_t(unit)][size_t(i >> BlockShiftOf(unit))]);
-            i += BlockSize(unit);
+    PcmExtremes e{values[first], values[first], first, first};
+    for (int32_t i = first + 1; i <= last; ++i) {
+        if (values[i] < e.minValue) {
+            e.minValue = values[i];
+            e.minIndex = i;
+        }
+        if (values[i] > e.maxValue) {
+            e.maxValue = values[i];
+            e.maxIndex = i;
         }
     }
-    return result;
+    return e;
+}
+
+// The range is cut at each level into the part of a group left of the next
+// level's first whole block and the part right of its last, climbing until
+// what is left lies in one group; that middle, the left parts and the right
+// parts are each one masked run of 16.
+PcmExtremes PcmMinMaxPyramid::MinMax(int32_t first, int32_t last) const
+{
+    if (!data || data->empty())
+        return {};
+    first = std::max(first, 0);
+    last = std::min(last, int32_t(data->size()) - 1);
+    if (first > last)
+        return {};
+    if (scanOnly)
+        return Scan(first, last);
+    RangeSearch search;
+    int64_t low = first, high = int64_t(last) + 1;
+    for (int32_t level = -1; low < high; ++level) {
+        if (level + 1 == NumLevels() || (low >> Shift) == ((high - 1) >> Shift)) {
+            const int32_t from = int32_t(low & (Group - 1)), to = int32_t(((high - 1) & (Group - 1)) + 1);
+            SearchPiece(search, Piece{level, low >> Shift, from, to}, false);
+            break;
+        }
+        const int64_t lowUp = AlignUp(low), highDown = AlignDown(high);
+        if (low < lowUp)
+            SearchPiece(search, Piece{level, low >> Shift, int32_t(low & (Group - 1)), Group}, false);
+        if (highDown < high)
+            SearchPiece(search, Piece{level, highDown >> Shift, 0, int32_t(high - highDown)}, true);
+        low = lowUp >> Shift;
+        high = highDown >> Shift;
+    }
+    const int32_t minIndex = IndexOf(search.Min(), true), maxIndex = IndexOf(search.Max(), false);
+    const float* values = data->data();
+    return PcmExtremes{values[minIndex], values[maxIndex], minIndex, maxIndex};
 }
 
 } // namespace ostra

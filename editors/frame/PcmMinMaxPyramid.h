@@ -1,9 +1,11 @@
 #pragma once
 // The extremes of a PCM array over any range without scanning it: blocks of
 // 16, 256, 4096, ... samples each keep their lowest and highest value and
-// where those first occur, so a range is answered from a few dozen blocks and
-// loose samples at its ends, with the same values and indices a scan finds.
+// where those first occur, so a range is answered from a few groups of 16
+// records or samples, with the same values and indices a scan finds.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ostra {
@@ -18,6 +20,7 @@ struct PcmExtremes {
 class PcmMinMaxPyramid {
 public:
     static constexpr int32_t BlockShift = 4; // 16 samples per block, 16 blocks per coarser block
+    static constexpr int32_t GroupSize = 1 << BlockShift;
 
     PcmMinMaxPyramid() = default;
     explicit PcmMinMaxPyramid(const std::vector<float>& pcm) { Build(pcm); }
@@ -26,15 +29,51 @@ public:
     // Inclusive range, clamped to the data; indices -1 when it holds nothing.
     PcmExtremes MinMax(int32_t first, int32_t last) const;
     int32_t NumLevels() const { return int32_t(levels.size()); }
+    // Asks the memory for what a range starting or ending at this sample
+    // reads; a caller walking bands calls it a few bands ahead, so each
+    // band no longer waits for its own cache misses one after the other.
+    void Prefetch(int32_t position) const;
 
 private:
-    static void Fold(PcmExtremes& into, const PcmExtremes& block);
-    static int32_t BlockShiftOf(int32_t level) { return BlockShift * (level + 1); }
-    static int32_t BlockSize(int32_t level) { return 1 << BlockShiftOf(level); }
+    // Records of one level in four arrays, each padded to whole groups of 16
+    // and starting on a cache line: the 16 records a coarser block folds, or
+    // the part of them a range covers, are then one short run of loads.
+    struct Level {
+        int32_t count = 0;
+        std::unique_ptr<std::byte[]> storage;
+        float* minValues = nullptr;
+        float* maxValues = nullptr;
+        int32_t* minIndices = nullptr;
+        int32_t* maxIndices = nullptr;
+    };
+    // Units [from, to) of one group of 16 at a level (-1: samples).
+    struct Piece {
+        int32_t level = -1;
+        int64_t group = 0;
+        int32_t from = 0;
+        int32_t to = 0;
+    };
+    struct Candidate {
+        float value = 0.0f;
+        Piece piece;
+        bool found = false;
+    };
+    struct RangeSearch;
+
+    static Level MakeLevel(int32_t count);
+    void RecordSampleBlock(int32_t block);
+    void FoldFinishedGroups(int64_t blocksDone);
+    static void FoldGroup(const Level& finer, Level& coarser, int32_t block);
+    const float* PieceValues(const Piece& piece, bool minimum, float (&tail)[GroupSize]) const;
+    void SearchPiece(RangeSearch& search, const Piece& piece, bool rightSide) const;
+    int32_t IndexOf(const Candidate& candidate, bool minimum) const;
+    PcmExtremes Scan(int32_t first, int32_t last) const;
 
     const std::vector<float>* data = nullptr;
     // levels[0] has one record per 16 samples, each next level one per 16 records.
-    std::vector<std::vector<PcmExtremes>> levels;
+    std::vector<Level> levels;
+    // A NaN has no place in an order, so data holding one is answered by a scan.
+    bool scanOnly = false;
 };
 
 } // namespace ostra

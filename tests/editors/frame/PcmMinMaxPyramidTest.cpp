@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
+#include <utility>
 
 #include "editors/frame/PcmMinMaxPyramid.h"
 #include "editors/frame/SamplePcmDataCache.h"
@@ -74,6 +77,63 @@ TEST(PcmMinMaxPyramidTest, HasOneLevelPerPowerOfSixteenAndClampsRangesToTheData)
 
     const std::vector<float> empty;
     EXPECT_EQ(PcmMinMaxPyramid(empty).MinMax(0, 10).minIndex, -1);
+}
+
+void ExpectScanResult(const std::vector<float>& pcm, const PcmMinMaxPyramid& pyramid, int32_t a, int32_t b)
+{
+    const PcmExtremes got = pyramid.MinMax(a, b), want = Scan(pcm, a, b);
+    ASSERT_EQ(got.minIndex, want.minIndex) << pcm.size() << " [" << a << ", " << b << "]";
+    ASSERT_EQ(got.maxIndex, want.maxIndex) << pcm.size() << " [" << a << ", " << b << "]";
+    ASSERT_EQ(std::signbit(got.minValue), std::signbit(want.minValue));
+    ASSERT_EQ(std::signbit(got.maxValue), std::signbit(want.maxValue));
+    ASSERT_EQ(got.minValue, want.minValue);
+    ASSERT_EQ(got.maxValue, want.maxValue);
+}
+
+TEST(PcmMinMaxPyramidTest, AnswersShortRangesAndTheBandsOfAWaveformLikeAScan)
+{
+    // Five levels, so a band crosses group edges at every one of them.
+    const std::vector<float> pcm = CoarseNoise((1 << 20) + 4099, 11);
+    const PcmMinMaxPyramid pyramid(pcm);
+    EXPECT_EQ(pyramid.NumLevels(), 5);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> index(0, int32_t(pcm.size()) - 1), length(0, 300);
+    for (int trial = 0; trial < 5000; ++trial) {
+        const int32_t a = index(random);
+        ExpectScanResult(pcm, pyramid, a, std::min(a + length(random), int32_t(pcm.size()) - 1));
+    }
+    for (int32_t columns : {7, 1920, 4000}) {
+        const double perColumn = double(pcm.size()) / columns;
+        for (int32_t x = 0; x < columns; ++x)
+            ExpectScanResult(pcm, pyramid, int32_t(x * perColumn), int32_t((x + 1) * perColumn) - 1);
+    }
+}
+
+TEST(PcmMinMaxPyramidTest, KeepsTheFirstOfEqualZerosAndInfinitiesAndScansDataHoldingNaN)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::vector<float> zeros(5000);
+    for (size_t i = 0; i < zeros.size(); ++i)
+        zeros[i] = (i * 7919) % 3 == 0 ? -0.0f : ((i * 7919) % 3 == 1 ? 0.0f : (i % 97 == 0 ? infinity : 0.0f));
+    zeros[4321] = -infinity;
+    const PcmMinMaxPyramid zeroPyramid(zeros);
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int32_t> index(0, int32_t(zeros.size()) - 1);
+    for (int trial = 0; trial < 2000; ++trial) {
+        int32_t a = index(random), b = index(random);
+        ExpectScanResult(zeros, zeroPyramid, std::min(a, b), std::max(a, b));
+    }
+
+    std::vector<float> withNaN = CoarseNoise(5000, 13);
+    withNaN[100] = std::numeric_limits<float>::quiet_NaN();
+    withNaN[4999] = std::numeric_limits<float>::quiet_NaN();
+    const PcmMinMaxPyramid nanPyramid(withNaN);
+    for (const auto& [a, b] : {std::pair{0, 4999}, std::pair{100, 3000}, std::pair{101, 4999}, std::pair{17, 99}}) {
+        const PcmExtremes got = nanPyramid.MinMax(a, b);
+        const PcmExtremes want = Scan(withNaN, a, b);
+        EXPECT_EQ(got.minIndex, want.minIndex) << a << " " << b;
+        EXPECT_EQ(got.maxIndex, want.maxIndex) << a << " " << b;
+    }
 }
 
 class SamplePcmDataCacheKeyTest : public ::testing::Test {
