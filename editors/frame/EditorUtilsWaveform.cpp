@@ -45,19 +45,26 @@ void EditorUtils::RenderSampleWaveform(CommandList& c, const Sample& sample, Sam
     };
     if (visible > width) {
         const int32_t step = WaveformColumnStep(width);
+        // Bands are asked for in order, so the memory a band a few columns
+        // on reads is requested while this one is answered.
+        constexpr int32_t prefetchColumns = 4;
+        tempGeometryArray.reserve(size_t(4 * (width / step + 1)));
+        int32_t begin = first;
         for (int32_t x = 0; x < width; x += step) {
-            const int32_t begin = sampleAt(x, false);
-            const int32_t end = std::max(begin + 1, sampleAt(x + step, false));
+            pyramid.Prefetch(sampleAt(x + prefetchColumns * step, false));
+            const int32_t next = sampleAt(x + step, false);
+            const int32_t end = std::max(begin + 1, next);
             if (end - begin == 1) {
                 append(begin);
-                continue;
+            } else {
+                // The pyramid answers what a scan of the band would find, in a few steps.
+                const PcmExtremes band = pyramid.MinMax(begin, std::min(end, count) - 1);
+                const int32_t minIndex = band.minIndex, maxIndex = band.maxIndex;
+                append(std::min(minIndex, maxIndex));
+                if (minIndex != maxIndex)
+                    append(std::max(minIndex, maxIndex));
             }
-            // The pyramid answers what a scan of the band would find, in a few steps.
-            const PcmExtremes band = pyramid.MinMax(begin, std::min(end, count) - 1);
-            const int32_t minIndex = band.minIndex, maxIndex = band.maxIndex;
-            append(std::min(minIndex, maxIndex));
-            if (minIndex != maxIndex)
-                append(std::max(minIndex, maxIndex));
+            begin = next;
         }
     } else {
         for (int32_t i = first; i <= last; ++i)
