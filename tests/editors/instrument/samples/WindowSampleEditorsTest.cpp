@@ -32,6 +32,7 @@
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
+#include "startup/ScreenshotColors.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
 
@@ -45,12 +46,7 @@ constexpr int Rate = 44100;
 constexpr int Frames = 2 * Rate;
 constexpr int TrimDragPixels = 200;
 
-Color PixelAt(const Screenshot& shot, Point p)
-{
-    const unsigned char* c = shot.At(p.x, p.y);
-    return Color(c[0], c[1], c[2]);
-}
-
+// The largest difference of one channel.
 int Distance(Color a, Color b)
 {
     return std::max({std::abs(a.R() - b.R()), std::abs(a.G() - b.G()), std::abs(a.B() - b.B())});
