@@ -7,7 +7,6 @@
 // sound stops. The screenshots stay in the build tree for a look.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,10 +23,10 @@
 #include "model/project/ProjectFile.h"
 #include "model/song/Song.h"
 #include "ostracore/binding/OstraCore.h"
-#include "render/Theme.h"
 #include "render/types/Rectangle.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
+#include "tests/editors/sequencer/SequencerHeaderTop.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -59,18 +58,6 @@ Render RenderFile(const fs::path& path)
         render.stereo = std::move(*samples);
     EXPECT_FALSE(render.stereo.empty());
     return render;
-}
-
-Color PixelAt(const Screenshot& shot, int x, int y)
-{
-    const unsigned char* p = shot.At(x, y);
-    return Color(p[0], p[1], p[2]);
-}
-
-bool Near(Color a, Color b, int tolerance)
-{
-    return std::abs(a.R() - b.R()) <= tolerance && std::abs(a.G() - b.G()) <= tolerance &&
-           std::abs(a.B() - b.B()) <= tolerance;
 }
 
 class WindowPianoRollEditTest : public ::testing::Test {
@@ -115,23 +102,13 @@ protected:
         std::this_thread::sleep_for(2s);
     }
 
-    // The top of the sequencer's first header row: the header column's shade
-    // where the ruler above it ends.
-    static int HeaderTop(const Screenshot& shot)
-    {
-        for (int y = 0; y < shot.height / 2; y++)
-            if (Near(PixelAt(shot, 10, y), Theme::DarkGreyColor3, 1) &&
-                Near(PixelAt(shot, 10, y + 4), Theme::DarkGreyColor3, 1))
-                return y;
-        return -1;
-    }
     // A click on the Lead row's first bar makes a block there, a second
     // click (after the double-click time) opens it. The master channel's
     // row comes first.
     void OpenLeadTrack()
     {
         const Screenshot shot = CaptureWindow(studio.Window());
-        const int top = HeaderTop(shot);
+        const int top = SequencerHeaderTop(shot);
         ASSERT_GE(top, 0) << "no sequencer header column";
         const int leadRowY = top + 18 + 32 + 16;
         studio.ClickAt(160 + 20, leadRowY);

@@ -85,7 +85,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(StartProgram());
         std::this_thread::sleep_for(2s);
-        top = HeaderTop(CaptureWindow(studio.Window()));
+        top = SequencerHeaderTop(CaptureWindow(studio.Window()));
         ASSERT_GE(top, 0);
     }
 

@@ -17,6 +17,7 @@
 #include "model/song/Channel.h"
 #include "model/song/Song.h"
 #include "render/Theme.h"
+#include "tests/editors/sequencer/SequencerHeaderTop.h"
 #include "startup/ScreenshotColors.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
@@ -79,17 +80,6 @@ protected:
     {
         studio.ProgramEnvironment().Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
         ASSERT_NO_FATAL_FAILURE(studio.Start(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, data, song));
-    }
-
-    // The first header row's top: the header column's shade where the ruler
-    // above it ends.
-    static int HeaderTop(const Screenshot& shot)
-    {
-        for (int y = 0; y < shot.height / 2; y++)
-            if (Near(PixelAt(shot, 10, y), Theme::DarkGreyColor3, 1) &&
-                Near(PixelAt(shot, 10, y + 4), Theme::DarkGreyColor3, 1))
-                return y;
-        return -1;
     }
 
     // The sequencer's rows of the song: a channel without tracks keeps one.

@@ -41,7 +41,7 @@ TEST_F(WindowSequencerRulerTest, SettingThenClearingTheLoopPointLeavesTheRulerAs
     // Bars at the default zoom of a quarter pixel per tick, 40 pixels in.
     const auto barX = [&song](int bar) { return 160 + song.GetBarStartInTicks(bar) / 4 + 40; };
     const Screenshot first = CaptureWindow(window);
-    const int top = HeaderTop(first);
+    const int top = SequencerHeaderTop(first);
     ASSERT_GE(top, 0);
     const int y = top + 9;
     // The demo song loops from a bar of its own: that loop point goes first,

@@ -123,7 +123,7 @@ TEST_F(WindowSequencerTest, TheMixerViewFromTheSettingsWidensTheHeadersTo600)
     EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-mixer.png"));
     // The add row below the last track spans the column: its black right
     // edge stands at 600 (the play head covers the corner's).
-    const int top = HeaderTop(shot);
+    const int top = SequencerHeaderTop(shot);
     ASSERT_GE(top, 0);
     const int rows = SongRows();
     const int addRowY = top + 18 + rows * 32 + 16;
@@ -142,7 +142,7 @@ TEST_F(WindowSequencerTest, AnEffectChannelAddedFromTheAddRowIsRemovedByUndo)
     const unsigned long window = studio.Window();
     std::this_thread::sleep_for(2s);
     Screenshot before = CaptureWindow(window);
-    const int top = HeaderTop(before);
+    const int top = SequencerHeaderTop(before);
     ASSERT_GE(top, 0);
     const int rows = SongRows();
     const int addRowY = top + 18 + rows * 32 + 16;
@@ -182,7 +182,7 @@ TEST_F(WindowSequencerTest, FollowModeHoldsThePlayHeadAtThreeQuartersWhilePlayin
     std::this_thread::sleep_for(2s);
     Screenshot still = CaptureWindow(window);
     still.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-sequencer-still.png");
-    const int top = HeaderTop(still);
+    const int top = SequencerHeaderTop(still);
     ASSERT_GE(top, 0);
     const int rows = SongRows();
     const int probeY = top + 18 + rows * 32 + 40;
