@@ -8,7 +8,33 @@
 #include "model/samples/SampleFormat.h"
 #include "platform/Utils.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace ostra {
+
+namespace {
+
+// A long channel decoded for drawing is written once, page by page, and the
+// faults of small pages cost more than the copy itself: ask for large ones
+// before the first write.
+std::vector<float> EmptyOnLargePages(size_t count)
+{
+    std::vector<float> values;
+    values.reserve(count);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t LargePage = uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<uintptr_t>(values.data());
+    const uintptr_t first = (start + LargePage - 1) & ~(LargePage - 1);
+    const uintptr_t end = (start + count * sizeof(float)) & ~(LargePage - 1);
+    if (first < end)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#endif
+    return values;
+}
+
+} // namespace
 
 const LocalizedTexts PcmFloatSampleData::Texts{
     "PcmFloatSampleData", {{"DescriptionLabel", &DescriptionLabel}, {"DescriptionDetailedFormat", &DescriptionDetailedFormat}}};
@@ -47,16 +73,18 @@ std::optional<std::vector<float>> PcmFloatSampleData::GetPcmData(int channel) co
     if (channel < 0 && numChannels_ == 2 && dataLeft_ && dataRight_) {
         const auto left = dataLeft_->GetSpan<float>();
         const auto right = dataRight_->GetSpan<float>();
-        std::vector<float> mix(left.size());
+        std::vector<float> mix = EmptyOnLargePages(left.size());
         for (size_t i = 0; i < left.size(); ++i)
-            mix[i] = (left[i] + (i < right.size() ? right[i] : 0.0f)) * 0.5f;
+            mix.push_back((left[i] + (i < right.size() ? right[i] : 0.0f)) * 0.5f);
         return mix;
     }
     const auto& block = channel == 1 ? dataRight_ : dataLeft_;
     if (!block)
         return std::nullopt;
     const auto values = block->GetSpan<float>();
-    return std::vector<float>(values.begin(), values.end());
+    std::vector<float> copy = EmptyOnLargePages(values.size());
+    copy.assign(values.begin(), values.end());
+    return copy;
 }
 
 bool PcmFloatSampleData::CanPassThrough(const SampleData& source) const
