@@ -12,25 +12,15 @@
 #include "model/envelopes/CurveEnvelope.h"
 #include "model/envelopes/EnvelopeType.h"
 #include "model/envelopes/EnvelopeUnits.h"
-#include "model/parameters/ParameterController.h"
 #include "model/project/Clipboard.h"
-#include "model/project/Project.h"
 #include "model/project/ProjectBuffer.h"
-#include "model/project/TransactionScope.h"
-#include "model/project/UndoRedoManager.h"
 
 namespace ostra {
 
 CurveEnvelopeEditor::CurveEnvelopeEditor(const ControlContext& ctx, bool compact)
     : EnvelopeEditorPane(ctx, compact), EnvelopeEditor(ctx, compact)
 {
-    SetEditingContextCaption(CurveEnvelopeEditorTexts::EditingCurveEnvelopeLabel.Value());
-    BeginEnvEditorLayout();
-    if (compact)
-        BuildCompactControls();
-    else
-        BuildToolSections();
-    EndEnvEditorLayout();
+    BuildEnvEditor(CurveEnvelopeEditorTexts::EditingCurveEnvelopeLabel.Value());
     LoadSettings();
 }
 
@@ -75,17 +65,9 @@ void CurveEnvelopeEditor::Paste()
 {
     if (!CanPaste())
         return;
-    Project* project = curveEnvelope->ParameterController() ? curveEnvelope->ParameterController()->Project() : nullptr;
-    UndoRedoManager* undo = Undo();
-    if (!project || !undo)
-        return;
-    undo->BeginTransaction(TransactionScope::Envelope, curveEnvelope->Id());
-    project->LockPlayerWrite();
-    Clipboard::LoadCurveEnvelope(*curveEnvelope);
-    CurveEnvelope* stamped = curveEnvelope;
-    project->UnlockPlayerWrite([stamped] { stamped->IncrementPlayerVersion(); });
-    undo->EndTransaction();
-    MarkDirty();
+    CurveEnvelope* pasted = curveEnvelope;
+    if (EditEnvelopeAsOneStep(*pasted, [pasted] { Clipboard::LoadCurveEnvelope(*pasted); }))
+        MarkDirty();
 }
 
 void CurveEnvelopeEditor::Serialize(ProjectBuffer& buffer, bool serializeFullAppState)

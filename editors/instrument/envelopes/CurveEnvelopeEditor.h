@@ -60,8 +60,8 @@ protected:
     std::unique_ptr<Viewport> CreateViewport() override;
 
 private:
-    void BuildCompactControls();
-    void BuildToolSections();
+    void BuildCompactControls() override;
+    void BuildToolSections() override;
     void CreateToolPanelShapeControls(LinearLayout& layout);
     void CreateToolPanelSnapControls(LinearLayout& layout);
     void CreateToolPanelTimeControls(LinearLayout& layout);

@@ -1,36 +1,39 @@
-#include "controls/ToolPanel.h"
 #include "editors/instrument/envelopes/CurveEnvelopeEditor.h"
+#include "editors/instrument/envelopes/ToolSectionSettings.h"
 #include "platform/editorsettings/CurveEnvelopeEditorSettings.h"
 #include "platform/settings/Settings.h"
 
 namespace ostra {
 
+namespace {
+
+using E = CurveEnvelopeEditor;
+using S = CurveEnvelopeEditorSettings;
+
+constexpr ToolSectionSetting<S> ToolSectionSettings[] = {
+    {E::ShapeSection, &S::ToolShapeExpanded},
+    {E::SnapSection, &S::ToolSnapExpanded},
+    {E::TimeSection, &S::ToolTimeExpanded},
+    {E::PaintSection, &S::ToolPaintExpanded},
+    {E::DynamicsSection, &S::ToolDynamicsExpanded},
+};
+
+} // namespace
+
 void CurveEnvelopeEditor::LoadSettings()
 {
-    const auto& settings = Settings::GetCustomEditorSettings<CurveEnvelopeEditorSettings>();
+    const auto& settings = Settings::GetCustomEditorSettings<S>();
     CurveEditor().SetEnableSnapX(settings.SnapX);
     CurveEditor().SetEnableSnapY(settings.SnapY);
-    if (ToolPanel* tools = Tools()) {
-        tools->SetSectionExpanded(ShapeSection, settings.ToolShapeExpanded);
-        tools->SetSectionExpanded(SnapSection, settings.ToolSnapExpanded);
-        tools->SetSectionExpanded(TimeSection, settings.ToolTimeExpanded);
-        tools->SetSectionExpanded(PaintSection, settings.ToolPaintExpanded);
-        tools->SetSectionExpanded(DynamicsSection, settings.ToolDynamicsExpanded);
-    }
+    RestoreToolSections(Tools(), settings, ToolSectionSettings);
 }
 
 void CurveEnvelopeEditor::SaveSettings()
 {
-    auto& settings = Settings::GetCustomEditorSettings<CurveEnvelopeEditorSettings>();
+    auto& settings = Settings::GetCustomEditorSettings<S>();
     settings.SnapX = CurveEditor().EnableSnapX();
     settings.SnapY = CurveEditor().EnableSnapY();
-    if (const ToolPanel* tools = Tools()) {
-        settings.ToolShapeExpanded = tools->IsSectionExpanded(ShapeSection);
-        settings.ToolSnapExpanded = tools->IsSectionExpanded(SnapSection);
-        settings.ToolTimeExpanded = tools->IsSectionExpanded(TimeSection);
-        settings.ToolPaintExpanded = tools->IsSectionExpanded(PaintSection);
-        settings.ToolDynamicsExpanded = tools->IsSectionExpanded(DynamicsSection);
-    }
+    StoreToolSections(Tools(), settings, ToolSectionSettings);
 }
 
 } // namespace ostra

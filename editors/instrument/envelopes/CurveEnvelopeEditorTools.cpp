@@ -17,9 +17,9 @@
 #include "editors/instrument/envelopes/CurveEnvelopeEditorTexts.h"
 #include "editors/instrument/envelopes/EnvelopeEditorTexts.h"
 #include "editors/instrument/envelopes/EnvelopePaintShape.h"
+#include "editors/instrument/envelopes/EnvelopeTimeControls.h"
 #include "model/envelopes/CurveEnvelope.h"
 #include "model/envelopes/CurveEnvelopePreset.h"
-#include "model/envelopes/EnvelopeMode.h"
 #include "model/envelopes/EnvelopeUnits.h"
 #include "model/parameters/ParameterInfo.h"
 #include "model/song/QuarterNoteFractions.h"
@@ -51,30 +51,13 @@ std::vector<std::string> Texts(const Names& names, size_t count)
     return texts;
 }
 
-const std::string& Label(bool compact, const LocalizedString& full, const LocalizedString& small)
-{
-    return compact ? small.Value() : full.Value();
-}
-
-template <typename Control>
-Control& AddRow(LinearLayout& layout, Control* control)
-{
-    control->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(control->Dpi()));
-    control->SetAnchor(AnchorTopAndSides);
-    layout.AddOwnedControl(std::unique_ptr<Control>(control));
-    return *control;
-}
-
 } // namespace
 
-bool CurveEnvelopeEditor::MarkersAllowed() const
-{
-    return curveEnvelope && !curveEnvelope->IsChannelStyle() && curveEnvelope->Mode() != EnvelopeMode::Sync;
-}
+bool CurveEnvelopeEditor::MarkersAllowed() const { return EnvelopeMarkersAllowed(curveEnvelope); }
 
 ParameterList* CurveEnvelopeEditor::CreatePresetList(AnchorStyles anchor)
 {
-    auto* list = new ParameterList(Context(), Label(Compact(), T::PresetLabel, C::PresetCompactLabel));
+    auto* list = new ParameterList(Context(), ControlLabel(T::PresetLabel, C::PresetCompactLabel));
     list->SetBaseToolTip(T::PresetTooltip.Value());
     list->GetListItems = [this](ParameterList*) {
         const int family = curveEnvelope ? curveEnvelope->PresetFamily() : 0;
@@ -115,7 +98,7 @@ ParameterSlider* CurveEnvelopeEditor::CreateValueRangeSlider(const std::string& 
 
 ParameterSlider* CurveEnvelopeEditor::CreatePresetMinSlider(AnchorStyles anchor)
 {
-    ParameterSlider* slider = CreateValueRangeSlider(Label(Compact(), T::PresetMinLabel, C::PresetMinCompactLabel),
+    ParameterSlider* slider = CreateValueRangeSlider(ControlLabel(T::PresetMinLabel, C::PresetMinCompactLabel),
                                                      T::PresetMinTooltip.Value());
     slider->GetValue = [this](ParameterSlider*) { return curveEnvelope ? curveEnvelope->PresetMin() : 0.0f; };
     slider->ValueChanged = [this](ParameterSlider*, float v) {
@@ -130,7 +113,7 @@ ParameterSlider* CurveEnvelopeEditor::CreatePresetMinSlider(AnchorStyles anchor)
 
 ParameterSlider* CurveEnvelopeEditor::CreatePresetMaxSlider(AnchorStyles anchor)
 {
-    ParameterSlider* slider = CreateValueRangeSlider(Label(Compact(), T::PresetMaxLabel, C::PresetMaxCompactLabel),
+    ParameterSlider* slider = CreateValueRangeSlider(ControlLabel(T::PresetMaxLabel, C::PresetMaxCompactLabel),
                                                      T::PresetMaxTooltip.Value());
     slider->GetValue = [this](ParameterSlider*) { return curveEnvelope ? curveEnvelope->PresetMax() : 1.0f; };
     slider->ValueChanged = [this](ParameterSlider*, float v) {
@@ -145,7 +128,7 @@ ParameterSlider* CurveEnvelopeEditor::CreatePresetMaxSlider(AnchorStyles anchor)
 
 ParameterCheckBox* CurveEnvelopeEditor::CreateInterpolateCheck(AnchorStyles anchor)
 {
-    auto* check = new ParameterCheckBox(Context(), Label(Compact(), C::InterpLabel, C::InterpCompactLabel), false);
+    auto* check = new ParameterCheckBox(Context(), ControlLabel(C::InterpLabel, C::InterpCompactLabel), false);
     check->SetBaseToolTip(C::InterpTooltip.Value());
     check->GetChecked = [this](ParameterCheckBox*) { return curveEnvelope && curveEnvelope->GetCurve().SmoothStep(); };
     check->CheckedChanged = [this](ParameterCheckBox*, bool on) {
@@ -161,7 +144,7 @@ ParameterCheckBox* CurveEnvelopeEditor::CreateInterpolateCheck(AnchorStyles anch
 
 ParameterSlider* CurveEnvelopeEditor::CreateGridSlider(AnchorStyles anchor)
 {
-    auto* slider = new ParameterSlider(Context(), Label(Compact(), C::GridXLabel, C::GridCompactLabel),
+    auto* slider = new ParameterSlider(Context(), ControlLabel(C::GridXLabel, C::GridCompactLabel),
                                        float(CurveEnvelope::MinGridX), float(CurveEnvelope::MaxGridX),
                                        &StringFormatters::FloatFormatter0);
     slider->SetBaseToolTip(C::GridXTooltip.Value());
@@ -194,102 +177,59 @@ ParameterCheckBox* CurveEnvelopeEditor::CreateSnapCheck(AnchorStyles anchor, con
 
 ParameterCheckBox* CurveEnvelopeEditor::CreateSnapXCheck(AnchorStyles anchor)
 {
-    return CreateSnapCheck(anchor, Label(Compact(), C::SnapXLabel, C::SnapXCompactLabel), C::SnapXTooltip.Value(),
+    return CreateSnapCheck(anchor, ControlLabel(C::SnapXLabel, C::SnapXCompactLabel), C::SnapXTooltip.Value(),
                            &CurveViewport::EnableSnapX, &CurveViewport::SetEnableSnapX);
 }
 
 ParameterCheckBox* CurveEnvelopeEditor::CreateSnapYCheck(AnchorStyles anchor)
 {
-    return CreateSnapCheck(anchor, Label(Compact(), C::SnapYLabel, C::SnapYCompactLabel), C::SnapYTooltip.Value(),
+    return CreateSnapCheck(anchor, ControlLabel(C::SnapYLabel, C::SnapYCompactLabel), C::SnapYTooltip.Value(),
                            &CurveViewport::EnableSnapY, &CurveViewport::SetEnableSnapY);
 }
 
 void CurveEnvelopeEditor::BuildCompactControls()
 {
-    const int m = Margin();
-    const int c = CompactRightPanelSizeX();
-    const int rowHeight = ParameterControlBase::GetDefaultHeight(Dpi());
-    const int x0 = GetViewport().Right() + m;
-    const int half = c / 2 - m;
-    int y = 0;
-    auto place = [&](Control* control, int x, int width) {
-        control->Move(x, y, width, rowHeight);
-        if (!control->HasParent())
-            AddOwnedControl(std::unique_ptr<Control>(control));
-    };
-    place(CreatePresetList(AnchorTopRight), x0, c - m);
-    y += rowHeight + m;
-    place(CreatePresetMinSlider(AnchorTopRight), x0, half);
-    place(CreatePresetMaxSlider(AnchorTopRight), x0 + half + m, half);
-    y += rowHeight + m;
-    place(CreateSnapXCheck(AnchorTopRight), x0, half);
-    place(CreateSnapYCheck(AnchorTopRight), x0 + half + m, half);
-    y += rowHeight + m;
-    place(CreateInterpolateCheck(AnchorTopRight), x0, half);
-    place(CreateEditButton(AnchorTopRight), x0 + half + m, half);
+    PlaceCompactControl(CreatePresetList(AnchorTopRight), 0, CompactSlot::Across);
+    PlaceCompactControl(CreatePresetMinSlider(AnchorTopRight), 1, CompactSlot::Left);
+    PlaceCompactControl(CreatePresetMaxSlider(AnchorTopRight), 1, CompactSlot::Right);
+    PlaceCompactControl(CreateSnapXCheck(AnchorTopRight), 2, CompactSlot::Left);
+    PlaceCompactControl(CreateSnapYCheck(AnchorTopRight), 2, CompactSlot::Right);
+    PlaceCompactControl(CreateInterpolateCheck(AnchorTopRight), 3, CompactSlot::Left);
+    PlaceCompactControl(CreateEditButton(AnchorTopRight), 3, CompactSlot::Right);
 }
 
 void CurveEnvelopeEditor::BuildToolSections()
 {
-    ToolPanel& tools = *Tools();
-    tools.BeginToolLayout(ToolsSizeX());
-    tools.AddSection(
-        ShapeSection, [this](LinearLayout& l) { CreateToolPanelShapeControls(l); },
-        [](Color&) { return std::string("Preset"); }, [] { return T::ShapeTool.Value(); });
-    tools.AddSection(
-        SnapSection, [this](LinearLayout& l) { CreateToolPanelSnapControls(l); },
-        [this](Color&) {
-            return std::string(CurveEditor().EnableSnapX() || CurveEditor().EnableSnapY() ? "Snap" : "SnapOff");
-        },
-        [] { return T::SnapTool.Value(); });
-    tools.AddSection(
-        TimeSection, [this](LinearLayout& l) { CreateToolPanelTimeControls(l); },
-        [](Color&) { return std::string("Clock"); }, [] { return T::TimeTool.Value(); });
-    tools.AddSection(
-        PaintSection, [this](LinearLayout& l) { CreateToolPanelPaintControls(l); },
-        [this](Color&) { return std::string(CurveEditor().PaintMode() ? "Paint" : "PaintOff"); },
-        [] { return C::PaintTool.Value(); });
-    tools.AddSection(
-        DynamicsSection, [this](LinearLayout& l) { CreateToolPanelDynamicsControls(l); },
-        [](Color&) { return std::string("Dynamics"); }, [] { return T::DynamicsTool.Value(); });
-    tools.EndToolLayout();
-    tools.Move(Width() - tools.Width() - ToolsMargin(), ToolsMargin() + TimelineSizeY(), false);
-    tools.FreezeAnchors();
-    ResizeToolPanel();
-    tools.SetSectionExpanded(PaintSection, false);
-    tools.SetSectionExpanded(DynamicsSection, false);
+    BeginToolSections();
+    AddShapeToolSection(ShapeSection, [this](LinearLayout& l) { CreateToolPanelShapeControls(l); });
+    AddSnapToolSection(SnapSection, [this](LinearLayout& l) { CreateToolPanelSnapControls(l); },
+                       [this] { return CurveEditor().EnableSnapX() || CurveEditor().EnableSnapY(); });
+    AddTimeToolSection(TimeSection, [this](LinearLayout& l) { CreateToolPanelTimeControls(l); });
+    AddToggledToolSection(
+        PaintSection, [this](LinearLayout& l) { CreateToolPanelPaintControls(l); }, "Paint",
+        [this] { return CurveEditor().PaintMode(); }, C::PaintTool);
+    AddDynamicsToolSection(DynamicsSection, [this](LinearLayout& l) { CreateToolPanelDynamicsControls(l); });
+    EndToolSections({PaintSection, DynamicsSection});
 }
 
 void CurveEnvelopeEditor::CreateToolPanelShapeControls(LinearLayout& layout)
 {
-    AddRow(layout, CreatePresetList(AnchorTopAndSides));
-    AddRow(layout, CreatePresetMinSlider(AnchorTopAndSides));
-    AddRow(layout, CreatePresetMaxSlider(AnchorTopAndSides));
-    AddRow(layout, CreateInterpolateCheck(AnchorTopAndSides));
+    AddToolRow(layout, CreatePresetList(AnchorTopAndSides));
+    AddToolRow(layout, CreatePresetMinSlider(AnchorTopAndSides));
+    AddToolRow(layout, CreatePresetMaxSlider(AnchorTopAndSides));
+    AddToolRow(layout, CreateInterpolateCheck(AnchorTopAndSides));
 }
 
 void CurveEnvelopeEditor::CreateToolPanelSnapControls(LinearLayout& layout)
 {
-    AddRow(layout, CreateGridSlider(AnchorTopAndSides));
-    AddRow(layout, CreateSnapXCheck(AnchorTopAndSides));
-    AddRow(layout, CreateSnapYCheck(AnchorTopAndSides));
+    AddToolRow(layout, CreateGridSlider(AnchorTopAndSides));
+    AddToolRow(layout, CreateSnapXCheck(AnchorTopAndSides));
+    AddToolRow(layout, CreateSnapYCheck(AnchorTopAndSides));
 }
 
 void CurveEnvelopeEditor::CreateToolPanelTimeControls(LinearLayout& layout)
 {
-    auto* mode = new ParameterList(Context(), T::ModeLabel.Value());
-    mode->SetBaseToolTip(T::ModeTooltip.Value());
-    mode->GetListItems = [](ParameterList*) { return Texts(EnvelopeMode::LocalizedNames, EnvelopeMode::Count); };
-    mode->GetValue = [this](ParameterList*) { return curveEnvelope ? int(curveEnvelope->Mode()) : 0; };
-    mode->ValueChanged = [this](ParameterList*, int index) {
-        if (curveEnvelope)
-            curveEnvelope->SetMode(index);
-    };
-    mode->EnabledEvent = [this](ParameterControlBase*) {
-        return curveEnvelope && !curveEnvelope->IsChannelStyle() && !curveEnvelope->IsVolumeStyle();
-    };
-    BindTransactionEventHandlers(*mode, false, true);
-    AddRow(layout, mode);
+    AddToolRow(layout, CreateEnvelopeModeList(*this, curveEnvelope));
 
     auto* units = new ParameterList(Context(), T::UnitLabel.Value());
     units->SetBaseToolTip(T::UnitTooltip.Value());
@@ -297,7 +237,7 @@ void CurveEnvelopeEditor::CreateToolPanelTimeControls(LinearLayout& layout)
     units->GetValue = [this](ParameterList*) { return curveEnvelope ? int(curveEnvelope->Units()) : 0; };
     units->ValueChanged = [this](ParameterList*, int index) { UnitList_ValueChanged(index); };
     BindTransactionEventHandlers(*units, false, true);
-    AddRow(layout, units);
+    AddToolRow(layout, units);
 
     auto* delay = new ParameterSlider(Context(), T::DelayLabel.Value(), 0.0f, MaxDelaySeconds,
                                       &StringFormatters::SecondsFormatter);
@@ -309,7 +249,7 @@ void CurveEnvelopeEditor::CreateToolPanelTimeControls(LinearLayout& layout)
     };
     delay->EnabledEvent = [this](ParameterControlBase*) { return MarkersAllowed(); };
     BindTransactionEventHandlers(*delay, false, true);
-    AddRow(layout, delay);
+    AddToolRow(layout, delay);
 
     durationSecSlider = new ParameterSlider(Context(), C::DurationLabel.Value(), MinDurationSeconds,
                                             MaxDurationSeconds, &StringFormatters::SecondsFormatter);
@@ -322,7 +262,7 @@ void CurveEnvelopeEditor::CreateToolPanelTimeControls(LinearLayout& layout)
             curveEnvelope->SetTimeDuration(v);
     };
     BindTransactionEventHandlers(*durationSecSlider, false, true);
-    AddRow(layout, durationSecSlider).SetVisible(false);
+    AddToolRow(layout, durationSecSlider).SetVisible(false);
 
     durationBeatList = new ParameterList(Context(), C::DurationLabel.Value());
     durationBeatList->SetBaseToolTip(C::DurationTooltip.Value());
@@ -338,23 +278,12 @@ void CurveEnvelopeEditor::CreateToolPanelTimeControls(LinearLayout& layout)
             curveEnvelope->SetTempoDuration(QuarterNoteFractions::Values[size_t(index)]);
     };
     BindTransactionEventHandlers(*durationBeatList, false, true);
-    AddRow(layout, durationBeatList);
+    AddToolRow(layout, durationBeatList);
 
-    auto* loop = new ParameterCheckBox(Context(), T::LoopPointLabel.Value(), false);
-    loop->SetBaseToolTip(T::LoopPointTooltip.Value());
-    loop->GetChecked = [this](ParameterCheckBox*) { return curveEnvelope && curveEnvelope->HasLoopPoint(); };
-    loop->CheckedChanged = [this](ParameterCheckBox*, bool on) { LoopCheck_CheckedChanged(on); };
-    loop->EnabledEvent = [this](ParameterControlBase*) { return MarkersAllowed(); };
-    BindTransactionEventHandlers(*loop, false, true);
-    AddRow(layout, loop);
-
-    auto* release = new ParameterCheckBox(Context(), T::ReleasePointLabel.Value(), false);
-    release->SetBaseToolTip(T::ReleasePointTooltip.Value());
-    release->GetChecked = [this](ParameterCheckBox*) { return curveEnvelope && curveEnvelope->HasReleasePoint(); };
-    release->CheckedChanged = [this](ParameterCheckBox*, bool on) { ReleaseCheck_CheckedChanged(on); };
-    release->EnabledEvent = [this](ParameterControlBase*) { return MarkersAllowed(); };
-    BindTransactionEventHandlers(*release, false, true);
-    AddRow(layout, release);
+    AddToolRow(layout,
+               CreateLoopPointCheck(*this, curveEnvelope, [this](bool on) { LoopCheck_CheckedChanged(on); }));
+    AddToolRow(layout,
+               CreateReleasePointCheck(*this, curveEnvelope, [this](bool on) { ReleaseCheck_CheckedChanged(on); }));
     UpdateVisibleUnit();
 }
 
@@ -369,7 +298,7 @@ void CurveEnvelopeEditor::CreateToolPanelPaintControls(LinearLayout& layout)
             Tools()->Refresh();
     };
     BindTransactionEventHandlers(*paint, false, false);
-    AddRow(layout, paint);
+    AddToolRow(layout, paint);
 
     auto* shape = new ParameterList(Context(), C::ShapeLabel.Value());
     shape->SetBaseToolTip(C::ShapeTooltip.Value());
@@ -381,13 +310,13 @@ void CurveEnvelopeEditor::CreateToolPanelPaintControls(LinearLayout& layout)
         CurveEditor().SetPaintShape(std::clamp(index, 0, EnvelopePaintShape::Count - 1));
     };
     BindTransactionEventHandlers(*shape, false, false);
-    AddRow(layout, shape);
+    AddToolRow(layout, shape);
 
     paintBaseValueSlider = CreateValueRangeSlider(C::BaseValueLabel.Value(), C::BaseValueTooltip.Value());
     paintBaseValueSlider->GetValue = [this](ParameterSlider*) { return CurveEditor().PaintBaseValue(); };
     paintBaseValueSlider->ValueChanged = [this](ParameterSlider*, float v) { CurveEditor().SetPaintBaseValue(v); };
     BindTransactionEventHandlers(*paintBaseValueSlider, false, false);
-    AddRow(layout, paintBaseValueSlider);
+    AddToolRow(layout, paintBaseValueSlider);
 }
 
 void CurveEnvelopeEditor::CreateToolPanelDynamicsControls(LinearLayout& layout)
@@ -403,7 +332,7 @@ void CurveEnvelopeEditor::CreateToolPanelDynamicsControls(LinearLayout& layout)
         return curveEnvelope && !curveEnvelope->IsChannelStyle() && curveEnvelope->HasReleasePoint();
     };
     BindTransactionEventHandlers(*scaleRelease, false, true);
-    AddRow(layout, scaleRelease);
+    AddToolRow(layout, scaleRelease);
     CreateDynamicsCurveEditors(layout);
 }
 
