@@ -34,7 +34,7 @@ page1() {
   start_program "$DEMO"
   resize_window 960 540
   probe_small_window 1
-  capture_start 0 0 12
+  capture_start 0 0 11.5
   local x
   for x in 17 53 89 126 162; do glide "$x" 18; sleep 1.2; done
   click_at 346 18 2.5
@@ -48,7 +48,7 @@ page1() {
 page2() {
   start_program "$(probe_project adsr)"
   probe_main_window 2
-  capture_start 0 0 12
+  capture_start 0 0 11.5
   click_at 90 138 0.6
   click_at 200 155 0.8
   probe 2 345 400 16181F
@@ -70,7 +70,7 @@ page2() {
 page3() {
   start_program "$(probe_project adsr)"
   probe_main_window 3
-  capture_start 0 90 12
+  capture_start 0 90 11.5
   click_at 300 106 0.8
   click_at 300 106 1.0
   probe 3 500 369 F48FB1
@@ -88,7 +88,7 @@ page3() {
 page4() {
   start_program "$(probe_project adsr)"
   probe_main_window 4
-  capture_start 320 0 10
+  capture_start 320 100 10
   click_at 840 244 1.0
   click_at 1049 429 0.8
   probe 4 345 400 16181F
@@ -116,9 +116,8 @@ page5() {
   local ax=${attack%,*} ay=${attack#*,} sx=${sustain%,*} sy=${sustain#*,}
   drag "$sx" "$sy" $((sx + 70)) $((sy - 70))
   drag "$ax" "$ay" $((ax + 50)) "$ay"
-  drag $((sx + 70)) $((sy - 70)) $((sx + 40)) $((sy + 40))
   glide 600 650
-  sleep 1.2
+  sleep 1.5
   capture_finish 5
 }
 
