@@ -9,9 +9,9 @@
 #include "controls/parameters/ParameterButton.h"
 #include "controls/parameters/ParameterCheckBox.h"
 #include "controls/parameters/ParameterControlBuilder.h"
+#include "editors/frame/ActionlessParameterServices.h"
 #include "editors/instrument/samples/SampleEditor.h"
 #include "editors/instrument/samples/SampleEditorViewport.h"
-#include "editors/instrument/samples/SampleToolServices.h"
 #include "engine/players/SamplePlayer.h"
 #include "model/parameters/ParameterInfo.h"
 #include "model/parameters/ParameterSet.h"
@@ -40,7 +40,7 @@ C* AddRow(LinearLayout& layout, std::unique_ptr<C> control)
 std::unique_ptr<ParameterControlBuilder> MakeBuilder(const ControlContext& ctx, IParameterProvider* provider)
 {
     const int margin = ctx.Theme ? ctx.Theme->MarginMedium : 4;
-    return std::make_unique<ParameterControlBuilder>(ctx, SampleToolServices::Instance(), provider, margin,
+    return std::make_unique<ParameterControlBuilder>(ctx, ActionlessParameterServices::Instance(), provider, margin,
                                                      Theme::LightGreyColor1, true);
 }
 

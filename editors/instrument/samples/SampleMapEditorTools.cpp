@@ -10,9 +10,9 @@
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/parameters/ParameterList.h"
 #include "controls/parameters/ParameterSlider.h"
+#include "editors/frame/ActionlessParameterServices.h"
 #include "editors/instrument/samples/SampleMapEditor.h"
 #include "editors/instrument/samples/SampleMapEditorViewport.h"
-#include "editors/instrument/samples/SampleToolServices.h"
 #include "model/parameters/IParameterProvider.h"
 #include "model/parameters/ParameterInfo.h"
 #include "model/parameters/ParameterSet.h"
@@ -40,8 +40,8 @@ C* AddRow(LinearLayout& layout, std::unique_ptr<C> control)
 
 void SampleMapEditor::BuildToolPanel()
 {
-    entryControlBuilder = std::make_unique<ParameterControlBuilder>(Context(), SampleToolServices::Instance(), nullptr,
-                                                                    margin, Theme::LightGreyColor1, true);
+    entryControlBuilder = std::make_unique<ParameterControlBuilder>(
+        Context(), ActionlessParameterServices::Instance(), nullptr, margin, Theme::LightGreyColor1, true);
     auto owned = std::make_unique<ToolPanel>(Context(), true);
     tools = owned.get();
     tools->SetAnchor(AnchorTopRight);

@@ -9,10 +9,10 @@
 #include "controls/layouts/LinearLayout.h"
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/parameters/ParameterList.h"
+#include "editors/frame/ActionlessParameterServices.h"
 #include "editors/instrument/envelopes/SequenceValueScalingMode.h"
 #include "editors/instrument/wavetables/WaveTableEditor.h"
 #include "editors/instrument/wavetables/WaveTableSetEditor.h"
-#include "editors/instrument/wavetables/WaveTableToolServices.h"
 #include "model/instruments/Generator.h"
 #include "model/instruments/Instrument.h"
 #include "model/parameters/ParameterInfo.h"
@@ -52,8 +52,8 @@ C* AddRow(LinearLayout& layout, std::unique_ptr<C> control)
 void WaveTableSetEditor::BuildToolPanel()
 {
     const int margin = Context().Theme ? Context().Theme->MarginMedium : 4;
-    setControlBuilder = std::make_unique<ParameterControlBuilder>(Context(), WaveTableToolServices::Instance(), set,
-                                                                  margin, Theme::LightGreyColor1, true);
+    setControlBuilder = std::make_unique<ParameterControlBuilder>(
+        Context(), ActionlessParameterServices::Instance(), set, margin, Theme::LightGreyColor1, true);
     auto owned = std::make_unique<ToolPanel>(Context(), true);
     tools = owned.get();
     tools->SetAnchor(AnchorTopRight);
