@@ -25,13 +25,13 @@
 #include "model/parameters/ParameterController.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectFile.h"
-#include "model/project/ProjectHashBuffer.h"
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
 #include "startup/ScreenshotColors.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
+#include "support/SavedProjects.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -44,21 +44,6 @@ constexpr int Steps = 16;
 constexpr int TopDownMargin = 16;
 
 int Brightness(Color c) { return c.R() + c.G() + c.B(); }
-
-std::unique_ptr<Project> Load(const fs::path& path)
-{
-    std::string error;
-    std::unique_ptr<Project> project = ProjectFile::Load(path.string(), error);
-    EXPECT_NE(project, nullptr) << error;
-    return project;
-}
-
-int32_t HashOf(Project& project)
-{
-    ProjectHashBuffer hash;
-    project.Serialize(hash);
-    return hash.Hash();
-}
 
 SequenceEnvelope* PanSequence(Project& project)
 {
@@ -147,7 +132,7 @@ protected:
 
 TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOneStepThatUndoes)
 {
-    std::unique_ptr<Project> original = Load(song);
+    std::unique_ptr<Project> original = LoadProject(song);
     ASSERT_NE(original, nullptr);
     const Color envelopeColor = PanSequence(*original)->ParameterController()->ParameterColor();
 
@@ -181,9 +166,9 @@ TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOn
 
     // The program's own save before any edit: what the undo must give back.
     ASSERT_NO_FATAL_FAILURE(Save(data / "opened.osp"));
-    std::unique_ptr<Project> opened = Load(data / "opened.osp");
+    std::unique_ptr<Project> opened = LoadProject(data / "opened.osp");
     ASSERT_NE(opened, nullptr);
-    const int32_t openedHash = HashOf(*opened);
+    const int32_t openedHash = ProjectHash(*opened);
 
     // Drag the top of step 5 up by 50 pixels.
     const Point from = frames[5] + Point(0, 10), to = frames[5] - Point(0, 50);
@@ -195,7 +180,7 @@ TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOn
     EXPECT_TRUE(Near(PixelAt(dragged, to), envelopeColor, 24));
 
     ASSERT_NO_FATAL_FAILURE(Save(data / "dragged.osp"));
-    std::unique_ptr<Project> saved = Load(data / "dragged.osp");
+    std::unique_ptr<Project> saved = LoadProject(data / "dragged.osp");
     ASSERT_NE(saved, nullptr);
     const SequenceEnvelope& before = *PanSequence(*original);
     const SequenceEnvelope& after = *PanSequence(*saved);
@@ -212,10 +197,10 @@ TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOn
     studio.Keys("ctrl+z");
     EXPECT_EQ(studio.Occurrences("undo: undone Envelope"), 1u) << studio.Output();
     ASSERT_NO_FATAL_FAILURE(Save(data / "undone.osp"));
-    std::unique_ptr<Project> undone = Load(data / "undone.osp");
+    std::unique_ptr<Project> undone = LoadProject(data / "undone.osp");
     ASSERT_NE(undone, nullptr);
-    EXPECT_EQ(HashOf(*undone), openedHash);
-    EXPECT_NE(HashOf(*saved), openedHash);
+    EXPECT_EQ(ProjectHash(*undone), openedHash);
+    EXPECT_NE(ProjectHash(*saved), openedHash);
     studio.Close();
 }
 

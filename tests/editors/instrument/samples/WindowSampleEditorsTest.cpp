@@ -26,7 +26,6 @@
 #include "model/instruments/Instrument.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectFile.h"
-#include "model/project/ProjectHashBuffer.h"
 #include "model/samples/Sample.h"
 #include "model/samples/SampleMap.h"
 #include "render/types/Color.h"
@@ -35,6 +34,7 @@
 #include "startup/ScreenshotColors.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
+#include "support/SavedProjects.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -69,21 +69,6 @@ Color CommonColor(const Screenshot& shot, int x0, int x1, int y)
             most = count;
         }
     return Color(int(best >> 16), int(best >> 8 & 0xff), int(best & 0xff));
-}
-
-std::unique_ptr<Project> Load(const fs::path& path)
-{
-    std::string error;
-    std::unique_ptr<Project> project = ProjectFile::Load(path.string(), error);
-    EXPECT_NE(project, nullptr) << error;
-    return project;
-}
-
-int32_t HashOf(Project& project)
-{
-    ProjectHashBuffer hash;
-    project.Serialize(hash);
-    return hash.Hash();
 }
 
 const SampleMap& MapOf(const Project& project)
@@ -136,7 +121,7 @@ protected:
     {
         EXPECT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
         fs::copy_file(song, data / name, fs::copy_options::overwrite_existing);
-        return Load(data / name);
+        return LoadProject(data / name);
     }
     Screenshot Shot(const std::string& name)
     {
@@ -191,7 +176,7 @@ protected:
 
 TEST_F(WindowSampleEditors, TrimStartDraggedAlongTheRulerMovesByItsPixelsAsOneStepThatUndoes)
 {
-    std::unique_ptr<Project> written = Load(song);
+    std::unique_ptr<Project> written = LoadProject(song);
     ASSERT_NE(written, nullptr);
     ASSERT_EQ(written->Samples().size(), 1u);
     const Sample& imported = *written->Samples().front();
@@ -223,7 +208,7 @@ TEST_F(WindowSampleEditors, TrimStartDraggedAlongTheRulerMovesByItsPixelsAsOneSt
     ASSERT_NE(trimOn, nullptr);
     EXPECT_EQ(trimOn->Samples().front()->TrimMin(), 0);
     EXPECT_EQ(trimOn->Samples().front()->TrimMax(), Frames - 1);
-    const int32_t trimOnHash = HashOf(*trimOn);
+    const int32_t trimOnHash = ProjectHash(*trimOn);
     const Screenshot whole = Shot("window-sample-editor-trim-on.png");
 
     const Point start = handles[0];
@@ -267,13 +252,13 @@ TEST_F(WindowSampleEditors, TrimStartDraggedAlongTheRulerMovesByItsPixelsAsOneSt
     EXPECT_EQ(studio.Occurrences("undo: undone " + step), 1u) << studio.Output();
     std::unique_ptr<Project> undone = SaveAs("undone.osp");
     ASSERT_NE(undone, nullptr);
-    EXPECT_EQ(HashOf(*undone), trimOnHash);
-    EXPECT_NE(HashOf(*dragged), trimOnHash);
+    EXPECT_EQ(ProjectHash(*undone), trimOnHash);
+    EXPECT_NE(ProjectHash(*dragged), trimOnHash);
     studio.Keys("ctrl+z");
     std::this_thread::sleep_for(300ms);
     std::unique_ptr<Project> untrimmed = SaveAs("untrimmed.osp");
     ASSERT_NE(untrimmed, nullptr);
-    EXPECT_EQ(HashOf(*untrimmed), HashOf(*opened));
+    EXPECT_EQ(ProjectHash(*untrimmed), ProjectHash(*opened));
     EXPECT_FALSE(untrimmed->Samples().front()->HasTrimEnabled());
     studio.Close();
 }
@@ -285,7 +270,7 @@ TEST_F(WindowSampleEditors, AMapDragAcrossRowsMapsTheSampleWhereItEnds)
     ASSERT_EQ(rows.count(60) + rows.count(64) + rows.count(66) + rows.count(67), 4u) << studio.Output();
     std::unique_ptr<Project> opened = SaveAs("opened.osp");
     ASSERT_NE(opened, nullptr);
-    const int32_t openedHash = HashOf(*opened);
+    const int32_t openedHash = ProjectHash(*opened);
     const int32_t mapId = MapOf(*opened).Id();
     const int32_t sampleId = opened->Samples().front()->Id();
     const Screenshot before = Shot("window-sample-map-editor.png");
@@ -319,7 +304,7 @@ TEST_F(WindowSampleEditors, AMapDragAcrossRowsMapsTheSampleWhereItEnds)
     EXPECT_EQ(studio.Occurrences("undo: undone SampleMap " + std::to_string(mapId)), 1u) << studio.Output();
     std::unique_ptr<Project> undone = SaveAs("undone.osp");
     ASSERT_NE(undone, nullptr);
-    EXPECT_EQ(HashOf(*undone), openedHash);
+    EXPECT_EQ(ProjectHash(*undone), openedHash);
     studio.Close();
 }
 

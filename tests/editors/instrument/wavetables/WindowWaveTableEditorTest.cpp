@@ -23,7 +23,6 @@
 #include "model/instruments/Instrument.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectFile.h"
-#include "model/project/ProjectHashBuffer.h"
 #include "model/samples/WaveTable.h"
 #include "model/samples/WaveTableSet.h"
 #include "render/types/Color.h"
@@ -31,6 +30,7 @@
 #include "render/types/Rectangle.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
+#include "support/SavedProjects.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -50,21 +50,6 @@ bool Near(Color a, Color b, int tolerance)
 {
     return std::abs(a.R() - b.R()) <= tolerance && std::abs(a.G() - b.G()) <= tolerance &&
            std::abs(a.B() - b.B()) <= tolerance;
-}
-
-std::unique_ptr<Project> Load(const fs::path& path)
-{
-    std::string error;
-    std::unique_ptr<Project> project = ProjectFile::Load(path.string(), error);
-    EXPECT_NE(project, nullptr) << error;
-    return project;
-}
-
-int32_t HashOf(Project& project)
-{
-    ProjectHashBuffer hash;
-    project.Serialize(hash);
-    return hash.Hash();
 }
 
 const WaveTable& TableOf(const Project& project)
@@ -130,7 +115,7 @@ protected:
 
 TEST_F(WindowWaveTableEditor, BarsStandAtTheirValuesAndAStrokeDrawsFramesAsOneStepThatUndoes)
 {
-    std::unique_ptr<Project> original = Load(song);
+    std::unique_ptr<Project> original = LoadProject(song);
     ASSERT_NE(original, nullptr);
     const Color color = original->Instruments().front()->GetColor();
 
@@ -148,9 +133,9 @@ TEST_F(WindowWaveTableEditor, BarsStandAtTheirValuesAndAStrokeDrawsFramesAsOneSt
     }
 
     ASSERT_NO_FATAL_FAILURE(Save(data / "opened.osp"));
-    std::unique_ptr<Project> opened = Load(data / "opened.osp");
+    std::unique_ptr<Project> opened = LoadProject(data / "opened.osp");
     ASSERT_NE(opened, nullptr);
-    const int32_t openedHash = HashOf(*opened);
+    const int32_t openedHash = ProjectHash(*opened);
 
     // A stroke at one height from frame 4 to frame 12: every frame between takes that value.
     const int y = frames[20].y;
@@ -163,7 +148,7 @@ TEST_F(WindowWaveTableEditor, BarsStandAtTheirValuesAndAStrokeDrawsFramesAsOneSt
     Shot("window-wavetable-editor-drawn.png");
 
     ASSERT_NO_FATAL_FAILURE(Save(data / "drawn.osp"));
-    std::unique_ptr<Project> drawn = Load(data / "drawn.osp");
+    std::unique_ptr<Project> drawn = LoadProject(data / "drawn.osp");
     ASSERT_NE(drawn, nullptr);
     const WaveTable& before = TableOf(*original);
     const WaveTable& after = TableOf(*drawn);
@@ -178,10 +163,10 @@ TEST_F(WindowWaveTableEditor, BarsStandAtTheirValuesAndAStrokeDrawsFramesAsOneSt
     studio.Keys("ctrl+z");
     EXPECT_EQ(studio.Occurrences("undo: undone WaveTable"), 1u) << studio.Output();
     ASSERT_NO_FATAL_FAILURE(Save(data / "undone.osp"));
-    std::unique_ptr<Project> undone = Load(data / "undone.osp");
+    std::unique_ptr<Project> undone = LoadProject(data / "undone.osp");
     ASSERT_NE(undone, nullptr);
-    EXPECT_EQ(HashOf(*undone), openedHash);
-    EXPECT_NE(HashOf(*drawn), openedHash);
+    EXPECT_EQ(ProjectHash(*undone), openedHash);
+    EXPECT_NE(ProjectHash(*drawn), openedHash);
     studio.Close();
 }
 
