@@ -6,7 +6,6 @@
 // program's save before the stroke. The screenshots stay in the build tree.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,6 +27,7 @@
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
+#include "startup/ScreenshotColors.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
 #include "support/SavedProjects.h"
@@ -39,18 +39,6 @@ namespace ostra::testing {
 namespace {
 
 constexpr int Frames = 128;
-
-Color PixelAt(const Screenshot& shot, Point p)
-{
-    const unsigned char* c = shot.At(p.x, p.y);
-    return Color(c[0], c[1], c[2]);
-}
-
-bool Near(Color a, Color b, int tolerance)
-{
-    return std::abs(a.R() - b.R()) <= tolerance && std::abs(a.G() - b.G()) <= tolerance &&
-           std::abs(a.B() - b.B()) <= tolerance;
-}
 
 const WaveTable& TableOf(const Project& project)
 {
