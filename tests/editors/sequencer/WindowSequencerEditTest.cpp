@@ -108,8 +108,7 @@ TEST_F(WindowSequencerEditTest, ABlockMovedSavesThereUndoneSavesTheFileAsItWasAn
         EXPECT_LT(EmptyShare(before, row, bar), 0.1) << bar;
     // Saved by the program before any edit: the song's bytes as the demo
     // builder wrote them, under the program's own version in the header.
-    studio.XDoTool("key ctrl+s");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
     const std::string unedited = ReadSong();
     ASSERT_GT(unedited.size(), 8u);
     EXPECT_TRUE(unedited.substr(8) == original.substr(8));
@@ -124,8 +123,7 @@ TEST_F(WindowSequencerEditTest, ABlockMovedSavesThereUndoneSavesTheFileAsItWasAn
     EXPECT_GT(EmptyShare(moved, row, 1), 0.9);
     EXPECT_LT(EmptyShare(moved, row, 2), 0.1);
 
-    studio.XDoTool("key ctrl+s");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
     std::string error;
     std::unique_ptr<Project> saved = ProjectFile::Load(song.string(), error);
     ASSERT_NE(saved, nullptr) << error;
@@ -137,8 +135,7 @@ TEST_F(WindowSequencerEditTest, ABlockMovedSavesThereUndoneSavesTheFileAsItWasAn
 
     // Undone and saved: the file is the one the program opened.
     studio.XDoTool("key ctrl+z");
-    studio.XDoTool("key ctrl+s");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
     EXPECT_TRUE(ReadSong() == unedited) << "the file differs after undo and save";
     EXPECT_LT(EmptyShare(CaptureWindow(window), row, 0), 0.1);
 
