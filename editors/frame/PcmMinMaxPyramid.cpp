@@ -155,25 +155,16 @@ int64_t AlignDown(int64_t position)
 
 } // namespace
 
-// The lowest and highest value found so far on each side of a range. Pieces
-// left of the middle arrive in order, so only a strictly better value
-// replaces; pieces right of it arrive from the end backwards, so an equal
-// value replaces too. Either way ties keep the first index, as a scan does.
-struct PcmMinMaxPyramid::RangeSearch {
-    Candidate leftMin, leftMax, rightMin, rightMax;
+// Ties go to the piece further left, which holds the first index, as a scan finds.
+bool PcmMinMaxPyramid::Lower(float value, int32_t order, const Candidate& best)
+{
+    return !best.found || value < best.value || (value == best.value && order < best.piece.order);
+}
 
-    static void Offer(Candidate& best, float value, const Piece& piece, bool better)
-    {
-        if (!best.found || better)
-            best = Candidate{value, piece, true};
-    }
-    static const Candidate& Join(const Candidate& left, const Candidate& right, bool rightBetter)
-    {
-        return left.found && !(right.found && rightBetter) ? left : right;
-    }
-    const Candidate& Min() const { return Join(leftMin, rightMin, rightMin.value < leftMin.value); }
-    const Candidate& Max() const { return Join(leftMax, rightMax, rightMax.value > leftMax.value); }
-};
+bool PcmMinMaxPyramid::Higher(float value, int32_t order, const Candidate& best)
+{
+    return !best.found || value > best.value || (value == best.value && order < best.piece.order);
+}
 
 PcmMinMaxPyramid::Level PcmMinMaxPyramid::MakeLevel(int32_t count)
 {
@@ -286,19 +277,42 @@ const float* PcmMinMaxPyramid::PieceValues(const Piece& piece, bool minimum, flo
     return tail;
 }
 
-void PcmMinMaxPyramid::SearchPiece(RangeSearch& search, const Piece& piece, bool rightSide) const
+// The record of the block a piece's group forms on the level above bounds
+// what the piece holds: when even that cannot beat the best found, the
+// piece is not read. The tail group of a level has no such record.
+bool PcmMinMaxPyramid::MayHoldBetter(const Piece& piece, const Candidate& lowest, const Candidate& highest) const
 {
-    float tail[GroupSize];
-    const float* minValues = PieceValues(piece, true, tail);
-    const float* maxValues = piece.level < 0 ? minValues : PieceValues(piece, false, tail);
-    const GroupBounds bounds = Bounds(minValues, maxValues, piece.from, piece.to);
-    if (rightSide) {
-        RangeSearch::Offer(search.rightMin, bounds.minValue, piece, bounds.minValue <= search.rightMin.value);
-        RangeSearch::Offer(search.rightMax, bounds.maxValue, piece, bounds.maxValue >= search.rightMax.value);
-    } else {
-        RangeSearch::Offer(search.leftMin, bounds.minValue, piece, bounds.minValue < search.leftMin.value);
-        RangeSearch::Offer(search.leftMax, bounds.maxValue, piece, bounds.maxValue > search.leftMax.value);
+    const size_t above = size_t(piece.level + 1);
+    if (above >= levels.size() || piece.group >= levels[above].count)
+        return true;
+    const Level& level = levels[above];
+    return Lower(level.minValues[piece.group], piece.order, lowest) ||
+           Higher(level.maxValues[piece.group], piece.order, highest);
+}
+
+// The range is cut at each level into the part of a group left of the next
+// level's first whole block and the part right of its last, climbing until
+// what is left lies in one group: the middle, pushed last.
+int32_t PcmMinMaxPyramid::CutIntoPieces(int32_t first, int32_t last, Piece (&pieces)[MaxPieces]) const
+{
+    constexpr int32_t middleOrder = MaxPieces;
+    int32_t count = 0;
+    int64_t low = first, high = int64_t(last) + 1;
+    for (int32_t level = -1; low < high; ++level) {
+        if (level + 1 == NumLevels() || (low >> Shift) == ((high - 1) >> Shift)) {
+            const int32_t from = int32_t(low & (Group - 1)), to = int32_t(((high - 1) & (Group - 1)) + 1);
+            pieces[count++] = Piece{level, low >> Shift, from, to, middleOrder};
+            break;
+        }
+        const int64_t lowUp = AlignUp(low), highDown = AlignDown(high);
+        if (low < lowUp)
+            pieces[count++] = Piece{level, low >> Shift, int32_t(low & (Group - 1)), Group, level + 1};
+        if (highDown < high)
+            pieces[count++] = Piece{level, highDown >> Shift, 0, int32_t(high - highDown), 2 * middleOrder - level};
+        low = lowUp >> Shift;
+        high = highDown >> Shift;
     }
+    return count;
 }
 
 int32_t PcmMinMaxPyramid::IndexOf(const Candidate& candidate, bool minimum) const
@@ -330,10 +344,8 @@ PcmExtremes PcmMinMaxPyramid::Scan(int32_t first, int32_t last) const
     return e;
 }
 
-// The range is cut at each level into the part of a group left of the next
-// level's first whole block and the part right of its last, climbing until
-// what is left lies in one group; that middle, the left parts and the right
-// parts are each one masked run of 16.
+// The coarsest pieces cover most of a range, so they are read first and
+// the finer ones at the ends are mostly ruled out by their block above.
 PcmExtremes PcmMinMaxPyramid::MinMax(int32_t first, int32_t last) const
 {
     if (!data || data->empty())
@@ -342,25 +354,26 @@ PcmExtremes PcmMinMaxPyramid::MinMax(int32_t first, int32_t last) const
     last = std::min(last, int32_t(data->size()) - 1);
     if (first > last)
         return {};
-    if (scanOnly)
+    // A few dozen samples are scanned sooner than cut into pieces.
+    constexpr int32_t shortRange = 3 * Group;
+    if (scanOnly || last - first < shortRange)
         return Scan(first, last);
-    RangeSearch search;
-    int64_t low = first, high = int64_t(last) + 1;
-    for (int32_t level = -1; low < high; ++level) {
-        if (level + 1 == NumLevels() || (low >> Shift) == ((high - 1) >> Shift)) {
-            const int32_t from = int32_t(low & (Group - 1)), to = int32_t(((high - 1) & (Group - 1)) + 1);
-            SearchPiece(search, Piece{level, low >> Shift, from, to}, false);
-            break;
-        }
-        const int64_t lowUp = AlignUp(low), highDown = AlignDown(high);
-        if (low < lowUp)
-            SearchPiece(search, Piece{level, low >> Shift, int32_t(low & (Group - 1)), Group}, false);
-        if (highDown < high)
-            SearchPiece(search, Piece{level, highDown >> Shift, 0, int32_t(high - highDown)}, true);
-        low = lowUp >> Shift;
-        high = highDown >> Shift;
+    Piece pieces[MaxPieces];
+    Candidate lowest, highest;
+    for (int32_t i = CutIntoPieces(first, last, pieces) - 1; i >= 0; --i) {
+        const Piece& piece = pieces[i];
+        if (!MayHoldBetter(piece, lowest, highest))
+            continue;
+        float tail[GroupSize];
+        const float* minValues = PieceValues(piece, true, tail);
+        const float* maxValues = piece.level < 0 ? minValues : PieceValues(piece, false, tail);
+        const GroupBounds bounds = Bounds(minValues, maxValues, piece.from, piece.to);
+        if (Lower(bounds.minValue, piece.order, lowest))
+            lowest = Candidate{bounds.minValue, piece, true};
+        if (Higher(bounds.maxValue, piece.order, highest))
+            highest = Candidate{bounds.maxValue, piece, true};
     }
-    const int32_t minIndex = IndexOf(search.Min(), true), maxIndex = IndexOf(search.Max(), false);
+    const int32_t minIndex = IndexOf(lowest, true), maxIndex = IndexOf(highest, false);
     const float* values = data->data();
     return PcmExtremes{values[minIndex], values[maxIndex], minIndex, maxIndex};
 }

@@ -46,26 +46,31 @@ private:
         int32_t* minIndices = nullptr;
         int32_t* maxIndices = nullptr;
     };
-    // Units [from, to) of one group of 16 at a level (-1: samples).
+    // Units [from, to) of one group of 16 at a level (-1: samples); order
+    // tells which of two pieces of one range lies further left.
     struct Piece {
         int32_t level = -1;
         int64_t group = 0;
         int32_t from = 0;
         int32_t to = 0;
+        int32_t order = 0;
     };
     struct Candidate {
         float value = 0.0f;
         Piece piece;
         bool found = false;
     };
-    struct RangeSearch;
+    static constexpr int32_t MaxPieces = 2 * 9 + 1; // two per level and the middle
 
     static Level MakeLevel(int32_t count);
+    static bool Lower(float value, int32_t order, const Candidate& best);
+    static bool Higher(float value, int32_t order, const Candidate& best);
     void RecordSampleBlock(int32_t block);
     void FoldFinishedGroups(int64_t blocksDone);
     static void FoldGroup(const Level& finer, Level& coarser, int32_t block);
     const float* PieceValues(const Piece& piece, bool minimum, float (&tail)[GroupSize]) const;
-    void SearchPiece(RangeSearch& search, const Piece& piece, bool rightSide) const;
+    int32_t CutIntoPieces(int32_t first, int32_t last, Piece (&pieces)[MaxPieces]) const;
+    bool MayHoldBetter(const Piece& piece, const Candidate& lowest, const Candidate& highest) const;
     int32_t IndexOf(const Candidate& candidate, bool minimum) const;
     PcmExtremes Scan(int32_t first, int32_t last) const;
 
