@@ -46,12 +46,15 @@ void EditorUtils::RenderSampleWaveform(CommandList& c, const Sample& sample, Sam
     if (visible > width) {
         const int32_t step = WaveformColumnStep(width);
         // Bands are asked for in order, so the memory a band a few columns
-        // on reads is requested while this one is answered.
+        // on reads is requested while this one is answered. Short bands lie
+        // close together and are in the cache already.
         constexpr int32_t prefetchColumns = 4;
+        const bool prefetch = visible / width > 256;
         tempGeometryArray.reserve(size_t(4 * (width / step + 1)));
         int32_t begin = first;
         for (int32_t x = 0; x < width; x += step) {
-            pyramid.Prefetch(sampleAt(x + prefetchColumns * step, false));
+            if (prefetch)
+                pyramid.Prefetch(sampleAt(x + prefetchColumns * step, false));
             const int32_t next = sampleAt(x + step, false);
             const int32_t end = std::max(begin + 1, next);
             if (end - begin == 1) {
