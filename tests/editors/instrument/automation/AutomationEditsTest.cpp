@@ -16,6 +16,7 @@
 #include "platform/input/Keys.h"
 #include "platform/input/Shortcut.h"
 #include "platform/settings/Settings.h"
+#include "support/MemoryClipboard.h"
 
 namespace ostra::testing {
 namespace {
@@ -28,23 +29,10 @@ protected:
     void SetUp() override
     {
         AutomationEditorTest::SetUp();
-        previous = Clipboard::SetStore({[this](const std::vector<uint8_t>& bytes) { stored = bytes; },
-                                        [this](size_t maximum) -> std::optional<std::vector<uint8_t>> {
-                                            if (stored.empty())
-                                                return std::nullopt;
-                                            return std::vector<uint8_t>(
-                                                stored.begin(),
-                                                stored.begin() + ptrdiff_t(std::min(maximum, stored.size())));
-                                        }});
         // Two vertices of the shared pattern, seen through bars 0 and 2.
         shared->AddVertex(96, 1.0f);
         shared->AddVertex(240, 0.5f);
         editor->SetScrollX(0);
-    }
-    void TearDown() override
-    {
-        Clipboard::SetStore(previous);
-        AutomationEditorTest::TearDown();
     }
     void PlayAt(int32_t tick)
     {
@@ -64,8 +52,7 @@ protected:
         EXPECT_EQ(ProjectHash(), after);
     }
 
-    ClipboardStore previous;
-    std::vector<uint8_t> stored;
+    MemoryClipboard clipboard;
 };
 
 struct EditCase {
@@ -214,7 +201,7 @@ TEST_F(AutomationEditsTest, PastedVerticesAreClampedDroppedPastTheSongAndStillOn
 
 TEST_F(AutomationEditsTest, ADamagedClipIsRefusedBeforeAnyStepAndShownAsAToast)
 {
-    stored = Clipboard::MakeBlob({0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}, Clipboard::GuidAutomationVertices, 0);
+    clipboard.stored = Clipboard::MakeBlob({0xFF, 0xFF, 0xFF, 0x7F, 1, 0, 0, 0}, Clipboard::GuidAutomationVertices, 0);
     ASSERT_TRUE(editor->CanPaste());
     const int32_t before = ProjectHash();
     editor->Paste();

@@ -24,6 +24,7 @@
 #include "model/samples/WaveTable.h"
 #include "model/samples/WaveTableSet.h"
 #include "support/InputHelpers.h"
+#include "support/MemoryClipboard.h"
 
 namespace ostra::testing {
 
@@ -37,14 +38,6 @@ protected:
     void SetUp() override
     {
         ControllerTest::SetUp();
-        previous = Clipboard::SetStore({[this](const std::vector<uint8_t>& bytes) { stored = bytes; },
-                                        [this](size_t maximum) -> std::optional<std::vector<uint8_t>> {
-                                            if (stored.empty())
-                                                return std::nullopt;
-                                            return std::vector<uint8_t>(
-                                                stored.begin(),
-                                                stored.begin() + ptrdiff_t(std::min(maximum, stored.size())));
-                                        }});
         Start();
         project = app->Project();
         instrument = project->CreateInstrument("Waves");
@@ -62,12 +55,6 @@ protected:
         app->UndoRedoManager()->Clear();
         ASSERT_GT(View().Width(), 100);
         ASSERT_GT(View().Height(), 100);
-    }
-
-    void TearDown() override
-    {
-        Clipboard::SetStore(previous);
-        ControllerTest::TearDown();
     }
 
     void Fill(const std::function<int16_t(int32_t)>& value)
@@ -152,8 +139,7 @@ protected:
     WaveTable* table = nullptr;
     WaveTableSetEditor* setEditor = nullptr;
     WaveTableEditor* editor = nullptr;
-    ClipboardStore previous;
-    std::vector<uint8_t> stored;
+    MemoryClipboard clipboard;
 };
 
 } // namespace ostra::testing
