@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
 
 #include "model/envelopes/SequenceEnvelope.h"
 #include "model/instruments/Generator.h"
@@ -28,6 +27,7 @@
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
+#include "editors/instrument/EditorSceneWindowTest.h"
 #include "startup/ScreenshotColors.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
@@ -51,55 +51,17 @@ SequenceEnvelope* PanSequence(Project& project)
     return dynamic_cast<SequenceEnvelope*>(square.FindParamEnvelope(GeneratorParameters::Pan));
 }
 
-class WindowEnvelopeEditorsSequence : public ::testing::Test {
+class WindowEnvelopeEditorsSequence : public EditorSceneWindowTest {
 protected:
-    void SetUp() override
-    {
-        data = fs::temp_directory_path() / ("ostra-sequence-editor-" + std::to_string(getpid()));
-        // Saving keeps the undo history, so a step can be saved and then undone.
-        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
-        song = data / "sequence.osp";
-        ChildProcess probe(OSTRA_BINARY_DIR "/tests/editors/instrument/tools/editor_probe",
-                           {"sequence", song.string()}, Environment());
-        ASSERT_EQ(probe.WaitForExit(30s), std::optional<int>(0)) << probe.Output();
-    }
-    void TearDown() override
-    {
-        studio.Stop();
-        std::error_code ignored;
-        fs::remove_all(data, ignored);
-    }
+    WindowEnvelopeEditorsSequence() : EditorSceneWindowTest("sequence") {}
 
     void StartScene()
     {
-        ASSERT_NO_FATAL_FAILURE(
-            studio.Start(OSTRA_BINARY_DIR "/ostra_gallery", {"editor", "sequence", song.string()}, data, song));
-        for (int i = 0; i < 50 && Frames().size() < size_t(Steps); i++)
+        ASSERT_NO_FATAL_FAILURE(StartGalleryScene());
+        for (int i = 0; i < 50 && FrameHandles().size() < size_t(Steps); i++)
             std::this_thread::sleep_for(100ms);
-        ASSERT_EQ(Frames().size(), size_t(Steps)) << studio.Output();
+        ASSERT_EQ(FrameHandles().size(), size_t(Steps)) << studio.Output();
         std::this_thread::sleep_for(500ms);
-    }
-    void Save(const fs::path& copyTo)
-    {
-        ASSERT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
-        fs::copy_file(song, copyTo, fs::copy_options::overwrite_existing);
-    }
-    Screenshot Shot(const std::string& name)
-    {
-        Screenshot shot = CaptureWindow(studio.Window());
-        EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / name));
-        return shot;
-    }
-
-    // The latest position the scene logged for each step's bar top.
-    std::map<int, Point> Frames()
-    {
-        const std::string output = studio.Output();
-        const std::regex line("handle: frame (\\d+) (-?\\d+),(-?\\d+)");
-        std::map<int, Point> frames;
-        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-            frames[std::stoi((*it)[1])] = Point(std::stoi((*it)[2]), std::stoi((*it)[3]));
-        return frames;
     }
     std::optional<Rectangle> Viewport()
     {
@@ -125,9 +87,6 @@ protected:
         return left;
     }
 
-    fs::path data;
-    fs::path song;
-    StudioWindowSession studio{300ms};
 };
 
 TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOneStepThatUndoes)
@@ -139,7 +98,7 @@ TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOn
     ASSERT_NO_FATAL_FAILURE(StartScene());
     const std::optional<Rectangle> viewport = Viewport();
     ASSERT_TRUE(viewport.has_value()) << studio.Output();
-    std::map<int, Point> frames = Frames();
+    std::map<int, Point> frames = FrameHandles();
     const Screenshot shot = Shot("window-sequence-editor.png");
 
     // Each bar's top edge is drawn in the envelope's colour at the logged
@@ -175,7 +134,7 @@ TEST_F(WindowEnvelopeEditorsSequence, BarsStandAtTheirValuesAndADragMovesOneAsOn
     studio.DragFromTo(from.x, from.y, to.x, to.y);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(studio.Occurrences("undo: ended Envelope"), 1u) << studio.Output();
-    EXPECT_EQ(Frames()[5], to) << "the bar's top follows the pointer";
+    EXPECT_EQ(FrameHandles()[5], to) << "the bar's top follows the pointer";
     const Screenshot dragged = Shot("window-sequence-editor-dragged.png");
     EXPECT_TRUE(Near(PixelAt(dragged, to), envelopeColor, 24));
 

@@ -10,12 +10,10 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
 
 #include "model/instruments/Generator.h"
 #include "model/instruments/IWaveTableGenerator.h"
@@ -27,6 +25,7 @@
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
+#include "editors/instrument/EditorSceneWindowTest.h"
 #include "startup/ScreenshotColors.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
@@ -46,59 +45,18 @@ const WaveTable& TableOf(const Project& project)
     return *dynamic_cast<const IWaveTableGenerator&>(generator).WaveTableSet()->Table0();
 }
 
-class WindowWaveTableEditor : public ::testing::Test {
+class WindowWaveTableEditor : public EditorSceneWindowTest {
 protected:
-    void SetUp() override
-    {
-        data = fs::temp_directory_path() / ("ostra-wavetable-editor-" + std::to_string(getpid()));
-        // Saving keeps the undo history, so a step can be saved and then undone.
-        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
-        song = data / "wavetable.osp";
-        ChildProcess probe(OSTRA_BINARY_DIR "/tests/editors/instrument/tools/editor_probe",
-                           {"wavetable", song.string()}, Environment());
-        ASSERT_EQ(probe.WaitForExit(30s), std::optional<int>(0)) << probe.Output();
-    }
-    void TearDown() override
-    {
-        studio.Stop();
-        std::error_code ignored;
-        fs::remove_all(data, ignored);
-    }
+    WindowWaveTableEditor() : EditorSceneWindowTest("wavetable") {}
 
     void StartScene()
     {
-        ASSERT_NO_FATAL_FAILURE(
-            studio.Start(OSTRA_BINARY_DIR "/ostra_gallery", {"editor", "wavetable", song.string()}, data, song));
-        for (int i = 0; i < 50 && Handles().size() < 40; i++)
+        ASSERT_NO_FATAL_FAILURE(StartGalleryScene());
+        for (int i = 0; i < 50 && FrameHandles().size() < 40; i++)
             std::this_thread::sleep_for(100ms);
-        ASSERT_GE(Handles().size(), 40u) << studio.Output();
+        ASSERT_GE(FrameHandles().size(), 40u) << studio.Output();
         std::this_thread::sleep_for(500ms);
     }
-    void Save(const fs::path& copyTo)
-    {
-        ASSERT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
-        fs::copy_file(song, copyTo, fs::copy_options::overwrite_existing);
-    }
-    Screenshot Shot(const std::string& name)
-    {
-        Screenshot shot = CaptureWindow(studio.Window());
-        EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / name));
-        return shot;
-    }
-    // The latest position the scene logged for each frame's bar top.
-    std::map<int, Point> Handles()
-    {
-        const std::string output = studio.Output();
-        const std::regex line("handle: frame (\\d+) (-?\\d+),(-?\\d+)");
-        std::map<int, Point> frames;
-        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-            frames[std::stoi((*it)[1])] = Point(std::stoi((*it)[2]), std::stoi((*it)[3]));
-        return frames;
-    }
-
-    fs::path data;
-    fs::path song;
-    StudioWindowSession studio{300ms};
 };
 
 TEST_F(WindowWaveTableEditor, BarsStandAtTheirValuesAndAStrokeDrawsFramesAsOneStepThatUndoes)
@@ -108,7 +66,7 @@ TEST_F(WindowWaveTableEditor, BarsStandAtTheirValuesAndAStrokeDrawsFramesAsOneSt
     const Color color = original->Instruments().front()->GetColor();
 
     ASSERT_NO_FATAL_FAILURE(StartScene());
-    std::map<int, Point> frames = Handles();
+    std::map<int, Point> frames = FrameHandles();
     const Screenshot shot = Shot("window-wavetable-editor.png");
     // Within a wave the ramp rises to the right; each bar's top edge is in the instrument's colour.
     for (int i = 1; i < 24; i++) {
@@ -130,7 +88,7 @@ TEST_F(WindowWaveTableEditor, BarsStandAtTheirValuesAndAStrokeDrawsFramesAsOneSt
     studio.DragFromTo(frames[4].x, y, frames[12].x, y);
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(studio.Occurrences("undo: ended WaveTable"), 1u) << studio.Output();
-    frames = Handles();
+    frames = FrameHandles();
     for (int i = 4; i <= 12; i++)
         EXPECT_NEAR(frames[i].y, y, 2) << "frame " << i;
     Shot("window-wavetable-editor-drawn.png");
