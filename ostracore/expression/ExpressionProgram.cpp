@@ -158,59 +158,124 @@ void ExpressionProgram::EvaluateMany(const int32_t* t, int count, int32_t x, int
         EvaluateBatch(t + done, std::min(kLanes, count - done), x, out + done);
 }
 
+namespace {
+
+using Lanes = std::array<int32_t, ExpressionProgram::kLanes>;
+
+// How a lane loop reads an operand: a lane array (t or a stack slot) or one
+// value shared by every lane (a literal or x). A shared value keeps the loop
+// to one array, so that a shift by a constant, the common case, is one
+// vector shift instead of a lane-by-lane one.
+struct EachLane {
+    const int32_t* lanes;
+    int32_t operator[](size_t i) const { return lanes[i]; }
+};
+struct SameInEveryLane {
+    int32_t value;
+    int32_t operator[](size_t) const { return value; }
+};
+
+// dest[i] = apply(a[i], b[i]) for the first n lanes. dest may be one of the
+// operands' own arrays, given through the same pointer: the loop then reads
+// and writes the same lane, which vectorises.
+template <typename A, typename B, typename Operator>
+void MapLanes(int32_t* dest, A a, B b, size_t n, Operator apply)
+{
+    for (size_t i = 0; i < n; ++i)
+        dest[i] = apply(a[i], b[i]);
+}
+
+} // namespace
+
 // The stack's depth does not depend on the values, so every lane pushes and
-// pops together and each instruction runs as a short loop across the lanes.
+// pops together and each instruction runs as a loop across the lanes. A
+// result goes to the slot of the operand popped deepest (or a new slot), and
+// the loop is written so that the compiler sees which operand that is.
 void ExpressionProgram::EvaluateBatch(const int32_t* t, int count, int32_t x, int32_t* out) const
 {
-    using Lanes = std::array<int32_t, kLanes>;
+    // Whole vectors of lanes; the lanes past count hold t = 0 and are dropped.
+    const auto n = static_cast<size_t>((count + 7) & ~7);
     std::array<Lanes, kMaxBatchDepth> stack;
-    Lanes counter{}, variable, literalLeft, literalRight;
+    Lanes counter;
     std::copy_n(t, count, counter.begin());
-    variable.fill(x);
+    std::fill(counter.begin() + count, counter.begin() + static_cast<std::ptrdiff_t>(n), 0);
     int top = -1;
-    auto fetch = [&](const ExpressionOperand& o, Lanes& literal) -> const Lanes& {
-        switch (o.source) {
-        case OperandSource::Literal: literal.fill(o.literal); return literal;
-        case OperandSource::CounterT: return counter;
-        case OperandSource::VariableX: return variable;
-        default: return stack[static_cast<size_t>(top--)];
-        }
+    auto slot = [&](int at) { return stack[static_cast<size_t>(at)].data(); };
+    // Calls use(leaf) with the lane reader of a leaf operand.
+    auto withLeaf = [&](const ExpressionOperand& o, auto use) {
+        if (o.source == OperandSource::CounterT)
+            use(EachLane{counter.data()});
+        else
+            use(SameInEveryLane{o.source == OperandSource::VariableX ? x : o.literal});
     };
     auto unary = [&](const ExpressionInstruction& in, auto apply) {
-        const Lanes& a = fetch(in.right, literalRight);
-        Lanes& r = stack[static_cast<size_t>(++top)];
-        for (int i = 0; i < kLanes; ++i)
-            r[i] = apply(a[i]);
+        auto one = [apply](int32_t a, int32_t) { return apply(a); };
+        if (!in.right.IsLeaf()) {
+            int32_t* a = slot(top);
+            MapLanes(a, EachLane{a}, SameInEveryLane{0}, n, one);
+            return;
+        }
+        int32_t* dest = slot(++top);
+        withLeaf(in.right, [&](auto a) { MapLanes(dest, a, SameInEveryLane{0}, n, one); });
     };
     auto binary = [&](const ExpressionInstruction& in, auto apply) {
-        const Lanes& b = fetch(in.right, literalRight);
-        const Lanes& a = fetch(in.left, literalLeft);
-        Lanes& r = stack[static_cast<size_t>(++top)];
-        for (int i = 0; i < kLanes; ++i)
-            r[i] = apply(a[i], b[i]);
+        const bool leftOnStack = !in.left.IsLeaf(), rightOnStack = !in.right.IsLeaf();
+        if (leftOnStack && rightOnStack) {
+            int32_t* a = slot(--top);
+            MapLanes(a, EachLane{a}, EachLane{slot(top + 1)}, n, apply);
+        } else if (leftOnStack) {
+            int32_t* a = slot(top);
+            withLeaf(in.right, [&](auto b) { MapLanes(a, EachLane{a}, b, n, apply); });
+        } else if (rightOnStack) {
+            int32_t* b = slot(top);
+            withLeaf(in.left, [&](auto a) { MapLanes(b, a, EachLane{b}, n, apply); });
+        } else {
+            int32_t* dest = slot(++top);
+            withLeaf(in.left, [&](auto a) {
+                withLeaf(in.right, [&](auto b) { MapLanes(dest, a, b, n, apply); });
+            });
+        }
     };
     for (const auto& in : code_) {
         switch (in.op) {
         case ExpressionOp::Push: unary(in, [](int32_t a) { return a; }); break;
-        case ExpressionOp::Negate: unary(in, Negate); break;
+        case ExpressionOp::Negate: unary(in, [](int32_t a) { return Negate(a); }); break;
         case ExpressionOp::BitNot: unary(in, [](int32_t a) { return ~a; }); break;
         case ExpressionOp::LogicalNot: unary(in, [](int32_t a) { return static_cast<int32_t>(a == 0); }); break;
-        case ExpressionOp::Multiply: binary(in, Multiply); break;
-        case ExpressionOp::Divide: binary(in, Divide); break;
-        case ExpressionOp::Remainder: binary(in, Remainder); break;
-        case ExpressionOp::Add: binary(in, Add); break;
-        case ExpressionOp::Subtract: binary(in, Subtract); break;
-        case ExpressionOp::ShiftLeft: binary(in, ShiftLeft); break;
-        case ExpressionOp::ShiftRight: binary(in, ShiftRight); break;
+        case ExpressionOp::Multiply: binary(in, [](int32_t a, int32_t b) { return Multiply(a, b); }); break;
+        case ExpressionOp::Divide: binary(in, [](int32_t a, int32_t b) { return Divide(a, b); }); break;
+        case ExpressionOp::Remainder: binary(in, [](int32_t a, int32_t b) { return Remainder(a, b); }); break;
+        case ExpressionOp::Add: binary(in, [](int32_t a, int32_t b) { return Add(a, b); }); break;
+        case ExpressionOp::Subtract: binary(in, [](int32_t a, int32_t b) { return Subtract(a, b); }); break;
+        case ExpressionOp::ShiftLeft: binary(in, [](int32_t a, int32_t b) { return ShiftLeft(a, b); }); break;
+        case ExpressionOp::ShiftRight: binary(in, [](int32_t a, int32_t b) { return ShiftRight(a, b); }); break;
+        case ExpressionOp::Less: binary(in, [](int32_t a, int32_t b) { return static_cast<int32_t>(a < b); }); break;
+        case ExpressionOp::LessEqual:
+            binary(in, [](int32_t a, int32_t b) { return static_cast<int32_t>(a <= b); });
+            break;
+        case ExpressionOp::Greater: binary(in, [](int32_t a, int32_t b) { return static_cast<int32_t>(a > b); }); break;
+        case ExpressionOp::GreaterEqual:
+            binary(in, [](int32_t a, int32_t b) { return static_cast<int32_t>(a >= b); });
+            break;
+        case ExpressionOp::Equal: binary(in, [](int32_t a, int32_t b) { return static_cast<int32_t>(a == b); }); break;
+        case ExpressionOp::NotEqual:
+            binary(in, [](int32_t a, int32_t b) { return static_cast<int32_t>(a != b); });
+            break;
         case ExpressionOp::BitAnd: binary(in, [](int32_t a, int32_t b) { return a & b; }); break;
         case ExpressionOp::BitXor: binary(in, [](int32_t a, int32_t b) { return a ^ b; }); break;
         case ExpressionOp::BitOr: binary(in, [](int32_t a, int32_t b) { return a | b; }); break;
+        case ExpressionOp::LogicalAnd:
+            binary(in, [](int32_t a, int32_t b) { return static_cast<int32_t>((a != 0) & (b != 0)); });
+            break;
+        case ExpressionOp::LogicalOr:
+            binary(in, [](int32_t a, int32_t b) { return static_cast<int32_t>((a != 0) | (b != 0)); });
+            break;
         case ExpressionOp::Select: {
             top -= 2;
-            Lanes& c = stack[static_cast<size_t>(top)];
-            const Lanes& yes = stack[static_cast<size_t>(top + 1)];
-            const Lanes& no = stack[static_cast<size_t>(top + 2)];
-            for (int i = 0; i < kLanes; ++i)
+            int32_t* c = slot(top);
+            const int32_t* yes = slot(top + 1);
+            const int32_t* no = slot(top + 2);
+            for (size_t i = 0; i < n; ++i)
                 c[i] = c[i] != 0 ? yes[i] : no[i];
             break;
         }

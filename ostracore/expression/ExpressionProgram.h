@@ -38,6 +38,8 @@ class ExpressionProgram {
 public:
     // Deepest evaluation stack a program may need; deeper formulas are refused.
     static constexpr int kMaxStackDepth = 256;
+    // Values EvaluateMany takes side by side.
+    static constexpr int kLanes = 64;
 
     ExpressionProgram() = default;
     explicit ExpressionProgram(std::vector<ExpressionInstruction> code);
@@ -52,9 +54,8 @@ public:
     void EvaluateMany(const int32_t* t, int count, int32_t x, int32_t* out) const;
 
 private:
-    // Values evaluated side by side, and the deepest stack evaluated that
-    // way; deeper programs run one value at a time.
-    static constexpr int kLanes = 16;
+    // The deepest stack evaluated side by side; deeper programs run one
+    // value at a time.
     static constexpr int kMaxBatchDepth = 24;
     void EvaluateBatch(const int32_t* t, int count, int32_t x, int32_t* out) const;
 

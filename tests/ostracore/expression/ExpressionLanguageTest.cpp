@@ -160,8 +160,14 @@ TEST(ExpressionLanguage, FoldedAndStackOperandsAgree)
 TEST(ExpressionLanguage, BatchEvaluationMatchesOneAtATime)
 {
     std::vector<std::string> formulas(std::begin(kPresetFormulas), std::end(kPresetFormulas));
-    for (const char* op : {"*", "/", "%", "<<", ">>", "<", ">=", "!=", "&&", "||"})
-        formulas.push_back(std::string("(t-300)") + op + "(x^t>>3)");
+    // Every operator with each operand from the stack, t, x or a literal
+    // (the batch runs a different loop for each placement).
+    for (std::string op : {"*", "/", "%", "+", "-", "<<", ">>", "<", "<=", ">", ">=", "==", "!=", "&", "^", "|", "&&",
+                           "||"})
+        for (const char* form : {"(t-300)@(x^t>>3)", "t@3", "-7@t", "x@t", "t@x", "(t*5)@x", "x@(t|1)", "t@t", "x@2"})
+            formulas.push_back(std::string(form).replace(std::string(form).find('@'), 1, op));
+    for (const char* unary : {"-t", "~t", "!t", "-x", "!(t&4)", "~(t*3)", "-(-t)"})
+        formulas.push_back(unary);
     formulas.push_back("t>>4&1?t*3:-t/(x-t%5)");
     formulas.push_back(std::string(40, '(') + "t" + std::string(40, ')') + "+" + std::string(30, '(') + "t*t"
                        + std::string(30, ')')); // deep: the one-at-a-time path
