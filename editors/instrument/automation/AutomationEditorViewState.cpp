@@ -6,12 +6,12 @@
 #include "app/OstraStudio.h"
 #include "controls/ToolPanel.h"
 #include "editors/frame/EditorUtils.h"
+#include "editors/instrument/OptionalViewSection.h"
 #include "editors/instrument/automation/AutomationEditor.h"
 #include "editors/instrument/automation/AutomationTimeline.h"
 #include "editors/instrument/automation/AutomationViewport.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectBuffer.h"
-#include "model/project/ProjectLoadBuffer.h"
 #include "model/song/AutomationTrack.h"
 #include "platform/editorsettings/AutomationEditorSettings.h"
 #include "platform/settings/Settings.h"
@@ -23,13 +23,6 @@ namespace ostra {
 namespace {
 
 enum ToolSection { ShapeSection = 0, SnapSection = 1, ViewSection = 2 };
-
-// Older snapshots end before the optional section.
-bool OptionalSectionPresent(ProjectBuffer& buffer)
-{
-    const auto* load = dynamic_cast<const ProjectLoadBuffer*>(&buffer);
-    return !load || load->Remaining() >= sizeof(int32_t);
-}
 
 } // namespace
 
@@ -103,7 +96,7 @@ void AutomationEditor::Serialize(ProjectBuffer& buffer, bool serializeFullAppSta
     }
 
     int32_t scrollX = ScrollX(), scrollY = ScrollY();
-    if (OptionalSectionPresent(buffer) && buffer.BeginOptionalSection(serializeFullAppState)) {
+    if (OptionalViewSectionPresent(buffer) && buffer.BeginOptionalSection(serializeFullAppState)) {
         buffer.Serialize(scrollX);
         buffer.Serialize(scrollY);
         buffer.Serialize(zoomX);

@@ -1,26 +1,15 @@
 // The sample editor's settings and its view state in undo snapshots.
 #include "app/OstraStudio.h"
 #include "controls/ToolPanel.h"
+#include "editors/instrument/OptionalViewSection.h"
 #include "editors/instrument/samples/SampleEditor.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectBuffer.h"
-#include "model/project/ProjectLoadBuffer.h"
 #include "model/samples/Sample.h"
 #include "platform/editorsettings/SampleEditorSettings.h"
 #include "platform/settings/Settings.h"
 
 namespace ostra {
-
-namespace {
-
-// Older snapshots end before the optional section.
-bool OptionalSectionPresent(ProjectBuffer& buffer)
-{
-    const auto* load = dynamic_cast<const ProjectLoadBuffer*>(&buffer);
-    return !load || load->Remaining() >= sizeof(int32_t);
-}
-
-} // namespace
 
 void SampleEditor::LoadSettings()
 {
@@ -53,7 +42,7 @@ void SampleEditor::Serialize(ProjectBuffer& buffer, bool serializeFullAppState)
     }
     int32_t scrollX = ScrollX(), scrollY = ScrollY();
     float storedZoomX = zoomX, storedZoomY = zoomY;
-    if (!OptionalSectionPresent(buffer) || !buffer.BeginOptionalSection(serializeFullAppState)) {
+    if (!OptionalViewSectionPresent(buffer) || !buffer.BeginOptionalSection(serializeFullAppState)) {
         if (reading)
             sample = loaded;
         return;

@@ -1,6 +1,7 @@
 // The sample-map editor's view state in undo snapshots, and the application
 // events it follows.
 #include "app/OstraStudio.h"
+#include "editors/instrument/OptionalViewSection.h"
 #include "editors/instrument/samples/SampleMapEditor.h"
 #include "editors/instrument/samples/SampleMapEditorViewport.h"
 #include "model/instruments/Generator.h"
@@ -8,7 +9,6 @@
 #include "model/parameters/ParameterInfo.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectBuffer.h"
-#include "model/project/ProjectLoadBuffer.h"
 #include "model/samples/Sample.h"
 #include "model/samples/SampleMap.h"
 #include "model/samples/SampleParameters.h"
@@ -16,13 +16,6 @@
 namespace ostra {
 
 namespace {
-
-// Older snapshots end before the optional section.
-bool OptionalSectionPresent(ProjectBuffer& buffer)
-{
-    const auto* load = dynamic_cast<const ProjectLoadBuffer*>(&buffer);
-    return !load || load->Remaining() >= sizeof(int32_t);
-}
 
 enum Subscription { Created = 0, Deleted = 1, Renamed = 2 };
 
@@ -52,7 +45,7 @@ void SampleMapEditor::Serialize(ProjectBuffer& buffer, bool serializeFullAppStat
         buffer.Serialize(key);
     int32_t scrollY = ScrollY();
     float storedZoomY = zoomY;
-    const bool section = OptionalSectionPresent(buffer) && buffer.BeginOptionalSection(serializeFullAppState);
+    const bool section = OptionalViewSectionPresent(buffer) && buffer.BeginOptionalSection(serializeFullAppState);
     if (section) {
         buffer.Serialize(scrollY);
         buffer.Serialize(storedZoomY);

@@ -3,27 +3,16 @@
 // table editor's selection, scroll and zoom and the paint mode.
 #include "app/OstraStudio.h"
 #include "controls/ToolPanel.h"
+#include "editors/instrument/OptionalViewSection.h"
 #include "editors/instrument/wavetables/WaveTableEditor.h"
 #include "editors/instrument/wavetables/WaveTableSetEditor.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectBuffer.h"
-#include "model/project/ProjectLoadBuffer.h"
 #include "model/samples/WaveTableSet.h"
 #include "platform/editorsettings/WaveTableSetEditorSettings.h"
 #include "platform/settings/Settings.h"
 
 namespace ostra {
-
-namespace {
-
-// Older snapshots end before the optional section.
-bool OptionalSectionPresent(ProjectBuffer& buffer)
-{
-    const auto* load = dynamic_cast<const ProjectLoadBuffer*>(&buffer);
-    return !load || load->Remaining() >= sizeof(int32_t);
-}
-
-} // namespace
 
 void WaveTableSetEditor::LoadSettings()
 {
@@ -53,7 +42,7 @@ void WaveTableSetEditor::Serialize(ProjectBuffer& buffer, bool serializeFullAppS
     editors[0]->Serialize(buffer);
     editors[1]->Serialize(buffer);
     bool readState = false;
-    if (OptionalSectionPresent(buffer) && buffer.BeginOptionalSection(serializeFullAppState)) {
+    if (OptionalViewSectionPresent(buffer) && buffer.BeginOptionalSection(serializeFullAppState)) {
         editors[0]->SerializeAppState(buffer);
         editors[1]->SerializeAppState(buffer);
         buffer.Serialize(scaleMode);
