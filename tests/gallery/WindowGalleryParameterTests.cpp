@@ -17,6 +17,7 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 #include <X11/Xutil.h>
+#include "gallery/GalleryWindowInput.h"
 
 namespace ostra::gallery {
 namespace {
@@ -57,27 +58,12 @@ protected:
         ASSERT_TRUE(gallery->Open(scene));
         Settle();
     }
-    void Settle()
-    {
-        for (int i = 0; i < 10; i++) {
-            gallery->RunIterations(3);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    void XDoTool(const std::string& args)
-    {
-        std::string command = "xdotool " + args;
-        if (args.rfind("mousemove ", 0) == 0)
-            command = "xdotool mousemove --window " +
-                      std::to_string(glfwGetX11Window(gallery->Window().Handle())) + args.substr(9);
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        Settle();
-    }
+    void Settle() { ostra::testing::SettleGallery(*gallery); }
+    void XDoTool(const std::string& args) { ASSERT_TRUE(ostra::testing::XDoToolOnGallery(*gallery, args)); }
     // The window as the X server holds it, as a PNG in the build tree.
     void SaveScreenshot(const std::string& name)
     {
-        const ostra::testing::Screenshot shot =
-            ostra::testing::CaptureWindowOnScreen(glfwGetX11Display(), glfwGetX11Window(gallery->Window().Handle()));
+        const ostra::testing::Screenshot shot = ostra::testing::CaptureGalleryWindow(*gallery);
         ASSERT_FALSE(shot.Empty());
         const std::string path = std::string(OSTRA_GALLERY_SCREENSHOT_DIR) + "/" + name + ".png";
         EXPECT_TRUE(shot.SavePng(path)) << path;

@@ -26,6 +26,7 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 #include <X11/Xutil.h>
+#include "gallery/GalleryWindowInput.h"
 
 namespace ostra::gallery {
 namespace {
@@ -51,24 +52,8 @@ protected:
         ASSERT_TRUE(gallery->Open(scene));
         Settle();
     }
-    // Lets the window map, poll its events and draw.
-    void Settle()
-    {
-        for (int i = 0; i < 10; i++) {
-            gallery->RunIterations(3);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    void XDoTool(const std::string& args)
-    {
-        const unsigned long id = glfwGetX11Window(gallery->Window().Handle());
-        const std::string command = "xdotool " + std::string(args.find("mousemove") == 0 ? "mousemove --window " +
-                                                                                                std::to_string(id) +
-                                                                                                args.substr(9)
-                                                                                          : args);
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        Settle();
-    }
+    void Settle() { ostra::testing::SettleGallery(*gallery); }
+    void XDoTool(const std::string& args) { ASSERT_TRUE(ostra::testing::XDoToolOnGallery(*gallery, args)); }
     // Sends the input and runs two iterations of the main loop.
     void XDoToolQuick(const std::string& args)
     {
@@ -92,8 +77,7 @@ protected:
     // The window as the X server holds it, as a PNG in the build tree.
     void SaveScreenshot(const std::string& name)
     {
-        const ostra::testing::Screenshot shot =
-            ostra::testing::CaptureWindowOnScreen(glfwGetX11Display(), glfwGetX11Window(gallery->Window().Handle()));
+        const ostra::testing::Screenshot shot = ostra::testing::CaptureGalleryWindow(*gallery);
         ASSERT_FALSE(shot.Empty());
         const std::string path = std::string(OSTRA_GALLERY_SCREENSHOT_DIR) + "/" + name + ".png";
         EXPECT_TRUE(shot.SavePng(path)) << path;

@@ -43,6 +43,7 @@
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
+#include "gallery/GalleryWindowInput.h"
 
 namespace ostra::testing {
 namespace {
@@ -116,26 +117,12 @@ protected:
         return {raw, Point(kStageX + x, kStageY + y)};
     }
 
-    void Settle()
-    {
-        for (int i = 0; i < 10; i++) {
-            gallery->RunIterations(3);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    void XDoTool(const std::string& args)
-    {
-        std::string command = "xdotool " + args;
-        if (args.rfind("mousemove ", 0) == 0)
-            command = "xdotool mousemove --window " +
-                      std::to_string(glfwGetX11Window(gallery->Window().Handle())) + args.substr(9);
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        Settle();
-    }
+    void Settle() { SettleGallery(*gallery); }
+    void XDoTool(const std::string& args) { ASSERT_TRUE(XDoToolOnGallery(*gallery, args)); }
     Screenshot Shot(const std::string& name)
     {
         Settle();
-        Screenshot shot = CaptureWindowOnScreen(glfwGetX11Display(), glfwGetX11Window(gallery->Window().Handle()));
+        Screenshot shot = CaptureGalleryWindow(*gallery);
         EXPECT_FALSE(shot.Empty());
         shot.SavePng(std::string(OSTRA_BINARY_DIR) + "/" + name + ".png");
         return shot;
