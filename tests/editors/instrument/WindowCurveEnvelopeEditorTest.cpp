@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "editors/instrument/EditorSceneWindowTest.h"
 #include "render/Theme.h"
 #include "render/types/Color.h"
 #include "render/types/Point.h"
@@ -35,8 +36,6 @@ using namespace std::chrono_literals;
 namespace ostra::testing {
 namespace {
 
-const std::string Tools = OSTRA_BINARY_DIR "/tests/editors/instrument/tools/editor_probe";
-
 int Distance(Color a, Color b) { return std::abs(a.R() - b.R()) + std::abs(a.G() - b.G()) + std::abs(a.B() - b.B()); }
 
 // Pixels in a square around p that differ clearly from the background.
@@ -49,36 +48,20 @@ int DrawnPixelsAround(const Screenshot& shot, Point p, int half)
     return count;
 }
 
-class WindowCurveEnvelopeEditor : public ::testing::Test {
+class WindowCurveEnvelopeEditor : public EditorSceneWindowTest {
 protected:
+    WindowCurveEnvelopeEditor() : EditorSceneWindowTest("curve") {}
+
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        data = fs::temp_directory_path() / ("ostra-curve-" + std::to_string(getpid()));
-        fs::create_directories(data);
-        song = data / "curve.osp";
-        ASSERT_EQ(Run({"curve", song.string()}).second, 0);
-        // The undo steps must outlive the saves the test checks them by.
-        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
-    }
-    void TearDown() override
-    {
-        studio.Stop();
-        std::error_code ignored;
-        fs::remove_all(data, ignored);
+        EditorSceneWindowTest::SetUp();
     }
 
-    // editor_probe's output and exit status.
-    std::pair<std::string, int> Run(const std::vector<std::string>& arguments)
-    {
-        ChildProcess probe(Tools, arguments, Environment());
-        const std::optional<int> status = probe.WaitForExit(30s);
-        return {probe.Output(), status.value_or(-1)};
-    }
     nlohmann::json CurveOf(const fs::path& file)
     {
-        const auto [text, status] = Run({"dump", file.string()});
+        const auto [text, status] = Probe({"dump", file.string()});
         EXPECT_EQ(status, 0) << text;
         const nlohmann::json dump = nlohmann::json::parse(text);
         for (const auto& envelope : dump["envelopes"])
@@ -88,36 +71,17 @@ protected:
         return {};
     }
 
-    void Save(const fs::path& copyTo)
-    {
-        ASSERT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
-        fs::copy_file(song, copyTo, fs::copy_options::overwrite_existing);
-    }
-
     void StartScene()
     {
-        ASSERT_NO_FATAL_FAILURE(
-            studio.Start(OSTRA_BINARY_DIR "/ostra_gallery", {"editor", "curve", song.string()}, data, song));
-        ASSERT_TRUE(WaitFor("handle: vertex 1 ")) << studio.Output();
-    }
-    bool WaitFor(const std::string& text, size_t count = 1)
-    {
-        for (int i = 0; i < 100; i++) {
-            if (studio.Occurrences(text) >= count)
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
+        ASSERT_NO_FATAL_FAILURE(StartGalleryScene());
+        ASSERT_TRUE(WaitForLog("handle: vertex 1 ")) << studio.Output();
     }
     // The last logged position of a handle, in window pixels.
-    std::optional<Point> Handle(const std::string& kind, int index)
+    std::optional<Point> Handle(const std::string& what, int index)
     {
-        const std::string output = studio.Output();
-        const std::regex line("handle: " + kind + " " + std::to_string(index) + " (-?\\d+),(-?\\d+)");
-        std::optional<Point> found;
-        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-            found = Point(std::stoi((*it)[1]), std::stoi((*it)[2]));
-        return found;
+        const std::map<int, Point> handles = Handles(what);
+        const auto found = handles.find(index);
+        return found == handles.end() ? std::nullopt : std::optional<Point>(found->second);
     }
     struct View {
         Rectangle area;
@@ -133,17 +97,7 @@ protected:
                          std::stof((*it)[5]), std::stof((*it)[6])};
         return found;
     }
-    Screenshot Shot(const std::string& name)
-    {
-        Screenshot shot = CaptureWindow(studio.Window());
-        EXPECT_FALSE(shot.Empty());
-        shot.SavePng(fs::path(OSTRA_BINARY_DIR) / ("WindowCurveEnvelopeEditor-" + name + ".png"));
-        return shot;
-    }
-
-    fs::path data;
-    fs::path song;
-    StudioWindowSession studio{300ms};
+    Screenshot CurveShot(const std::string& name) { return Shot("WindowCurveEnvelopeEditor-" + name + ".png"); }
 };
 
 TEST_F(WindowCurveEnvelopeEditor, TheAttackEndIsDrawnAndADragOfItIsOneStepThatUndoRestores)
@@ -155,7 +109,7 @@ TEST_F(WindowCurveEnvelopeEditor, TheAttackEndIsDrawnAndADragOfItIsOneStepThatUn
     ASSERT_TRUE(view && attackEnd && start) << studio.Output();
     std::this_thread::sleep_for(500ms);
 
-    Screenshot shot = Shot("before");
+    Screenshot shot = CurveShot("before");
     EXPECT_GT(DrawnPixelsAround(shot, *attackEnd, 4), 20) << "the vertex at the attack end";
     // The line rises from the first vertex to it; the fill lies below it.
     const Point midway((start->x + attackEnd->x) / 2, (start->y + attackEnd->y) / 2);
@@ -170,14 +124,14 @@ TEST_F(WindowCurveEnvelopeEditor, TheAttackEndIsDrawnAndADragOfItIsOneStepThatUn
     for (int step = 1; step <= 4; step++)
         studio.MoveTo(attackEnd->x + dx * step / 4, attackEnd->y + dy * step / 4);
     studio.XDoTool("mouseup 1");
-    ASSERT_TRUE(WaitFor("undo: ended")) << studio.Output();
+    ASSERT_TRUE(WaitForLog("undo: ended")) << studio.Output();
     EXPECT_EQ(studio.Occurrences("undo: ended"), 1u) << "one drag, one step\n" << studio.Output();
     std::this_thread::sleep_for(500ms);
     const std::optional<Point> moved = Handle("vertex", 1);
     ASSERT_TRUE(moved);
     EXPECT_NEAR(moved->x, attackEnd->x + dx, 1);
     EXPECT_NEAR(moved->y, attackEnd->y + dy, 1);
-    shot = Shot("dragged");
+    shot = CurveShot("dragged");
     EXPECT_GT(DrawnPixelsAround(shot, *moved, 4), 20) << "the vertex where the pointer left it";
 
     const fs::path saved = data / "dragged.osp";
@@ -194,7 +148,7 @@ TEST_F(WindowCurveEnvelopeEditor, TheAttackEndIsDrawnAndADragOfItIsOneStepThatUn
     EXPECT_EQ(after["curve"]["vertices"].size(), written["curve"]["vertices"].size());
 
     studio.Keys("ctrl+z");
-    ASSERT_TRUE(WaitFor("undo: undone")) << studio.Output();
+    ASSERT_TRUE(WaitForLog("undo: undone")) << studio.Output();
     const fs::path undone = data / "undone.osp";
     ASSERT_NO_FATAL_FAILURE(Save(undone));
     EXPECT_EQ(CurveOf(undone)["curve"], written["curve"]);

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "editors/instrument/EditorSceneWindowTest.h"
 #include "platform/media/WaveFile.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
@@ -32,26 +33,10 @@ namespace ostra::testing {
 namespace {
 
 const std::string Bin = OSTRA_BINARY_DIR;
-const std::string EditorProbe = Bin + "/tests/editors/instrument/tools/editor_probe";
 const std::string RenderProbe = Bin + "/tests/engine/tools/render_probe";
 // The sequencer's track headers: 160 pixels wide with the mixer hidden.
 constexpr int HeadersWidth = 160;
 constexpr int HeaderX = 100;
-
-std::string Run(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        if (pclose(pipe) != 0)
-            ADD_FAILURE() << command;
-    }
-    return output;
-}
-
-nlohmann::json Dump(const fs::path& project) { return nlohmann::json::parse(Run(EditorProbe + " dump " + project.string())); }
 
 // When the note first reaches its peak: the start of the first 5 ms window
 // whose RMS lies within 1 % of the loudest window's.
@@ -82,31 +67,37 @@ struct Box {
     int CenterY() const { return y + height / 2; }
 };
 
-class WindowEnvelopeEditorsTest : public ::testing::Test {
+class WindowEnvelopeEditorsTest : public EditorSceneWindowTest {
 protected:
+    // Keys go to the focused window, as typed.
+    WindowEnvelopeEditorsTest() : EditorSceneWindowTest("adsr", KeyDelivery::ToFocus) {}
+
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        data = fs::temp_directory_path() / ("ostra-envelopes-" + std::to_string(getpid()));
-        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
-        project = data / "adsr.osp";
-        ASSERT_EQ(std::system((EditorProbe + " adsr " + project.string()).c_str()), 0);
+        EditorSceneWindowTest::SetUp();
     }
     void TearDown() override
     {
         if (studio.Running())
             studio.Close();
-        std::error_code ignored;
-        fs::remove_all(data, ignored);
+        EditorSceneWindowTest::TearDown();
+    }
+
+    nlohmann::json Dump(const fs::path& file)
+    {
+        const auto [text, status] = Probe({"dump", file.string()});
+        EXPECT_EQ(status, 0) << text;
+        return nlohmann::json::parse(text);
     }
 
     void StartScene()
     {
-        const std::string command = "exec '" + Bin + "/ostra_gallery' editor adsr '" + project.string() + "' 2>'" +
+        const std::string command = "exec '" + Bin + "/ostra_gallery' editor adsr '" + song.string() + "' 2>'" +
                                     (data / "scene.log").string() + "'";
         studio.ReadLogFrom(data / "scene.log");
-        ASSERT_NO_FATAL_FAILURE(studio.Start("/bin/sh", {"-c", command}, data, project));
+        ASSERT_NO_FATAL_FAILURE(studio.Start("/bin/sh", {"-c", command}, data, song));
     }
 
     // The last line of the scene's log starting with `prefix`, once there is
@@ -151,29 +142,22 @@ protected:
     }
 
     // Saves and waits until the file has changed.
-    void Save() { EXPECT_TRUE(studio.SaveWithCtrlS(project)); }
+    void Save() { EXPECT_TRUE(studio.SaveWithCtrlS(song)); }
 
     // After the next frame has been drawn.
     Screenshot Shot(const std::string& name)
     {
         std::this_thread::sleep_for(500ms);
-        Screenshot shot = CaptureWindow(studio.Window());
-        EXPECT_TRUE(shot.SavePng(fs::path(Bin) / name));
-        return shot;
+        return EditorSceneWindowTest::Shot(name);
     }
-
-    fs::path data;
-    fs::path project;
-    // Keys go to the focused window, as typed.
-    StudioWindowSession studio{300ms, KeyDelivery::ToFocus};
 };
 
 TEST_F(WindowEnvelopeEditorsTest, DraggingTheAttackVertexLengthensTheAttackTheNotePeaksLaterAndCtrlZTakesItBack)
 {
-    const nlohmann::json original = Dump(project);
+    const nlohmann::json original = Dump(song);
     const double attackBefore = original["envelopes"][0]["adsr"]["attack"];
     ASSERT_NEAR(attackBefore, 0.1, 1e-6);
-    ASSERT_EQ(std::system((RenderProbe + " " + project.string() + " " + (data / "before.wav").string()).c_str()), 0);
+    ASSERT_EQ(std::system((RenderProbe + " " + song.string() + " " + (data / "before.wav").string()).c_str()), 0);
     const double peakBefore = PeakTime(data / "before.wav");
 
     ASSERT_NO_FATAL_FAILURE(StartScene());
@@ -198,7 +182,7 @@ TEST_F(WindowEnvelopeEditorsTest, DraggingTheAttackVertexLengthensTheAttackTheNo
     Save();
 
     // The attack grows by the dragged pixels over the zoomed width, within a pixel.
-    const nlohmann::json dragged = Dump(project);
+    const nlohmann::json dragged = Dump(song);
     const double attackAfter = dragged["envelopes"][0]["adsr"]["attack"];
     const double secondsPerPixel = 1.0 / (zoomX * double(area[2]));
     EXPECT_NEAR(attackAfter - attackBefore, dx * secondsPerPixel, secondsPerPixel);
@@ -211,7 +195,7 @@ TEST_F(WindowEnvelopeEditorsTest, DraggingTheAttackVertexLengthensTheAttackTheNo
     EXPECT_GT(shot.Brightness(moved[0], moved[1]), 150);
 
     // Heard: the note peaks later by the attack's growth.
-    ASSERT_EQ(std::system((RenderProbe + " " + project.string() + " " + (data / "after.wav").string()).c_str()), 0);
+    ASSERT_EQ(std::system((RenderProbe + " " + song.string() + " " + (data / "after.wav").string()).c_str()), 0);
     EXPECT_NEAR(PeakTime(data / "after.wav") - peakBefore, attackAfter - attackBefore, 0.010);
 
     // Ctrl+Z gives back the exact project.
@@ -219,7 +203,7 @@ TEST_F(WindowEnvelopeEditorsTest, DraggingTheAttackVertexLengthensTheAttackTheNo
     studio.Keys("ctrl+z");
     EXPECT_EQ(WaitForLine("undo: undone", linesBeforeUndo).rfind("undo: undone Envelope", 0), 0u);
     Save();
-    EXPECT_EQ(Dump(project)["hash"], original["hash"]);
+    EXPECT_EQ(Dump(song)["hash"], original["hash"]);
 }
 
 TEST_F(WindowEnvelopeEditorsTest, TheInstrumentPanelEmbedsACompactEditorWhoseEditButtonOpensTheFullOne)

@@ -31,6 +31,7 @@
 #include "render/types/Color.h"
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
+#include "editors/instrument/EditorSceneWindowTest.h"
 #include "startup/ScreenshotColors.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
@@ -82,62 +83,32 @@ struct ViewportLine {
     float zoomX = 0.0f;
 };
 
-class WindowSampleEditors : public ::testing::Test {
+class WindowSampleEditors : public EditorSceneWindowTest {
 protected:
-    void SetUp() override
+    WindowSampleEditors() : EditorSceneWindowTest("sample") {}
+
+    void WriteProject() override
     {
-        data = fs::temp_directory_path() / ("ostra-sample-editors-" + std::to_string(getpid()));
-        // Saving keeps the undo history, so a step can be saved and then undone.
-        WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
         const fs::path wav = data / "tone.wav";
         ChildProcess sox("/usr/bin/sox",
                          {"-n", "-r", "44100", "-b", "16", "-c", "2", wav.string(), "synth", "2", "sine", "440",
                           "sine", "660"},
                          Environment());
         ASSERT_EQ(sox.WaitForExit(30s), std::optional<int>(0)) << sox.Output();
-        song = data / "tone.osp";
-        ChildProcess probe(OSTRA_BINARY_DIR "/tests/editors/instrument/tools/editor_probe",
-                           {"sample", wav.string(), song.string()}, Environment());
-        ASSERT_EQ(probe.WaitForExit(30s), std::optional<int>(0)) << probe.Output();
-    }
-    void TearDown() override
-    {
-        studio.Stop();
-        std::error_code ignored;
-        fs::remove_all(data, ignored);
+        ASSERT_NO_FATAL_FAILURE(RunProbe({"sample", wav.string(), song.string()}));
     }
 
-    void StartScene(const std::string& kind, const std::string& ready)
+    void StartScene(const std::string& scene, const std::string& ready)
     {
-        ASSERT_NO_FATAL_FAILURE(
-            studio.Start(OSTRA_BINARY_DIR "/ostra_gallery", {"editor", kind, song.string()}, data, song));
-        for (int i = 0; i < 50 && studio.Occurrences(ready) == 0; i++)
-            std::this_thread::sleep_for(100ms);
-        ASSERT_GT(studio.Occurrences(ready), 0u) << studio.Output();
+        ASSERT_NO_FATAL_FAILURE(StartGalleryScene(scene));
+        ASSERT_TRUE(WaitForLog(ready)) << studio.Output();
         std::this_thread::sleep_for(500ms);
     }
     // Saved by the program, then copied aside and read back.
     std::unique_ptr<Project> SaveAs(const std::string& name)
     {
-        EXPECT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
-        fs::copy_file(song, data / name, fs::copy_options::overwrite_existing);
+        Save(data / name);
         return LoadProject(data / name);
-    }
-    Screenshot Shot(const std::string& name)
-    {
-        Screenshot shot = CaptureWindow(studio.Window());
-        EXPECT_TRUE(shot.SavePng(fs::path(OSTRA_BINARY_DIR) / name));
-        return shot;
-    }
-    // The latest "<what> <index> <x>,<y>" position the scene logged for each index.
-    std::map<int, Point> Handles(const std::string& what)
-    {
-        const std::string output = studio.Output();
-        const std::regex line("handle: " + what + " (\\d+) (-?\\d+),(-?\\d+)");
-        std::map<int, Point> handles;
-        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-            handles[std::stoi((*it)[1])] = Point(std::stoi((*it)[2]), std::stoi((*it)[3]));
-        return handles;
     }
     // The viewports of the latest report, top first.
     std::vector<ViewportLine> Viewports(const std::string& name)
@@ -168,10 +139,6 @@ protected:
             return std::nullopt;
         return Point(std::stoi(found[1]) + std::stoi(found[3]) - 12, std::stoi(found[2]) + std::stoi(found[4]) / 2);
     }
-
-    fs::path data;
-    fs::path song;
-    StudioWindowSession studio{300ms};
 };
 
 TEST_F(WindowSampleEditors, TrimStartDraggedAlongTheRulerMovesByItsPixelsAsOneStepThatUndoes)
