@@ -66,9 +66,16 @@ void ChipVoice::Render(float* stereo, int frames)
 void ChipVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
 {
     StartRender();
-    const SharedOutputGains gains = SharedGains(pan_, hardPan_, level);
-    output.Restate(shownGains_, gains, dac_, slowLevel_);
-    shownGains_ = gains;
+    if (pan_ != gainsPan_ || hardPan_ != gainsHardPan_ || level != gainsLevel_) {
+        gainsPan_ = pan_;
+        gainsHardPan_ = hardPan_;
+        gainsLevel_ = level;
+        gains_ = SharedGains(pan_, hardPan_, level);
+    }
+    if (gains_.mono != shownGains_.mono || gains_.left != shownGains_.left || gains_.right != shownGains_.right) {
+        output.Restate(shownGains_, gains_, dac_, slowLevel_);
+        shownGains_ = gains_;
+    }
     // Times of DAC changes count from the start of the block the output
     // reads next, so the block is run in one piece.
     frames = std::min(frames, SharedBandLimitedOutput::kMaxFrames);

@@ -14,6 +14,7 @@
 // lets the held level decay, so the voice fades instead of cutting.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "dsp/BandLimitFilter.h"
 #include "dsp/BandLimitedSteps.h"
@@ -40,6 +41,28 @@ struct ChipTimer {
             t += period;
         }
         remaining = t - clocks;
+    }
+};
+
+// A register value computed from one parameter, recomputed only when the
+// parameter changes: the conversions (rounding, logarithms, divisions) run
+// at every render otherwise, though notes hold their pitch and level for
+// many frames. Starts unset, so the first read always computes.
+template <class Value>
+struct ParameterRegister {
+    float input = std::numeric_limits<float>::quiet_NaN();
+    Value value{};
+
+    template <class Convert>
+    Value From(float parameter, Convert&& convert)
+    {
+        // NaN compares unequal to itself, so a NaN parameter is converted
+        // every time, as it was before.
+        if (!(parameter == input)) {
+            input = parameter;
+            value = convert(parameter);
+        }
+        return value;
     }
 };
 
@@ -145,6 +168,11 @@ private:
     SharedBandLimitedOutput* shared_ = nullptr;
     // The scales dac_ stands at in the shared output (none while not in one).
     SharedOutputGains shownGains_{};
+    // The scales for the pan, hard pan and level last asked for: worked out
+    // again only when one of them changes.
+    SharedOutputGains gains_{};
+    float gainsPan_ = std::numeric_limits<float>::quiet_NaN(), gainsLevel_ = 0.0f;
+    int gainsHardPan_ = 0;
     // The DAC level as the shared bass cut's low-pass sees it, kept from the
     // mean of each block drawn there (the DAC's area over the block so far,
     // up to clock areaClock_).

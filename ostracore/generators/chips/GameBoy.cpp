@@ -61,13 +61,13 @@ void GameBoySquareVoice::KeyOn()
 
 void GameBoySquareVoice::WriteRegisters()
 {
-    x_ = FrequencyRegister(frequency_);
-    volume_ = VolumeRegister(gain_, 15);
+    x_ = frequencyRegister_.From(frequency_, FrequencyRegister);
+    volume_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 15); });
 }
 
 void GameBoySquareVoice::RunClocks(double clocks)
 {
-    const uint8_t* pattern = kDutyPatterns[RegisterValue(duty_, 0, 3)];
+    const uint8_t* pattern = kDutyPatterns[dutyRegister_.From(duty_, [](float d) { return RegisterValue(d, 0, 3); })];
     float high = volume_ * kDacStep;
     SetDac(0.0, pattern[step_] ? high : 0.0f);
     timer_.Run(clocks, 4.0 * (2048 - x_), [&](double t) {
@@ -113,8 +113,8 @@ void GameBoyWaveVoice::KeyOn()
 
 void GameBoyWaveVoice::WriteRegisters()
 {
-    x_ = FrequencyRegister(frequency_);
-    level_ = VolumeRegister(gain_, 3);
+    x_ = frequencyRegister_.From(frequency_, FrequencyRegister);
+    level_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 3); });
 }
 
 int GameBoyWaveVoice::Shift() const
@@ -180,7 +180,7 @@ void GameBoyNoiseVoice::WriteRegisters()
         dividerTarget_ = target;
         divider_ = NearestDivider(target);
     }
-    volume_ = VolumeRegister(gain_, 15);
+    volume_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 15); });
 }
 
 void GameBoyNoiseVoice::RunClocks(double clocks)

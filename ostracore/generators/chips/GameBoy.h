@@ -37,6 +37,7 @@ private:
     int volume_ = 0;
     int step_ = 0;
     ChipTimer timer_;
+    ParameterRegister<int> frequencyRegister_, volumeRegister_, dutyRegister_;
 };
 
 class GameBoyWaveVoice final : public GameBoyVoice {
@@ -62,6 +63,7 @@ private:
     int level_ = 0;
     int position_ = 0;
     ChipTimer timer_;
+    ParameterRegister<int> frequencyRegister_, volumeRegister_;
 };
 
 class GameBoyNoiseVoice final : public GameBoyVoice {
@@ -91,6 +93,7 @@ private:
     int volume_ = 0;
     uint16_t lfsr_ = 0x7FFF;
     ChipTimer timer_;
+    ParameterRegister<int> volumeRegister_;
 };
 
 } // namespace oc

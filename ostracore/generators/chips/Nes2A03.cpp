@@ -58,15 +58,15 @@ void NesSquareVoice::WriteHighPeriodBits(int period)
 
 void NesSquareVoice::WriteRegisters()
 {
-    int period = TimerPeriod(frequency_, 16.0);
+    int period = periodRegister_.From(frequency_, [](float f) { return TimerPeriod(f, 16.0); });
     WriteHighPeriodBits(period);
     period_ = period;
-    volume_ = VolumeRegister(gain_, 15);
+    volume_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 15); });
 }
 
 void NesSquareVoice::RunClocks(double clocks)
 {
-    const uint8_t* sequence = kDutySequences[RegisterValue(duty_, 0, 3)];
+    const uint8_t* sequence = kDutySequences[dutyRegister_.From(duty_, [](float d) { return RegisterValue(d, 0, 3); })];
     float high = Muted() ? 0.0f : static_cast<float>(volume_) * nes::kPulseStep;
     SetDac(0.0, sequence[step_] ? high : 0.0f);
     // The pulse timer runs on the APU clock, half the CPU clock.
@@ -82,7 +82,7 @@ NesTriangleVoice::NesTriangleVoice(float sampleRate) : ChipVoice(sampleRate, nes
 
 void NesTriangleVoice::WriteRegisters()
 {
-    period_ = TimerPeriod(frequency_, 32.0);
+    period_ = periodRegister_.From(frequency_, [](float f) { return TimerPeriod(f, 32.0); });
 }
 
 void NesTriangleVoice::RunClocks(double clocks)
@@ -137,8 +137,8 @@ int NesNoiseVoice::PeriodIndexFor(float frequency)
 
 void NesNoiseVoice::WriteRegisters()
 {
-    period_ = kPeriods[PeriodIndexFor(frequency_)];
-    volume_ = VolumeRegister(gain_, 15);
+    period_ = periodRegister_.From(frequency_, [](float f) { return kPeriods[PeriodIndexFor(f)]; });
+    volume_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 15); });
 }
 
 void NesNoiseVoice::RunClocks(double clocks)

@@ -43,6 +43,7 @@ private:
     int volume_ = 0;
     int step_ = 0;
     ChipTimer timer_;
+    ParameterRegister<int> periodRegister_, volumeRegister_, dutyRegister_;
 };
 
 // The MMC5 pulse channels are the console's pulse without the sweep unit,
@@ -67,6 +68,7 @@ private:
     int period_ = 0;
     int step_ = 0;
     ChipTimer timer_;
+    ParameterRegister<int> periodRegister_;
 };
 
 class NesNoiseVoice final : public ChipVoice {
@@ -90,6 +92,7 @@ private:
     int volume_ = 0;
     uint16_t lfsr_ = 1;
     ChipTimer timer_;
+    ParameterRegister<int> periodRegister_, volumeRegister_;
 };
 
 class NesDpcmVoice final : public ChipVoice {
