@@ -78,6 +78,10 @@ public:
         level_ = level;
         StartNextBlock(frames);
     }
+    // The level's changes over the current block, one per sample, for a
+    // caller that filters them itself; Advance then starts the next block.
+    const float* Changes() const { return deltas_.data(); }
+    void Advance(int frames) { StartNextBlock(frames < maxFrames_ ? frames : maxFrames_); }
     // Builds the shared kernel table (a few milliseconds, once per process)
     // if nothing has yet: the audio system does so when it is made, so that
     // no render waits for it.

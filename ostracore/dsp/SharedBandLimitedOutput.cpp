@@ -14,6 +14,9 @@ void SharedBandLimitedOutput::Configure(const BandLimitSettings& settings, float
     monoFilter_.Configure(settings, sampleRate);
     leftFilter_.Configure(settings, sampleRate);
     rightFilter_.Configure(settings, sampleRate);
+    monoChanges_.Configure(settings, sampleRate);
+    leftChanges_.Configure(settings, sampleRate);
+    rightChanges_.Configure(settings, sampleRate);
     // The same pole as the filter's bass cut.
     bassPole_ = settings.highPassFrequency > 0.0f
                     ? std::exp(-6.28318530718f * settings.highPassFrequency / sampleRate)
@@ -61,8 +64,39 @@ float SharedBandLimitedOutput::ReadAdd(float* stereo, int frames, bool measure)
     return peak;
 }
 
+void SharedBandLimitedOutput::AddBlockOfChanges(float* stereo, int frames)
+{
+    float filtered[kMaxFrames];
+    // A part with no change in the block and its filter at rest adds nothing.
+    if (mono_.Pending() || !monoChanges_.Resting()) {
+        monoChanges_.Process(mono_.Changes(), filtered, frames);
+        for (int i = 0; i < frames; ++i) {
+            stereo[2 * i] += filtered[i];
+            stereo[2 * i + 1] += filtered[i];
+        }
+    }
+    mono_.Advance(frames);
+    if (panned_) {
+        float right[kMaxFrames];
+        leftChanges_.Process(left_.Changes(), filtered, frames);
+        rightChanges_.Process(right_.Changes(), right, frames);
+        left_.Advance(frames);
+        right_.Advance(frames);
+        for (int i = 0; i < frames; ++i) {
+            stereo[2 * i] += filtered[i];
+            stereo[2 * i + 1] += right[i];
+        }
+    }
+}
+
 void SharedBandLimitedOutput::AddBlock(float* stereo, int frames)
 {
+    if (monoFilter_.BassOn()) {
+        AddBlockOfChanges(stereo, frames);
+        if (afterLeft_ != 0.0f || afterRight_ != 0.0f)
+            TakeBackAfterFilters(stereo, frames);
+        return;
+    }
     const bool treble = monoFilter_.TrebleOn(), bass = monoFilter_.BassOn();
     if (treble)
         bass ? AddMono<true, true>(stereo, frames) : AddMono<true, false>(stereo, frames);
@@ -125,6 +159,9 @@ void SharedBandLimitedOutput::Reset()
     monoFilter_.Reset();
     leftFilter_.Reset();
     rightFilter_.Reset();
+    monoChanges_.Reset();
+    leftChanges_.Reset();
+    rightChanges_.Reset();
     panned_ = false;
 }
 

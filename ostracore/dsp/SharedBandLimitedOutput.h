@@ -9,6 +9,7 @@
 // voices into a left and a right one. The left filter hears mono + left, the
 // right one mono + right.
 #include "dsp/BandLimitFilter.h"
+#include "dsp/BandLimitFilterOfChanges.h"
 #include "dsp/BandLimitedSteps.h"
 #include "system/GeneratorUnit.h"
 
@@ -87,9 +88,12 @@ private:
     // The filters are linear, so the mono part has a filter of its own and
     // is added to both sides after it; a synth of centred voices filters once.
     BandLimitFilter monoFilter_, leftFilter_, rightFilter_;
+    // With the bass cut on, the filters run on the level's changes instead.
+    BandLimitFilterOfChanges monoChanges_, leftChanges_, rightChanges_;
     // Whether a panned voice has drawn since the last reset.
     bool panned_ = false;
     void AddBlock(float* stereo, int frames);
+    void AddBlockOfChanges(float* stereo, int frames);
     template <bool kTreble, bool kBass>
     void AddMono(float* stereo, int frames);
     void TakeBackAfterFilters(float* stereo, int frames);
