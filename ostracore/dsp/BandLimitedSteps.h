@@ -93,20 +93,16 @@ public:
     void Reset();
 
 private:
+    // Draws runs of chip samples with the same kernel and bookkeeping.
+    friend class DenseBandLimitedSteps;
+
     // Adds delta times a kernel row, four taps at a time: the same products
     // and sums as one tap at a time, in a quarter of the instructions. Chips
     // add a step every chip sample, so this is much of their cost.
     static void AddKernel(float* d, const float* taps, float delta)
     {
-        using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-        const Quad scale = {delta, delta, delta, delta};
-        for (int t = 0; t < kTaps; t += 4) {
-            Quad sum, tap;
-            std::memcpy(&sum, d + t, sizeof sum);
-            std::memcpy(&tap, taps + t, sizeof tap);
-            sum += scale * tap;
-            std::memcpy(d + t, &sum, sizeof sum);
-        }
+#pragma GCC novector
+        for (int t = 0; t < kTaps; ++t) d[t] += delta * taps[t];
     }
 
     // Carries what reaches past a block of `frames` (kernel tails, steps

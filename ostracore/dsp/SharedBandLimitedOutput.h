@@ -11,6 +11,7 @@
 #include "dsp/BandLimitFilter.h"
 #include "dsp/BandLimitFilterOfChanges.h"
 #include "dsp/BandLimitedSteps.h"
+#include "dsp/DenseBandLimitedSteps.h"
 #include "system/GeneratorUnit.h"
 
 namespace oc {
@@ -58,6 +59,17 @@ public:
         left_.AddSmooth(sample, delta * g.left);
         right_.AddSmooth(sample, delta * g.right);
         panned_ = true;
+    }
+    // AddStep for each change of a run of chip samples starting from `from`.
+    void AddStepRun(const DenseRun& run, float from, const SharedOutputGains& g)
+    {
+        if (g.mono != 0.0f) {
+            DenseBandLimitedSteps::Draw(mono_, run, from, g.mono);
+            return;
+        }
+        DenseBandLimitedSteps::Draw(left_, run, from, g.left);
+        if (DenseBandLimitedSteps::Draw(right_, run, from, g.right) > 0)
+            panned_ = true;
     }
     // Moves a voice's standing level from one set of scales to another at
     // the start of the block: a pan or level change is a step of its own.

@@ -27,6 +27,28 @@ void ChipVoice::SetDacSmooth(int sample, float level)
     dac_ = level;
 }
 
+void ChipVoice::SetDacRun(double firstClock, double clockPeriod, const float* levels, int count)
+{
+    if (count <= 0)
+        return;
+    const DenseRun run{firstClock, clockPeriod, samplesPerClock_, levels, count};
+    if (!shared_) {
+        DenseBandLimitedSteps::Draw(steps_, run, dac_, 1.0f);
+        dac_ = levels[count - 1];
+        return;
+    }
+    shared_->AddStepRun(run, dac_, shownGains_);
+    // The DAC's area over the block, kept as SetDac keeps it.
+    double t = firstClock;
+    for (int k = 0; k < count; ++k, t += clockPeriod) {
+        if (levels[k] == dac_)
+            continue;
+        blockArea_ += dac_ * (t - areaClock_);
+        areaClock_ = t;
+        dac_ = levels[k];
+    }
+}
+
 void ChipVoice::ConfigureFilterIfChanged()
 {
     const BandLimitSettings& s = bandLimit_;

@@ -126,6 +126,11 @@ protected:
         dac_ = level;
     }
 
+    // SetDac for each of `count` levels of a chip that puts out a level
+    // every `clockPeriod` clocks from `firstClock` on (the period added once
+    // per level): the same steps, drawn in one pass after the chip's loop.
+    void SetDacRun(double firstClock, double clockPeriod, const float* levels, int count);
+
     // For generators that change their output many times per output sample
     // (noise at its top rates): the output is the mean level over each
     // sample, exact in area, at one update per sample instead of one

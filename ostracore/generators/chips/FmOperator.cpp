@@ -51,6 +51,18 @@ float Waveform(int waveform, uint32_t index)
     }
 }
 
+const float* WaveformTable(int waveform)
+{
+    static const std::array<std::array<float, 1 << kWaveBits>, 8> tables = [] {
+        std::array<std::array<float, 1 << kWaveBits>, 8> t{};
+        for (int w = 0; w < 8; ++w)
+            for (uint32_t i = 0; i < (1u << kWaveBits); ++i)
+                t[static_cast<std::size_t>(w)][i] = Waveform(w, i);
+        return t;
+    }();
+    return tables[static_cast<std::size_t>(waveform & 7)].data();
+}
+
 } // namespace fm
 
 namespace {

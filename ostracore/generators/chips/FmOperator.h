@@ -40,6 +40,9 @@ inline int32_t ModulationUnits(float modulation) { return static_cast<int32_t>(m
 // 4 alternating sine, 5 alternating absolute sine, 6 square, 7 derived
 // square) at a 10-bit phase index.
 float Waveform(int waveform, uint32_t index);
+// Waveform w (0..7) at every 10-bit index, built once: a lookup instead of
+// the choice of shape per sample.
+const float* WaveformTable(int waveform);
 } // namespace fm
 
 enum class EnvelopePhase : uint8_t { kAttack, kDecay, kSustain, kRelease, kOff };

@@ -184,18 +184,83 @@ inline float Connect(float o1, Op&& op)
 
 } // namespace
 
+namespace {
+
+constexpr int kStretch = 64; // samples per stretch; a 32-frame block at 48 kHz is 34
+
+// The tremolo and vibrato of a stretch of samples, worked out before it.
+struct LfoStretch {
+    int tremoloUnits[kStretch];
+    uint32_t steps[4][kStretch]; // phase increments per operator
+};
+
+struct LfoSettings {
+    double tremoloStep, vibratoStep, tremoloDb, vibratoCents;
+    int operators;
+    const uint32_t* increment;
+    const bool* vibrato;
+    bool anyVibrato;
+};
+
+// The LFO values of the next n samples; advances both triangles. Nothing
+// here chains from sample to sample but the phases, and the rest runs in
+// vectors, four wide where the processor has them (the same products and
+// sums either way).
+__attribute__((target_clones("avx2", "default")))
+void RunLfo(int n, const LfoSettings& set, double& tremoloPhase, double& vibratoPhase, LfoStretch& lfo)
+{
+    double tremolo[kStretch], vibrato[kStretch];
+    double tp = tremoloPhase, vp = vibratoPhase;
+    for (int s = 0; s < n; ++s) {
+        tremolo[s] = tp < 0.5 ? 2.0 * tp : 2.0 - 2.0 * tp;
+        vibrato[s] = vp < 0.5 ? 4.0 * vp - 1.0 : 3.0 - 4.0 * vp;
+        tp += set.tremoloStep;
+        if (tp >= 1.0)
+            tp -= 1.0;
+        vp += set.vibratoStep;
+        if (vp >= 1.0)
+            vp -= 1.0;
+    }
+    tremoloPhase = tp;
+    vibratoPhase = vp;
+    const double tremoloDb = set.tremoloDb;
+    for (int s = 0; s < n; ++s)
+        lfo.tremoloUnits[s] = static_cast<int>(tremoloDb * tremolo[s] / fm::kUnitDb);
+    double factor[kStretch];
+    if (set.anyVibrato) {
+        const double cents = set.vibratoCents;
+        for (int s = 0; s < n; ++s)
+            factor[s] = fm::CentsFactor(cents * vibrato[s]);
+    }
+    for (int i = 0; i < set.operators; ++i) {
+        uint32_t* steps = lfo.steps[i];
+        const uint32_t increment = set.increment[i];
+        if (!set.anyVibrato || !set.vibrato[i]) {
+            for (int s = 0; s < n; ++s)
+                steps[s] = increment;
+            continue;
+        }
+        // The increments stay below 2^31, where the signed conversion
+        // truncates as the unsigned one would, and faster.
+        const double exact = increment;
+        for (int s = 0; s < n; ++s)
+            steps[s] = static_cast<uint32_t>(static_cast<int32_t>(exact * factor[s]));
+    }
+}
+
+} // namespace
+
 template <OplFamilyVoice::Connection kConnection>
 void OplFamilyVoice::RunChip(double clocks)
 {
     constexpr int kOperators =
         kConnection == Connection::kTwoSerial || kConnection == Connection::kTwoParallel ? 2 : 4;
-    const double tremoloStep = kTremoloHz / chipRate_, vibratoStep = kVibratoHz / chipRate_;
-    const double tremoloDb = TremoloDepthDb(), vibratoCents = VibratoDepthCents();
     // The run's state lives in locals, so that it stays in registers; the
     // phases advance without the mask, which the waveform index and the
     // write back apply.
     uint32_t phase[kOperators], increment[kOperators], idle[kOperators];
-    int amMask[kOperators], waveform[kOperators];
+    int amMask[kOperators];
+    const float* wave[kOperators];
     bool vibrato[kOperators];
     bool anyVibrato = false;
     for (int i = 0; i < kOperators; ++i) {
@@ -203,10 +268,12 @@ void OplFamilyVoice::RunChip(double clocks)
         increment[i] = increments_[i];
         idle[i] = operators_[i].EnvelopeIdleMask();
         amMask[i] = settings_[i].am ? -1 : 0;
-        waveform[i] = settings_[i].waveform;
+        wave[i] = fm::WaveformTable(settings_[i].waveform);
         vibrato[i] = settings_[i].vibrato;
         anyVibrato = anyVibrato || vibrato[i];
     }
+    const LfoSettings lfoSettings{kTremoloHz / chipRate_, kVibratoHz / chipRate_, TremoloDepthDb(), VibratoDepthCents(),
+                                  kOperators, increment, vibrato, anyVibrato};
     // A clock with counter & idleAll not 0 leaves every operator as it is.
     uint32_t idleAll = *std::min_element(idle, idle + kOperators);
     RefreshAttenuation();
@@ -221,64 +288,57 @@ void OplFamilyVoice::RunChip(double clocks)
         gainTremolo = tremoloUnits;
     };
     lookUpGains(0);
-    const float* sine = sineTable_;
     auto op = [&](int i, float modulation) {
         const uint32_t index = (phase[i] >> kIndexShift) + static_cast<uint32_t>(fm::ModulationUnits(modulation));
-        const float wave = waveform[i] == 0 ? sine[index & 1023] : fm::Waveform(waveform[i], index);
-        return wave * gain[i];
+        return wave[i][index & 1023] * gain[i];
     };
     const bool feedback = feedback_ > 0;
     const float feedbackScale = fm::FeedbackScale(feedback_);
     float h0 = feedbackHistory_[0], h1 = feedbackHistory_[1];
     double tremoloPhase = tremoloPhase_, vibratoPhase = vibratoPhase_;
     uint32_t counter = envelopeCounter_;
-    // The sample timer's loop, written out for the same reason.
+    LfoStretch lfo;
+    float levels[kStretch];
+    // The sample timer's loop, written out for the same reason, in
+    // stretches: the LFO values of a stretch come first, its levels become
+    // band-limited steps after it.
     const double period = std::max(static_cast<double>(clocksPerSample_), ChipTimer::kMinimumPeriod);
     double t = sampleTimer_.remaining;
-    for (; t < clocks; t += period) {
-        ++counter;
-        bool gainsMove = false;
-        if ((counter & idleAll) == 0) {
-            for (int i = 0; i < kOperators; ++i) {
-                if (counter & idle[i])
-                    continue;
-                operators_[i].ClockEnvelope(counter);
-                idle[i] = operators_[i].EnvelopeIdleMask();
-                gainsMove = true;
+    while (t < clocks) {
+        const double first = t;
+        int n = 0;
+        for (; n < kStretch && t < clocks; t += period)
+            ++n;
+        RunLfo(n, lfoSettings, tremoloPhase, vibratoPhase, lfo);
+        for (int s = 0; s < n; ++s) {
+            ++counter;
+            bool gainsMove = false;
+            if ((counter & idleAll) == 0) {
+                for (int i = 0; i < kOperators; ++i) {
+                    if (counter & idle[i])
+                        continue;
+                    operators_[i].ClockEnvelope(counter);
+                    idle[i] = operators_[i].EnvelopeIdleMask();
+                    gainsMove = true;
+                }
+                if (gainsMove) {
+                    RefreshAttenuation();
+                    idleAll = *std::min_element(idle, idle + kOperators);
+                }
             }
-            if (gainsMove) {
-                RefreshAttenuation();
-                idleAll = *std::min_element(idle, idle + kOperators);
-            }
-        }
-        const double tremolo = tremoloPhase < 0.5 ? 2.0 * tremoloPhase : 2.0 - 2.0 * tremoloPhase;
-        const int tremoloUnits = static_cast<int>(tremoloDb * tremolo / fm::kUnitDb);
-        if (gainsMove || tremoloUnits != gainTremolo)
-            lookUpGains(tremoloUnits);
-        const float o1 = op(0, feedback ? (h0 + h1) * feedbackScale : 0.0f);
-        h1 = h0;
-        h0 = o1;
-        // A silent operator's zero gain on a negative wave gives -0; the + 0
-        // makes it the 0 of the output.
-        SetDac(t, std::clamp(Connect<kConnection>(o1, op), -1.0f, 1.0f) + 0.0f);
-        if (anyVibrato) {
-            const double tri = vibratoPhase < 0.5 ? 4.0 * vibratoPhase - 1.0 : 3.0 - 4.0 * vibratoPhase;
-            const double factor = fm::CentsFactor(vibratoCents * tri);
-            // An increment times 1 is itself, so every operator takes the
-            // same product; the increments stay below 2^31, where the signed
-            // conversion truncates as the unsigned one would, and faster.
+            const int tremoloUnits = lfo.tremoloUnits[s];
+            if (gainsMove || tremoloUnits != gainTremolo)
+                lookUpGains(tremoloUnits);
+            const float o1 = op(0, feedback ? (h0 + h1) * feedbackScale : 0.0f);
+            h1 = h0;
+            h0 = o1;
+            // A silent operator's zero gain on a negative wave gives -0; the
+            // + 0 makes it the 0 of the output.
+            levels[s] = std::clamp(Connect<kConnection>(o1, op), -1.0f, 1.0f) + 0.0f;
             for (int i = 0; i < kOperators; ++i)
-                phase[i] += static_cast<uint32_t>(static_cast<int32_t>(increment[i] * (vibrato[i] ? factor : 1.0)));
-        } else {
-            for (int i = 0; i < kOperators; ++i)
-                phase[i] += increment[i];
+                phase[i] += lfo.steps[i][s];
         }
-        tremoloPhase += tremoloStep;
-        if (tremoloPhase >= 1.0)
-            tremoloPhase -= 1.0;
-        vibratoPhase += vibratoStep;
-        if (vibratoPhase >= 1.0)
-            vibratoPhase -= 1.0;
+        SetDacRun(first, period, levels, n);
     }
     sampleTimer_.remaining = t - clocks;
     for (int i = 0; i < kOperators; ++i)

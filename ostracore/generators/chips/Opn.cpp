@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "system/Ids.h"
 
@@ -303,19 +302,19 @@ void Ym2612Voice::RunChip(double clocks)
     uint32_t counter = envelopeCounter_;
     [[maybe_unused]] LfoValues lfo;
     // The sample timer's loop, written out so that the state of the run
-    // stays in registers; with the LFO on, in stretches whose LFO values
-    // come first.
+    // stays in registers, in stretches: the LFO values of a stretch come
+    // first, its levels become band-limited steps after it.
     const double period = kClocksPerSample;
     double t = sampleTimer_.remaining;
+    float levels[kChunk];
     while (t < clocks) {
-        int n = std::numeric_limits<int>::max();
-        if constexpr (kLfo) {
-            n = 0;
-            for (double next = t; n < kChunk && next < clocks; next += period)
-                ++n;
+        const double first = t;
+        int n = 0;
+        for (; n < kChunk && t < clocks; t += period)
+            ++n;
+        if constexpr (kLfo)
             RunLfo(n, tremolo, vibrato, lfo);
-        }
-        for (int s = 0; s < n && t < clocks; ++s, t += period) {
+        for (int s = 0; s < n; ++s) {
             const int amUnits = tremolo ? lfo.amUnits[s] : 0;
             bool gainsMove = amUnits != gainAmUnits;
             if (++divider >= kEnvelopeDivider) {
@@ -341,12 +340,13 @@ void Ym2612Voice::RunChip(double clocks)
             // operator's zero gain on a negative wave gives -0 where
             // FmOperator::Compute gives 0: as a modulation it is index 0, in
             // a sum it is lost, and the + 0 makes it the 0 of the output.
-            SetDac(t, std::clamp(out, -1.0f, 1.0f) + 0.0f);
+            levels[s] = std::clamp(out, -1.0f, 1.0f) + 0.0f;
             if (vibrato)
                 p0 += lfo.steps[0][s], p1 += lfo.steps[1][s], p2 += lfo.steps[2][s], p3 += lfo.steps[3][s];
             else
                 p0 += i0, p1 += i1, p2 += i2, p3 += i3;
         }
+        SetDacRun(first, period, levels, n);
     }
     sampleTimer_.remaining = t - clocks;
     const uint32_t phase[4] = {p0, p1, p2, p3};

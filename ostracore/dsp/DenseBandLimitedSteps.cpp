@@ -1,0 +1,80 @@
+#include "dsp/DenseBandLimitedSteps.h"
+
+namespace oc {
+
+template <bool kClamp>
+inline int DenseBandLimitedSteps::DrawSteps(const DenseRun& run, float& level, float scale,
+                                            const BandLimitedSteps::Kernel& kernel, float* d, double top,
+                                            double& target, int& end)
+{
+    using Octet = float __attribute__((vector_size(8 * sizeof(float))));
+    constexpr int kTaps = BandLimitedSteps::kTaps;
+    // Locals, since the stores to the step buffer could otherwise alias them.
+    const float* const levels = run.levels;
+    const int count = run.count;
+    const double period = run.clockPeriod, samplesPerClock = run.samplesPerClock, last = top - 1e-9;
+    double sum = target;
+    int reach = end, changes = 0;
+    float from = level;
+    double t = run.firstClock;
+    for (int k = 0; k < count; ++k, t += period) {
+        const float next = levels[k];
+        if (next == from)
+            continue;
+        const float delta = (next - from) * scale;
+        from = next;
+        ++changes;
+        if (delta == 0.0f)
+            continue;
+        double time = t * samplesPerClock;
+        if constexpr (kClamp) {
+            time = time < 0.0 ? 0.0 : time;
+            time = time >= top ? last : time;
+        }
+        const int whole = static_cast<int>(time);
+        const int phase = static_cast<int>((time - whole) * BandLimitedSteps::kPhases + 0.5);
+        const float* row = kernel[static_cast<std::size_t>(phase)].data();
+        float* at = d + whole;
+        const Octet scaled = {delta, delta, delta, delta, delta, delta, delta, delta};
+        for (int i = 0; i < kTaps; i += 8) {
+            Octet taps, sums;
+            __builtin_memcpy(&sums, at + i, sizeof sums);
+            __builtin_memcpy(&taps, row + i, sizeof taps);
+            sums += scaled * taps;
+            __builtin_memcpy(at + i, &sums, sizeof sums);
+        }
+        sum += delta;
+        reach = whole + kTaps > reach ? whole + kTaps : reach;
+    }
+    level = from;
+    target = sum;
+    end = reach;
+    return changes;
+}
+
+// Eight taps at a time where the processor has them; the products and sums
+// are the same without fused multiply-adds, so every processor gets the same
+// output.
+__attribute__((target_clones("avx2", "default")))
+int DenseBandLimitedSteps::Draw(BandLimitedSteps& steps, const DenseRun& run, float from, float scale)
+{
+    if (run.count <= 0)
+        return 0;
+    const double top = steps.maxFrames_;
+    double target = steps.target_;
+    int end = steps.used_;
+    // The times only grow, so the first and the last say whether any needs
+    // holding to the block.
+    double lastClock = run.firstClock;
+    for (int k = 1; k < run.count; ++k)
+        lastClock += run.clockPeriod;
+    const bool inside = run.firstClock >= 0.0 && lastClock * run.samplesPerClock < top;
+    float* const d = steps.deltas_.data();
+    const int changes = inside ? DrawSteps<false>(run, from, scale, *steps.kernel_, d, top, target, end)
+                               : DrawSteps<true>(run, from, scale, *steps.kernel_, d, top, target, end);
+    steps.target_ = target;
+    steps.used_ = end;
+    return changes;
+}
+
+} // namespace oc
