@@ -58,8 +58,12 @@ bool AudioSystem::Render(float* output)
     for (auto it = chains_.rbegin(); it != chains_.rend(); ++it) {
         EffectChain& chain = **it;
         chain.Process();
-        if (chain.Destination())
-            chain.Destination()->AddToInput(chain.Output().data());
+        if (EffectChain* destination = chain.Destination()) {
+            if (chain.OutputSilent())
+                destination->AddSilenceToInput();
+            else
+                destination->AddToInput(chain.Output().data());
+        }
     }
 
     constexpr int kFloats = 2 * kBlockFrames;

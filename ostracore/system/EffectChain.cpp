@@ -25,12 +25,31 @@ EffectSlot* EffectChain::CreateEffect(uint32_t type)
 
 void EffectChain::AddToInput(const float* stereo)
 {
-    for (int i = 0; i < 2 * kBlockFrames; ++i)
-        input_[i] += stereo[i];
+    if (empty_)
+        block::CopySum(input_.data(), stereo);
+    else
+        block::Add(input_.data(), stereo);
+    empty_ = false;
+}
+
+void EffectChain::AddSilenceToInput()
+{
+    // An empty input stays empty: it is cleared to +0.0 anyway.
+    if (!empty_)
+        block::AddSilence(input_.data());
 }
 
 void EffectChain::Process()
 {
+    const bool empty = empty_;
+    if (empty)
+        block::Clear(input_.data());
+    empty_ = false;
+    outputSilent_ = empty && effects_.empty();
+    if (outputSilent_) {
+        Mix().ProcessSilence();
+        return;
+    }
     for (auto& effect : effects_)
         effect->unit->Process(input_.data(), kBlockFrames);
     Mix().Process(input_.data(), kBlockFrames);

@@ -56,6 +56,7 @@ public:
     // among its voices (the chip voices). RenderShared advances the sound by
     // `frames` (at most 64) and draws it there at the kill volume `level`;
     // a change of pan or level since the last block is a step of its own.
+    // The answer of DrawsSharedOutput is fixed for the life of the unit.
     virtual bool DrawsSharedOutput() const { return false; }
     virtual void RenderShared(SharedBandLimitedOutput& /*output*/, float /*level*/, int /*frames*/) {}
     // Takes the generator's standing level back out of the output (it stops

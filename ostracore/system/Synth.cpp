@@ -118,10 +118,10 @@ bool Synth::RenderSharedOutputs(float* sum)
 
 void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
 {
-    constexpr int kFloats = 2 * kBlockFrames;
-    std::fill(sum, sum + kFloats, 0.0f);
     drawnThisBlock_.fill(false);
-    bool sounding = false;
+    // The first voice heard is copied into the sum, the others added: the
+    // sum is cleared only when shared outputs add to it before any voice.
+    bool written = false;
     for (int32_t index = 0; index < usedVoices_; ++index) {
         Voice& v = (*voices_)[index];
         if (!v.IsAllocated())
@@ -141,16 +141,25 @@ void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
             v.RenderCooldown(voiceBlock, generatorBlock);
         else
             continue;
-        for (int i = 0; i < kFloats; ++i)
-            sum[i] += voiceBlock[i];
-        sounding = true;
+        if (written)
+            block::Add(sum, voiceBlock);
+        else
+            block::CopySum(sum, voiceBlock);
+        written = true;
     }
-    sounding = RenderSharedOutputs(sum) || sounding;
-    if (sounding)
+    bool sounding = written;
+    if (sharedInUse_ > 0) {
+        if (!written)
+            block::Clear(sum);
+        sounding = RenderSharedOutputs(sum) || sounding;
+    }
+    if (sounding) {
         Mix().Process(sum, kBlockFrames);
-    else
+        output_->AddToInput(sum);
+    } else {
         Mix().ProcessSilence();
-    output_->AddToInput(sum);
+        output_->AddSilenceToInput();
+    }
 }
 
 } // namespace oc

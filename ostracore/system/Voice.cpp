@@ -35,6 +35,7 @@ GeneratorSlot* Voice::CreateGenerator(uint32_t type)
     else
         first_ = slot;
     last_ = slot;
+    soleSharing_ = first_ == slot && slot->unit->DrawsSharedOutput() ? slot->unit : nullptr;
     return slot;
 }
 
@@ -47,6 +48,7 @@ void Voice::ClearGenerators()
         g = next;
     }
     first_ = last_ = nullptr;
+    soleSharing_ = nullptr;
     coolingDown_ = false;
 }
 
@@ -153,13 +155,6 @@ void Voice::RenderCooldown(float* out, float* scratch)
 } // namespace oc
 
 namespace oc {
-
-GeneratorUnit* Voice::SoleSharingGenerator() const
-{
-    if (!first_ || first_->next || !first_->unit->DrawsSharedOutput())
-        return nullptr;
-    return first_->unit;
-}
 
 void Voice::JoinSharedOutput(SharedBandLimitedOutput& output)
 {

@@ -54,8 +54,9 @@ public:
     void RenderCooldown(float* out, float* scratch);
 
     // A voice of one generator that draws into a shared band-limited output
-    // (GeneratorUnit::DrawsSharedOutput); null otherwise.
-    GeneratorUnit* SoleSharingGenerator() const;
+    // (GeneratorUnit::DrawsSharedOutput); null otherwise. Kept as the
+    // generators are made, as the render asks every block.
+    GeneratorUnit* SoleSharingGenerator() const { return soleSharing_; }
     // The shared output the voice draws into, null while it renders alone.
     SharedBandLimitedOutput* SharedOutput() const { return shared_; }
     void JoinSharedOutput(SharedBandLimitedOutput& output);
@@ -79,6 +80,7 @@ private:
     // The generators in blend order, linked through their slots.
     GeneratorSlot* first_ = nullptr;
     GeneratorSlot* last_ = nullptr;
+    GeneratorUnit* soleSharing_ = nullptr;
 };
 
 } // namespace oc

@@ -137,5 +137,30 @@ TEST_F(Routing, MasterVolumeAndBalanceActOnTheSystemOutput)
     EXPECT_EQ(h.samples[127], 0.5f);
 }
 
+TEST_F(Routing, ChainsThatNothingReachesStillRunTheirEffectsAndMeterSilence)
+{
+    Harness h;
+    // master <- fed (two synths), master <- unfed with an offset, master <-
+    // empty without effects; then the sources fall silent.
+    OcEffectChain* fed = ocCreateEffectChain(h.System(), h.Master());
+    OcEffectChain* unfed = ocCreateEffectChain(h.System(), h.Master());
+    OcEffectChain* empty = ocCreateEffectChain(h.System(), h.Master());
+    AddOffset(unfed, 0.25f);
+    auto first = h.StartNote(TYPE_TEST_CONSTANT, fed);
+    auto second = h.StartNote(TYPE_TEST_CONSTANT, fed);
+    h.Render(2);
+    EXPECT_EQ(h.samples[0], 2.25f);
+    EXPECT_EQ(h.samples.back(), 2.25f);
+    float level = -1.0f;
+    ocGetRenderableParameter(empty, id::PARAM_MIX_METER_RMS, &level);
+    EXPECT_EQ(level, 0.0f);
+    ocSetSynthVoiceActive(first.synth, first.voice, 0);
+    ocSetSynthVoiceActive(second.synth, second.voice, 0);
+    h.Render(1);
+    EXPECT_EQ(h.samples.back(), 0.25f);
+    ocGetRenderableParameter(unfed, id::PARAM_MIX_METER_RMS, &level);
+    EXPECT_FLOAT_EQ(level, 0.25f);
+}
+
 } // namespace
 } // namespace oc::test
