@@ -101,8 +101,15 @@ private:
     // add a step every chip sample, so this is much of their cost.
     static void AddKernel(float* d, const float* taps, float delta)
     {
-#pragma GCC novector
-        for (int t = 0; t < kTaps; ++t) d[t] += delta * taps[t];
+        using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+        const Quad scale = {delta, delta, delta, delta};
+        for (int t = 0; t < kTaps; t += 4) {
+            Quad sum, tap;
+            std::memcpy(&sum, d + t, sizeof sum);
+            std::memcpy(&tap, taps + t, sizeof tap);
+            sum += scale * tap;
+            std::memcpy(d + t, &sum, sizeof sum);
+        }
     }
 
     // Carries what reaches past a block of `frames` (kernel tails, steps
