@@ -1,7 +1,6 @@
 #include "editors/frame/EditorTimeline.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "app/OstraStudio.h"
@@ -12,7 +11,6 @@
 #include "model/song/Track.h"
 #include "platform/localization/LocalizedString.h"
 #include "render/CommandList.h"
-#include "render/Cursors.h"
 #include "render/GraphicsBase.h"
 #include "render/Theme.h"
 
@@ -20,57 +18,27 @@ namespace ostra {
 
 EditorTimeline::EditorTimeline(const ControlContext& ctx, const Control& owner, Panel& cornerPanel, MenuTexts texts,
                                PatternSearchMode patternSearch)
-    : ClippedControl(ctx),
+    : PlayheadRuler(ctx, cornerPanel, PressClaim::Leave),
       editor(owner),
-      corner(cornerPanel),
       menuTexts(texts),
-      menuPatternSearch(patternSearch),
-      selectTimeRange(
-          *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { TimeSelection(e, s); },
-          CaptureThresholdMobileOnly | CaptureSupportsAbortStateMobileOnly | CaptureUpdateOnPointerMove |
-              CaptureEndOnPointerUp | CaptureScrollNearEdgesX,
-          {}, "SelectTimeRange"),
-      dragPlayhead(
-          *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { DragPlayhead(e, s); },
-          CaptureUpdateOnPointerMove | CaptureEndOnPointerUp | CaptureScrollNearEdgesX, {}, "DragPlayhead")
+      menuPatternSearch(patternSearch)
 {
-    SetClipRegionEnabled(true);
-    SetApplyContainerScrollX(false);
-    SetApplyContainerScrollY(false);
-    playheadThresholdX = Dpi().ScaleForWindow(8);
     corner.Rendering.Subscribe([this](GraphicsBase& g) { CornerRendering(g); });
-    corner.PointerDown.Subscribe([this](Control*, PointerEventArgs& e) { CornerPointerDown(e); });
-    corner.GetCursorEvent.Subscribe([this](Point p, CursorHandle& cursor) { GetCursor(p, cursor); });
-    RequestTickEnabled(true);
 }
 
-bool EditorTimeline::IsPositionOverPlayhead(int32_t x) const
+OstraStudio* EditorTimeline::PlayheadStudio() const { return OstraStudio::StaticInstance; }
+
+int32_t EditorTimeline::PlayheadColumn(int32_t tick) const { return int32_t(TickToColumn(tick, true)); }
+
+std::optional<int32_t> EditorTimeline::PlayheadTickAt(int32_t x) const
 {
-    const OstraStudio* app = OstraStudio::StaticInstance;
-    const int32_t tick = app ? app->SongPlayerDisplayPositionTick() : 0;
-    return std::abs(x - int32_t(TickToColumn(tick, true))) < playheadThresholdX;
+    return ColumnToTick(x, true, true, SnapMode::Auto);
 }
 
 bool EditorTimeline::IsDraggingPlayhead(int32_t& tick) const
 {
-    tick = playheadDragTick;
-    return IsCaptureOperationActive(&dragPlayhead);
-}
-
-void EditorTimeline::OnPointerDown(PointerEventArgs& e)
-{
-    if (e.Handled() || !TakesPresses())
-        return;
-    if (e.Left())
-        StartCaptureOperation(e, &dragPlayhead);
-    else if (e.Right())
-        e.DelayRightClick();
-}
-
-void EditorTimeline::OnPointerDownDelayed(PointerEventArgs& e)
-{
-    if (e.Right() && !e.Handled() && TakesPresses())
-        StartCaptureOperation(e, &selectTimeRange);
+    tick = PlayheadDragTick();
+    return IsPlayheadDragActive();
 }
 
 void EditorTimeline::OnPointerUp(PointerEventArgs& e)
@@ -84,17 +52,7 @@ void EditorTimeline::OnCaptureOperationStarting(Point p, CaptureOperation*)
     captureTick = ColumnToTick(p.x, true, false, SnapMode::Off);
 }
 
-void EditorTimeline::DragPlayhead(PointerEventArgs& e, CaptureOperationState state)
-{
-    playheadDragTick = ColumnToTick(e.X(), true, true, SnapMode::Auto);
-    // The song moves once, at the end; until then only the drawn play head does.
-    if (state == CaptureOperationState::Ending)
-        if (OstraStudio* app = OstraStudio::StaticInstance)
-            app->SeekSong(playheadDragTick);
-    MarkDirty();
-}
-
-void EditorTimeline::TimeSelection(PointerEventArgs& e, CaptureOperationState state)
+void EditorTimeline::SelectTimeRange(PointerEventArgs& e, CaptureOperationState state)
 {
     if (state != CaptureOperationState::Updating)
         HideTouchSelectIndicator();
@@ -128,15 +86,6 @@ void EditorTimeline::HandleContextMenu(int32_t x, bool vibrate)
     App()->ShowContextMenuAsync(std::move(options), vibrate ? ContextMenuNone : ContextMenuNoVibration, Color());
 }
 
-void EditorTimeline::GetCursor(Point windowPos, CursorHandle& cursor)
-{
-    if (IsPositionOverPlayhead(WindowToControl(windowPos).x) || IsCaptureOperationActive(&dragPlayhead)) {
-        cursor = Cursors::SizeWE;
-        return;
-    }
-    ClippedControl::GetCursor(windowPos, cursor);
-}
-
 void EditorTimeline::OnRender(GraphicsBase& g)
 {
     const Track* track = EditedTrack();
@@ -162,17 +111,6 @@ void EditorTimeline::CornerRendering(GraphicsBase& g)
     c.DrawLine(0.0f, 0.0f, float(corner.Width()), 0.0f, Theme::BlackColor);
     c.DrawLine(0.0f, 0.0f, 0.0f, float(editor.Height()), Theme::BlackColor);
     RenderPlayHead(g, Height() / 2, CornerColumnOffset());
-}
-
-void EditorTimeline::CornerPointerDown(PointerEventArgs& e)
-{
-    if (e.Handled() || !e.Left() || !TakesPresses())
-        return;
-    const Point p = WindowToControl(corner.ControlToWindow(e.Position()));
-    if (!IsPositionOverPlayhead(p.x))
-        return;
-    PointerEventArgs moved = e.CloneWithNewPosition(p);
-    StartCaptureOperation(moved, &dragPlayhead);
 }
 
 } // namespace ostra

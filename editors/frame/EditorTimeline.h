@@ -9,8 +9,7 @@
 // their track, mapping and selection, which each answers below.
 #include <cstdint>
 
-#include "controls/ClippedControl.h"
-#include "controls/capture/CaptureOperation.h"
+#include "editors/frame/PlayheadRuler.h"
 #include "editors/frame/SnapMode.h"
 #include "model/song/PatternSearchMode.h"
 
@@ -21,7 +20,7 @@ class Panel;
 class Song;
 class Track;
 
-class EditorTimeline : public ClippedControl {
+class EditorTimeline : public PlayheadRuler {
 public:
     // Song tick under the pointer when a drag of the ruler began.
     static inline int32_t captureTick = 0;
@@ -36,20 +35,14 @@ public:
     EditorTimeline(const ControlContext& ctx, const Control& editor, Panel& corner, MenuTexts texts,
                    PatternSearchMode patternSearch);
 
-    bool IsPositionOverPlayhead(int32_t x) const;
     bool IsDraggingPlayhead(int32_t& tick) const;
     // With vibrate false the menu opens without haptic feedback.
     void HandleContextMenu(int32_t x, bool vibrate = true);
-    int32_t PlayheadThresholdX() const { return playheadThresholdX; }
-    CaptureOperation& DragPlayheadOperation() { return dragPlayhead; }
-    CaptureOperation& SelectTimeRangeOperation() { return selectTimeRange; }
 
     void OnRender(GraphicsBase& g) override;
-    void GetCursor(Point windowPos, CursorHandle& cursor) override;
 
 protected:
-    // Whether presses start drags; the piano roll's ruler seeks even with no track.
-    virtual bool TakesPresses() const = 0;
+    // TakesPresses: the piano roll's ruler seeks even with no track.
     virtual const Song* EditedSong() const = 0;
     virtual const Track* EditedTrack() const = 0;
     virtual float TickToColumn(int32_t tick, bool asPosition) const = 0;
@@ -64,27 +57,19 @@ protected:
     // Where the corner's play head is drawn: the corner sits left of column zero.
     virtual int32_t CornerColumnOffset() const = 0;
 
-    bool IsPlayheadDragActive() const { return IsCaptureOperationActive(&dragPlayhead); }
-
-    void OnPointerDown(PointerEventArgs& e) override;
-    void OnPointerDownDelayed(PointerEventArgs& e) override;
     void OnPointerUp(PointerEventArgs& e) override;
     void OnCaptureOperationStarting(Point p, CaptureOperation* op) override;
 
 private:
-    void DragPlayhead(PointerEventArgs& e, CaptureOperationState state);
-    void TimeSelection(PointerEventArgs& e, CaptureOperationState state);
+    OstraStudio* PlayheadStudio() const override;
+    int32_t PlayheadColumn(int32_t tick) const override;
+    std::optional<int32_t> PlayheadTickAt(int32_t x) const override;
+    void SelectTimeRange(PointerEventArgs& e, CaptureOperationState state) override;
     void CornerRendering(GraphicsBase& g);
-    void CornerPointerDown(PointerEventArgs& e);
 
     const Control& editor;
-    Panel& corner;
     MenuTexts menuTexts;
     PatternSearchMode menuPatternSearch;
-    CaptureOperation selectTimeRange;
-    CaptureOperation dragPlayhead;
-    int32_t playheadThresholdX = 8;
-    int32_t playheadDragTick = 0;
 };
 
 } // namespace ostra

@@ -1,7 +1,6 @@
 #include "editors/sequencer/SequencerTimeline.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "app/OstraStudio.h"
 #include "controls/Panel.h"
@@ -9,7 +8,6 @@
 #include "model/project/UndoRedoManager.h"
 #include "model/song/Song.h"
 #include "render/CommandList.h"
-#include "render/Cursors.h"
 #include "render/GraphicsBase.h"
 #include "render/Theme.h"
 
@@ -31,34 +29,17 @@ const LocalizedTexts Sequencer::Timeline::Texts{
      {"MoreOptionsTooltip", &MoreOptionsTooltip}}};
 
 Sequencer::Timeline::Timeline(const ControlContext& ctx, Sequencer& sequencer)
-    : ClippedControl(ctx),
-      sequencer(sequencer),
-      selectTimeRange(
-          *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { SelectTimeRange(e, s); },
-          CaptureUpdateOnPointerMove | CaptureEndOnPointerUp | CaptureScrollNearEdgesX | CaptureThresholdMobileOnly |
-              CaptureSupportsAbortStateMobileOnly,
-          {}, "SelectTimeRange"),
-      dragPlayhead(
-          *this, [this](PointerEventArgs& e, CaptureOperationState s, float) { DragPlayhead(e, s); },
-          CaptureUpdateOnPointerMove | CaptureEndOnPointerUp | CaptureScrollNearEdgesX, {}, "DragPlayhead")
+    : PlayheadRuler(ctx, sequencer.Corner(), PressClaim::MarkHandled), sequencer(sequencer)
 {
-    SetApplyContainerScrollX(false);
-    SetApplyContainerScrollY(false);
-    SetClipRegionEnabled(true);
     SetClipRegionPixelOffset(1, 1, 0, 0);
-    playheadThresholdX = Dpi().ScaleForWindow(8);
     SetToolTip("<MouseLeft><Drag> " + SeekTooltip.Value() + " - <MouseRight><Drag> " + TimeSelectionTooltip.Value() +
                " - <MouseRight> " + MoreOptionsTooltip.Value());
     // The play head's head reaches over the corner above the track headers,
     // and can be grabbed there too.
-    Panel& corner = sequencer.Corner();
     corner.Rendering.Subscribe([&sequencer](GraphicsBase& g) {
         sequencer.RenderPlayHead(g, true, sequencer.Corner().Height(), sequencer.Corner().Width());
     });
-    corner.PointerDown.Subscribe([this](Control*, PointerEventArgs& e) { CornerPointerDown(e); });
     corner.PointerUp.Subscribe([this](Control*, PointerEventArgs& e) { CornerPointerUp(e); });
-    corner.GetCursorEvent.Subscribe([this](Point p, CursorHandle& cursor) { GetCursor(p, cursor); });
-    RequestTickEnabled(true);
 }
 
 int32_t Sequencer::Timeline::TickAtPosition(int32_t x) const
@@ -75,34 +56,26 @@ int32_t Sequencer::Timeline::BarAtPosition(int32_t x) const
     return song->GetBarAtTick(tick);
 }
 
-bool Sequencer::Timeline::IsPositionOverPlayhead(int32_t x) const
+bool Sequencer::Timeline::TakesPresses() const { return sequencer.Song() != nullptr; }
+
+OstraStudio* Sequencer::Timeline::PlayheadStudio() const { return sequencer.App(); }
+
+int32_t Sequencer::Timeline::PlayheadColumn(int32_t tick) const
 {
-    const OstraStudio* app = sequencer.App();
-    const int32_t tick = app ? app->SongPlayerDisplayPositionTick() : 0;
-    return std::abs(x + sequencer.ScrollX() - int32_t(tick / sequencer.TicksPerPixel())) < playheadThresholdX;
+    return int32_t(tick / sequencer.TicksPerPixel()) - sequencer.ScrollX();
+}
+
+std::optional<int32_t> Sequencer::Timeline::PlayheadTickAt(int32_t x) const
+{
+    const ostra::Song* song = sequencer.Song();
+    if (!song)
+        return std::nullopt;
+    return std::clamp(TickAtPosition(x), 0, std::max(0, song->LengthInTicks() - 1));
 }
 
 void Sequencer::Timeline::OnMouseWheel(PointerEventArgs& e)
 {
     sequencer.GetViewport().HandleMouseWheel(e);
-}
-
-void Sequencer::Timeline::OnPointerDown(PointerEventArgs& e)
-{
-    if (e.Handled() || !sequencer.Song())
-        return;
-    if (e.Left()) {
-        StartCaptureOperation(e, &dragPlayhead);
-        e.MarkHandled();
-    } else if (e.Right()) {
-        e.DelayRightClick();
-    }
-}
-
-void Sequencer::Timeline::OnPointerDownDelayed(PointerEventArgs& e)
-{
-    if (e.Right() && !e.Handled() && sequencer.Song())
-        StartCaptureOperation(e, &selectTimeRange);
 }
 
 void Sequencer::Timeline::OnPointerUp(PointerEventArgs& e)
@@ -123,19 +96,6 @@ void Sequencer::Timeline::OnCaptureOperationStarting(Point p, CaptureOperation*)
     captureTick = TickAtPosition(p.x);
 }
 
-void Sequencer::Timeline::DragPlayhead(PointerEventArgs& e, CaptureOperationState state)
-{
-    const ostra::Song* song = sequencer.Song();
-    if (!song)
-        return;
-    playheadDragTick = std::clamp(TickAtPosition(e.X()), 0, std::max(0, song->LengthInTicks() - 1));
-    // The song moves once, at the end; until then only the drawn head does.
-    if (state == CaptureOperationState::Ending)
-        if (OstraStudio* app = sequencer.App())
-            app->SeekSong(playheadDragTick);
-    MarkDirty();
-}
-
 void Sequencer::Timeline::SelectTimeRange(PointerEventArgs& e, CaptureOperationState state)
 {
     const ostra::Song* song = sequencer.Song();
@@ -151,25 +111,9 @@ void Sequencer::Timeline::SelectTimeRange(PointerEventArgs& e, CaptureOperationS
         sequencer.ClearSelectionRect();
 }
 
-PointerEventArgs Sequencer::Timeline::FromCorner(PointerEventArgs& e) const
-{
-    return e.CloneWithNewPosition(WindowToControl(sequencer.Corner().ControlToWindow(e.Position())));
-}
-
-void Sequencer::Timeline::CornerPointerDown(PointerEventArgs& e)
-{
-    if (e.Handled() || !e.Left() || !sequencer.Song())
-        return;
-    PointerEventArgs moved = FromCorner(e);
-    if (!IsPositionOverPlayhead(moved.X()))
-        return;
-    StartCaptureOperation(moved, &dragPlayhead);
-    e.MarkHandled();
-}
-
 void Sequencer::Timeline::CornerPointerUp(PointerEventArgs& e)
 {
-    if (!IsCaptureOperationActive(&dragPlayhead))
+    if (!IsPlayheadDragActive())
         return;
     PointerEventArgs moved = FromCorner(e);
     EndCaptureOperation(moved);
@@ -221,20 +165,11 @@ void Sequencer::Timeline::Tick(float delta)
         return;
     const Point p = WindowToControl(LastPointerPosition());
     const bool over =
-        ClientRectangle().Contains(p) ? IsPositionOverPlayhead(p.x) : IsCaptureOperationActive(&dragPlayhead);
+        ClientRectangle().Contains(p) ? IsPositionOverPlayhead(p.x) : IsPlayheadDragActive();
     if (over != sequencer.HoverPlayHead()) {
         sequencer.SetHoverPlayHead(over);
         MarkDirty();
     }
-}
-
-void Sequencer::Timeline::GetCursor(Point windowPos, CursorHandle& cursor)
-{
-    if (IsPositionOverPlayhead(WindowToControl(windowPos).x) || IsCaptureOperationActive(&dragPlayhead)) {
-        cursor = Cursors::SizeWE;
-        return;
-    }
-    ClippedControl::GetCursor(windowPos, cursor);
 }
 
 void Sequencer::Timeline::OnRender(GraphicsBase& g)

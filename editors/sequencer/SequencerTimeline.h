@@ -7,14 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "controls/ClippedControl.h"
-#include "controls/capture/CaptureOperation.h"
 #include "controls/menu/ContextMenuOption.h"
+#include "editors/frame/PlayheadRuler.h"
 #include "editors/sequencer/Sequencer.h"
 
 namespace ostra {
 
-class Sequencer::Timeline : public ClippedControl {
+class Sequencer::Timeline : public PlayheadRuler {
 public:
     static inline LocalizedString ClearLoopPointLabel, SetLoopPointLabel, EditCustomTimeSignatureLabel,
         CustomTimeSignatureTitle, CustomTimeSignatureEnableLabel, CustomTimeSignatureTooltip,
@@ -27,10 +26,7 @@ public:
 
     Timeline(const ControlContext& ctx, Sequencer& sequencer);
 
-    bool IsDraggingPlayhead() const { return IsCaptureOperationActive(&dragPlayhead); }
-    int32_t PlayheadDragTick() const { return playheadDragTick; }
-    int32_t PlayheadThresholdX() const { return playheadThresholdX; }
-    bool IsPositionOverPlayhead(int32_t x) const;
+    bool IsDraggingPlayhead() const { return IsPlayheadDragActive(); }
 
     // The bar at x (ruler pixels), or -1 outside the song.
     int32_t BarAtPosition(int32_t x) const;
@@ -44,29 +40,23 @@ public:
 
     void OnRender(GraphicsBase& g) override;
     void Tick(float delta) override;
-    void GetCursor(Point windowPos, CursorHandle& cursor) override;
 
 protected:
     void OnMouseWheel(PointerEventArgs& e) override;
-    void OnPointerDown(PointerEventArgs& e) override;
-    void OnPointerDownDelayed(PointerEventArgs& e) override;
     void OnPointerUp(PointerEventArgs& e) override;
     void OnTouchClick(PointerEventArgs& e) override;
     void OnCaptureOperationStarting(Point p, CaptureOperation* op) override;
 
 private:
-    void DragPlayhead(PointerEventArgs& e, CaptureOperationState state);
-    void SelectTimeRange(PointerEventArgs& e, CaptureOperationState state);
-    void CornerPointerDown(PointerEventArgs& e);
+    bool TakesPresses() const override;
+    OstraStudio* PlayheadStudio() const override;
+    int32_t PlayheadColumn(int32_t tick) const override;
+    std::optional<int32_t> PlayheadTickAt(int32_t x) const override;
+    void SelectTimeRange(PointerEventArgs& e, CaptureOperationState state) override;
     void CornerPointerUp(PointerEventArgs& e);
-    PointerEventArgs FromCorner(PointerEventArgs& e) const;
     int32_t TickAtPosition(int32_t x) const;
 
     Sequencer& sequencer;
-    CaptureOperation selectTimeRange;
-    CaptureOperation dragPlayhead;
-    int32_t playheadThresholdX = 8;
-    int32_t playheadDragTick = 0;
 };
 
 } // namespace ostra
