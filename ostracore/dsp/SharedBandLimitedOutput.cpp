@@ -24,11 +24,9 @@ void SharedBandLimitedOutput::Configure(const BandLimitSettings& settings, float
     frameDecay_ = bassPole_ > 0.0f ? std::pow(bassPole_, static_cast<float>(kBlockFrames)) : 1.0f;
 }
 
-float SharedBandLimitedOutput::SlowDecay(int frames) const
+float SharedBandLimitedOutput::PartialDecay(int frames) const
 {
-    if (bassPole_ <= 0.0f)
-        return 1.0f;
-    return frames == kBlockFrames ? frameDecay_ : std::pow(bassPole_, static_cast<float>(frames));
+    return bassPole_ > 0.0f ? std::pow(bassPole_, static_cast<float>(frames)) : 1.0f;
 }
 
 void SharedBandLimitedOutput::Restate(const SharedOutputGains& from, const SharedOutputGains& to, float level,

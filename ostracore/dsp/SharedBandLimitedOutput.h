@@ -13,6 +13,7 @@
 #include "dsp/BandLimitedSteps.h"
 #include "dsp/DenseBandLimitedSteps.h"
 #include "system/GeneratorUnit.h"
+#include "system/RenderBlock.h"
 
 namespace oc {
 
@@ -81,7 +82,10 @@ public:
     void Restate(const SharedOutputGains& from, const SharedOutputGains& to, float level, float slowLevel);
     // The factor the bass cut's low-pass keeps of its state over `frames`
     // samples (1 without a bass cut).
-    float SlowDecay(int frames) const;
+    float SlowDecay(int frames) const
+    {
+        return frames == kBlockFrames ? frameDecay_ : PartialDecay(frames);
+    }
 
     // Adds `frames` filtered stereo frames to `stereo`. With `measure`,
     // returns the largest magnitude added (else 0).
@@ -110,6 +114,7 @@ private:
     void AddMono(float* stereo, int frames);
     void TakeBackAfterFilters(float* stereo, int frames);
     // The bass cut's pole, 0 without one; its decay over one audio frame.
+    float PartialDecay(int frames) const;
     float bassPole_ = 0.0f;
     float frameDecay_ = 1.0f;
     // What Restate takes back after the filters, decaying by the pole.

@@ -175,7 +175,8 @@ void GameBoyNoiseVoice::KeyOn()
 
 void GameBoyNoiseVoice::WriteRegisters()
 {
-    const double target = 64.0 * frequency_ * std::ldexp(1.0, octave_);
+    // 2^octave as a shift: the same value, without a library call per render.
+    const double target = 64.0 * frequency_ * static_cast<double>(1 << octave_);
     if (target != dividerTarget_) {
         dividerTarget_ = target;
         divider_ = NearestDivider(target);
