@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <emmintrin.h>
 
 #include "generators/FmCurveCache.h"
 #include "system/Ids.h"
@@ -293,6 +295,109 @@ void RenderWithLead(float* out, int n, const Routing<N>& routing, const BlockInp
     outputStage = stage;
 }
 
+template <typename Quad, typename T>
+inline Quad LoadQuad(const T* from)
+{
+    Quad v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+
+// phases[i] = the phase before step i; returns the phase after the last
+// step. Four lanes at a time: a running sum within the four, then the carry
+// of the ones before (whole numbers modulo 2^32, so any order gives the same).
+inline uint32_t PhasesBeforeEachStep(uint32_t phase, const uint32_t* steps, uint32_t* phases, int n)
+{
+    const PhaseQuad zero = {0, 0, 0, 0};
+    using Lanes = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+    PhaseQuad carry = {phase, phase, phase, phase};
+    for (int i = 0; i < n; i += 4) {
+        // Exclusive running sum: lane l holds steps 0..l-1 of the four.
+        const PhaseQuad v = LoadQuad<PhaseQuad>(steps + i);
+        PhaseQuad sum = __builtin_shuffle(zero, v, Lanes{0, 4, 5, 6});
+        sum += __builtin_shuffle(zero, sum, Lanes{0, 4, 5, 6});
+        sum += __builtin_shuffle(zero, sum, Lanes{0, 1, 4, 5});
+        sum += carry;
+        std::memcpy(phases + i, &sum, sizeof sum);
+        const uint32_t next = sum[3] + v[3];
+        carry = PhaseQuad{next, next, next, next};
+    }
+    return carry[0];
+}
+
+// The carriers' clip, four samples at a time, with std::clamp's comparisons.
+inline OperatorQuad ClampedToFullScale(OperatorQuad x)
+{
+    using Mask = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+    const OperatorQuad low = {-1.0f, -1.0f, -1.0f, -1.0f}, high = {1.0f, 1.0f, 1.0f, 1.0f};
+    const Mask below = x < low, above = high < x;
+    const auto bits = [](OperatorQuad v) { return reinterpret_cast<Mask>(v); };
+    const Mask inside = (bits(x) & ~below & ~above) | (bits(low) & below) | (bits(high) & ~below & above);
+    return reinterpret_cast<OperatorQuad>(inside);
+}
+
+// As RenderWithLead without feedback on the later operators, which then
+// depend on nothing from their own earlier samples but their phase: each
+// runs four samples side by side while the first operator's feedback chain
+// works out the next four. Each lane's sums are those of the one-sample
+// path, in the same order, so the samples are the same bit for bit.
+template <int N, bool kLeadFeedback>
+void RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in,
+                                Lane (&lanes)[N], OutputStage& outputStage)
+{
+    constexpr int kLanes = 4;
+    alignas(16) float leadOutput[kFrames], leadRouted[kFrames];
+    alignas(16) uint32_t phases[N][kFrames];
+    alignas(16) float outputs[N][kFrames];
+    Lane local[N];
+    std::copy(lanes, lanes + N, local);
+    OutputStage stage = outputStage;
+    for (int j = 1; j < N; ++j)
+        local[j].phase = PhasesBeforeEachStep(local[j].phase, in.steps[j], phases[j], n);
+    LeadOperator<kLeadFeedback> lead{local[0], in.gains[0], in.modulationGains[0], in.steps[0]};
+    auto followers = [&](int i) {
+        OperatorQuad sum = {0.0f, 0.0f, 0.0f, 0.0f};
+        const auto carried = LoadQuad<OperatorQuad>(leadOutput + i);
+        const auto routedByLead = LoadQuad<OperatorQuad>(leadRouted + i);
+        if (routing.carrier[0])
+            sum += stage.clipEach ? ClampedToFullScale(carried) : carried;
+        OperatorQuad modulation[N];
+#pragma GCC unroll 4
+        for (int k = 1; k < N; ++k)
+            modulation[k] = routing.early[0][k] ? 0.0f + routedByLead : OperatorQuad{};
+#pragma GCC unroll 4
+        for (int j = 1; j < N; ++j) {
+            const PhaseQuad phase = LoadQuad<PhaseQuad>(phases[j] + i) + WrappedPhaseUnits(modulation[j]);
+            const OperatorQuad value = LookupOperatorWave(*local[j].wave, phase);
+            const OperatorQuad output = value * LoadQuad<OperatorQuad>(in.gains[j] + i);
+            std::memcpy(outputs[j] + i, &output, sizeof output);
+            const OperatorQuad routed = value * LoadQuad<OperatorQuad>(in.modulationGains[j] + i);
+            if (routing.carrier[j])
+                sum += stage.clipEach ? ClampedToFullScale(output) : output;
+#pragma GCC unroll 4
+            for (int k = j + 1; k < N; ++k)
+                if (routing.early[j][k])
+                    modulation[k] += routed;
+        }
+        for (int l = 0; l < kLanes; ++l)
+            out[i + l] = stage.Finish(sum[l]);
+    };
+    for (int i = 0; i < kLanes; ++i)
+        lead.Step(i, leadOutput[i], leadRouted[i]);
+    for (int i = kLanes; i < n; i += kLanes) {
+        for (int l = 0; l < kLanes; ++l)
+            lead.Step(i + l, leadOutput[i + l], leadRouted[i + l]);
+        followers(i - kLanes);
+    }
+    followers(n - kLanes);
+    for (int j = 1; j < N; ++j) {
+        local[j].output = outputs[j][n - 1];
+        local[j].previous = outputs[j][n - 2];
+    }
+    std::copy(local, local + N, lanes);
+    outputStage = stage;
+}
+
 template <int N>
 void RenderForwardRoutes(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in, Lane (&lanes)[N],
                          OutputStage& stage)
@@ -303,12 +408,15 @@ void RenderForwardRoutes(float* out, int n, const Routing<N>& routing, const Blo
         laterFeedback |= lanes[j].feedbackUnits != 0.0f;
     if (leadFeedback && laterFeedback)
         RenderWithLead<N, true, true>(out, n, routing, in, lanes, stage);
-    else if (leadFeedback)
-        RenderWithLead<N, true, false>(out, n, routing, in, lanes, stage);
     else if (laterFeedback)
         RenderWithLead<N, false, true>(out, n, routing, in, lanes, stage);
+    else if (n % 4 != 0)
+        leadFeedback ? RenderWithLead<N, true, false>(out, n, routing, in, lanes, stage)
+                     : RenderWithLead<N, false, false>(out, n, routing, in, lanes, stage);
+    else if (leadFeedback)
+        RenderWithFollowersInLanes<N, true>(out, n, routing, in, lanes, stage);
     else
-        RenderWithLead<N, false, false>(out, n, routing, in, lanes, stage);
+        RenderWithFollowersInLanes<N, false>(out, n, routing, in, lanes, stage);
 }
 
 // Sample by sample through every operator, for routings with modulation
@@ -343,6 +451,39 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
     std::copy(nextLate, nextLate + N, late);
     outputStage = stage;
     std::copy(local, local + N, lanes);
+}
+
+// steps[i] = the phase step at factors[i] times `step` periods, cut to a
+// whole number of phase units and kept modulo 2^32. Four at a time, in
+// double as one at a time, where every step lies in [0, 2^32) units (any
+// pitch below the sample rate): there the 32-bit cut of x, or from 2^31 on
+// that of x - 2^31 (exact) with the top bit set again, is the 64-bit cut.
+inline void VibratoSteps(double step, const float* factors, uint32_t* steps, int n)
+{
+    const auto oneAtATime = [&](int from) {
+        for (int i = from; i < n; ++i) {
+            const double s = step * factors[i];
+            steps[i] = static_cast<uint32_t>(static_cast<int64_t>(s * 4294967296.0));
+        }
+    };
+    const __m128d period = _mm_set1_pd(4294967296.0), half = _mm_set1_pd(2147483648.0);
+    const __m128d stepLanes = _mm_set1_pd(step);
+    __m128d outside = _mm_cmplt_pd(stepLanes, _mm_setzero_pd());
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 f = _mm_loadu_ps(factors + i);
+        const __m128d x0 = _mm_mul_pd(_mm_mul_pd(stepLanes, _mm_cvtps_pd(f)), period);
+        const __m128d x1 = _mm_mul_pd(_mm_mul_pd(stepLanes, _mm_cvtps_pd(_mm_movehl_ps(f, f))), period);
+        outside = _mm_or_pd(outside, _mm_or_pd(_mm_cmpge_pd(x0, period), _mm_cmpge_pd(x1, period)));
+        outside = _mm_or_pd(outside, _mm_cmpunord_pd(x0, x1));
+        const __m128d high0 = _mm_cmpge_pd(x0, half), high1 = _mm_cmpge_pd(x1, half);
+        const __m128i cut0 = _mm_cvttpd_epi32(_mm_sub_pd(x0, _mm_and_pd(high0, half)));
+        const __m128i cut1 = _mm_cvttpd_epi32(_mm_sub_pd(x1, _mm_and_pd(high1, half)));
+        const __m128 high = _mm_shuffle_ps(_mm_castpd_ps(high0), _mm_castpd_ps(high1), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128i topBit = _mm_and_si128(_mm_castps_si128(high), _mm_set1_epi32(static_cast<int>(0x80000000u)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + i), _mm_or_si128(_mm_unpacklo_epi64(cut0, cut1), topBit));
+    }
+    oneAtATime(_mm_movemask_pd(outside) != 0 ? 0 : i);
 }
 
 } // namespace
@@ -402,10 +543,7 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
                     factors[i] = VibratoFactor(op.vibrato * lfo[i]);
                 factorsDepth = op.vibrato;
             }
-            for (int i = 0; i < n; ++i) {
-                const double s = step * factors[i];
-                in.steps[j][i] = static_cast<uint32_t>(static_cast<int64_t>(s * kPeriod));
-            }
+            VibratoSteps(step, factors, in.steps[j], n);
         } else {
             const auto fixed = static_cast<uint32_t>(static_cast<int64_t>(step * kPeriod));
             std::fill(in.steps[j], in.steps[j] + n, fixed);

@@ -2,6 +2,8 @@
 // custom curves), modulation depth, ratios, feedback, LFO and clipping.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "generators/FmOperatorWaves.h"
 #include "PackedCurve.h"
 #include "SignalMeasure.h"
@@ -336,6 +338,61 @@ TEST(FmFilters, DefaultsKeepAPlainSineClean)
     const auto out = Steady(*g);
     EXPECT_NEAR(Rms(out), std::sqrt(0.5), 0.01);
     EXPECT_NEAR(ZeroCrossingFrequency(out), 440.0, 2.2);
+}
+
+// Left channel in frames of `frame` samples: a frame of 32 runs the later
+// operators four samples side by side, a frame of 3 one sample at a time.
+std::vector<float> RenderInFrames(GeneratorUnit& g, int frame, int samples)
+{
+    std::vector<float> left;
+    std::vector<float> block(2 * static_cast<size_t>(frame));
+    while (static_cast<int>(left.size()) < samples) {
+        g.Render(block.data(), frame);
+        for (int i = 0; i < frame; ++i)
+            left.push_back(block[2 * static_cast<size_t>(i)]);
+    }
+    left.resize(static_cast<size_t>(samples));
+    return left;
+}
+
+// Steady gains, so that both frame lengths ramp nothing and must give the
+// same samples bit for bit: stacks with and without feedback on operator 0,
+// vibrato, tremolo, both clip modes, modulators so loud that the phase
+// offsets pass 2^31 and 2^63 units, and a pitch above the sample rate.
+TEST(FmBlocks, FourSamplesSideBySideMatchOneAtATime)
+{
+    struct BlockCase {
+        std::vector<OperatorSetup> ops;
+        float feedback, vibrato, tremolo, clip, frequency;
+    };
+    const BlockCase cases[] = {
+        {{{2.0f, 0.7f}, {4.0f, 0.7f}, {8.0f, 0.7f}, {0.0f, 0.7f}}, 0.5f, 0.1f, 0.0f, 1.0f, 220.0f},
+        {{{6.0f, 0.3f}, {8.0f, 0.9f, 2.0f}, {8.0f, 0.5f, 4.0f}, {0.0f, 1.0f}}, 0.0f, 0.0f, 0.6f, 2.0f, 440.0f},
+        {{{2.0f, 3.0f}, {0.0f, 0.8f, 1.0f}, {0.0f, 0.5f}}, 4.0f, 1.0f, 1.0f, 0.0f, 97.0f},
+        {{{2.0f, 1e9f}, {0.0f, 1.0f}}, 0.0f, 0.0f, 0.0f, 1.0f, 440.0f},
+        {{{2.0f, 4e18f}, {4.0f, 2e10f}, {0.0f, 1.0f}}, 0.0f, 0.3f, 0.0f, 0.0f, 1000.0f},
+        {{{2.0f, 0.5f}, {0.0f, 1.0f}}, 1.0f, 0.5f, 0.0f, 1.0f, 60000.0f},
+    };
+    for (const BlockCase& c : cases) {
+        auto inLanes = MakeFm(c.ops, c.frequency), oneByOne = MakeFm(c.ops, c.frequency);
+        for (auto* g : {inLanes.get(), oneByOne.get()}) {
+            g->SetFloat(id::PARAM_FM_CLIP_MODE, c.clip);
+            g->SetFloat(id::PARAM_FM_LFO_FREQ, 7.0f);
+            for (size_t op = 0; op < c.ops.size(); ++op) {
+                g->SetFloat(id::PARAM_FM_OP_INDEX, static_cast<float>(op));
+                g->SetFloat(id::PARAM_FM_OP_FEEDBACK, op == 0 ? c.feedback : 0.0f);
+                g->SetFloat(id::PARAM_FM_OP_VIBRATO, c.vibrato);
+                g->SetFloat(id::PARAM_FM_OP_TREMOLO, c.tremolo);
+            }
+        }
+        const auto a = RenderInFrames(*inLanes, 32, 9600), b = RenderInFrames(*oneByOne, 3, 9600);
+        ASSERT_EQ(a.size(), b.size());
+        int differing = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            differing += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
+        EXPECT_EQ(differing, 0) << c.ops.size() << " operators at " << c.frequency << " Hz";
+        EXPECT_GT(Rms(a), 1e-3);
+    }
 }
 
 } // namespace
