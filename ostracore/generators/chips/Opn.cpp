@@ -177,10 +177,13 @@ bool Ym2612Voice::ClockEnvelopes(uint32_t counter, uint32_t (&phase)[4])
 struct Ym2612Voice::LfoValues {
     double triangle[kChunk]; // 0..1
     int amUnits[kChunk];     // tremolo attenuation
-    // Phase increments of the operators under vibrato.
-    uint32_t steps[4][kChunk];
+    // Phase increments of the four operators under vibrato, side by side,
+    // as the run adds them to its phases.
+    uint32_t steps[kChunk][4];
 };
 
+// Four wide where the processor has it: the same products and sums either way.
+__attribute__((target_clones("avx2", "default")))
 void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
 {
     const double step = kLfoFrequencies[lfo_] / kChipRate;
@@ -204,12 +207,16 @@ void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
         double factor[kChunk];
         for (int s = 0; s < n; ++s)
             factor[s] = fm::CentsFactor(pmCents * (2.0 * lfo.triangle[s] - 1.0));
-        for (int i = 0; i < 4; ++i) {
-            const double increment = increments_[i];
+        using Wide = double __attribute__((vector_size(4 * sizeof(double))));
+        using Steps = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+        const Wide increment = {static_cast<double>(increments_[0]), static_cast<double>(increments_[1]),
+                                static_cast<double>(increments_[2]), static_cast<double>(increments_[3])};
+        for (int s = 0; s < n; ++s) {
+            const Wide f = {factor[s], factor[s], factor[s], factor[s]};
             // The products stay below 2^21, so the signed conversion
             // truncates them as the unsigned one would, and pairs well.
-            for (int s = 0; s < n; ++s)
-                lfo.steps[i][s] = static_cast<uint32_t>(static_cast<int32_t>(increment * factor[s]));
+            const Steps steps = __builtin_convertvector(increment * f, Steps);
+            __builtin_memcpy(lfo.steps[s], &steps, sizeof steps);
         }
     }
 }
@@ -342,7 +349,7 @@ void Ym2612Voice::RunChip(double clocks)
             // a sum it is lost, and the + 0 makes it the 0 of the output.
             levels[s] = std::clamp(out, -1.0f, 1.0f) + 0.0f;
             if (vibrato)
-                p0 += lfo.steps[0][s], p1 += lfo.steps[1][s], p2 += lfo.steps[2][s], p3 += lfo.steps[3][s];
+                p0 += lfo.steps[s][0], p1 += lfo.steps[s][1], p2 += lfo.steps[s][2], p3 += lfo.steps[s][3];
             else
                 p0 += i0, p1 += i1, p2 += i2, p3 += i3;
         }
