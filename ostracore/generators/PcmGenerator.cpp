@@ -108,6 +108,64 @@ void PcmGenerator::UpdateFilters()
     filterDirty_ = false;
 }
 
+int PcmGenerator::PlainRun(double step, int end, int limit) const
+{
+    const double room = static_cast<double>(end - 1) - position_;
+    if (!(room > 0.0))
+        return 0;
+    if (step == 0.0)
+        return limit;
+    // A step too small to tell from the position's rounding takes the
+    // checked way.
+    if (!(step > 1e-6))
+        return 0;
+    // One frame short of the exact count, so that the rounding of the
+    // running position cannot carry a read past the last plain pair.
+    const double frames = room / step - 1.0;
+    return frames <= 0.0 ? 0 : static_cast<int>(std::min(frames, static_cast<double>(limit)));
+}
+
+template <bool kStereo>
+void PcmGenerator::ReadPlain(float* left, float* right, int frames, double step)
+{
+    for (int i = 0; i < frames; ++i) {
+        const int k = static_cast<int>(position_);
+        const float frac = static_cast<float>(position_ - k);
+        const float a = left_[k];
+        left[i] = a + frac * (left_[k + 1] - a);
+        if constexpr (kStereo) {
+            const float b = right_[k];
+            right[i] = b + frac * (right_[k + 1] - b);
+        }
+        position_ += step;
+    }
+}
+
+void PcmGenerator::ReadChecked(float* left, float* right, double step, bool looping, int end)
+{
+    if (ended_) {
+        *left = *right = 0.0f;
+        return;
+    }
+    const int k = static_cast<int>(position_);
+    const float frac = static_cast<float>(position_ - k);
+    // Away from the loop seam and the end both neighbours are plain reads.
+    const bool inside = k + 1 < end;
+    const float a = left_[k];
+    *left = a + frac * ((inside ? left_[k + 1] : ValueAt(left_, k + 1)) - a);
+    if (right_) {
+        const float b = right_[k];
+        *right = b + frac * ((inside ? right_[k + 1] : ValueAt(right_, k + 1)) - b);
+    }
+    position_ += step;
+    if (looping) {
+        if (position_ >= end)
+            position_ = loopStart_ + std::fmod(position_ - end, static_cast<double>(end - loopStart_));
+    } else if (position_ >= count_) {
+        ended_ = true;
+    }
+}
+
 int PcmGenerator::Synthesize(float* left, float* right, int n)
 {
     if (filterDirty_)
@@ -120,28 +178,19 @@ int PcmGenerator::Synthesize(float* left, float* right, int n)
         const double step = rootFrequency_ > 0.0 ? dataRate_ * (frequency_ / rootFrequency_) / sampleRate_ : 0.0;
         const bool looping = Looping();
         const int end = looping ? PlayEnd() : count_;
-        for (int i = 0; i < n; ++i) {
-            if (ended_) {
-                left[i] = right[i] = 0.0f;
+        // Runs of plain frames between the frames that need the checks.
+        for (int i = 0; i < n;) {
+            const int run = ended_ ? 0 : PlainRun(step, end, n - i);
+            if (run > 0) {
+                if (stereo)
+                    ReadPlain<true>(left + i, right + i, run, step);
+                else
+                    ReadPlain<false>(left + i, right + i, run, step);
+                i += run;
                 continue;
             }
-            const int k = static_cast<int>(position_);
-            const float frac = static_cast<float>(position_ - k);
-            // Away from the loop seam and the end both neighbours are plain reads.
-            const bool inside = k + 1 < end;
-            const float a = left_[k];
-            left[i] = a + frac * ((inside ? left_[k + 1] : ValueAt(left_, k + 1)) - a);
-            if (stereo) {
-                const float b = right_[k];
-                right[i] = b + frac * ((inside ? right_[k + 1] : ValueAt(right_, k + 1)) - b);
-            }
-            position_ += step;
-            if (looping) {
-                if (position_ >= end)
-                    position_ = loopStart_ + std::fmod(position_ - end, static_cast<double>(end - loopStart_));
-            } else if (position_ >= count_) {
-                ended_ = true;
-            }
+            ReadChecked(left + i, right + i, step, looping, end);
+            ++i;
         }
     }
     if (filterType_ != 0) {

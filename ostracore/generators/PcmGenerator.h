@@ -22,6 +22,13 @@ private:
     bool Looping() const;
     int PlayEnd() const;
     float ValueAt(const float* data, int index) const;
+    // How many of the next `limit` frames read two plain neighbours and
+    // neither wrap nor end, so that they need no checks.
+    int PlainRun(double step, int end, int limit) const;
+    template <bool kStereo>
+    void ReadPlain(float* left, float* right, int frames, double step);
+    // One frame with every check: seams, the loop and the end.
+    void ReadChecked(float* left, float* right, double step, bool looping, int end);
     void UpdateFilters();
 
     const float* left_ = nullptr;

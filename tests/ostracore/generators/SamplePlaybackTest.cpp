@@ -75,6 +75,72 @@ INSTANTIATE_TEST_SUITE_P(Table, SamplerStep, ::testing::Values(
     StepCase{"FifthUp", 48000.0f, 200.0f, 300.0f, 1.5}),
     [](const auto& info) { return info.param.name; });
 
+// Linear interpolation at a running position, wrapped into the loop or
+// ended after the last sample: what the sampler must play, frame by frame.
+std::vector<float> ReferenceRead(const std::vector<float>& data, double step, int loopStart, int frames)
+{
+    const int count = static_cast<int>(data.size());
+    const bool looping = loopStart >= 0;
+    const auto at = [&](int index) {
+        if (looping && index >= count)
+            index = loopStart + (index - count) % (count - loopStart);
+        return index < count ? data[static_cast<size_t>(index)] : 0.0f;
+    };
+    std::vector<float> out;
+    double position = 0.0;
+    bool ended = false;
+    for (int i = 0; i < frames; ++i) {
+        if (ended) {
+            out.push_back(0.0f);
+            continue;
+        }
+        const int k = static_cast<int>(position);
+        const float frac = static_cast<float>(position - k);
+        const float a = data[static_cast<size_t>(k)];
+        out.push_back(a + frac * (at(k + 1) - a));
+        position += step;
+        if (looping && position >= count)
+            position = loopStart + std::fmod(position - count, static_cast<double>(count - loopStart));
+        else if (!looping && position >= count)
+            ended = true;
+    }
+    return out;
+}
+
+TEST(Sampler, EveryFrameMatchesTheInterpolatedReadAcrossSeamsAndEnds)
+{
+    // Short data, so that each render crosses the end or the loop seam many
+    // times, at pitch ratios that land on and between the samples.
+    const struct {
+        const char* name;
+        float frequency;
+        int loopStart;
+        bool stereo;
+    } cases[] = {
+        {"RootLooped", 440.0f, 37, false},    {"UpLooped", 1337.0f, 90, true},
+        {"DownLooped", 31.0f, 0, false},      {"FastOneShot", 1723.0f, -1, true},
+        {"SlowOneShot", 5.5f, -1, false},     {"LoopOfOneSample", 640.0f, 99, false},
+    };
+    std::vector<float> data(100), right(100);
+    for (size_t i = 0; i < data.size(); ++i) {
+        data[i] = std::sin(0.37f * static_cast<float>(i));
+        right[i] = -0.5f * data[i];
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto g = MakeSampler(data, 48000.0f, 440.0f, c.frequency, c.loopStart, c.stereo ? &right : nullptr);
+        const int frames = 1000;
+        const auto out = RenderFrames(*g, frames);
+        const double step = 48000.0 * (static_cast<double>(c.frequency) / 440.0) / kRate;
+        const auto expected = ReferenceRead(data, step, c.loopStart, frames);
+        const auto expectedRight = ReferenceRead(c.stereo ? right : data, step, c.loopStart, frames);
+        for (int i = 0; i < frames; ++i) {
+            ASSERT_EQ(out.left[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]) << i;
+            ASSERT_EQ(out.right[static_cast<size_t>(i)], expectedRight[static_cast<size_t>(i)]) << i;
+        }
+    }
+}
+
 TEST(Sampler, OneShotEndsAndFallsSilent)
 {
     const auto data = Ramp(1000);
