@@ -124,11 +124,17 @@ void BandLimitedSteps::AddSmoothRun(int first, const float* deltas, int count)
 void BandLimitedSteps::StartNextBlock(int frames)
 {
     const int end = std::max(used_, frames);
-    const int remaining = end - frames;
     double pending = 0.0;
     for (int i = frames; i < end; ++i)
         pending += deltas_[static_cast<std::size_t>(i)];
     level_ = target_ - pending;
+    ShiftOut(frames);
+}
+
+void BandLimitedSteps::ShiftOut(int frames)
+{
+    const int end = std::max(used_, frames);
+    const int remaining = end - frames;
     std::copy(deltas_.begin() + frames, deltas_.begin() + end, deltas_.begin());
     std::fill(deltas_.begin() + remaining, deltas_.begin() + end, 0.0f);
     used_ = remaining;

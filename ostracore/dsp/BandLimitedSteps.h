@@ -80,8 +80,10 @@ public:
     }
     // The level's changes over the current block, one per sample, for a
     // caller that filters them itself; Advance then starts the next block.
+    // Such a caller never reads the level, so Advance does not work it out
+    // (Level stays where the last Read left it).
     const float* Changes() const { return deltas_.data(); }
-    void Advance(int frames) { StartNextBlock(frames < maxFrames_ ? frames : maxFrames_); }
+    void Advance(int frames) { ShiftOut(frames < maxFrames_ ? frames : maxFrames_); }
     // Builds the shared kernel table (a few milliseconds, once per process)
     // if nothing has yet: the audio system does so when it is made, so that
     // no render waits for it.
@@ -115,6 +117,8 @@ private:
     // Carries what reaches past a block of `frames` (kernel tails, steps
     // placed ahead) to the start of the next one.
     void StartNextBlock(int frames);
+    // Moves what lies beyond the first `frames` samples to the start.
+    void ShiftOut(int frames);
 
     // Single precision holds the kernel and the drawn steps to 1e-7 of a
     // step; the running level is kept in double.
