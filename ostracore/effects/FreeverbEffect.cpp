@@ -179,28 +179,34 @@ public:
     }
 
 private:
-    // Each comb low-passes its output back into itself. All sixteen run side
-    // by side, frame by frame: their filter states update together in a few
-    // vector operations, so no comb waits on its own feedback alone.
+    // Each comb low-passes its output back into itself. A side's eight combs
+    // run side by side, frame by frame, in two vectors of four: their filter
+    // states update together, so no comb waits on its own feedback alone,
+    // and the eight write positions stay in registers.
     void Combs(const float* input, float* left, float* right, int frames, float feedback, float damp)
     {
+        CombSide(0, input, left, frames, feedback, damp);
+        CombSide(kCombsPerSide, input, right, frames, feedback, damp);
+    }
+
+    void CombSide(int first, const float* input, float* wet, int frames, float feedback, float damp)
+    {
         constexpr int n = static_cast<int>(kCombLines);
+        constexpr int kQuads = kCombsPerSide / 4;
         const float keep = 1.0f - damp;
-        const float* outputs = combs_.Outputs();
-        float* inputs[kCombLines];
-        for (int k = 0; k < n; ++k)
-            inputs[k] = combs_.Inputs(k);
-        // The filter states as four vectors of four combs, held in
-        // registers: the comb writes cannot alias them.
+        const float* outputs = combs_.Outputs() + first;
+        float* inputs[kCombsPerSide];
+        for (int k = 0; k < kCombsPerSide; ++k)
+            inputs[k] = combs_.Inputs(first + k);
+        // The filter states held in registers: the comb writes cannot alias them.
         using Quad = float __attribute__((vector_size(4 * sizeof(float))));
         using Mask = int __attribute__((vector_size(4 * sizeof(int))));
-        constexpr int kQuads = n / 4;
         Quad store[kQuads];
-        std::memcpy(store, store_, sizeof store);
+        std::memcpy(store, store_ + first, sizeof store);
         const Mask magnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
         for (int i = 0; i < frames; ++i) {
             const float* y = outputs + i * n;
-            alignas(16) float next[kCombLines];
+            alignas(16) float next[kCombsPerSide];
             for (int q = 0; q < kQuads; ++q) {
                 Quad out;
                 std::memcpy(&out, y + 4 * q, sizeof out);
@@ -211,17 +217,14 @@ private:
                 fed = reinterpret_cast<Quad>(reinterpret_cast<Mask>(fed) & ~(size < kFlushBelow));
                 std::memcpy(next + 4 * q, &fed, sizeof fed);
             }
-            for (int k = 0; k < n; ++k)
+            for (int k = 0; k < kCombsPerSide; ++k)
                 inputs[k][i * n] = next[k];
-            float l = 0.0f, r = 0.0f;
-            for (int k = 0; k < kCombsPerSide; ++k) {
-                l += y[k];
-                r += y[kCombsPerSide + k];
-            }
-            left[i] = l;
-            right[i] = r;
+            float sum = 0.0f;
+            for (int k = 0; k < kCombsPerSide; ++k)
+                sum += y[k];
+            wet[i] = sum;
         }
-        std::memcpy(store_, store, sizeof store);
+        std::memcpy(store_ + first, store, sizeof store);
     }
 
     void Allpass(int line, float* x, int frames)
