@@ -37,7 +37,18 @@ void StudioWindowSession::Start(const std::string& executable, const std::vector
     ASSERT_TRUE(window.has_value()) << Output();
 }
 
-void StudioWindowSession::Close()
+bool StudioWindowSession::WaitForTitle(const fs::path& project, std::chrono::seconds timeout)
+{
+    const std::string wanted = "OstraStudio 1.0.0 - " + project.filename().string();
+    const std::optional<unsigned long> found = windows.WaitForWindow(wanted.c_str(), program->Pid(), timeout);
+    if (found) {
+        title = wanted;
+        window = found;
+    }
+    return found.has_value();
+}
+
+std::optional<int> StudioWindowSession::Close()
 {
     std::optional<int> status;
     for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
@@ -46,14 +57,20 @@ void StudioWindowSession::Close()
         if (!status)
             window = windows.WaitForWindow(title.c_str(), program->Pid(), 5s);
     }
+    // The window goes before the program has finished ending, which on a
+    // busy machine can take longer than the wait above.
+    if (!status)
+        status = program->WaitForExit(10s);
     EXPECT_TRUE(status.has_value()) << Output();
+    closedOutput = Output();
     program.reset();
+    return status;
 }
 
 std::string StudioWindowSession::Output()
 {
     if (!logFile)
-        return program ? program->Output() : std::string();
+        return program ? program->Output() : closedOutput;
     std::ifstream in(*logFile);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -45,14 +45,18 @@ public:
                const std::filesystem::path& dataHome, const std::filesystem::path& project);
     // Asks the window to close until the program has ended (a question at
     // close keeps the window a moment) and expects it to end; the session
-    // then holds no program.
-    void Close();
+    // then holds no program, but its log stays readable. The exit status,
+    // if it ended.
+    std::optional<int> Close();
     // Ends the program without asking (a test that failed on the way).
     void Stop() { program.reset(); }
     bool Running() const { return program != nullptr; }
 
     ChildProcess& Program() { return *program; }
     unsigned long Window() const { return *window; }
+    // Waits for the window to carry the title of `project` (a file name, or
+    // "New Project"); whether it came. Closing then looks for that title.
+    bool WaitForTitle(const std::filesystem::path& project, std::chrono::seconds timeout);
     // What the program logged so far.
     std::string Output();
     // How often the text stands in the program's log.
@@ -79,6 +83,8 @@ private:
     X11Windows windows;
     std::optional<std::filesystem::path> logFile;
     std::unique_ptr<ChildProcess> program;
+    // What the program logged, kept when it has been closed.
+    std::string closedOutput;
     std::string title;
     std::optional<unsigned long> window;
 };

@@ -3,7 +3,6 @@
 // they wrote read back.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -13,21 +12,13 @@
 #include "model/project/Project.h"
 #include "model/project/ProjectFile.h"
 #include "platform/media/WaveFile.h"
-#include "startup/ChildProcess.h"
-#include "startup/X11Windows.h"
+#include "startup/StudioWindowSession.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace ostra::testing {
 namespace {
-
-void Press(unsigned long window, const std::string& keys)
-{
-    const std::string command = "xdotool key --window " + std::to_string(window) + " " + keys;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::this_thread::sleep_for(1500ms);
-}
 
 bool WaitForFile(const fs::path& path, std::chrono::seconds timeout)
 {
@@ -42,36 +33,30 @@ bool WaitForFile(const fs::path& path, std::chrono::seconds timeout)
 TEST(WindowFileShortcutsTest, NewOpenSaveSaveAsAndExportFromTheKeyboard)
 {
     const fs::path data = fs::temp_directory_path() / ("ostra-file-keys-" + std::to_string(getpid()));
-    fs::create_directories(data / "OstraStudio");
-    std::ofstream(data / "OstraStudio" / "OstraStudio.ini") << "[General]\nShowTutorial=False\n";
+    WriteStudioSettings(data, "[General]\nShowTutorial=False\n");
     const fs::path first = data / "first.osp", second = data / "second.osp", wav = data / "song.wav";
     std::ofstream(data / "script.txt") << first.string() << "\n" << second.string() << "\n" << first.string() << "\n"
                                        << wav.string() << "\n";
 
-    Environment environment;
-    environment.Set("XDG_DATA_HOME", data.string()).Set("OSTRA_DIALOG_SCRIPT", (data / "script.txt").string());
-    X11Windows windows;
-    ASSERT_TRUE(windows.Connected());
-    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {}, environment);
-    ASSERT_TRUE(program.Started());
-    const auto window = windows.WaitForWindow("OstraStudio 1.0.0 - New Project", program.Pid(), 30s);
-    ASSERT_TRUE(window.has_value()) << program.Output();
+    // Each key waits for the dialogs and the file work it starts.
+    StudioWindowSession studio(1500ms);
+    studio.ProgramEnvironment().Set("OSTRA_DIALOG_SCRIPT", (data / "script.txt").string());
+    ASSERT_NO_FATAL_FAILURE(studio.Start(OSTRA_BINARY_DIR "/ostrastudio", {}, data, "New Project"));
     std::this_thread::sleep_for(2s);
 
-    Press(*window, "ctrl+s");
-    Press(*window, "ctrl+shift+s");
-    Press(*window, "ctrl+o");
-    EXPECT_TRUE(windows.WaitForWindow("OstraStudio 1.0.0 - first.osp", program.Pid(), 10s)) << "opened";
-    Press(*window, "ctrl+n");
-    EXPECT_TRUE(windows.WaitForWindow("OstraStudio 1.0.0 - New Project", program.Pid(), 10s)) << "a new project";
-    Press(*window, "ctrl+e");
-    Press(*window, "Return");
+    studio.Keys("ctrl+s");
+    studio.Keys("ctrl+shift+s");
+    studio.Keys("ctrl+o");
+    EXPECT_TRUE(studio.WaitForTitle(first, 10s)) << "opened";
+    studio.Keys("ctrl+n");
+    EXPECT_TRUE(studio.WaitForTitle("New Project", 10s)) << "a new project";
+    studio.Keys("ctrl+e");
+    studio.Keys("Return");
     EXPECT_TRUE(WaitForFile(wav, 30s));
     std::this_thread::sleep_for(1s);
-    windows.RequestClose(*window);
-    program.WaitForExit(20s);
+    studio.Close();
 
-    const std::string output = program.Output();
+    const std::string output = studio.Output();
     const char* dialogs[] = {"system dialog: save Save Project", "system dialog: save Save Project",
                              "system dialog: open Open File", "system dialog: save Export WAV"};
     size_t at = 0;
