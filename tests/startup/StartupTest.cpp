@@ -6,19 +6,17 @@
 #include <vector>
 
 #include "startup/ChildProcess.h"
-#include "startup/X11Windows.h"
+#include "startup/StudioWindowSession.h"
 
 namespace fs = std::filesystem;
 using ostra::testing::ChildProcess;
 using ostra::testing::Environment;
-using ostra::testing::X11Windows;
+using ostra::testing::StudioWindowSession;
 using namespace std::chrono_literals;
 
 namespace {
 
 const std::string kExecutable = OSTRA_BINARY_DIR "/ostrastudio";
-// The title once start-up has opened a new project.
-const std::string kNewProjectTitle = "OstraStudio 1.0.0 - New Project";
 
 class TemporaryFolder {
 public:
@@ -41,39 +39,25 @@ std::string ReadFile(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// Starts the program on the test display, closes its window once it shows and
-// gives the exit status. The program finds no helper programs, so a failure
-// message goes to standard error instead of waiting in a dialog.
-std::optional<int> StartAndCloseWindow(const std::string& executable, Environment environment,
-                                       std::string* output = nullptr, const std::vector<std::string>& arguments = {},
-                                       const std::string& title = kNewProjectTitle)
+// Starts the program on the test display with its settings under dataHome,
+// closes its window once it shows, titled after `project`, and gives the exit
+// status. The program finds no helper programs, so a failure message goes to
+// standard error instead of waiting in a dialog.
+std::optional<int> StartAndCloseWindow(const std::string& executable, const Environment& environment,
+                                       const fs::path& dataHome, std::string* output = nullptr,
+                                       const std::vector<std::string>& arguments = {},
+                                       const fs::path& project = "New Project")
 {
     TemporaryFolder noPrograms;
-    environment.Set("PATH", noPrograms.path.string());
-    X11Windows windows;
-    if (!windows.Connected()) {
-        if (output)
-            *output = "the test could not connect to the display";
-        return std::nullopt;
-    }
-    ChildProcess program(executable, arguments, environment);
-    if (!program.Started()) {
-        if (output)
-            *output = "the program could not be started";
-        return std::nullopt;
-    }
+    StudioWindowSession studio(0ms);
+    studio.ProgramEnvironment() = environment;
+    studio.ProgramEnvironment().Set("PATH", noPrograms.path.string());
+    studio.Start(executable, arguments, dataHome, project);
     // A window seen early may belong to a context attempt that is given up
-    // again, so the request is repeated until the program ends.
-    std::optional<int> status;
-    for (int attempt = 0; attempt < 20 && !status; ++attempt) {
-        auto window = windows.WaitForWindow(title.c_str(), program.Pid(), 20s);
-        if (!window)
-            break;
-        windows.RequestClose(*window);
-        status = program.WaitForExit(1s);
-    }
+    // again; closing looks for the window again until the program ends.
+    const std::optional<int> status = ::testing::Test::HasFatalFailure() ? std::nullopt : studio.Close();
     if (output)
-        *output = program.Output();
+        *output = studio.Output();
     return status;
 }
 
@@ -100,7 +84,7 @@ TEST(WindowStartup, ClosingTheWindowEndsWithExitStatusZero)
     Environment environment;
     environment.Set("XDG_DATA_HOME", data.path.string());
     std::string output;
-    auto status = StartAndCloseWindow(kExecutable, environment, &output);
+    auto status = StartAndCloseWindow(kExecutable, environment, data.path, &output);
     ASSERT_TRUE(status.has_value()) << "no window appeared or the program did not end: " << output;
     EXPECT_EQ(*status, 0) << output;
     EXPECT_FALSE(fs::exists(data.path / "applications")) << "only a portable installation registers itself";
@@ -117,7 +101,7 @@ TEST(WindowStartup, PortableInstallationRegistersItsProjectFiles)
     Environment environment;
     environment.Set("XDG_DATA_HOME", data.path.string());
 
-    auto status = StartAndCloseWindow(executable.string(), environment);
+    auto status = StartAndCloseWindow(executable.string(), environment, data.path);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0);
 
@@ -147,7 +131,7 @@ TEST(WindowStartup, OlderOpenGLStillOpensTheWindow)
     Environment environment;
     environment.Set("MESA_GL_VERSION_OVERRIDE", "3.0").Set("XDG_DATA_HOME", data.path.string());
     std::string output;
-    auto status = StartAndCloseWindow(kExecutable, environment, &output);
+    auto status = StartAndCloseWindow(kExecutable, environment, data.path, &output);
     ASSERT_TRUE(status.has_value()) << "no window appeared or the program did not end: " << output;
     EXPECT_EQ(*status, 0) << output;
 }
@@ -178,7 +162,7 @@ TEST(WindowStartup, ClosingWritesTheSettingsWithTheShortcutTable)
     Environment environment;
     environment.Set("XDG_DATA_HOME", data.path.string());
     std::string output;
-    auto status = StartAndCloseWindow(kExecutable, environment, &output);
+    auto status = StartAndCloseWindow(kExecutable, environment, data.path, &output);
     ASSERT_TRUE(status.has_value()) << output;
     EXPECT_EQ(*status, 0) << output;
     const std::string ini = ReadFile(SettingsFileIn(data.path));
@@ -193,7 +177,7 @@ TEST(WindowStartup, AnUnknownKeyNameIsToldAndTheBuiltInBindingWrittenBack)
     Environment environment;
     environment.Set("XDG_DATA_HOME", data.path.string());
     std::string output;
-    auto status = StartAndCloseWindow(kExecutable, environment, &output);
+    auto status = StartAndCloseWindow(kExecutable, environment, data.path, &output);
     ASSERT_TRUE(status.has_value()) << "a stale key stopped start-up: " << output;
     EXPECT_EQ(*status, 0) << output;
     EXPECT_NE(output.find("Warning: "), std::string::npos) << output;
@@ -211,8 +195,8 @@ TEST(WindowStartup, TheFirstFileArgumentOpensAndBecomesTheLastProject)
     Environment environment;
     environment.Set("XDG_DATA_HOME", data.path.string());
     std::string output;
-    auto status = StartAndCloseWindow(kExecutable, environment, &output, {"-x", a.string(), b.string()},
-                                      "OstraStudio 1.0.0 - a.osp");
+    auto status =
+        StartAndCloseWindow(kExecutable, environment, data.path, &output, {"-x", a.string(), b.string()}, a);
     ASSERT_TRUE(status.has_value()) << "no window titled with the first project: " << output;
     EXPECT_EQ(*status, 0) << output;
     const std::string ini = ReadFile(SettingsFileIn(data.path));
@@ -227,8 +211,8 @@ TEST(WindowStartup, AMissingLastProjectOpensANewOneWithoutANotice)
     Environment environment;
     environment.Set("XDG_DATA_HOME", data.path.string());
     std::string output;
-    auto status = StartAndCloseWindow(kExecutable, environment, &output);
-    ASSERT_TRUE(status.has_value()) << "no window titled " << kNewProjectTitle << ": " << output;
+    auto status = StartAndCloseWindow(kExecutable, environment, data.path, &output);
+    ASSERT_TRUE(status.has_value()) << "no window titled after a new project: " << output;
     EXPECT_EQ(*status, 0) << output;
     EXPECT_EQ(output.find("Toast shown"), std::string::npos) << output;
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -13,14 +13,13 @@
 
 #include <unistd.h>
 
-#include "startup/ChildProcess.h"
+#include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
-#include "startup/X11Windows.h"
 
 namespace fs = std::filesystem;
-using ostra::testing::ChildProcess;
-using ostra::testing::Environment;
-using ostra::testing::X11Windows;
+using ostra::testing::CaptureWindow;
+using ostra::testing::StudioWindowSession;
+using ostra::testing::WriteStudioSettings;
 using namespace std::chrono_literals;
 
 namespace {
@@ -41,36 +40,22 @@ std::vector<std::string> UnknownImageWarnings(const std::string& output)
 TEST(WindowImages, TheMainWindowLooksUpNoUnknownImage)
 {
     const fs::path data = fs::temp_directory_path() / ("ostra-images-" + std::to_string(getpid()));
-    fs::create_directories(data / "OstraStudio");
     // Without the welcome tour, whose dialog would hold the window open.
-    std::ofstream(data / "OstraStudio" / "OstraStudio.ini") << "[General]\nVersion=2\nShowTutorial=false\n";
+    WriteStudioSettings(data, "[General]\nVersion=2\nShowTutorial=false\n");
     const fs::path noPrograms = data / "bin";
     fs::create_directories(noPrograms);
-    Environment environment;
-    environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", noPrograms.string());
-    X11Windows windows;
-    ASSERT_TRUE(windows.Connected());
-    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {}, environment);
-    ASSERT_TRUE(program.Started());
-
-    const char* title = "OstraStudio 1.0.0 - New Project";
-    auto window = windows.WaitForWindow(title, program.Pid(), 30s);
-    ASSERT_TRUE(window.has_value()) << "no main window appeared: " << program.Output();
+    StudioWindowSession studio(0ms);
+    studio.ProgramEnvironment().Set("PATH", noPrograms.string());
+    ASSERT_NO_FATAL_FAILURE(studio.Start(OSTRA_BINARY_DIR "/ostrastudio", {}, data, "New Project"))
+        << "no main window appeared";
     // Some frames, so that every control of the window has been built and drawn.
     std::this_thread::sleep_for(2s);
-    window = windows.WaitForWindow(title, program.Pid(), 10s);
-    ASSERT_TRUE(window.has_value()) << program.Output();
+    ASSERT_TRUE(studio.WaitForTitle("New Project", 10s)) << studio.Output();
     const fs::path screenshot = fs::path(OSTRA_BINARY_DIR) / "window-images.png";
-    EXPECT_TRUE(ostra::testing::CaptureWindow(*window).SavePng(screenshot)) << screenshot;
+    EXPECT_TRUE(CaptureWindow(studio.Window()).SavePng(screenshot)) << screenshot;
 
-    std::optional<int> status;
-    for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-        windows.RequestClose(*window);
-        status = program.WaitForExit(1s);
-        if (!status)
-            window = windows.WaitForWindow(title, program.Pid(), 5s);
-    }
-    const std::string output = program.Output();
+    const std::optional<int> status = studio.Close();
+    const std::string output = studio.Output();
     std::error_code ignored;
     fs::remove_all(data, ignored);
     ASSERT_TRUE(status.has_value()) << "the program did not end: " << output;

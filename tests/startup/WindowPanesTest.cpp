@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,15 +13,16 @@
 #include <unistd.h>
 
 #include "startup/ChildProcess.h"
+#include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
-#include "startup/X11Windows.h"
 
 namespace fs = std::filesystem;
 using ostra::testing::CaptureWindow;
 using ostra::testing::ChildProcess;
 using ostra::testing::Environment;
 using ostra::testing::Screenshot;
-using ostra::testing::X11Windows;
+using ostra::testing::StudioWindowSession;
+using ostra::testing::WriteStudioSettings;
 using namespace std::chrono_literals;
 
 namespace {
@@ -75,12 +75,6 @@ private:
     std::string previous;
 };
 
-void Xdotool(const std::vector<std::string>& arguments, const Environment& environment)
-{
-    ChildProcess tool("/usr/bin/xdotool", arguments, environment);
-    tool.WaitForExit(5s);
-}
-
 struct RunResult {
     Screenshot before;
     Screenshot hovered;
@@ -95,45 +89,28 @@ RunResult RunProgram(const std::string& displayName, int width, int height, cons
 {
     RunResult result;
     const fs::path data = fs::temp_directory_path() / ("ostra-panes-" + std::to_string(getpid()) + "-" + tag);
-    fs::create_directories(data / "OstraStudio");
-    std::ofstream(data / "OstraStudio" / "OstraStudio.ini") << settings;
+    WriteStudioSettings(data, settings);
     const fs::path noPrograms = data / "bin";
     fs::create_directories(noPrograms);
-    Environment environment;
-    environment.Set("XDG_DATA_HOME", data.string()).Set("PATH", noPrograms.string()).Set("DISPLAY", displayName);
-    X11Windows windows;
-    EXPECT_TRUE(windows.Connected());
-    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", song.empty() ? std::vector<std::string>{}
-                                                                       : std::vector<std::string>{song},
-                         environment);
-    EXPECT_TRUE(program.Started());
-    const std::string titleText =
-        "OstraStudio 1.0.0 - " + (song.empty() ? std::string("New Project") : fs::path(song).filename().string());
-    const char* title = titleText.c_str();
-    auto window = windows.WaitForWindow(title, program.Pid(), 30s);
-    EXPECT_TRUE(window.has_value()) << program.Output();
-    if (!window)
+    StudioWindowSession studio(0ms);
+    studio.ProgramEnvironment().Set("PATH", noPrograms.string()).Set("DISPLAY", displayName);
+    studio.Start(OSTRA_BINARY_DIR "/ostrastudio", song.empty() ? std::vector<std::string>{} : std::vector<std::string>{song},
+                 data, song.empty() ? fs::path("New Project") : fs::path(song));
+    if (!studio.Running() || ::testing::Test::HasFatalFailure())
         return result;
-    const std::string id = std::to_string(*window);
-    Xdotool({"windowsize", id, std::to_string(width), std::to_string(height)}, environment);
-    Xdotool({"mousemove", "--window", id, "300", "500"}, environment);
+    studio.XDoTool("windowsize " + std::to_string(studio.Window()) + " " + std::to_string(width) + " " +
+                   std::to_string(height));
+    studio.MoveTo(300, 500);
     std::this_thread::sleep_for(2s);
-    result.before = CaptureWindow(*window);
+    result.before = CaptureWindow(studio.Window());
     result.before.SavePng(fs::path(OSTRA_BINARY_DIR) / ("window-panes-" + tag + ".png"));
-    Xdotool({"mousemove", "--window", id, std::to_string(width - 18), "20"}, environment);
+    studio.MoveTo(width - 18, 20);
     std::this_thread::sleep_for(1s);
-    result.hovered = CaptureWindow(*window);
+    result.hovered = CaptureWindow(studio.Window());
     result.hovered.SavePng(fs::path(OSTRA_BINARY_DIR) / ("window-panes-" + tag + "-hover.png"));
 
-    std::optional<int> status;
-    for (int attempt = 0; attempt < 20 && !status && window; ++attempt) {
-        windows.RequestClose(*window);
-        status = program.WaitForExit(1s);
-        if (!status)
-            window = windows.WaitForWindow(title, program.Pid(), 5s);
-    }
-    result.output = program.Output();
-    result.status = status.value_or(-1);
+    result.status = studio.Close().value_or(-1);
+    result.output = studio.Output();
     std::error_code ignored;
     fs::remove_all(data, ignored);
     return result;

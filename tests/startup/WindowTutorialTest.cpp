@@ -14,16 +14,13 @@
 
 #include <unistd.h>
 
-#include "startup/ChildProcess.h"
+#include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
-#include "startup/X11Windows.h"
 
 namespace fs = std::filesystem;
 using ostra::testing::CaptureWindow;
-using ostra::testing::ChildProcess;
-using ostra::testing::Environment;
 using ostra::testing::Screenshot;
-using ostra::testing::X11Windows;
+using ostra::testing::StudioWindowSession;
 using namespace std::chrono_literals;
 
 namespace {
@@ -95,26 +92,19 @@ struct DataFolder {
 TEST(WindowTutorial, TheFirstPagePlaysItsAnimationAndEscapeTurnsToTheNext)
 {
     const DataFolder data; // no settings file: a first start
-    Environment environment;
-    environment.Set("XDG_DATA_HOME", data.path.string());
-    X11Windows windows;
-    ASSERT_TRUE(windows.Connected());
-    ChildProcess program(OSTRA_BINARY_DIR "/ostrastudio", {}, environment);
-    ASSERT_TRUE(program.Started());
-    const char* title = "OstraStudio 1.0.0 - New Project";
-    const auto window = windows.WaitForWindow(title, program.Pid(), 30s);
-    ASSERT_TRUE(window.has_value()) << program.Output();
+    StudioWindowSession studio(0ms);
+    ASSERT_NO_FATAL_FAILURE(studio.Start(OSTRA_BINARY_DIR "/ostrastudio", {}, data.path, "New Project"));
 
     std::optional<Box> dialog;
     for (int wait = 0; wait < 100 && !dialog; ++wait) {
         std::this_thread::sleep_for(100ms);
-        dialog = TourDialog(program.Output());
+        dialog = TourDialog(studio.Output());
     }
-    ASSERT_TRUE(dialog.has_value()) << "the tour did not open on a first start: " << program.Output();
+    ASSERT_TRUE(dialog.has_value()) << "the tour did not open on a first start: " << studio.Output();
     const Box image = ImageInterior(*dialog);
 
     std::this_thread::sleep_for(1s);
-    const Screenshot first = CaptureWindow(*window);
+    const Screenshot first = CaptureWindow(studio.Window());
     first.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-tutorial-page0.png");
     ASSERT_GE(first.width, image.x + image.width);
     ASSERT_GE(first.height, image.y + image.height);
@@ -122,10 +112,9 @@ TEST(WindowTutorial, TheFirstPagePlaysItsAnimationAndEscapeTurnsToTheNext)
     // with light text and lines across it.
     EXPECT_GT(LitShare(first, image), 0.5) << "the image box is still black after a second";
 
-    const std::string escape = "xdotool key --window " + std::to_string(*window) + " Escape";
-    ASSERT_EQ(std::system(escape.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(studio.Keys("Escape"));
     std::this_thread::sleep_for(1s);
-    const Screenshot second = CaptureWindow(*window);
+    const Screenshot second = CaptureWindow(studio.Window());
     second.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-tutorial-page1.png");
     EXPECT_GT(LitShare(second, image), 0.5);
     EXPECT_GT(ChangedShare(first, second, image), 0.05) << "Escape left the picture as it was";
