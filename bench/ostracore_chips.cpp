@@ -3,9 +3,13 @@
 // blocks as the audio system does, takes t seconds, so N / t voices fit.
 // Time is the rendering thread's CPU time, so that other work on the
 // machine does not count against the voices.
+//
+// After the figures it prints where the time of each FM chip it ran goes,
+// stage by stage (see StageBreakdown; --no_stages leaves that out).
 // Run by hand: build/bench/ostracore_chips
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "dsp/BandLimitFilter.h"
+#include "dsp/BandLimitedSteps.h"
+#include "dsp/DenseBandLimitedSteps.h"
 #include "system/GeneratorUnit.h"
 #include "system/Ids.h"
 
@@ -155,33 +162,46 @@ void SetUp(GeneratorUnit& g, uint32_t type, std::vector<int16_t>& wave)
         SetUpFm(g, type);
 }
 
-// Renders one second of kVoices voices, mixed as a voice would mix them.
-void BM_ChipVoices(benchmark::State& state, uint32_t type, std::string name, int voicesPerUnit)
+// kVoices voices of a type, set up and started.
+std::vector<std::unique_ptr<GeneratorUnit>> StartVoices(uint32_t type, std::vector<std::vector<int16_t>>& waves)
 {
     std::vector<std::unique_ptr<GeneratorUnit>> units;
-    std::vector<std::vector<int16_t>> waves(kVoices);
+    waves.assign(kVoices, {});
     for (int i = 0; i < kVoices; ++i) {
         units.push_back(CreateGeneratorUnit(type, kRate));
         SetUp(*units.back(), type, waves[i]);
         units.back()->SetFloat(id::PARAM_GEN_FREQUENCY, 440.0f * std::exp2(i / 12.0f - 1.0f));
         units.back()->Trigger();
     }
+    return units;
+}
+
+// Renders one second of the voices, mixed as a voice would mix them;
+// returns the thread's CPU seconds.
+double RenderSecond(std::vector<std::unique_ptr<GeneratorUnit>>& units)
+{
     float block[2 * kBlock], mix[2 * kBlock];
+    const double start = ThreadSeconds();
+    for (int frame = 0; frame < static_cast<int>(kRate) / kBlock; ++frame) {
+        std::fill(mix, mix + 2 * kBlock, 0.0f);
+        for (auto& u : units) {
+            u->Render(block, kBlock);
+            for (int i = 0; i < 2 * kBlock; ++i)
+                mix[i] += block[i];
+        }
+        benchmark::DoNotOptimize(mix);
+    }
+    return ThreadSeconds() - start;
+}
+
+void BM_ChipVoices(benchmark::State& state, uint32_t type, std::string name, int voicesPerUnit)
+{
+    std::vector<std::vector<int16_t>> waves;
+    auto units = StartVoices(type, waves);
     double seconds = 0.0;
     for (auto _ : state) {
-        const double start = ThreadSeconds();
-        for (int frame = 0; frame < static_cast<int>(kRate) / kBlock; ++frame) {
-            std::fill(mix, mix + 2 * kBlock, 0.0f);
-            for (auto& u : units) {
-                u->Render(block, kBlock);
-                for (int i = 0; i < 2 * kBlock; ++i)
-                    mix[i] += block[i];
-            }
-            benchmark::DoNotOptimize(mix);
-        }
-        const double elapsed = ThreadSeconds() - start;
-        state.SetIterationTime(elapsed);
-        seconds = elapsed;
+        seconds = RenderSecond(units);
+        state.SetIterationTime(seconds);
     }
     double realTime = kVoices * voicesPerUnit / seconds;
     state.counters["voices_in_real_time"] = realTime;
@@ -209,10 +229,161 @@ const Kind kKinds[] = {
     {"SoundFontSubVoices", id::TYPE_SOUNDFONT, 500, 2},
 };
 
+// Where the time of an FM chip voice goes. The stages run interleaved per
+// chip sample inside the voice, so each is measured on its own, the way the
+// voice runs it, and the rest is what the voice costs beyond them:
+// - LFO: the voice with its tremolo and vibrato switched off, against on;
+// - step drawing: a second of chip samples, each a change, drawn as
+//   band-limited steps at the chip's rate and integrated, block by block;
+// - output filter: the treble shelf and bass cut with the pan, per output
+//   sample, as every chip voice filters its own output;
+// - operators, phase and envelope: the whole voice less the three.
+// Figures are CPU microseconds per voice-second, the median of five.
+struct FmChip {
+    const char* name;
+    uint32_t type;
+    double clock, clocksPerSample;
+};
+
+const FmChip kFmChips[] = {
+    {"Ym2612", id::TYPE_YMFM_YM2612, 7670454.0, 144.0}, {"Ym2413", id::TYPE_YMFM_YM2413, 3579545.0, 72.0},
+    {"Vrc7", id::TYPE_NES_VRC7, 3579545.0, 72.0},       {"Ym3812", id::TYPE_YMFM_YM3812, 3579545.0, 72.0},
+    {"Ymf262", id::TYPE_YMFM_YMF262, 14318180.0, 288.0},
+};
+
+template <class Measure>
+double MedianOfFive(Measure&& measure)
+{
+    double runs[5];
+    for (double& r : runs)
+        r = measure();
+    std::sort(runs, runs + 5);
+    return runs[2];
+}
+
+double MicrosPerVoiceSecond(double seconds) { return seconds * 1e6 / kVoices; }
+
+double WholeVoice(const FmChip& chip, bool lfo)
+{
+    std::vector<std::vector<int16_t>> waves;
+    auto units = StartVoices(chip.type, waves);
+    if (!lfo) {
+        for (auto& u : units) {
+            u->SetFloat(id::PARAM_YMFM_LFO, -1.0f);
+            for (int op = 0; op < 4; ++op) {
+                u->SetFloat(id::PARAM_YMFM_OP_INDEX, static_cast<float>(op));
+                u->SetFloat(id::PARAM_YMFM_OP_AM, 0.0f);
+                u->SetFloat(id::PARAM_YMFM_OP_PM, 0.0f);
+            }
+        }
+    }
+    RenderSecond(units); // past the attack, as the benchmark above measures
+    return MicrosPerVoiceSecond(MedianOfFive([&] { return RenderSecond(units); }));
+}
+
+double StepDrawing(const FmChip& chip)
+{
+    const double samplesPerClock = kRate / chip.clock;
+    const int perBlock = static_cast<int>(std::ceil(kBlock / (samplesPerClock * chip.clocksPerSample))) + 1;
+    // A tone that changes every chip sample, as FM output does; made
+    // beforehand, so that only the drawing is timed.
+    std::vector<float> tone(4096 + static_cast<size_t>(perBlock));
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+    std::vector<BandLimitedSteps> steps(kVoices, BandLimitedSteps(kBlock * 2));
+    std::vector<double> timer(kVoices, 0.0);
+    float out[kBlock];
+    return MicrosPerVoiceSecond(MedianOfFive([&] {
+        const double start = ThreadSeconds();
+        for (int frame = 0; frame < static_cast<int>(kRate) / kBlock; ++frame) {
+            for (int v = 0; v < kVoices; ++v) {
+                const double clocks = kBlock / samplesPerClock;
+                double t = timer[static_cast<size_t>(v)];
+                int n = 0;
+                for (; t < clocks; t += chip.clocksPerSample)
+                    ++n;
+                const float* levels = tone.data() + (frame * 37 + v * 101) % 4096;
+                const DenseRun run{timer[static_cast<size_t>(v)], chip.clocksPerSample, samplesPerClock, levels, n};
+                DenseBandLimitedSteps::Draw(steps[static_cast<size_t>(v)], run, steps[static_cast<size_t>(v)].Level(),
+                                            1.0f);
+                timer[static_cast<size_t>(v)] = t - clocks;
+                steps[static_cast<size_t>(v)].Read(out, kBlock);
+                benchmark::DoNotOptimize(out);
+            }
+        }
+        return ThreadSeconds() - start;
+    }));
+}
+
+double OutputFilter()
+{
+    BandLimitSettings settings;
+    std::vector<BandLimitFilter> filters(kVoices);
+    for (auto& f : filters)
+        f.Configure(settings, kRate);
+    float mono[kBlock], stereo[2 * kBlock];
+    for (int i = 0; i < kBlock; ++i)
+        mono[i] = 0.3f * std::sin(0.2f * i);
+    return MicrosPerVoiceSecond(MedianOfFive([&] {
+        const double start = ThreadSeconds();
+        for (int frame = 0; frame < static_cast<int>(kRate) / kBlock; ++frame) {
+            for (auto& f : filters) {
+                BandLimitFilter filter = f;
+                for (int i = 0; i < kBlock; ++i) {
+                    const float x = filter.Process(mono[i]);
+                    stereo[2 * i] = x * 0.9f;
+                    stereo[2 * i + 1] = x;
+                }
+                f = filter;
+                benchmark::DoNotOptimize(stereo);
+            }
+        }
+        return ThreadSeconds() - start;
+    }));
+}
+
+void StageBreakdown()
+{
+    bool any = false;
+    for (const FmChip& chip : kFmChips)
+        any = any || summary.count(chip.name);
+    if (!any)
+        return;
+    std::printf("\nFM chip stages, CPU microseconds per voice-second (share of the voice):\n");
+    std::printf("  %-8s %8s %16s %16s %16s %16s\n", "chip", "voice", "operators+env", "LFO", "step drawing",
+                "output filter");
+    const double filter = OutputFilter();
+    for (const FmChip& chip : kFmChips) {
+        if (!summary.count(chip.name))
+            continue;
+        const double whole = WholeVoice(chip, true);
+        const double lfo = std::max(0.0, whole - WholeVoice(chip, false));
+        const double steps = StepDrawing(chip);
+        const double rest = whole - lfo - steps - filter;
+        auto cell = [&](double us) { std::printf(" %8.0f (%4.1f %%)", us, 100.0 * us / whole); };
+        std::printf("  %-8s %8.0f", chip.name, whole);
+        cell(rest);
+        cell(lfo);
+        cell(steps);
+        cell(filter);
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // --no_stages leaves out the stage breakdown (for instruction counts of
+    // the benchmark alone).
+    bool stages = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--no_stages") {
+            stages = false;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
     for (const Kind& k : kKinds)
         benchmark::RegisterBenchmark(k.name, BM_ChipVoices, k.type, std::string(k.name), k.voicesPerUnit)
             ->UseManualTime()
@@ -231,6 +402,8 @@ int main(int argc, char** argv)
         else
             std::printf("  %-20s %8.0f\n", k.name, it->second);
     }
+    if (stages)
+        StageBreakdown();
     benchmark::Shutdown();
     return 0;
 }
