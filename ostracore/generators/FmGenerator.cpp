@@ -454,36 +454,36 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
 }
 
 // steps[i] = the phase step at factors[i] times `step` periods, cut to a
-// whole number of phase units and kept modulo 2^32. Four at a time, in
-// double as one at a time, where every step lies in [0, 2^32) units (any
-// pitch below the sample rate): there the 32-bit cut of x, or from 2^31 on
-// that of x - 2^31 (exact) with the top bit set again, is the 64-bit cut.
-inline void VibratoSteps(double step, const float* factors, uint32_t* steps, int n)
+// whole number of phase units and kept modulo 2^32; `largest` is the
+// largest factor. Four at a time, in double as one at a time, where every
+// step lies in [0, 2^32) units (any pitch below the sample rate): there the
+// 32-bit cut of x, or from 2^31 on that of x - 2^31 (exact) with the top bit
+// set again, is the 64-bit cut. Scaling by 2^32 before or after the product
+// with the factor gives the same double: the scale is a power of two.
+inline void VibratoSteps(double step, const float* factors, float largest, uint32_t* steps, int n)
 {
-    const auto oneAtATime = [&](int from) {
-        for (int i = from; i < n; ++i) {
+    constexpr double kPeriod = 4294967296.0;
+    if (!(step >= 0.0 && step * largest * kPeriod < kPeriod) || n % 4 != 0) {
+        for (int i = 0; i < n; ++i) {
             const double s = step * factors[i];
-            steps[i] = static_cast<uint32_t>(static_cast<int64_t>(s * 4294967296.0));
+            steps[i] = static_cast<uint32_t>(static_cast<int64_t>(s * kPeriod));
         }
-    };
-    const __m128d period = _mm_set1_pd(4294967296.0), half = _mm_set1_pd(2147483648.0);
-    const __m128d stepLanes = _mm_set1_pd(step);
-    __m128d outside = _mm_cmplt_pd(stepLanes, _mm_setzero_pd());
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
+        return;
+    }
+    const __m128d half = _mm_set1_pd(2147483648.0);
+    const __m128d units = _mm_set1_pd(step * kPeriod);
+    const __m128i topBit = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    for (int i = 0; i < n; i += 4) {
         const __m128 f = _mm_loadu_ps(factors + i);
-        const __m128d x0 = _mm_mul_pd(_mm_mul_pd(stepLanes, _mm_cvtps_pd(f)), period);
-        const __m128d x1 = _mm_mul_pd(_mm_mul_pd(stepLanes, _mm_cvtps_pd(_mm_movehl_ps(f, f))), period);
-        outside = _mm_or_pd(outside, _mm_or_pd(_mm_cmpge_pd(x0, period), _mm_cmpge_pd(x1, period)));
-        outside = _mm_or_pd(outside, _mm_cmpunord_pd(x0, x1));
+        const __m128d x0 = _mm_mul_pd(units, _mm_cvtps_pd(f));
+        const __m128d x1 = _mm_mul_pd(units, _mm_cvtps_pd(_mm_movehl_ps(f, f)));
         const __m128d high0 = _mm_cmpge_pd(x0, half), high1 = _mm_cmpge_pd(x1, half);
         const __m128i cut0 = _mm_cvttpd_epi32(_mm_sub_pd(x0, _mm_and_pd(high0, half)));
         const __m128i cut1 = _mm_cvttpd_epi32(_mm_sub_pd(x1, _mm_and_pd(high1, half)));
         const __m128 high = _mm_shuffle_ps(_mm_castpd_ps(high0), _mm_castpd_ps(high1), _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128i topBit = _mm_and_si128(_mm_castps_si128(high), _mm_set1_epi32(static_cast<int>(0x80000000u)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + i), _mm_or_si128(_mm_unpacklo_epi64(cut0, cut1), topBit));
+        const __m128i tops = _mm_and_si128(_mm_castps_si128(high), topBit);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + i), _mm_or_si128(_mm_unpacklo_epi64(cut0, cut1), tops));
     }
-    oneAtATime(_mm_movemask_pd(outside) != 0 ? 0 : i);
 }
 
 } // namespace
@@ -524,26 +524,38 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
     GainRamp ramps[N];
     for (int j = 0; j < N; ++j)
         ramps[j] = ops_[static_cast<size_t>(j)].gainRamp;
-    for (int i = 0; i < n; ++i)
-#pragma GCC unroll 4
+    bool flat = true;
+    for (int j = 0; j < N; ++j)
+        flat &= ramps[j].Flat();
+    if (flat) {
+        // Held gains: adding a step of 0 gives the same value every time.
         for (int j = 0; j < N; ++j)
-            in.gains[j][i] = ramps[j].Next();
+            std::fill(in.gains[j], in.gains[j] + n, ramps[j].Next());
+    } else {
+        for (int i = 0; i < n; ++i)
+#pragma GCC unroll 4
+            for (int j = 0; j < N; ++j)
+                in.gains[j][i] = ramps[j].Next();
+    }
     for (int j = 0; j < N; ++j)
         ops_[static_cast<size_t>(j)].gainRamp = ramps[j];
     // Operators usually share one vibrato depth: its factors are computed
     // once for all of them.
     float factors[kBlock];
-    float factorsDepth = 0.0f;
+    float factorsDepth = 0.0f, largestFactor = 0.0f;
     for (int j = 0; j < N; ++j) {
         Operator& op = ops_[static_cast<size_t>(j)];
         const double step = increment * op.ratio;
         if (op.vibrato > 0.0f) {
             if (op.vibrato != factorsDepth) {
-                for (int i = 0; i < n; ++i)
+                largestFactor = 0.0f;
+                for (int i = 0; i < n; ++i) {
                     factors[i] = VibratoFactor(op.vibrato * lfo[i]);
+                    largestFactor = std::max(largestFactor, factors[i]);
+                }
                 factorsDepth = op.vibrato;
             }
-            VibratoSteps(step, factors, in.steps[j], n);
+            VibratoSteps(step, factors, largestFactor, in.steps[j], n);
         } else {
             const auto fixed = static_cast<uint32_t>(static_cast<int64_t>(step * kPeriod));
             std::fill(in.steps[j], in.steps[j] + n, fixed);
