@@ -14,10 +14,6 @@ namespace {
 
 // Counter steps in one period of the played frequency.
 constexpr double kStepsPerPeriod = 256.0;
-// At high pitches t passes many values per output sample; the formula is
-// evaluated at most this many times per sample, evenly spread, always
-// including the last value reached.
-constexpr int64_t kMaxEvaluationsPerSample = 8;
 
 int RoundedInt(float value, int lowest, int highest)
 {
@@ -67,13 +63,17 @@ bool ExpressionGenerator::SetFloat(uint32_t pid, float value)
         }
         return true;
     }
-    case id::PARAM_EXP_OCTAVE: octave_ = RoundedInt(value, -4, 4); return true;
+    case id::PARAM_EXP_OCTAVE:
+        octave_ = RoundedInt(value, -4, 4);
+        octaveScale_ = std::ldexp(1.0, octave_);
+        return true;
     case id::PARAM_EXP_VAR_X: {
         // Sent with every update when automated; only a change forgets levels.
         int32_t x = SaturatedInt(value);
         if (x != variableX_) {
             variableX_ = x;
             levels_.Forget();
+            levelStale_ = true;
         }
         return true;
     }
@@ -105,11 +105,13 @@ void ExpressionGenerator::Compile()
 void ExpressionGenerator::PrepareLevels()
 {
     levels_.Prepare(counterBits_ & static_cast<uint32_t>(periodMask_));
+    levelStale_ = true;
 }
 
 void ExpressionGenerator::Trigger()
 {
     counter_ = 0.0;
+    levelStale_ = true;
 }
 
 float ExpressionGenerator::Evaluate(uint32_t t) const
@@ -125,7 +127,7 @@ float ExpressionGenerator::LevelOf(int32_t result)
 
 double ExpressionGenerator::CounterStep() const
 {
-    return kStepsPerPeriod * frequency_ * std::ldexp(1.0, octave_) / sampleRate_;
+    return kStepsPerPeriod * frequency_ * octaveScale_ / sampleRate_;
 }
 
 void ExpressionGenerator::AddLevel(double time, float level)
@@ -136,46 +138,76 @@ void ExpressionGenerator::AddLevel(double time, float level)
     }
 }
 
-template <class Draw, class EndSample>
-double ExpressionGenerator::WalkCounter(int frames, double counter, double step, double period, Draw&& draw,
-                                        EndSample&& endSample) const
+template <bool kListValues>
+double ExpressionGenerator::WalkCounter(int frames, double step, double period)
 {
+    double counter = counter_;
+    int crossings = 0, count = 0;
     for (int i = 0; i < frames; ++i) {
-        double next = counter + step;
+        const double next = counter + step;
         // The counter is never negative, so truncation is the floor.
-        auto first = static_cast<int64_t>(counter);
-        int64_t crossings = static_cast<int64_t>(next) - first;
-        if (crossings > 0) {
-            if (crossings <= kMaxEvaluationsPerSample) {
-                for (int64_t k = first + 1; k <= first + crossings; ++k)
-                    draw(i, k, counter);
+        const auto first = static_cast<int64_t>(counter);
+        const int64_t passed = static_cast<int64_t>(next) - first;
+        if (passed > 0) {
+            crossings_[static_cast<size_t>(crossings++)] = {counter, first, passed, i};
+            if (!kListValues) {
+            } else if (passed <= kMaxEvaluationsPerSample) {
+                for (int64_t k = first + 1; k <= first + passed; ++k)
+                    blockCounters_[static_cast<size_t>(count++)] = static_cast<int32_t>(static_cast<uint64_t>(k) & periodMask_);
             } else {
-                for (int64_t e = 1; e <= kMaxEvaluationsPerSample; ++e)
-                    draw(i, first + (crossings * e + kMaxEvaluationsPerSample - 1) / kMaxEvaluationsPerSample,
-                         counter);
+                for (int64_t e = 1; e <= kMaxEvaluationsPerSample; ++e) {
+                    const int64_t k = first + SpreadEvaluation(passed, e);
+                    blockCounters_[static_cast<size_t>(count++)] = static_cast<int32_t>(static_cast<uint64_t>(k) & periodMask_);
+                }
             }
-            endSample();
         }
         counter = next >= period ? std::fmod(next, period) : next;
     }
+    crossingCount_ = crossings;
+    blockCount_ = count;
     return counter;
 }
 
-double ExpressionGenerator::EvaluateBlockLevels(int frames, double step, double period, double inverseStep)
+void ExpressionGenerator::EvaluateListedLevels()
 {
-    int count = 0;
-    const double counter = WalkCounter(
-        frames, counter_, step, period,
-        [&](int i, int64_t k, double start) {
-            const auto n = static_cast<size_t>(count++);
-            blockCounters_[n] = static_cast<int32_t>(static_cast<uint64_t>(k) & periodMask_);
-            blockSamples_[n] = i;
-            blockTimes_[n] = std::min(i + (static_cast<double>(k) - start) * inverseStep, i + 0.999999);
-        },
-        [] {});
-    program_->EvaluateMany(blockCounters_.data(), count, variableX_, blockResults_.data());
-    blockCount_ = count;
-    return counter;
+    program_->EvaluateMany(blockCounters_.data(), blockCount_, variableX_, blockResults_.data());
+    for (size_t j = 0; j < static_cast<size_t>(blockCount_); ++j)
+        blockLevels_[j] = LevelOf(blockResults_[j]);
+}
+
+template <class LevelSource>
+void ExpressionGenerator::DrawLevels(double inverseStep, LevelSource&& levelOf)
+{
+    // Local copies of the state the loop updates: the step buffer's writes
+    // cannot alias them, so they stay in registers.
+    float drawn = level_;
+    ExpressionStepMerger merger = merger_;
+    const float gain = drawnGain_;
+    int n = 0;
+    // The time of a step is worked out only where the level changes.
+    auto draw = [&](const Crossing& crossing, int64_t k) {
+        const float next = levelOf(k, n++);
+        if (next == drawn)
+            return;
+        const double time
+            = std::min(crossing.sample + (static_cast<double>(k) - crossing.start) * inverseStep, crossing.sample + 0.999999);
+        merger.Add(steps_, time, (next - drawn) * gain);
+        drawn = next;
+    };
+    for (int c = 0; c < crossingCount_; ++c) {
+        const Crossing& crossing = crossings_[static_cast<size_t>(c)];
+        if (crossing.count <= kMaxEvaluationsPerSample) {
+            for (int64_t k = crossing.first + 1; k <= crossing.first + crossing.count; ++k)
+                draw(crossing, k);
+        } else {
+            for (int64_t e = 1; e <= kMaxEvaluationsPerSample; ++e)
+                draw(crossing, crossing.first + SpreadEvaluation(crossing.count, e));
+        }
+        // Steps merge within a sample only.
+        merger.Flush(steps_);
+    }
+    level_ = drawn;
+    merger_ = merger;
 }
 
 void ExpressionGenerator::RenderBlock(float* stereo, int frames)
@@ -187,48 +219,27 @@ void ExpressionGenerator::RenderBlock(float* stereo, int frames)
         steps_.AddStep(0.0, level_ * (gain_ - drawnGain_));
         drawnGain_ = gain_;
     }
-    const double period = std::ldexp(1.0, periodBits_);
+    const double period = static_cast<double>(periodMask_) + 1.0;
     const double step = CounterStep();
     const double inverseStep = step > 0.0 ? 1.0 / step : 0.0;
-    // The formula, t or x may have changed since the last block.
-    AddLevel(0.0, LevelAt(static_cast<uint64_t>(counter_)));
-    merger_.Flush(steps_);
-    // Local copies of the state the loops update: the step buffer's writes
-    // cannot alias them, so they stay in registers.
-    float drawn = level_;
-    ExpressionStepMerger merger = merger_;
-    const float gain = drawnGain_;
-    auto draw = [&](double time, float level) {
-        if (level == drawn)
-            return;
-        merger.Add(steps_, time, (level - drawn) * gain);
-        drawn = level;
-    };
-    double counter;
-    if (program_ && !levels_.Enabled()) {
-        // No level is remembered: the block's counter values go through the
-        // formula in one batch first. Steps merge within a sample, as below.
-        counter = EvaluateBlockLevels(frames, step, period, inverseStep);
-        for (int n = 0; n < blockCount_; ++n) {
-            const auto j = static_cast<size_t>(n);
-            if (n > 0 && blockSamples_[j] != blockSamples_[j - 1])
-                merger.Flush(steps_);
-            draw(blockTimes_[j], LevelOf(blockResults_[j]));
-        }
-        if (blockCount_ > 0)
-            merger.Flush(steps_);
-    } else {
-        counter = WalkCounter(
-            frames, counter_, step, period,
-            [&](int i, int64_t k, double start) {
-                const float level = LevelAt(static_cast<uint64_t>(k));
-                draw(std::min(i + (static_cast<double>(k) - start) * inverseStep, i + 0.999999), level);
-            },
-            [&] { merger.Flush(steps_); });
+    if (levelStale_) {
+        AddLevel(0.0, LevelAt(static_cast<uint64_t>(counter_)));
+        merger_.Flush(steps_);
+        levelStale_ = false;
     }
-    level_ = drawn;
-    counter_ = counter;
-    merger_ = merger;
+    if (!program_) {
+        // Without a formula the level stays at the silence set above.
+        counter_ = WalkCounter<false>(frames, step, period);
+    } else if (levels_.Enabled()) {
+        counter_ = WalkCounter<false>(frames, step, period);
+        DrawLevels(inverseStep, [this](int64_t k, int) { return LevelAt(static_cast<uint64_t>(k)); });
+    } else {
+        // No level is remembered: the block's values go through the formula
+        // in one batch first.
+        counter_ = WalkCounter<true>(frames, step, period);
+        EvaluateListedLevels();
+        DrawLevels(inverseStep, [this](int64_t, int n) { return blockLevels_[static_cast<size_t>(n)]; });
+    }
     steps_.Read(mono_.data(), frames);
     // The filter's coefficients (two exponentials) only when its settings
     // changed; the block in one pass with the stage choice made once.
@@ -250,6 +261,18 @@ void ExpressionGenerator::ApplyPan(float* stereo, int frames)
     panRight_.SetTarget(gains.right);
     panLeft_.BeginBlock(frames);
     panRight_.BeginBlock(frames);
+    // A pan that has settled scales every sample alike.
+    if (panLeft_.IsSteady() && panRight_.IsSteady()) {
+        const float left = panLeft_.Target(), right = panRight_.Target();
+        for (int i = 0; i < frames; ++i) {
+            const float s = mono_[static_cast<size_t>(i)];
+            stereo[2 * i] = s * left;
+            stereo[2 * i + 1] = s * right;
+        }
+        panLeft_.FinishSteadyBlock();
+        panRight_.FinishSteadyBlock();
+        return;
+    }
     for (int i = 0; i < frames; ++i) {
         float s = mono_[static_cast<size_t>(i)];
         stereo[2 * i] = s * panLeft_.Next();

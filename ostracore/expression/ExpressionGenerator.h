@@ -48,17 +48,19 @@ private:
     static float LevelOf(int32_t result);
     double CounterStep() const;
     void RenderBlock(float* stereo, int frames);
-    // Calls draw(i, k, counter) for every counter value k whose level sample
-    // i draws (counter: its value at the start of sample i) and endSample()
-    // after each sample that drew; returns the counter after the block.
-    template <class Draw, class EndSample>
-    double WalkCounter(int frames, double counter, double step, double period, Draw&& draw,
-                       EndSample&& endSample) const;
-    // The formula's results for this block's counter values when no level
-    // is remembered, in the order WalkCounter visits them, with the sample
-    // and time of each: one batch through the formula. Returns the counter
+    // Walks the counter across a block: records each sample in which it
+    // reaches new values and, with kListValues, lists the values whose
+    // levels are drawn (at high pitch at most kMaxEvaluationsPerSample per
+    // sample, evenly spread, always including the last). Returns the counter
     // after the block.
-    double EvaluateBlockLevels(int frames, double step, double period, double inverseStep);
+    template <bool kListValues>
+    double WalkCounter(int frames, double step, double period);
+    // The formula's level of each listed value, in one batch.
+    void EvaluateListedLevels();
+    // Draws the level changes of the walked block as band-limited steps;
+    // levelOf(k, n) gives the level of the n-th drawn value, counter k.
+    template <class LevelSource>
+    void DrawLevels(double inverseStep, LevelSource&& levelOf);
     void AddLevel(double time, float level);
     void ApplyPan(float* stereo, int frames);
 
@@ -71,6 +73,7 @@ private:
     int periodBits_ = 32;
     uint64_t periodMask_ = 0xFFFFFFFFull;
     int octave_ = 0;
+    double octaveScale_ = 1.0; // 2^octave_
     int32_t variableX_ = 0;
 
     double counter_ = 0.0; // fractional position of t within one period
@@ -83,12 +86,35 @@ private:
     bool filterConfigured_ = false;
     LinearRamp panLeft_, panRight_;
     std::array<float, kBlockFrames> mono_{};
-    static constexpr int kMaxBlockEvaluations = 8 * kBlockFrames;
+
+    // A sample of the block in which the counter reaches new values: the
+    // counter at its start, the whole value before it and how many it
+    // passes.
+    struct Crossing {
+        double start;
+        int64_t first;
+        int64_t count;
+        int sample;
+    };
+    static constexpr int kMaxEvaluationsPerSample = 8;
+    static constexpr int kMaxBlockEvaluations = kMaxEvaluationsPerSample * kBlockFrames;
+    // The e-th (1-based) of the values drawn in a sample that passes
+    // `passed` > kMaxEvaluationsPerSample of them, counted from the whole
+    // value before it.
+    static int64_t SpreadEvaluation(int64_t passed, int64_t e)
+    {
+        return (passed * e + kMaxEvaluationsPerSample - 1) / kMaxEvaluationsPerSample;
+    }
+    std::array<Crossing, kBlockFrames> crossings_{};
+    int crossingCount_ = 0;
     std::array<int32_t, kMaxBlockEvaluations> blockCounters_{};
     std::array<int32_t, kMaxBlockEvaluations> blockResults_{};
-    std::array<int, kMaxBlockEvaluations> blockSamples_{};
-    std::array<double, kMaxBlockEvaluations> blockTimes_{};
+    std::array<float, kMaxBlockEvaluations> blockLevels_{};
     int blockCount_ = 0;
+    // Whether level_ is the formula's level at the counter's whole value.
+    // A block ends on the level of the last value it reached, so only a new
+    // formula, x, period or phase makes the next block look it up again.
+    bool levelStale_ = true;
 };
 
 } // namespace oc
