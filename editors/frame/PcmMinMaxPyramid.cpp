@@ -158,12 +158,12 @@ int64_t AlignDown(int64_t position)
 // Ties go to the piece further left, which holds the first index, as a scan finds.
 bool PcmMinMaxPyramid::Lower(float value, int32_t order, const Candidate& best)
 {
-    return !best.found || value < best.value || (value == best.value && order < best.piece.order);
+    return !best.piece || value < best.value || (value == best.value && order < best.order);
 }
 
 bool PcmMinMaxPyramid::Higher(float value, int32_t order, const Candidate& best)
 {
-    return !best.found || value > best.value || (value == best.value && order < best.piece.order);
+    return !best.piece || value > best.value || (value == best.value && order < best.order);
 }
 
 PcmMinMaxPyramid::Level PcmMinMaxPyramid::MakeLevel(int32_t count)
@@ -249,14 +249,11 @@ void PcmMinMaxPyramid::Prefetch(int32_t position) const
 {
     if (!data || position < 0 || size_t(position) >= data->size())
         return;
-    __builtin_prefetch(data->data() + position);
     int64_t unit = position;
     for (const Level& level : levels) {
         unit >>= Shift;
         __builtin_prefetch(level.minValues + unit);
         __builtin_prefetch(level.maxValues + unit);
-        __builtin_prefetch(level.minIndices + unit);
-        __builtin_prefetch(level.maxIndices + unit);
     }
 }
 
@@ -315,16 +312,19 @@ int32_t PcmMinMaxPyramid::CutIntoPieces(int32_t first, int32_t last, Piece (&pie
     return count;
 }
 
-int32_t PcmMinMaxPyramid::IndexOf(const Candidate& candidate, bool minimum) const
+// The record found holds the extreme's own value, sign of zero included, so
+// the samples far inside the range are never read.
+PcmMinMaxPyramid::Extreme PcmMinMaxPyramid::Locate(const Candidate& candidate, bool minimum) const
 {
-    const Piece& piece = candidate.piece;
+    const Piece& piece = *candidate.piece;
     float tail[GroupSize];
     const float* values = PieceValues(piece, minimum, tail);
-    const int64_t position = piece.group * Group + FirstLaneEqual(values, candidate.value, piece.from, piece.to);
+    const int32_t lane = FirstLaneEqual(values, candidate.value, piece.from, piece.to);
+    const int64_t position = piece.group * Group + lane;
     if (piece.level < 0)
-        return int32_t(position);
+        return {values[lane], int32_t(position)};
     const Level& level = levels[size_t(piece.level)];
-    return (minimum ? level.minIndices : level.maxIndices)[position];
+    return {values[lane], (minimum ? level.minIndices : level.maxIndices)[position]};
 }
 
 PcmExtremes PcmMinMaxPyramid::Scan(int32_t first, int32_t last) const
@@ -369,13 +369,12 @@ PcmExtremes PcmMinMaxPyramid::MinMax(int32_t first, int32_t last) const
         const float* maxValues = piece.level < 0 ? minValues : PieceValues(piece, false, tail);
         const GroupBounds bounds = Bounds(minValues, maxValues, piece.from, piece.to);
         if (Lower(bounds.minValue, piece.order, lowest))
-            lowest = Candidate{bounds.minValue, piece, true};
+            lowest = Candidate{bounds.minValue, piece.order, &piece};
         if (Higher(bounds.maxValue, piece.order, highest))
-            highest = Candidate{bounds.maxValue, piece, true};
+            highest = Candidate{bounds.maxValue, piece.order, &piece};
     }
-    const int32_t minIndex = IndexOf(lowest, true), maxIndex = IndexOf(highest, false);
-    const float* values = data->data();
-    return PcmExtremes{values[minIndex], values[maxIndex], minIndex, maxIndex};
+    const Extreme low = Locate(lowest, true), high = Locate(highest, false);
+    return PcmExtremes{low.value, high.value, low.index, high.index};
 }
 
 } // namespace ostra

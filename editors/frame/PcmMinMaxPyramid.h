@@ -48,17 +48,25 @@ private:
     };
     // Units [from, to) of one group of 16 at a level (-1: samples); order
     // tells which of two pieces of one range lies further left.
+    // No default values: a query's array of pieces is filled as it is cut,
+    // and clearing it first cost as much as the cutting.
     struct Piece {
-        int32_t level = -1;
-        int64_t group = 0;
-        int32_t from = 0;
-        int32_t to = 0;
-        int32_t order = 0;
+        int32_t level;
+        int64_t group;
+        int32_t from;
+        int32_t to;
+        int32_t order;
     };
+    // The best piece so far, by pointer: copying the piece itself stalled
+    // each query on loads of what it had just stored.
     struct Candidate {
         float value = 0.0f;
-        Piece piece;
-        bool found = false;
+        int32_t order = 0;
+        const Piece* piece = nullptr;
+    };
+    struct Extreme {
+        float value;
+        int32_t index;
     };
     static constexpr int32_t MaxPieces = 2 * 9 + 1; // two per level and the middle
 
@@ -71,7 +79,7 @@ private:
     const float* PieceValues(const Piece& piece, bool minimum, float (&tail)[GroupSize]) const;
     int32_t CutIntoPieces(int32_t first, int32_t last, Piece (&pieces)[MaxPieces]) const;
     bool MayHoldBetter(const Piece& piece, const Candidate& lowest, const Candidate& highest) const;
-    int32_t IndexOf(const Candidate& candidate, bool minimum) const;
+    Extreme Locate(const Candidate& candidate, bool minimum) const;
     PcmExtremes Scan(int32_t first, int32_t last) const;
 
     const std::vector<float>* data = nullptr;
