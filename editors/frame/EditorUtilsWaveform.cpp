@@ -39,35 +39,46 @@ void EditorUtils::RenderSampleWaveform(CommandList& c, const Sample& sample, Sam
     const int32_t last = sampleAt(width, true);
     const int32_t visible = last - first + 1;
     tempGeometryArray.clear();
-    auto append = [&](int32_t index) {
+    auto appendPoint = [&](int32_t index, float value) {
         tempGeometryArray.push_back(sampleToColumn(index, target));
-        tempGeometryArray.push_back(valueToRow((*pcm)[size_t(index)]));
+        tempGeometryArray.push_back(valueToRow(value));
     };
+    auto append = [&](int32_t index) { appendPoint(index, (*pcm)[size_t(index)]); };
     if (visible > width) {
         const int32_t step = WaveformColumnStep(width);
         // Bands are asked for in order, so the memory a band a few columns
         // on reads is requested while this one is answered. Short bands lie
-        // close together and are in the cache already.
-        constexpr int32_t prefetchColumns = 4;
+        // close together and are in the cache already. Each band edge is
+        // worked out once, when it is prefetched, and kept until its band
+        // is drawn.
+        constexpr int32_t bandsAhead = 4;
+        constexpr int32_t ringSize = 8;
+        static_assert(ringSize > bandsAhead);
+        int32_t edges[ringSize];
         const bool prefetch = visible / width > 256;
         tempGeometryArray.reserve(size_t(4 * (width / step + 1)));
-        int32_t begin = first;
-        for (int32_t x = 0; x < width; x += step) {
+        edges[0] = first;
+        for (int32_t band = 1; band < bandsAhead; ++band)
+            edges[band] = sampleAt(band * step, false);
+        for (int32_t band = 0, x = 0; x < width; ++band, x += step) {
+            const int32_t ahead = sampleAt(x + bandsAhead * step, false);
+            edges[(band + bandsAhead) % ringSize] = ahead;
             if (prefetch)
-                pyramid.Prefetch(sampleAt(x + prefetchColumns * step, false));
-            const int32_t next = sampleAt(x + step, false);
+                pyramid.Prefetch(ahead);
+            const int32_t begin = edges[band % ringSize], next = edges[(band + 1) % ringSize];
             const int32_t end = std::max(begin + 1, next);
             if (end - begin == 1) {
                 append(begin);
             } else {
                 // The pyramid answers what a scan of the band would find, in a few steps.
-                const PcmExtremes band = pyramid.MinMax(begin, std::min(end, count) - 1);
-                const int32_t minIndex = band.minIndex, maxIndex = band.maxIndex;
-                append(std::min(minIndex, maxIndex));
-                if (minIndex != maxIndex)
-                    append(std::max(minIndex, maxIndex));
+                const PcmExtremes e = pyramid.MinMax(begin, std::min(end, count) - 1);
+                // Its values are the samples' own, so the extremes deep inside
+                // a long band are never fetched from memory.
+                const bool minFirst = e.minIndex <= e.maxIndex;
+                appendPoint(minFirst ? e.minIndex : e.maxIndex, minFirst ? e.minValue : e.maxValue);
+                if (e.minIndex != e.maxIndex)
+                    appendPoint(minFirst ? e.maxIndex : e.minIndex, minFirst ? e.maxValue : e.minValue);
             }
-            begin = next;
         }
     } else {
         for (int32_t i = first; i <= last; ++i)
