@@ -1,5 +1,7 @@
 #include "dsp/DenseBandLimitedSteps.h"
 
+#include <cstdint>
+
 namespace oc {
 
 template <bool kClamp>
@@ -14,25 +16,26 @@ inline int DenseBandLimitedSteps::DrawSteps(const DenseRun& run, float& level, f
     const int count = run.count;
     const double period = run.clockPeriod, samplesPerClock = run.samplesPerClock, last = top - 1e-9;
     double sum = target;
-    int reach = end, changes = 0;
+    int changes = 0;
+    int64_t latest = -1;
     float from = level;
     double t = run.firstClock;
     for (int k = 0; k < count; ++k, t += period) {
         const float next = levels[k];
         if (next == from)
             continue;
+        // A change too small to survive the scale draws zeros: nothing
+        // that AddStep, which leaves it out, would not also give.
         const float delta = (next - from) * scale;
         from = next;
         ++changes;
-        if (delta == 0.0f)
-            continue;
         double time = t * samplesPerClock;
         if constexpr (kClamp) {
             time = time < 0.0 ? 0.0 : time;
             time = time >= top ? last : time;
         }
-        const int whole = static_cast<int>(time);
-        const int phase = static_cast<int>((time - whole) * BandLimitedSteps::kPhases + 0.5);
+        const int64_t whole = static_cast<int64_t>(time);
+        const int64_t phase = static_cast<int64_t>((time - static_cast<double>(whole)) * BandLimitedSteps::kPhases + 0.5);
         const float* row = kernel[static_cast<std::size_t>(phase)].data();
         float* at = d + whole;
         const Octet scaled = {delta, delta, delta, delta, delta, delta, delta, delta};
@@ -44,11 +47,13 @@ inline int DenseBandLimitedSteps::DrawSteps(const DenseRun& run, float& level, f
             __builtin_memcpy(at + i, &sums, sizeof sums);
         }
         sum += delta;
-        reach = whole + kTaps > reach ? whole + kTaps : reach;
+        latest = whole;
     }
+    // The times only grow, so the last step reaches furthest.
+    if (latest >= 0 && static_cast<int>(latest) + kTaps > end)
+        end = static_cast<int>(latest) + kTaps;
     level = from;
     target = sum;
-    end = reach;
     return changes;
 }
 
@@ -60,6 +65,15 @@ int DenseBandLimitedSteps::Draw(BandLimitedSteps& steps, const DenseRun& run, fl
 {
     if (run.count <= 0)
         return 0;
+    if (scale == 0.0f) {
+        // Nothing to draw; the changes are still counted.
+        int changes = 0;
+        for (int k = 0; k < run.count; ++k) {
+            changes += run.levels[k] != from;
+            from = run.levels[k];
+        }
+        return changes;
+    }
     const double top = steps.maxFrames_;
     double target = steps.target_;
     int end = steps.used_;
