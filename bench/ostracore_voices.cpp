@@ -223,18 +223,23 @@ void WorstFrameWithFmVoicesAndEffects(benchmark::State& state)
     AddVoices(system, chain, id::TYPE_FM, 64);
     RenderSeconds(system, 1); // warm up
     float block[64];
-    std::vector<double> wallUs, cpuUs;
-    wallUs.reserve(static_cast<size_t>(kFramesPerSecond) * 10);
-    cpuUs.reserve(static_cast<size_t>(kFramesPerSecond) * 10);
+    // Written before the clock starts: a first touch of a page of these
+    // would otherwise fault inside a frame's CPU time.
+    const auto frames = static_cast<size_t>(kFramesPerSecond) * static_cast<size_t>(state.max_iterations);
+    std::vector<double> wallUs(frames, 0.0), cpuUs(frames, 0.0);
+    size_t measured = 0;
     for (auto _ : state) {
-        for (int f = 0; f < kFramesPerSecond; ++f) {
+        for (int f = 0; f < kFramesPerSecond && measured < frames; ++f, ++measured) {
             const double wall = WallSeconds(), cpu = ThreadCpuSeconds();
             ocRenderAudioSystem(system, block);
-            wallUs.push_back(1e6 * (WallSeconds() - wall));
-            cpuUs.push_back(1e6 * (ThreadCpuSeconds() - cpu));
+            const double wallEnd = WallSeconds(), cpuEnd = ThreadCpuSeconds();
+            wallUs[measured] = 1e6 * (wallEnd - wall);
+            cpuUs[measured] = 1e6 * (cpuEnd - cpu);
             benchmark::DoNotOptimize(block);
         }
     }
+    wallUs.resize(measured);
+    cpuUs.resize(measured);
     const auto quantile = [](std::vector<double> v, double q) {
         std::sort(v.begin(), v.end());
         return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
@@ -254,6 +259,8 @@ void WorstFrameWithFmVoicesAndEffects(benchmark::State& state)
     summary["64 FM voices + effects: worst frame (cpu), us"] = worstCpu;
     summary["64 FM voices + effects: 99.9% frame (wall), us"] = p999;
     summary["64 FM voices + effects: 99.9% frame (cpu), us"] = p999Cpu;
+    summary["64 FM voices + effects: 99.9% (wall), % of 667 us"] = 100.0 * p999 / kBudgetMicroseconds;
+    summary["64 FM voices + effects: 99.9% (cpu), % of 667 us"] = 100.0 * p999Cpu / kBudgetMicroseconds;
     summary["64 FM voices + effects: worst (wall), % of 667 us"] = 100.0 * worst / kBudgetMicroseconds;
     summary["64 FM voices + effects: worst (cpu), % of 667 us"] = 100.0 * worstCpu / kBudgetMicroseconds;
     ocDeleteAudioSystem(system);
