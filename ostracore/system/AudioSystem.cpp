@@ -55,16 +55,10 @@ bool AudioSystem::Render(float* output)
         chain->ClearInput();
     for (auto& synth : synths_)
         synth->Render(synthBlock_.data(), voiceBlock_.data(), generatorBlock_.data());
-    for (auto it = chains_.rbegin(); it != chains_.rend(); ++it) {
-        EffectChain& chain = **it;
-        chain.Process();
-        if (EffectChain* destination = chain.Destination()) {
-            if (chain.OutputSilent())
-                destination->AddSilenceToInput();
-            else
-                destination->AddToInput(chain.Output().data());
-        }
-    }
+    // Sources before destinations: each chain adds its output to its
+    // destination's input as it finishes.
+    for (auto it = chains_.rbegin(); it != chains_.rend(); ++it)
+        (*it)->Process();
 
     constexpr int kFloats = 2 * kBlockFrames;
     std::copy_n(Master().Output().data(), kFloats, output);

@@ -23,20 +23,17 @@ EffectSlot* EffectChain::CreateEffect(uint32_t type)
     return effects_.back().get();
 }
 
-void EffectChain::AddToInput(const float* stereo)
-{
-    if (empty_)
-        block::CopySum(input_.data(), stereo);
-    else
-        block::Add(input_.data(), stereo);
-    empty_ = false;
-}
-
 void EffectChain::AddSilenceToInput()
 {
     // An empty input stays empty: it is cleared to +0.0 anyway.
     if (!empty_)
         block::AddSilence(input_.data());
+}
+
+void EffectChain::AddToInputThrough(MixStage& mix, float* stereo)
+{
+    mix.ProcessAndAdd(stereo, kBlockFrames, input_.data(), empty_);
+    empty_ = false;
 }
 
 void EffectChain::Process()
@@ -45,14 +42,19 @@ void EffectChain::Process()
     if (empty)
         block::Clear(input_.data());
     empty_ = false;
-    outputSilent_ = empty && effects_.empty();
-    if (outputSilent_) {
+    if (empty && effects_.empty()) {
+        // Nothing reached a chain without effects: its output is silence.
         Mix().ProcessSilence();
+        if (destination_)
+            destination_->AddSilenceToInput();
         return;
     }
     for (auto& effect : effects_)
         effect->unit->Process(input_.data(), kBlockFrames);
-    Mix().Process(input_.data(), kBlockFrames);
+    if (destination_)
+        destination_->AddToInputThrough(Mix(), input_.data());
+    else
+        Mix().Process(input_.data(), kBlockFrames);
 }
 
 } // namespace oc

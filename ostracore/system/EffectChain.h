@@ -26,15 +26,14 @@ public:
     // Clearing only marks the input empty: the first block added is copied
     // in, and an input nothing reached is cleared when it is processed.
     void ClearInput() { empty_ = true; }
-    void AddToInput(const float* stereo);
     // The same as adding a block of zeros (+0.0).
     void AddSilenceToInput();
-    // Runs the effects and the mix stage; the result stays in Output().
+    // Runs `mix` on the block in place, then adds it to the input.
+    void AddToInputThrough(MixStage& mix, float* stereo);
+    // Runs the effects and the mix stage; the result stays in Output() and,
+    // but for the master chain, is added to the destination's input.
     void Process();
     const StereoBlock& Output() const { return input_; }
-    // Whether the last processed output is known to be all zeros (+0.0):
-    // nothing reached a chain without effects.
-    bool OutputSilent() const { return outputSilent_; }
 
 private:
     float sampleRate_;
@@ -42,7 +41,6 @@ private:
     std::vector<std::unique_ptr<EffectSlot>> effects_;
     StereoBlock input_{};
     bool empty_ = true;
-    bool outputSilent_ = false;
 };
 
 } // namespace oc

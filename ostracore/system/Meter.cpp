@@ -35,7 +35,6 @@ void Meter::AddBlock(const float* stereo, int frames)
     // one block each lane adds a few squares, so the sum is good to about
     // 1e-6 of itself, far below what the meter shows; the blocks are summed
     // in double.
-    using Quad = float __attribute__((vector_size(4 * sizeof(float))));
     const int n = 2 * frames;
     Quad low = {}, high = {};
     int i = 0;
@@ -46,11 +45,21 @@ void Meter::AddBlock(const float* stereo, int frames)
         low += a * a;
         high += b * b;
     }
-    const Quad lanes = low + high;
-    double energy = (static_cast<double>(lanes[0]) + lanes[1]) + (static_cast<double>(lanes[2]) + lanes[3]);
+    double energy = SumOf(low, high);
     for (; i < n; ++i)
         energy += static_cast<double>(stereo[i]) * stereo[i];
     Push(energy * 0.5);
+}
+
+double Meter::SumOf(Quad low, Quad high)
+{
+    const Quad lanes = low + high;
+    return (static_cast<double>(lanes[0]) + lanes[1]) + (static_cast<double>(lanes[2]) + lanes[3]);
+}
+
+void Meter::AddBlockSums(Quad low, Quad high)
+{
+    Push(SumOf(low, high) * 0.5);
 }
 
 void Meter::AddSilentBlock()

@@ -16,12 +16,18 @@ public:
     float Time() const { return time_; }
 
     void AddBlock(const float* stereo, int frames);
+    // A block whose eight partial sums of squares the caller gathered while
+    // it read the block: `low` over the floats 8k to 8k + 3, `high` over 8k
+    // + 4 to 8k + 7, as AddBlock gathers them.
+    using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+    void AddBlockSums(Quad low, Quad high);
     void AddSilentBlock();
     // Forgets the history (a disabled output meters 0).
     void Clear();
     float Rms() const;
 
 private:
+    static double SumOf(Quad low, Quad high);
     void Push(double energy);
 
     float sampleRate_;

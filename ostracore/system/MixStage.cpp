@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "system/Ids.h"
+#include "system/RenderBlock.h"
 
 namespace oc {
 
@@ -75,6 +77,42 @@ void MixStage::Process(float* stereo, int frames)
         meter_.AddBlock(stereo, frames);
     else
         meter_.Clear();
+}
+
+void MixStage::ProcessAndAdd(float* stereo, int frames, float* destination, bool copy)
+{
+    const bool unity = started_ && enabled_ && appliedEnabled_ == 1.0f && appliedVolume_ == volume_
+                       && appliedBalance_ == balance_ && volume_ * BalanceLeft(balance_) == 1.0f
+                       && volume_ * BalanceRight(balance_) == 1.0f;
+    if (!unity || frames != kBlockFrames) {
+        Process(stereo, frames);
+        copy ? block::CopySum(destination, stereo) : block::Add(destination, stereo);
+        return;
+    }
+    // What ProcessSteady and the meter do at unity gains, and the addition,
+    // in one pass: the same sums in the same order.
+    using Quad = block::Quad;
+    const Quad zero = {};
+    Quad low = {}, high = {};
+    for (int i = 0; i < 2 * kBlockFrames; i += 8) {
+        Quad a, b, x, y;
+        std::memcpy(&a, stereo + i, sizeof a);
+        std::memcpy(&b, stereo + i + 4, sizeof b);
+        low += a * a;
+        high += b * b;
+        if (copy) {
+            x = zero;
+            y = zero;
+        } else {
+            std::memcpy(&x, destination + i, sizeof x);
+            std::memcpy(&y, destination + i + 4, sizeof y);
+        }
+        x = copy ? a + x : x + a;
+        y = copy ? b + y : y + b;
+        std::memcpy(destination + i, &x, sizeof x);
+        std::memcpy(destination + i + 4, &y, sizeof y);
+    }
+    meter_.AddBlockSums(low, high);
 }
 
 void MixStage::ProcessSteady(float* stereo, int frames)

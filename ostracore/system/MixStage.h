@@ -17,6 +17,10 @@ public:
 
     // Applies volume, balance and the enabled switch in place, then meters.
     void Process(float* stereo, int frames);
+    // Process, then adds the result to the block `destination` (or copies
+    // it there as an addition to zeros, with `copy`). At unity gains, the
+    // usual case, one pass meters and adds.
+    void ProcessAndAdd(float* stereo, int frames, float* destination, bool copy);
     // The same as Process for a block known to be all zeros (+0.0), which
     // is left as it is.
     void ProcessSilence();

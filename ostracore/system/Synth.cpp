@@ -154,8 +154,7 @@ void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
         sounding = RenderSharedOutputs(sum) || sounding;
     }
     if (sounding) {
-        Mix().Process(sum, kBlockFrames);
-        output_->AddToInput(sum);
+        output_->AddToInputThrough(Mix(), sum);
     } else {
         Mix().ProcessSilence();
         output_->AddSilenceToInput();
