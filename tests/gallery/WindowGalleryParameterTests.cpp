@@ -7,17 +7,10 @@
 #include <mutex>
 #include <thread>
 
-#include "Gallery.h"
 #include "platform/log/Log.h"
-#include "startup/X11Screenshot.h"
-#include "support/WindowTestSupport.h"
 
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-#define GLFW_EXPOSE_NATIVE_X11
-#include <GLFW/glfw3native.h>
-#include <X11/Xutil.h>
-#include "gallery/GalleryWindowInput.h"
+// X11 last: its macros (None, Status) clash with the program's names.
+#include "gallery/GalleryWindowTest.h"
 
 namespace ostra::gallery {
 namespace {
@@ -37,40 +30,29 @@ public:
     std::vector<std::string> lines;
 };
 
-class WindowGalleryParameters : public ::testing::Test {
+class WindowGalleryParameters : public ostra::testing::GalleryWindowTest {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        ASSERT_TRUE(ostra::testing::StartGlfwWaitingForTheDisplay());
+        GalleryWindowTest::SetUp();
         Log::SetLogOutput(&lines, LogSeverity::Info);
     }
     void TearDown() override
     {
         gallery.reset();
         Log::ClearLogOutput();
-        glfwTerminate();
+        GalleryWindowTest::TearDown();
     }
-    void Open(const std::string& scene)
-    {
-        gallery = std::make_unique<Gallery>();
-        ASSERT_TRUE(gallery->Open(scene));
-        Settle();
-    }
-    void Settle() { ostra::testing::SettleGallery(*gallery); }
-    void XDoTool(const std::string& args) { ASSERT_TRUE(ostra::testing::XDoToolOnGallery(*gallery, args)); }
     // The window as the X server holds it, as a PNG in the build tree.
     void SaveScreenshot(const std::string& name)
     {
-        const ostra::testing::Screenshot shot = ostra::testing::CaptureGalleryWindow(*gallery);
+        const ostra::testing::Screenshot shot = CaptureGalleryWindow();
         ASSERT_FALSE(shot.Empty());
         const std::string path = std::string(OSTRA_GALLERY_SCREENSHOT_DIR) + "/" + name + ".png";
         EXPECT_TRUE(shot.SavePng(path)) << path;
     }
 
     LineCollector lines;
-    std::unique_ptr<Gallery> gallery;
 };
 
 TEST_F(WindowGalleryParameters, DraggingASliderIsOneUndoStepThatCtrlZTakesBack)

@@ -21,39 +21,14 @@
 #include "render/text/Fonts.h"
 
 // X11 last: its macros (None, Status) clash with the program's names.
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-#define GLFW_EXPOSE_NATIVE_X11
-#include <GLFW/glfw3native.h>
+#include "gallery/GalleryWindowTest.h"
 #include <X11/Xutil.h>
-#include "gallery/GalleryWindowInput.h"
 
 namespace ostra::gallery {
 namespace {
 
-class WindowGallery : public ::testing::Test {
+class WindowGallery : public ostra::testing::GalleryWindowTest {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        bool initialized = ostra::testing::StartGlfwWaitingForTheDisplay();
-        ASSERT_TRUE(initialized);
-    }
-    void TearDown() override
-    {
-        gallery.reset();
-        glfwTerminate();
-    }
-
-    void Open(const std::string& scene)
-    {
-        gallery = std::make_unique<Gallery>();
-        ASSERT_TRUE(gallery->Open(scene));
-        Settle();
-    }
-    void Settle() { ostra::testing::SettleGallery(*gallery); }
-    void XDoTool(const std::string& args) { ASSERT_TRUE(ostra::testing::XDoToolOnGallery(*gallery, args)); }
     // Sends the input and runs two iterations of the main loop.
     void XDoToolQuick(const std::string& args)
     {
@@ -65,7 +40,7 @@ protected:
     {
         Display* display = glfwGetX11Display();
         XSync(display, False);
-        XImage* image = XGetImage(display, glfwGetX11Window(gallery->Window().Handle()), x, y, 1, 1, AllPlanes,
+        XImage* image = XGetImage(display, X11Window(), x, y, 1, 1, AllPlanes,
                                   ZPixmap);
         if (!image)
             return Color();
@@ -77,7 +52,7 @@ protected:
     // The window as the X server holds it, as a PNG in the build tree.
     void SaveScreenshot(const std::string& name)
     {
-        const ostra::testing::Screenshot shot = ostra::testing::CaptureGalleryWindow(*gallery);
+        const ostra::testing::Screenshot shot = CaptureGalleryWindow();
         ASSERT_FALSE(shot.Empty());
         const std::string path = std::string(OSTRA_GALLERY_SCREENSHOT_DIR) + "/" + name + ".png";
         EXPECT_TRUE(shot.SavePng(path)) << path;
@@ -97,8 +72,6 @@ protected:
             std::abs(c.B() - background.B()) <= 1)
             GTEST_SKIP() << "the renderer draws no fills yet";
     }
-
-    std::unique_ptr<Gallery> gallery;
 };
 
 std::vector<std::string> Received(Gallery& g) { return g.Scripted()->received; }

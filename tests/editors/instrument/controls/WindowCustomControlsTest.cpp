@@ -37,13 +37,8 @@
 #include "model/song/Song.h"
 #include "render/Theme.h"
 #include "startup/X11Screenshot.h"
-#include "support/WindowTestSupport.h"
 
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
-#define GLFW_EXPOSE_NATIVE_X11
-#include <GLFW/glfw3native.h>
-#include "gallery/GalleryWindowInput.h"
+#include "gallery/GalleryWindowTest.h"
 
 namespace ostra::testing {
 namespace {
@@ -56,25 +51,19 @@ struct Placed {
     Point at; // in the window
 };
 
-class WindowCustomControls : public ::testing::Test {
+class WindowCustomControls : public GalleryWindowTest {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        ASSERT_TRUE(StartGlfwWaitingForTheDisplay());
+        GalleryWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         RegisterCustomParameterControls();
         gallery = std::make_unique<gallery::Gallery>();
         ASSERT_TRUE(gallery->Open("parameters"));
         BuildStage();
         Settle();
     }
-    void TearDown() override
-    {
-        gallery.reset();
-        glfwTerminate();
-    }
-
     void BuildStage()
     {
         const ControlContext& ctx = gallery->Controls().Context();
@@ -117,12 +106,10 @@ protected:
         return {raw, Point(kStageX + x, kStageY + y)};
     }
 
-    void Settle() { SettleGallery(*gallery); }
-    void XDoTool(const std::string& args) { ASSERT_TRUE(XDoToolOnGallery(*gallery, args)); }
     Screenshot Shot(const std::string& name)
     {
         Settle();
-        Screenshot shot = CaptureGalleryWindow(*gallery);
+        Screenshot shot = CaptureGalleryWindow();
         EXPECT_FALSE(shot.Empty());
         shot.SavePng(std::string(OSTRA_BINARY_DIR) + "/" + name + ".png");
         return shot;
@@ -143,7 +130,6 @@ protected:
     }
 
     Project project{true};
-    std::unique_ptr<gallery::Gallery> gallery;
     PanelContainer* stage = nullptr;
     std::vector<Effect*> effects;
     Generator* fm = nullptr;
