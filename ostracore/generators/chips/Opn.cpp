@@ -197,12 +197,19 @@ void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
     lfoPhase_ = phase;
     // The rest has no chain from sample to sample, and the compiler runs it
     // in vectors.
+    // Without tremolo or vibrato the values are those of an LFO at rest, so
+    // that the run reads them alike either way.
     if (tremolo) {
         const double amDb = kAmDepthDb[ams_];
         for (int s = 0; s < n; ++s)
             lfo.amUnits[s] = static_cast<int>(amDb * lfo.triangle[s] / fm::kUnitDb);
+    } else {
+        std::fill_n(lfo.amUnits, n, 0);
     }
-    if (vibrato) {
+    if (!vibrato) {
+        for (int s = 0; s < n; ++s)
+            std::copy(increments_.begin(), increments_.end(), lfo.steps[s]);
+    } else {
         const double pmCents = kPmDepthCents[pms_];
         double factor[kChunk];
         for (int s = 0; s < n; ++s)
@@ -322,7 +329,7 @@ void Ym2612Voice::RunChip(double clocks)
         if constexpr (kLfo)
             RunLfo(n, tremolo, vibrato, lfo);
         for (int s = 0; s < n; ++s) {
-            const int amUnits = tremolo ? lfo.amUnits[s] : 0;
+            const int amUnits = kLfo ? lfo.amUnits[s] : 0;
             bool gainsMove = amUnits != gainAmUnits;
             if (++divider >= kEnvelopeDivider) {
                 divider = 0;
@@ -348,7 +355,7 @@ void Ym2612Voice::RunChip(double clocks)
             // FmOperator::Compute gives 0: as a modulation it is index 0, in
             // a sum it is lost, and the + 0 makes it the 0 of the output.
             levels[s] = std::clamp(out, -1.0f, 1.0f) + 0.0f;
-            if (vibrato)
+            if constexpr (kLfo)
                 p0 += lfo.steps[s][0], p1 += lfo.steps[s][1], p2 += lfo.steps[s][2], p3 += lfo.steps[s][3];
             else
                 p0 += i0, p1 += i1, p2 += i2, p3 += i3;
