@@ -191,6 +191,11 @@ void MapLanes(int32_t* dest, A a, B b, size_t n, Operator apply)
 // pops together and each instruction runs as a loop across the lanes. A
 // result goes to the slot of the operand popped deepest (or a new slot), and
 // the loop is written so that the compiler sees which operand that is.
+// Built twice, for processors with eight-lane integer vectors (shifts by a
+// different count in each lane, 32-bit multiplies) and for the rest; the
+// results are integers, the same on both. Everything is inlined into it so
+// that the lane loops are built for the wider vectors too.
+__attribute__((flatten, target_clones("avx2", "default")))
 void ExpressionProgram::EvaluateBatch(const int32_t* t, int count, int32_t x, int32_t* out) const
 {
     // Whole vectors of lanes; the lanes past count hold t = 0 and are dropped.
