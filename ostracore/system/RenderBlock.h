@@ -49,13 +49,7 @@ inline void Add(float* out, const float* in)
 // out += 0: what adding a silent block does (a -0.0 becomes +0.0).
 inline void AddSilence(float* out)
 {
-    const Quad zero = {};
-    for (int i = 0; i < kFloats; i += 4) {
-        Quad y;
-        std::memcpy(&y, out + i, sizeof y);
-        y += zero;
-        std::memcpy(out + i, &y, sizeof y);
-    }
+    CopySum(out, out);
 }
 
 } // namespace block
