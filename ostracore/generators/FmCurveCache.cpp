@@ -11,6 +11,7 @@ namespace {
 
 // Zero-initialised at load time: no guard, no lock, no allocation.
 constinit const OperatorWave kSilentWave{};
+constinit const OperatorSlopes kSilentSlopes{};
 
 uint32_t HashOf(const float* packed, int length)
 {
@@ -38,9 +39,19 @@ int PackedCurveLength(const float* packed)
     return 1 + 4 * static_cast<int>(vertices);
 }
 
+const OperatorSlopes& SilentOperatorSlopes()
+{
+    return kSilentSlopes;
+}
+
 const OperatorWave& FmCurveCache::Handle::Wave() const
 {
     return entry_ ? entry_->wave : kSilentWave;
+}
+
+const OperatorSlopes& FmCurveCache::Handle::Slopes() const
+{
+    return entry_ ? entry_->slopes : kSilentSlopes;
 }
 
 void FmCurveCache::Handle::Reset()
@@ -107,6 +118,7 @@ FmCurveCache::Handle FmCurveCache::Acquire(const float* packed)
     if (!entry) {
         entry = Room();
         DecodeCustomCurve(packed, entry->wave);
+        SlopesOf(entry->wave, entry->slopes);
         std::copy_n(packed, length, entry->packed.begin());
         entry->length = length;
         entry->hash = hash;

@@ -56,6 +56,7 @@ public:
         Handle& operator=(const Handle&) = delete;
 
         const OperatorWave& Wave() const;
+        const OperatorSlopes& Slopes() const;
         void Reset();
 
     private:
@@ -79,6 +80,7 @@ public:
 private:
     struct Entry {
         OperatorWave wave;
+        OperatorSlopes slopes;
         std::array<float, kMaxCustomCurveFloats> packed;
         int length;
         uint32_t hash;
@@ -100,6 +102,7 @@ private:
 
 // The silent table every empty handle gives.
 const OperatorWave& SilentOperatorWave();
+const OperatorSlopes& SilentOperatorSlopes();
 
 // The number of floats of `packed` that decoding reads (0 for none).
 int PackedCurveLength(const float* packed);

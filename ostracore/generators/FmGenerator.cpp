@@ -132,7 +132,9 @@ bool FmGenerator::SetPointer(uint32_t pid, const void* data)
 
 void FmGenerator::SelectWave(Operator& op)
 {
-    op.wave = op.preset == kCustomCurvePreset ? &op.custom.Wave() : &PresetOperatorWave(op.preset);
+    const bool custom = op.preset == kCustomCurvePreset;
+    op.wave = custom ? &op.custom.Wave() : &PresetOperatorWave(op.preset);
+    op.slopes = custom ? &op.custom.Slopes() : &PresetOperatorSlopes(op.preset);
 }
 
 void FmGenerator::UpdateFilters()
@@ -185,6 +187,7 @@ struct Lane {
     // last two outputs: a quarter period per unit of their sum.
     float feedbackUnits = 0.0f;
     const OperatorWave* wave = nullptr;
+    const OperatorSlopes* slopes = nullptr;
 
     float Feedback() const { return feedbackUnits * (output + previous); }
     // One sample at a phase offset of `units`; returns the output scaled
@@ -192,7 +195,7 @@ struct Lane {
     float Step(float units, float gain, float modulationGain, uint32_t step)
     {
         const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
-        const float value = LookupOperatorWave(*wave, phase + shift);
+        const float value = LookupOperatorWave(*wave, *slopes, phase + shift);
         previous = output;
         output = value * gain;
         phase += step;
@@ -368,7 +371,7 @@ void RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, co
 #pragma GCC unroll 4
         for (int j = 1; j < N; ++j) {
             const PhaseQuad phase = LoadQuad<PhaseQuad>(phases[j] + i) + WrappedPhaseUnits(modulation[j]);
-            const OperatorQuad value = LookupOperatorWave(*local[j].wave, phase);
+            const OperatorQuad value = LookupOperatorWave(*local[j].wave, *local[j].slopes, phase);
             const OperatorQuad output = value * LoadQuad<OperatorQuad>(in.gains[j] + i);
             std::memcpy(outputs[j] + i, &output, sizeof output);
             const OperatorQuad routed = value * LoadQuad<OperatorQuad>(in.modulationGains[j] + i);
@@ -571,7 +574,8 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
     Lane lanes[N];
     for (int j = 0; j < N; ++j) {
         const Operator& op = ops_[static_cast<size_t>(j)];
-        lanes[j] = {op.phase, op.output, op.previousOutput, kFeedback ? 0.25f * op.feedback * kPeriodF : 0.0f, op.wave};
+        lanes[j] = {op.phase, op.output, op.previousOutput, kFeedback ? 0.25f * op.feedback * kPeriodF : 0.0f, op.wave,
+                    op.slopes};
     }
     OutputStage stage{clipMode_ == ClipMode::EachCarrier, clipMode_ == ClipMode::FinalResult, lowPassOn_, lowPass_,
                       highPass_};

@@ -33,6 +33,7 @@ private:
         uint32_t outputMask = 0;
         int preset = 0;
         const OperatorWave* wave = nullptr;
+        const OperatorSlopes* slopes = nullptr;
         FmCurveCache::Handle custom; // table of the last custom curve
         int octave = 0, semitones = 0;
         float cents = 0.0f;

@@ -79,6 +79,24 @@ const OperatorWave& PresetOperatorWave(int preset)
     return presets[static_cast<size_t>(std::clamp(preset, 0, kOperatorWavePresets - 1))];
 }
 
+const OperatorSlopes& PresetOperatorSlopes(int preset)
+{
+    static const std::array<OperatorSlopes, kOperatorWavePresets> slopes = [] {
+        std::array<OperatorSlopes, kOperatorWavePresets> all{};
+        for (int p = 0; p < kOperatorWavePresets; ++p)
+            SlopesOf(PresetOperatorWave(p), all[static_cast<size_t>(p)]);
+        return all;
+    }();
+    return slopes[static_cast<size_t>(std::clamp(preset, 0, kOperatorWavePresets - 1))];
+}
+
+void SlopesOf(const OperatorWave& wave, OperatorSlopes& slopes)
+{
+    constexpr float kUnit = 1.0f / (1u << kOperatorWaveFractionBits);
+    for (size_t k = 0; k < slopes.size(); ++k)
+        slopes[k] = (wave[k + 1] - wave[k]) * kUnit;
+}
+
 float EvaluatePackedCurve(const float* packed, double phase)
 {
     const PackedCurve curve(packed);

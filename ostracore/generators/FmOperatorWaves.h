@@ -15,11 +15,22 @@ inline constexpr int kOperatorWaveSize = 4096;
 // One extra entry holds the value at the end of the period, for interpolation.
 using OperatorWave = std::array<float, kOperatorWaveSize + 1>;
 
+// Per table entry, the step to the next entry scaled to one unit of the
+// phase's fraction bits: the interpolation then needs one product where
+// the fraction would need two, which shortens an operator's feedback path.
+// Scaling by a power of two is exact, so the samples stay the same.
+using OperatorSlopes = std::array<float, kOperatorWaveSize>;
+inline constexpr int kOperatorWaveFractionBits = 32 - 12;
+
 inline constexpr int kOperatorWavePresets = 6; // 0 sine .. 5 |sine| twice as fast then 0
 inline constexpr int kCustomCurvePreset = 6;
 inline constexpr int kMaxCustomCurveFloats = 2048;
 
 const OperatorWave& PresetOperatorWave(int preset);
+const OperatorSlopes& PresetOperatorSlopes(int preset);
+
+// The slopes of a table.
+void SlopesOf(const OperatorWave& wave, OperatorSlopes& slopes);
 
 // Fills `out` from a packed curve of at most kMaxCustomCurveFloats floats; a
 // malformed curve (or none) gives silence.
@@ -31,12 +42,20 @@ float EvaluatePackedCurve(const float* packed, double phase);
 // Phase as a fraction of 2^32 per period: the top bits index the table.
 inline float LookupOperatorWave(const OperatorWave& wave, uint32_t phase)
 {
-    constexpr int kFractionBits = 32 - 12;
-    static_assert(kOperatorWaveSize == 1 << 12);
+    constexpr int kFractionBits = kOperatorWaveFractionBits;
+    static_assert(kOperatorWaveSize == 1 << (32 - kFractionBits));
     const uint32_t k = phase >> kFractionBits;
     const float frac = static_cast<float>(phase & ((1u << kFractionBits) - 1)) * (1.0f / (1u << kFractionBits));
     const float a = wave[k];
     return a + frac * (wave[k + 1] - a);
+}
+
+// The same value from the table's slopes.
+inline float LookupOperatorWave(const OperatorWave& wave, const OperatorSlopes& slopes, uint32_t phase)
+{
+    constexpr int kFractionBits = kOperatorWaveFractionBits;
+    const uint32_t k = phase >> kFractionBits;
+    return wave[k] + static_cast<float>(phase & ((1u << kFractionBits) - 1)) * slopes[k];
 }
 
 // Four samples side by side: float lanes and phase lanes (2^32 per period).
@@ -68,25 +87,15 @@ inline PhaseQuad WrappedPhaseUnits(OperatorQuad units)
 }
 
 // LookupOperatorWave at four phases; each lane's sums are those of one.
-inline OperatorQuad LookupOperatorWave(const OperatorWave& wave, PhaseQuad phase)
+inline OperatorQuad LookupOperatorWave(const OperatorWave& wave, const OperatorSlopes& slopes, PhaseQuad phase)
 {
     using Ints = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
-    constexpr int kFractionBits = 32 - 12;
+    constexpr int kFractionBits = kOperatorWaveFractionBits;
     const PhaseQuad k = phase >> kFractionBits;
     const Ints fraction = reinterpret_cast<Ints>(phase & ((1u << kFractionBits) - 1));
-    const OperatorQuad frac = __builtin_convertvector(fraction, OperatorQuad) * (1.0f / (1u << kFractionBits));
-    // Each lane's two neighbouring entries in one load, then sorted into
-    // the four first and the four second entries.
-    using Pair = float __attribute__((vector_size(2 * sizeof(float))));
-    Pair p[4];
-    for (int l = 0; l < 4; ++l)
-        std::memcpy(&p[l], wave.data() + k[l], sizeof(Pair));
-    using Lanes = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
-    const OperatorQuad low = __builtin_shufflevector(p[0], p[1], 0, 1, 2, 3);
-    const OperatorQuad high = __builtin_shufflevector(p[2], p[3], 0, 1, 2, 3);
-    const OperatorQuad a = __builtin_shuffle(low, high, Lanes{0, 2, 4, 6});
-    const OperatorQuad b = __builtin_shuffle(low, high, Lanes{1, 3, 5, 7});
-    return a + frac * (b - a);
+    const OperatorQuad a = {wave[k[0]], wave[k[1]], wave[k[2]], wave[k[3]]};
+    const OperatorQuad slope = {slopes[k[0]], slopes[k[1]], slopes[k[2]], slopes[k[3]]};
+    return a + __builtin_convertvector(fraction, OperatorQuad) * slope;
 }
 
 inline float LookupOperatorWave(const OperatorWave& wave, double phase)

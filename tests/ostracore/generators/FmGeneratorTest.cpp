@@ -183,6 +183,29 @@ INSTANTIATE_TEST_SUITE_P(Table, CustomCurves, ::testing::Values(
     CurveCase{"OutsideTheCurve", {{0.2f, 1}, {0.8f, 1}}, {0}, false, 0.1, 0.0}),
     [](const auto& info) { return info.param.name; });
 
+// The slopes stand in for the step to the next entry and the scale of the
+// fraction: every preset and a curve with a jump give the same value from
+// them as from the table alone, bit for bit, across the period.
+TEST(FmWaveforms, SlopesLookUpTheSameValuesAsTheTable)
+{
+    OperatorWave square{};
+    DecodeCustomCurve(PackedSquare50().data(), square);
+    OperatorSlopes squareSlopes{};
+    SlopesOf(square, squareSlopes);
+    std::vector<std::pair<const OperatorWave*, const OperatorSlopes*>> tables = {{&square, &squareSlopes}};
+    for (int p = 0; p < kOperatorWavePresets; ++p)
+        tables.emplace_back(&PresetOperatorWave(p), &PresetOperatorSlopes(p));
+    for (const auto& [wave, slopes] : tables) {
+        int differing = 0;
+        for (uint64_t phase = 0; phase < (1ull << 32); phase += 0x10003) {
+            const float plain = LookupOperatorWave(*wave, static_cast<uint32_t>(phase));
+            const float sloped = LookupOperatorWave(*wave, *slopes, static_cast<uint32_t>(phase));
+            differing += std::memcmp(&plain, &sloped, sizeof plain) != 0;
+        }
+        EXPECT_EQ(differing, 0) << "table " << (wave == &square ? "square" : "preset");
+    }
+}
+
 TEST(CustomCurves, NullOrEmptyCurveIsSilent)
 {
     OperatorWave table{};
