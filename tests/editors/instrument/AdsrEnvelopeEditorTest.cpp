@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,6 @@
 #include "model/project/Clipboard.h"
 #include "model/project/Project.h"
 #include "model/project/ProjectBufferFlags.h"
-#include "model/project/ProjectLoadBuffer.h"
-#include "model/project/ProjectSaveBuffer.h"
 #include "model/project/ProjectHashBuffer.h"
 #include "model/project/TransactionScope.h"
 #include "model/project/UndoRedoManager.h"
@@ -37,6 +34,7 @@
 #include "render/Theme.h"
 #include "support/FakeWindow.h"
 #include "support/TestRoot.h"
+#include "support/ViewStateBytes.h"
 #include "EnvelopeEditorTestKinds.h"
 
 namespace ostra::testing {
@@ -235,15 +233,11 @@ TEST_F(AdsrEnvelopeEditorTest, ViewStateBringsBackTheAdsrEnvelopeItsZoomAndScrol
     Make(false);
     editor->SetZoomX(2.0f);
     editor->SetScrollX(40);
-    ProjectSaveBuffer save(&project, ProjectBufferFlags::UndoRedo);
-    editor->Serialize(save, true);
-    const std::vector<uint8_t> bytes = save.GetBuffer();
+    const std::vector<uint8_t> bytes = SaveViewState(&project, *editor, ProjectBufferFlags::UndoRedo);
 
     editor->StartEditEnvelope(static_cast<Envelope*>(nullptr));
     ASSERT_EQ(adsrEditor->EditedAdsrEnvelope(), nullptr);
-    ProjectLoadBuffer load(&project, std::span<const uint8_t>(bytes), Project::CurrentVersion,
-                           ProjectBufferFlags::UndoRedo);
-    editor->Serialize(load, true);
+    LoadViewState(&project, *editor, bytes, true, ProjectBufferFlags::UndoRedo);
 
     EXPECT_EQ(adsrEditor->EditedAdsrEnvelope(), adsr);
     EXPECT_EQ(adsrEditor->CurveEditor().GetAdsrEnvelope(), adsr);

@@ -18,9 +18,8 @@
 #include "model/envelopes/EnvelopeUnits.h"
 #include "model/project/Clipboard.h"
 #include "model/project/ProjectBufferFlags.h"
-#include "model/project/ProjectLoadBuffer.h"
-#include "model/project/ProjectSaveBuffer.h"
 #include "platform/editorsettings/CurveEnvelopeEditorSettings.h"
+#include "support/ViewStateBytes.h"
 
 namespace ostra::testing {
 namespace {
@@ -51,9 +50,7 @@ protected:
     }
     std::vector<uint8_t> SaveViewState()
     {
-        ProjectSaveBuffer save(&project, ProjectBufferFlags::UndoRedo);
-        editor->Serialize(save, true);
-        return save.GetBuffer();
+        return testing::SaveViewState(&project, *editor, ProjectBufferFlags::UndoRedo);
     }
 
     ClipboardStore previousStore;
@@ -179,9 +176,7 @@ TEST_F(CurveEnvelopeEditorTest, TheViewStateRebindsTheCurveEnvelopeAndAnUnchange
     EXPECT_EQ(SaveViewState(), bytes);
     editor->StartEditEnvelope(static_cast<CurveEnvelope*>(nullptr));
     ASSERT_EQ(editor->GetCurveEnvelope(), nullptr);
-    ProjectLoadBuffer load(&project, std::span<const uint8_t>(bytes), Project::CurrentVersion,
-                           ProjectBufferFlags::UndoRedo);
-    editor->Serialize(load, true);
+    LoadViewState(&project, *editor, bytes, true, ProjectBufferFlags::UndoRedo);
     EXPECT_EQ(editor->GetCurveEnvelope(), envelope);
     EXPECT_FLOAT_EQ(editor->ZoomX(), 2.0f);
     EXPECT_EQ(editor->ScrollX(), 120);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 #include <cstdint>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -25,12 +24,11 @@
 #include "model/project/ProjectHashBuffer.h"
 #include "model/project/UndoRedoManager.h"
 #include "model/project/ProjectBufferFlags.h"
-#include "model/project/ProjectLoadBuffer.h"
-#include "model/project/ProjectSaveBuffer.h"
 #include "render/Theme.h"
 #include "support/FakeWindow.h"
 #include "support/InputHelpers.h"
 #include "support/TestRoot.h"
+#include "support/ViewStateBytes.h"
 #include "EnvelopeEditorTestKinds.h"
 
 namespace ostra::testing {
@@ -80,15 +78,11 @@ protected:
     }
     std::vector<uint8_t> SaveViewState()
     {
-        ProjectSaveBuffer save(&project, ProjectBufferFlags::UndoRedo);
-        editor->Serialize(save, true);
-        return save.GetBuffer();
+        return testing::SaveViewState(&project, *editor, ProjectBufferFlags::UndoRedo);
     }
     void LoadViewState(const std::vector<uint8_t>& bytes, bool full)
     {
-        ProjectLoadBuffer load(&project, std::span<const uint8_t>(bytes), Project::CurrentVersion,
-                               ProjectBufferFlags::UndoRedo);
-        editor->Serialize(load, full);
+        testing::LoadViewState(&project, *editor, bytes, full, ProjectBufferFlags::UndoRedo);
     }
 
     Project project{true};

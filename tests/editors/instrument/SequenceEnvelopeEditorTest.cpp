@@ -8,7 +8,6 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -29,8 +28,6 @@
 #include "model/project/Project.h"
 #include "model/project/ProjectBufferFlags.h"
 #include "model/project/ProjectHashBuffer.h"
-#include "model/project/ProjectLoadBuffer.h"
-#include "model/project/ProjectSaveBuffer.h"
 #include "model/project/UndoRedoManager.h"
 #include "platform/editorsettings/SequenceEnvelopeEditorSettings.h"
 #include "platform/input/Shortcut.h"
@@ -40,6 +37,7 @@
 #include "support/InputHelpers.h"
 #include "support/MemoryClipboard.h"
 #include "support/TestRoot.h"
+#include "support/ViewStateBytes.h"
 
 namespace ostra::testing {
 namespace {
@@ -154,15 +152,11 @@ protected:
     std::vector<int> Selected() const { return editor->SelectedFrames().GetSetBits(); }
     std::vector<uint8_t> SaveViewState()
     {
-        ProjectSaveBuffer save(&project, ProjectBufferFlags::UndoRedo);
-        editor->Serialize(save, true);
-        return save.GetBuffer();
+        return testing::SaveViewState(&project, *editor, ProjectBufferFlags::UndoRedo);
     }
     void LoadViewState(const std::vector<uint8_t>& bytes, bool full)
     {
-        ProjectLoadBuffer load(&project, std::span<const uint8_t>(bytes), Project::CurrentVersion,
-                               ProjectBufferFlags::UndoRedo);
-        editor->Serialize(load, full);
+        testing::LoadViewState(&project, *editor, bytes, full, ProjectBufferFlags::UndoRedo);
     }
     void Drag(Point from, Point to, int button = 0)
     {

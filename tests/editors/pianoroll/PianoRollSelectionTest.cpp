@@ -3,6 +3,7 @@
 #include "PianoRollFixture.h"
 #include "model/project/ProjectLoadBuffer.h"
 #include "model/project/ProjectSaveBuffer.h"
+#include "support/ViewStateBytes.h"
 
 namespace ostra::testing {
 namespace {
@@ -91,24 +92,16 @@ TEST_F(PianoRollSelectionTest, ViewStateRoundTripsAndRestoreViewFalseKeepsTheVie
     roll->SelectNotesInPattern(1);
     roll->SetZoomX(2.0f);
     roll->SetScrollX(120);
-    ProjectSaveBuffer save(project, ProjectBufferFlags::UndoRedo);
-    roll->Serialize(save, true);
-    const std::vector<uint8_t> bytes = save.GetBuffer();
+    const std::vector<uint8_t> bytes = SaveViewState(project, *roll, ProjectBufferFlags::UndoRedo);
 
     roll->ClearSelection();
     roll->SetZoomX(1.0f);
     roll->SetScrollX(10);
-    {
-        ProjectLoadBuffer load(project, std::span<const uint8_t>(bytes), Project::CurrentVersion, ProjectBufferFlags::UndoRedo);
-        roll->Serialize(load, false);
-    }
+    LoadViewState(project, *roll, bytes, false, ProjectBufferFlags::UndoRedo);
     EXPECT_EQ(Selected(*roll), (std::vector<PatternNoteIndex>{{1, 0}, {1, 1}}));
     EXPECT_FLOAT_EQ(roll->ZoomX(), 1.0f);
     EXPECT_EQ(roll->ScrollX(), 10);
-    {
-        ProjectLoadBuffer load(project, std::span<const uint8_t>(bytes), Project::CurrentVersion, ProjectBufferFlags::UndoRedo);
-        roll->Serialize(load, true);
-    }
+    LoadViewState(project, *roll, bytes, true, ProjectBufferFlags::UndoRedo);
     EXPECT_FLOAT_EQ(roll->ZoomX(), 2.0f);
     EXPECT_EQ(roll->ScrollX(), 120);
     EXPECT_EQ(roll->Track(), track);

@@ -9,13 +9,12 @@
 
 #include "AutomationFixture.h"
 #include "controls/ToolPanel.h"
-#include "model/project/ProjectLoadBuffer.h"
-#include "model/project/ProjectSaveBuffer.h"
 #include "platform/IniFile.h"
 #include "platform/editorsettings/AutomationEditorSettings.h"
 #include "platform/settings/Settings.h"
 #include "render/DpiScaling.h"
 #include "render/Theme.h"
+#include "support/ViewStateBytes.h"
 
 namespace ostra::testing {
 namespace {
@@ -24,17 +23,10 @@ using Keys_ = std::vector<std::pair<int32_t, int32_t>>;
 
 class AutomationViewTest : public AutomationEditorTest {
 protected:
-    std::vector<uint8_t> SaveView()
-    {
-        ProjectSaveBuffer save(project, ProjectBufferFlags::None);
-        editor->Serialize(save, true);
-        return save.GetBuffer();
-    }
+    std::vector<uint8_t> SaveView() { return SaveViewState(project, *editor, ProjectBufferFlags::None); }
     void LoadView(const std::vector<uint8_t>& bytes, bool fullState)
     {
-        ProjectLoadBuffer load(project, std::span<const uint8_t>(bytes), Project::CurrentVersion,
-                               ProjectBufferFlags::None);
-        editor->Serialize(load, fullState);
+        LoadViewState(project, *editor, bytes, fullState, ProjectBufferFlags::None);
     }
     std::vector<DrawnPrimitive> Draw()
     {

@@ -2,10 +2,9 @@
 
 #include <climits>
 
-#include "model/project/ProjectLoadBuffer.h"
-#include "model/project/ProjectSaveBuffer.h"
 #include "platform/ZoomSnapping.h"
 #include "SampleEditorFixture.h"
+#include "support/ViewStateBytes.h"
 
 namespace ostra::testing {
 namespace {
@@ -173,15 +172,11 @@ TEST_F(SampleEditorTest, TheViewStateComesBackFromItsRecord)
     editor->SetZoomX(4.0f);
     editor->SetZoomY(2.0f);
     editor->SetScrollX(300);
-    ProjectSaveBuffer save(project, ProjectBufferFlags::None);
-    editor->Serialize(save, true);
-    const std::vector<uint8_t> bytes = save.GetBuffer();
+    const std::vector<uint8_t> bytes = SaveViewState(project, *editor, ProjectBufferFlags::None);
 
     Sample* other = AddSample("Other", 1.0, 44100, false);
     app->StartEditSample(other);
-    ProjectLoadBuffer load(project, std::span<const uint8_t>(bytes), Project::CurrentVersion,
-                           ProjectBufferFlags::None);
-    editor->Serialize(load, true);
+    LoadViewState(project, *editor, bytes, true, ProjectBufferFlags::None);
     EXPECT_EQ(editor->EditedSample(), sample);
     EXPECT_FLOAT_EQ(editor->ZoomX(), 4.0f);
     EXPECT_FLOAT_EQ(editor->ZoomY(), 2.0f);

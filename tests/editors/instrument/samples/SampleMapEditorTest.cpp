@@ -10,10 +10,9 @@
 #include "model/parameters/ParameterInfo.h"
 #include "model/parameters/ParameterSet.h"
 #include "model/instruments/Instrument.h"
-#include "model/project/ProjectLoadBuffer.h"
-#include "model/project/ProjectSaveBuffer.h"
 #include "model/samples/SampleMap.h"
 #include "SampleEditorFixture.h"
+#include "support/ViewStateBytes.h"
 
 namespace ostra::testing {
 namespace {
@@ -216,13 +215,10 @@ TEST_F(SampleMapEditorTest, TheViewStateComesBackFromItsRecordWithTheSelectionSa
     mapEditor->SetSelection({50, 60});
     mapEditor->SetZoomY(2.0f);
     mapEditor->SetScrollY(100);
-    ProjectSaveBuffer save(project, ProjectBufferFlags::None);
-    mapEditor->Serialize(save, true);
-    const std::vector<uint8_t> bytes = save.GetBuffer();
+    const std::vector<uint8_t> bytes = SaveViewState(project, *mapEditor, ProjectBufferFlags::None);
     map->UnmapSample(60);
     mapEditor->SetZoomY(1.0f);
-    ProjectLoadBuffer load(project, std::span<const uint8_t>(bytes), Project::CurrentVersion, ProjectBufferFlags::None);
-    mapEditor->Serialize(load, true);
+    LoadViewState(project, *mapEditor, bytes, true, ProjectBufferFlags::None);
     EXPECT_EQ(mapEditor->EditedMap(), map);
     EXPECT_EQ(mapEditor->SelectedEntries(), std::vector<int32_t>{50});
     EXPECT_FLOAT_EQ(mapEditor->ZoomY(), 2.0f);

@@ -6,12 +6,11 @@
 
 #include "WaveTableFixture.h"
 #include "controls/ToolPanel.h"
-#include "model/project/ProjectLoadBuffer.h"
-#include "model/project/ProjectSaveBuffer.h"
 #include "platform/ZoomSnapping.h"
 #include "render/DpiScaling.h"
 #include "render/Theme.h"
 #include "support/RecordingGraphics.h"
+#include "support/ViewStateBytes.h"
 
 namespace ostra::testing {
 namespace {
@@ -35,17 +34,10 @@ protected:
                 bars.push_back(p);
         return bars;
     }
-    std::vector<uint8_t> SaveView()
-    {
-        ProjectSaveBuffer save(project, ProjectBufferFlags::None);
-        setEditor->Serialize(save, true);
-        return save.GetBuffer();
-    }
+    std::vector<uint8_t> SaveView() { return SaveViewState(project, *setEditor, ProjectBufferFlags::None); }
     void LoadView(const std::vector<uint8_t>& bytes, bool fullState)
     {
-        ProjectLoadBuffer load(project, std::span<const uint8_t>(bytes), Project::CurrentVersion,
-                               ProjectBufferFlags::None);
-        setEditor->Serialize(load, fullState);
+        LoadViewState(project, *setEditor, bytes, fullState, ProjectBufferFlags::None);
     }
 };
 
