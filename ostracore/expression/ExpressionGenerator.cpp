@@ -133,7 +133,7 @@ double ExpressionGenerator::CounterStep() const
 void ExpressionGenerator::AddLevel(double time, float level)
 {
     if (level != level_) {
-        merger_.Add(steps_, time, (level - level_) * drawnGain_);
+        steps_.AddStep(time, (level - level_) * drawnGain_);
         level_ = level;
     }
 }
@@ -181,33 +181,37 @@ void ExpressionGenerator::DrawLevels(double inverseStep, LevelSource&& levelOf)
     // Local copies of the state the loop updates: the step buffer's writes
     // cannot alias them, so they stay in registers.
     float drawn = level_;
-    ExpressionStepMerger merger = merger_;
+    ExpressionStepMerger merger(mergedSteps_.data());
     const float gain = drawnGain_;
     int n = 0;
-    // The time of a step is worked out only where the level changes.
-    auto draw = [&](const Crossing& crossing, int64_t k) {
-        const float next = levelOf(k, n++);
-        if (next == drawn)
-            return;
-        const double time
-            = std::min(crossing.sample + (static_cast<double>(k) - crossing.start) * inverseStep, crossing.sample + 0.999999);
-        merger.Add(steps_, time, (next - drawn) * gain);
-        drawn = next;
-    };
     for (int c = 0; c < crossingCount_; ++c) {
         const Crossing& crossing = crossings_[static_cast<size_t>(c)];
+        // A value k lies (k - start) / step into its sample. Counted from the
+        // whole value before the sample, k - first - (start - first) has the
+        // same exact operands (start - first is exact) and so the same
+        // rounded result, in small numbers worked out once per sample.
+        const double fraction = crossing.start - static_cast<double>(crossing.first);
+        const double sample = crossing.sample, last = sample + 0.999999;
+        // Every value is added, changed or not: a level that stays adds
+        // nothing, and the loop has no branch to guess.
+        auto draw = [&](int64_t passed) {
+            const float next = levelOf(crossing.first + passed, n++);
+            const double time = std::min(sample + (static_cast<double>(passed) - fraction) * inverseStep, last);
+            merger.Add(time, (next - drawn) * gain);
+            drawn = next;
+        };
         if (crossing.count <= kMaxEvaluationsPerSample) {
-            for (int64_t k = crossing.first + 1; k <= crossing.first + crossing.count; ++k)
-                draw(crossing, k);
+            for (int64_t e = 1; e <= crossing.count; ++e)
+                draw(e);
         } else {
             for (int64_t e = 1; e <= kMaxEvaluationsPerSample; ++e)
-                draw(crossing, crossing.first + SpreadEvaluation(crossing.count, e));
+                draw(SpreadEvaluation(crossing.count, e));
         }
         // Steps merge within a sample only.
-        merger.Flush(steps_);
+        merger.EndSample();
     }
+    merger.Draw(steps_);
     level_ = drawn;
-    merger_ = merger;
 }
 
 void ExpressionGenerator::RenderBlock(float* stereo, int frames)
@@ -224,7 +228,6 @@ void ExpressionGenerator::RenderBlock(float* stereo, int frames)
     const double inverseStep = step > 0.0 ? 1.0 / step : 0.0;
     if (levelStale_) {
         AddLevel(0.0, LevelAt(static_cast<uint64_t>(counter_)));
-        merger_.Flush(steps_);
         levelStale_ = false;
     }
     if (!program_) {

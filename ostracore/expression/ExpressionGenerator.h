@@ -80,7 +80,6 @@ private:
     float level_ = 0.0f;   // formula level currently drawn, before gain
     float drawnGain_ = 1.0f;
     BandLimitedSteps steps_;
-    ExpressionStepMerger merger_;
     BandLimitFilter filter_;
     BandLimitSettings configured_{};
     bool filterConfigured_ = false;
@@ -110,6 +109,7 @@ private:
     std::array<int32_t, kMaxBlockEvaluations> blockCounters_{};
     std::array<int32_t, kMaxBlockEvaluations> blockResults_{};
     std::array<float, kMaxBlockEvaluations> blockLevels_{};
+    std::array<ExpressionStepMerger::Step, kMaxBlockEvaluations + 1> mergedSteps_{};
     int blockCount_ = 0;
     // Whether level_ is the formula's level at the counter's whole value.
     // A block ends on the level of the last value it reached, so only a new

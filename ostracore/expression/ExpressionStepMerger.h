@@ -5,31 +5,57 @@
 // height at their height-weighted mean time, which keeps the slope's timing
 // to well within a sample and costs one kernel instead of many. A change of
 // direction always starts a new step, so edges keep their exact place.
+//
+// A formula's level goes up and down at random, so the merging is done
+// without branches: every change is added, and a turn or the end of a
+// sample lists the step so far, which is kept only when there is one. The
+// listed steps are drawn after the block's changes, in one loop of their own.
 #include "dsp/BandLimitedSteps.h"
 
 namespace oc {
 
+// Used for one block at a time, as a local, so that its state stays in
+// registers.
 class ExpressionStepMerger {
 public:
-    void Add(BandLimitedSteps& steps, double time, float delta)
+    struct Step {
+        double moment, height;
+    };
+    // Lists into `list`, which holds one more step than the block has
+    // changes: each change writes its slot before it knows whether it keeps
+    // it.
+    explicit ExpressionStepMerger(Step* list) : list_(list) {}
+
+    // A change of `delta` (0 for none) at `time`.
+    void Add(double time, float delta)
     {
-        if (delta == 0.0f)
-            return;
-        if (delta * height_ < 0.0)
-            Flush(steps);
-        height_ += delta;
-        moment_ += delta * time;
+        const double d = delta;
+        const int turns = d * height_ < 0.0;
+        list_[count_] = {moment_, height_};
+        count_ += turns;
+        // Multiplying by 0 or 1 (exact) instead of choosing, which the
+        // compiler would turn back into a branch.
+        const double keep = static_cast<double>(1 - turns);
+        height_ = height_ * keep + d;
+        moment_ = moment_ * keep + d * time;
     }
-    // Draws the pending step; call at the end of every output sample.
-    void Flush(BandLimitedSteps& steps)
+    // Ends the step under way; call at the end of every output sample.
+    void EndSample()
     {
-        if (height_ == 0.0)
-            return;
-        steps.AddStep(moment_ / height_, static_cast<float>(height_));
+        list_[count_] = {moment_, height_};
+        count_ += height_ != 0.0 ? 1 : 0;
         height_ = moment_ = 0.0;
+    }
+    // Draws the listed steps.
+    void Draw(BandLimitedSteps& steps) const
+    {
+        for (int i = 0; i < count_; ++i)
+            steps.AddStep(list_[i].moment / list_[i].height, static_cast<float>(list_[i].height));
     }
 
 private:
+    Step* list_;
+    int count_ = 0;
     double height_ = 0.0;
     double moment_ = 0.0;
 };
