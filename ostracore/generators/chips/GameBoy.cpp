@@ -67,6 +67,12 @@ void GameBoySquareVoice::WriteRegisters()
 
 void GameBoySquareVoice::RunClocks(double clocks)
 {
+    RunChannel(clocks);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void GameBoySquareVoice::RunChannel(double clocks)
+{
     const uint8_t* pattern = kDutyPatterns[dutyRegister_.From(duty_, [](float d) { return RegisterValue(d, 0, 3); })];
     float high = volume_ * kDacStep;
     SetDac(0.0, pattern[step_] ? high : 0.0f);
@@ -123,6 +129,12 @@ int GameBoyWaveVoice::Shift() const
 }
 
 void GameBoyWaveVoice::RunClocks(double clocks)
+{
+    RunChannel(clocks);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void GameBoyWaveVoice::RunChannel(double clocks)
 {
     auto output = [&] { return level_ == 0 ? 0.0f : (wave_[position_] >> Shift()) * kDacStep; };
     SetDac(0.0, output());
@@ -185,6 +197,12 @@ void GameBoyNoiseVoice::WriteRegisters()
 }
 
 void GameBoyNoiseVoice::RunClocks(double clocks)
+{
+    RunChannel(clocks);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void GameBoyNoiseVoice::RunChannel(double clocks)
 {
     const float high = volume_ * kDacStep;
     auto level = [&] { return (lfsr_ & 1) ? 0.0f : high; };

@@ -32,6 +32,10 @@ protected:
     void RunClocks(double clocks) override;
 
 private:
+    // RunClocks, built for AVX2 too where the processor has it: the step
+    // drawing then takes fewer instructions (the same sums).
+    void RunChannel(double clocks);
+
     float duty_ = 2.0f;
     int x_ = 0;
     int volume_ = 0;
@@ -55,6 +59,10 @@ protected:
     void RunClocks(double clocks) override;
 
 private:
+    // RunClocks, built for AVX2 too where the processor has it: the step
+    // drawing then takes fewer instructions (the same sums).
+    void RunChannel(double clocks);
+
     // The output level code: 0 mute, then 25 %, 50 % and 100 % as right
     // shifts of the 4-bit sample.
     int Shift() const;
@@ -86,6 +94,10 @@ protected:
     void RunClocks(double clocks) override;
 
 private:
+    // RunClocks, built for AVX2 too where the processor has it: the step
+    // drawing then takes fewer instructions (the same sums).
+    void RunChannel(double clocks);
+
     bool narrow_ = false;
     int octave_ = 0;
     Divider divider_{0, 0};

@@ -66,6 +66,12 @@ void NesSquareVoice::WriteRegisters()
 
 void NesSquareVoice::RunClocks(double clocks)
 {
+    RunChannel(clocks);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void NesSquareVoice::RunChannel(double clocks)
+{
     const uint8_t* sequence = kDutySequences[dutyRegister_.From(duty_, [](float d) { return RegisterValue(d, 0, 3); })];
     float high = Muted() ? 0.0f : static_cast<float>(volume_) * nes::kPulseStep;
     SetDac(0.0, sequence[step_] ? high : 0.0f);
@@ -86,6 +92,12 @@ void NesTriangleVoice::WriteRegisters()
 }
 
 void NesTriangleVoice::RunClocks(double clocks)
+{
+    RunChannel(clocks);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void NesTriangleVoice::RunChannel(double clocks)
 {
     if (Ultrasonic()) {
         timer_.remaining = std::max(0.0, timer_.remaining - clocks);
@@ -142,6 +154,12 @@ void NesNoiseVoice::WriteRegisters()
 }
 
 void NesNoiseVoice::RunClocks(double clocks)
+{
+    RunChannel(clocks);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void NesNoiseVoice::RunChannel(double clocks)
 {
     const int tap = mode_ == kNormal ? 1 : 6;
     const float high = static_cast<float>(volume_) * nes::kNoiseStep;

@@ -32,6 +32,10 @@ protected:
     void RunClocks(double clocks) override;
 
 private:
+    // RunClocks, built for AVX2 too where the processor has it: the step
+    // drawing then takes fewer instructions (the same sums).
+    void RunChannel(double clocks);
+
     // Writing the high period byte restarts the duty sequencer: the audible
     // "pop" when a slide crosses a multiple of 256.
     void WriteHighPeriodBits(int period);
@@ -62,6 +66,10 @@ protected:
     void RunClocks(double clocks) override;
 
 private:
+    // RunClocks, built for AVX2 too where the processor has it: the step
+    // drawing then takes fewer instructions (the same sums).
+    void RunChannel(double clocks);
+
     // Periods below 2 run the sequencer above 30 kHz; the channel is
     // silenced there instead of producing an inaudible, aliasing wave.
     bool Ultrasonic() const { return period_ < 2; }
@@ -86,6 +94,10 @@ protected:
     void RunClocks(double clocks) override;
 
 private:
+    // RunClocks, built for AVX2 too where the processor has it: the step
+    // drawing then takes fewer instructions (the same sums).
+    void RunChannel(double clocks);
+
     void SeedForMode();
     int mode_ = kNormal;
     int period_ = kPeriods[0];
