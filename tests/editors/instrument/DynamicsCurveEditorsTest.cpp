@@ -10,6 +10,7 @@
 #include "controls/layouts/LinearLayout.h"
 #include "editors/instrument/envelopes/DynamicsCurveEditors.h"
 #include "editors/instrument/envelopes/DynamicsEditor.h"
+#include "editors/instrument/NoViewState.h"
 #include "model/envelopes/DynamicsCurve.h"
 #include "model/envelopes/Envelope.h"
 #include "model/instruments/Generator.h"
@@ -26,15 +27,6 @@
 
 namespace ostra::testing {
 namespace {
-
-class NoAppState : public IAppStateSerializer {
-public:
-    void Serialize(ProjectBuffer& buffer, bool serializeFullAppState) override
-    {
-        if (buffer.BeginOptionalSection(serializeFullAppState))
-            buffer.EndOptionalSection();
-    }
-};
 
 constexpr int kToolPanelWidth = 260;
 
@@ -67,7 +59,7 @@ protected:
     FakeWindow window;
     TestRoot root{window};
     Project project{true};
-    NoAppState appState;
+    NoViewState appState;
     UndoRedoManager undo{&project, &appState};
     LinearLayout section{window.Ctx(), true, 0};
     Generator* generator = nullptr;

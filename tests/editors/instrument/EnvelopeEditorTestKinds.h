@@ -11,6 +11,7 @@
 
 #include "editors/instrument/envelopes/AdsrEnvelopeEditor.h"
 #include "editors/instrument/envelopes/EnvelopeEditor.h"
+#include "editors/instrument/NoViewState.h"
 #include "model/instruments/Generator.h"
 #include "model/instruments/GeneratorType.h"
 #include "model/instruments/Instrument.h"
@@ -25,15 +26,6 @@
 #include "support/TestRoot.h"
 
 namespace ostra::testing {
-
-class NoViewState : public IAppStateSerializer {
-public:
-    void Serialize(ProjectBuffer& buffer, bool full) override
-    {
-        if (buffer.BeginOptionalSection(full))
-            buffer.EndOptionalSection();
-    }
-};
 
 // Draws what the base draws the same for every kind.
 class UnitViewport : public EnvelopeEditor::Viewport {

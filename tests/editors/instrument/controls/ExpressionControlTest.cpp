@@ -6,6 +6,7 @@
 
 #include "controls/parameters/ParameterTextBox.h"
 #include "editors/instrument/controls/ExpressionControl.h"
+#include "editors/instrument/NoViewState.h"
 #include "generators/expression/ExpressionGenerator.h"
 #include "generators/expression/ExpressionGeneratorParameters.h"
 #include "generators/expression/ExpressionGeneratorPreset.h"
@@ -17,15 +18,6 @@
 
 namespace ostra::testing {
 namespace {
-
-class NoAppState : public IAppStateSerializer {
-public:
-    void Serialize(ProjectBuffer& buffer, bool serializeFullAppState) override
-    {
-        if (buffer.BeginOptionalSection(serializeFullAppState))
-            buffer.EndOptionalSection();
-    }
-};
 
 class ExpressionControlUnderTest : public ExpressionControl {
 public:
@@ -62,7 +54,7 @@ protected:
             ->SetValue(exp, ParameterValue(ExpressionGeneratorPreset::GetIndexForName(preset)));
     }
 
-    NoAppState appState;
+    NoViewState appState;
     UndoRedoManager undo{&project, &appState};
     ExpressionGenerator* exp = nullptr;
     ExpressionControlUnderTest* control = nullptr;
