@@ -90,6 +90,14 @@ public:
             Root()->Render(graphics);
         graphics.EndFrame();
     }
+    // Draws one control alone into the recorder as one frame; what it drew.
+    std::vector<DrawnPrimitive> RenderControlFrame(Control& control)
+    {
+        graphics.BeginFrame(size.x, size.y);
+        control.Render(graphics);
+        graphics.EndFrame();
+        return graphics.primitives;
+    }
     void TickFrame(float dt)
     {
         now += dt;

@@ -10,14 +10,7 @@ namespace {
 
 class PianoRollDrawingTest : public PianoRollTest {
 protected:
-    std::vector<DrawnPrimitive> Draw()
-    {
-        RecordingGraphics& graphics = scene.window.Graphics();
-        graphics.BeginFrame(scene.window.size.x, scene.window.size.y);
-        Grid().Render(graphics);
-        graphics.EndFrame();
-        return graphics.primitives;
-    }
+    std::vector<DrawnPrimitive> Draw() { return scene.window.RenderControlFrame(Grid()); }
     static int Count(const std::vector<DrawnPrimitive>& drawn, PrimitiveKind kind, Color color, int layer = -1)
     {
         return int(std::count_if(drawn.begin(), drawn.end(), [&](const DrawnPrimitive& p) {

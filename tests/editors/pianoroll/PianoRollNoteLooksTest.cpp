@@ -24,14 +24,7 @@ protected:
         roll->SetScrollY(int32_t(Grid().NoteValueToPixelY(71, false, false)) - Grid().Height() / 2);
         pattern = AddInstance(0, 2);
     }
-    std::vector<DrawnPrimitive> Draw()
-    {
-        RecordingGraphics& graphics = scene.window.Graphics();
-        graphics.BeginFrame(scene.window.size.x, scene.window.size.y);
-        Grid().Render(graphics);
-        graphics.EndFrame();
-        return graphics.primitives;
-    }
+    std::vector<DrawnPrimitive> Draw() { return scene.window.RenderControlFrame(Grid()); }
     static std::vector<DrawnPrimitive> Fills(const std::vector<DrawnPrimitive>& drawn, uint8_t alpha)
     {
         std::vector<DrawnPrimitive> found;

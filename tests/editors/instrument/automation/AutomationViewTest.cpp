@@ -28,14 +28,7 @@ protected:
     {
         LoadViewState(project, *editor, bytes, fullState, ProjectBufferFlags::None);
     }
-    std::vector<DrawnPrimitive> Draw()
-    {
-        RecordingGraphics& graphics = scene.window.Graphics();
-        graphics.BeginFrame(scene.window.size.x, scene.window.size.y);
-        View().Render(graphics);
-        graphics.EndFrame();
-        return graphics.primitives;
-    }
+    std::vector<DrawnPrimitive> Draw() { return scene.window.RenderControlFrame(View()); }
 };
 
 TEST_F(AutomationViewTest, SizesFollowTheScalesAndZoomStaysWithinItsLimits)

@@ -17,14 +17,7 @@ namespace {
 
 class WaveTableViewTest : public WaveTableEditorTest {
 protected:
-    std::vector<DrawnPrimitive> Draw()
-    {
-        RecordingGraphics& graphics = scene.window.Graphics();
-        graphics.BeginFrame(scene.window.size.x, scene.window.size.y);
-        View().Render(graphics);
-        graphics.EndFrame();
-        return graphics.primitives;
-    }
+    std::vector<DrawnPrimitive> Draw() { return scene.window.RenderControlFrame(View()); }
     // The frame bars: rectangles outlined in the instrument's colour or in white.
     std::vector<DrawnPrimitive> Bars(const std::vector<DrawnPrimitive>& drawn, Color outline, int layer) const
     {
