@@ -12,7 +12,8 @@ namespace oc {
 
 namespace {
 
-int RoundClamped(float value, int lo, int hi)
+// Kept inline: it sits on the path of every parameter the engine sends.
+[[gnu::always_inline]] inline int RoundClamped(float value, int lo, int hi)
 {
     // The engine sends operator indices and counts many times a frame, as
     // whole numbers in range: those need no call to the rounding routine.
