@@ -54,13 +54,8 @@ void BandLimitFilterOfChanges::Configure(const BandLimitSettings& s, float sampl
     pole_ = s.highPassFrequency > 0.0f ? std::exp(-kTwoPi * s.highPassFrequency / sampleRate) : 0.0f;
 }
 
-void BandLimitFilterOfChanges::Process(const float* changes, float* out, int n)
-{
-    trebleOn_ ? ProcessWith<true>(changes, out, n) : ProcessWith<false>(changes, out, n);
-}
-
 template <bool kTreble>
-void BandLimitFilterOfChanges::ProcessWith(const float* changes, float* out, int n)
+inline __attribute__((always_inline)) void BandLimitFilterOfChanges::ProcessWith(const float* changes, float* out, int n)
 {
     const QuadRecursion shelf(keep_), bass(pole_);
     const Quad take = Splat(take_), wet = Splat(wet_), dry = Splat(dry_);
@@ -90,6 +85,14 @@ void BandLimitFilterOfChanges::ProcessWith(const float* changes, float* out, int
     }
     low_ = Flushed(lowLevel);
     out_ = Flushed(last);
+}
+
+// Built for AVX2 too where the processor has it: the same four-wide sums
+// in fewer instructions.
+__attribute__((target_clones("avx2", "default")))
+void BandLimitFilterOfChanges::Process(const float* changes, float* out, int n)
+{
+    trebleOn_ ? ProcessWith<true>(changes, out, n) : ProcessWith<false>(changes, out, n);
 }
 
 } // namespace oc
