@@ -4,10 +4,10 @@
 
 namespace oc {
 
-template <bool kClamp>
+template <bool kClamp, bool kArea>
 inline int DenseBandLimitedSteps::DrawSteps(const DenseRun& run, float& level, float scale,
                                             const BandLimitedSteps::Kernel& kernel, float* d, double top,
-                                            double& target, int& end)
+                                            double& target, int& end, DenseArea& area)
 {
     using Octet = float __attribute__((vector_size(8 * sizeof(float))));
     constexpr int kTaps = BandLimitedSteps::kTaps;
@@ -19,11 +19,16 @@ inline int DenseBandLimitedSteps::DrawSteps(const DenseRun& run, float& level, f
     int changes = 0;
     int64_t latest = -1;
     float from = level;
+    double under = area.area, since = area.clock;
     double t = run.firstClock;
     for (int k = 0; k < count; ++k, t += period) {
         const float next = levels[k];
         if (next == from)
             continue;
+        if constexpr (kArea) {
+            under += from * (t - since);
+            since = t;
+        }
         // A change too small to survive the scale draws zeros: nothing
         // that AddStep, which leaves it out, would not also give.
         const float delta = (next - from) * scale;
@@ -54,6 +59,25 @@ inline int DenseBandLimitedSteps::DrawSteps(const DenseRun& run, float& level, f
         end = static_cast<int>(latest) + kTaps;
     level = from;
     target = sum;
+    if constexpr (kArea)
+        area = {under, since};
+    return changes;
+}
+
+int DenseBandLimitedSteps::Follow(const DenseRun& run, float from, DenseArea* area)
+{
+    int changes = 0;
+    double t = run.firstClock;
+    for (int k = 0; k < run.count; ++k, t += run.clockPeriod) {
+        if (run.levels[k] == from)
+            continue;
+        if (area) {
+            area->area += from * (t - area->clock);
+            area->clock = t;
+        }
+        from = run.levels[k];
+        ++changes;
+    }
     return changes;
 }
 
@@ -61,19 +85,13 @@ inline int DenseBandLimitedSteps::DrawSteps(const DenseRun& run, float& level, f
 // are the same without fused multiply-adds, so every processor gets the same
 // output.
 __attribute__((target_clones("avx2", "default")))
-int DenseBandLimitedSteps::Draw(BandLimitedSteps& steps, const DenseRun& run, float from, float scale)
+int DenseBandLimitedSteps::Draw(BandLimitedSteps& steps, const DenseRun& run, float from, float scale,
+                                DenseArea* area)
 {
     if (run.count <= 0)
         return 0;
-    if (scale == 0.0f) {
-        // Nothing to draw; the changes are still counted.
-        int changes = 0;
-        for (int k = 0; k < run.count; ++k) {
-            changes += run.levels[k] != from;
-            from = run.levels[k];
-        }
-        return changes;
-    }
+    if (scale == 0.0f)
+        return Follow(run, from, area);
     const double top = steps.maxFrames_;
     double target = steps.target_;
     int end = steps.used_;
@@ -84,8 +102,16 @@ int DenseBandLimitedSteps::Draw(BandLimitedSteps& steps, const DenseRun& run, fl
         lastClock += run.clockPeriod;
     const bool inside = run.firstClock >= 0.0 && lastClock * run.samplesPerClock < top;
     float* const d = steps.deltas_.data();
-    const int changes = inside ? DrawSteps<false>(run, from, scale, *steps.kernel_, d, top, target, end)
-                               : DrawSteps<true>(run, from, scale, *steps.kernel_, d, top, target, end);
+    DenseArea none;
+    DenseArea& kept = area ? *area : none;
+    const BandLimitedSteps::Kernel& kernel = *steps.kernel_;
+    int changes;
+    if (area)
+        changes = inside ? DrawSteps<false, true>(run, from, scale, kernel, d, top, target, end, kept)
+                         : DrawSteps<true, true>(run, from, scale, kernel, d, top, target, end, kept);
+    else
+        changes = inside ? DrawSteps<false, false>(run, from, scale, kernel, d, top, target, end, kept)
+                         : DrawSteps<true, false>(run, from, scale, kernel, d, top, target, end, kept);
     steps.target_ = target;
     steps.used_ = end;
     return changes;

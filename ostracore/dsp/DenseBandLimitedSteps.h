@@ -23,19 +23,31 @@ struct DenseRun {
     int count = 0;
 };
 
+// The area under the unscaled levels up to `clock`, which a caller keeps
+// over a block: each change adds the level it leaves times the clocks since
+// the change before.
+struct DenseArea {
+    double area = 0.0;
+    double clock = 0.0;
+};
+
 class DenseBandLimitedSteps {
 public:
     // Draws each change of the run from `from` on as a step scaled by
-    // `scale` into `steps`; returns the number of changes.
-    static int Draw(BandLimitedSteps& steps, const DenseRun& run, float from, float scale);
+    // `scale` into `steps`, and adds to `area` when one is given; returns
+    // the number of changes.
+    static int Draw(BandLimitedSteps& steps, const DenseRun& run, float from, float scale,
+                    DenseArea* area = nullptr);
 
 private:
     // The steps of a run whose times all lie inside the block (kClamp
     // false), or of any run, each time held to the block as AddStep holds it;
     // returns the number of changes.
-    template <bool kClamp>
+    template <bool kClamp, bool kArea>
     static int DrawSteps(const DenseRun& run, float& level, float scale, const BandLimitedSteps::Kernel& kernel,
-                         float* d, double top, double& target, int& end);
+                         float* d, double top, double& target, int& end, DenseArea& area);
+    // Counts the changes and keeps the area without drawing.
+    static int Follow(const DenseRun& run, float from, DenseArea* area);
 };
 
 } // namespace oc

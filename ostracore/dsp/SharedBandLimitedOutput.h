@@ -61,14 +61,15 @@ public:
         right_.AddSmooth(sample, delta * g.right);
         panned_ = true;
     }
-    // AddStep for each change of a run of chip samples starting from `from`.
-    void AddStepRun(const DenseRun& run, float from, const SharedOutputGains& g)
+    // AddStep for each change of a run of chip samples starting from
+    // `from`, keeping the area under the levels in `area`.
+    void AddStepRun(const DenseRun& run, float from, const SharedOutputGains& g, DenseArea& area)
     {
         if (g.mono != 0.0f) {
-            DenseBandLimitedSteps::Draw(mono_, run, from, g.mono);
+            DenseBandLimitedSteps::Draw(mono_, run, from, g.mono, &area);
             return;
         }
-        DenseBandLimitedSteps::Draw(left_, run, from, g.left);
+        DenseBandLimitedSteps::Draw(left_, run, from, g.left, &area);
         if (DenseBandLimitedSteps::Draw(right_, run, from, g.right) > 0)
             panned_ = true;
     }

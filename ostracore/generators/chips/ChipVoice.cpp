@@ -37,16 +37,12 @@ void ChipVoice::SetDacRun(double firstClock, double clockPeriod, const float* le
         dac_ = levels[count - 1];
         return;
     }
-    shared_->AddStepRun(run, dac_, shownGains_);
     // The DAC's area over the block, kept as SetDac keeps it.
-    double t = firstClock;
-    for (int k = 0; k < count; ++k, t += clockPeriod) {
-        if (levels[k] == dac_)
-            continue;
-        blockArea_ += dac_ * (t - areaClock_);
-        areaClock_ = t;
-        dac_ = levels[k];
-    }
+    DenseArea area{blockArea_, areaClock_};
+    shared_->AddStepRun(run, dac_, shownGains_, area);
+    blockArea_ = area.area;
+    areaClock_ = area.clock;
+    dac_ = levels[count - 1];
 }
 
 void ChipVoice::ConfigureFilterIfChanged()

@@ -1,5 +1,6 @@
 // A run of chip levels drawn in one pass must give the output, bit for bit,
-// and the ringing state of one AddStep per change at the same times.
+// the ringing state of one AddStep per change at the same times, and the
+// area under the levels that a chip keeps change by change.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,6 +42,7 @@ TEST(DenseBandLimitedSteps, DrawsWhatOneStepPerChangeDraws)
         {"spacing above a sample", 0.0, 3.0, 0.45, 23, 1.0f},
         {"run reaching past the block", 40.0, 144.0, 48000.0 / 7670454.0, 64, 1.0f},
         {"run starting before the block", -100.0, 144.0, 48000.0 / 7670454.0, 30, -2.0f},
+        {"silenced side of a hard pan", 5.0, 144.0, 48000.0 / 7670454.0, 35, 0.0f},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,17 +51,22 @@ TEST(DenseBandLimitedSteps, DrawsWhatOneStepPerChangeDraws)
         for (int block = 0; block < kBlocks; ++block) {
             const std::vector<float> levels = ChipLevels(c.count, block);
             int changes = 0;
-            double t = c.firstClock;
+            double t = c.firstClock, area = 0.0, areaClock = 0.0;
             for (float level : levels) {
                 if (level != oneLevel) {
                     one.AddStep(t * c.samplesPerClock, (level - oneLevel) * c.scale);
+                    area += oneLevel * (t - areaClock);
+                    areaClock = t;
                     ++changes;
                 }
                 oneLevel = level;
                 t += c.clockPeriod;
             }
             const DenseRun run{c.firstClock, c.clockPeriod, c.samplesPerClock, levels.data(), c.count};
-            EXPECT_EQ(DenseBandLimitedSteps::Draw(dense, run, denseLevel, c.scale), changes);
+            DenseArea denseArea;
+            EXPECT_EQ(DenseBandLimitedSteps::Draw(dense, run, denseLevel, c.scale, &denseArea), changes);
+            EXPECT_EQ(denseArea.area, area);
+            EXPECT_EQ(denseArea.clock, areaClock);
             denseLevel = levels.back();
             float a[kFrames], b[kFrames];
             one.Read(a, kFrames);
