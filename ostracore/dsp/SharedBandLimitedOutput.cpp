@@ -62,6 +62,8 @@ float SharedBandLimitedOutput::ReadAdd(float* stereo, int frames, bool measure)
     return peak;
 }
 
+// Built for AVX2 too where the processor has it (the same sums).
+__attribute__((target_clones("avx2", "default")))
 void SharedBandLimitedOutput::AddBlockOfChanges(float* stereo, int frames)
 {
     float filtered[kMaxFrames];
