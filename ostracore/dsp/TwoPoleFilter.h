@@ -46,6 +46,8 @@ public:
     void Reset() { z1_ = z2_ = 0.0; }
 
 private:
+    friend class TwoPoleFilterPair;
+
     void StoreState(double z1, double z2)
     {
         if (z1 < 1e-30 && z1 > -1e-30 && z2 < 1e-30 && z2 > -1e-30)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <emmintrin.h>
 
+#include "dsp/TwoPoleFilterPair.h"
 #include "generators/FmCurveCache.h"
 #include "system/Ids.h"
 
@@ -359,7 +360,10 @@ void RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, co
     for (int j = 1; j < N; ++j)
         local[j].phase = PhasesBeforeEachStep(local[j].phase, in.steps[j], phases[j], n);
     LeadOperator<kLeadFeedback> lead{local[0], in.gains[0], in.modulationGains[0], in.steps[0]};
-    auto followers = [&](int i) {
+    // With the low-pass on, both output filters share one vector, the
+    // high-pass a sample behind.
+    TwoPoleFilterPair filters(stage.lowPass, stage.highPass);
+    auto followers = [&](int i) __attribute__((always_inline)) {
         OperatorQuad sum = {0.0f, 0.0f, 0.0f, 0.0f};
         const auto carried = LoadQuad<OperatorQuad>(leadOutput + i);
         const auto routedByLead = LoadQuad<OperatorQuad>(leadRouted + i);
@@ -383,8 +387,18 @@ void RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, co
                 if (routing.early[j][k])
                     modulation[k] += routed;
         }
-        for (int l = 0; l < kLanes; ++l)
-            out[i + l] = stage.Finish(sum[l]);
+        if (!stage.lowPassOn) {
+            for (int l = 0; l < kLanes; ++l)
+                out[i + l] = stage.Finish(sum[l]);
+            return;
+        }
+        for (int l = 0; l < kLanes; ++l) {
+            const float clipped = stage.clipFinal ? std::clamp(sum[l], -1.0f, 1.0f) : sum[l];
+            if (i + l == 0)
+                filters.Begin(clipped);
+            else
+                out[i + l - 1] = filters.Step(clipped);
+        }
     };
     for (int i = 0; i < kLanes; ++i)
         lead.Step(i, leadOutput[i], leadRouted[i]);
@@ -394,6 +408,10 @@ void RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, co
         followers(i - kLanes);
     }
     followers(n - kLanes);
+    if (stage.lowPassOn) {
+        out[n - 1] = filters.End();
+        filters.StoreInto(stage.lowPass, stage.highPass);
+    }
     for (int j = 1; j < N; ++j) {
         local[j].output = outputs[j][n - 1];
         local[j].previous = outputs[j][n - 2];

@@ -380,25 +380,30 @@ std::vector<float> RenderInFrames(GeneratorUnit& g, int frame, int samples)
 
 // Steady gains, so that both frame lengths ramp nothing and must give the
 // same samples bit for bit: stacks with and without feedback on operator 0,
-// vibrato, tremolo, both clip modes, modulators so loud that the phase
+// vibrato, tremolo, both clip modes, the low-pass on (the two output
+// filters then share a vector) and off, modulators so loud that the phase
 // offsets pass 2^31 and 2^63 units, and a pitch above the sample rate.
 TEST(FmBlocks, FourSamplesSideBySideMatchOneAtATime)
 {
     struct BlockCase {
         std::vector<OperatorSetup> ops;
-        float feedback, vibrato, tremolo, clip, frequency;
+        float feedback, vibrato, tremolo, clip, frequency, lowPass;
     };
     const BlockCase cases[] = {
-        {{{2.0f, 0.7f}, {4.0f, 0.7f}, {8.0f, 0.7f}, {0.0f, 0.7f}}, 0.5f, 0.1f, 0.0f, 1.0f, 220.0f},
-        {{{6.0f, 0.3f}, {8.0f, 0.9f, 2.0f}, {8.0f, 0.5f, 4.0f}, {0.0f, 1.0f}}, 0.0f, 0.0f, 0.6f, 2.0f, 440.0f},
-        {{{2.0f, 3.0f}, {0.0f, 0.8f, 1.0f}, {0.0f, 0.5f}}, 4.0f, 1.0f, 1.0f, 0.0f, 97.0f},
-        {{{2.0f, 1e9f}, {0.0f, 1.0f}}, 0.0f, 0.0f, 0.0f, 1.0f, 440.0f},
-        {{{2.0f, 4e18f}, {4.0f, 2e10f}, {0.0f, 1.0f}}, 0.0f, 0.3f, 0.0f, 0.0f, 1000.0f},
-        {{{2.0f, 0.5f}, {0.0f, 1.0f}}, 1.0f, 0.5f, 0.0f, 1.0f, 60000.0f},
+        {{{2.0f, 0.7f}, {4.0f, 0.7f}, {8.0f, 0.7f}, {0.0f, 0.7f}}, 0.5f, 0.1f, 0.0f, 1.0f, 220.0f, 8000.0f},
+        {{{6.0f, 0.3f}, {8.0f, 0.9f, 2.0f}, {8.0f, 0.5f, 4.0f}, {0.0f, 1.0f}},
+         0.0f, 0.0f, 0.6f, 2.0f, 440.0f, 24000.0f},
+        {{{2.0f, 3.0f}, {0.0f, 0.8f, 1.0f}, {0.0f, 0.5f}}, 4.0f, 1.0f, 1.0f, 0.0f, 97.0f, 3000.0f},
+        {{{2.0f, 1e9f}, {0.0f, 1.0f}}, 0.0f, 0.0f, 0.0f, 1.0f, 440.0f, 24000.0f},
+        {{{2.0f, 4e18f}, {4.0f, 2e10f}, {0.0f, 1.0f}}, 0.0f, 0.3f, 0.0f, 0.0f, 1000.0f, 12000.0f},
+        {{{2.0f, 0.5f}, {0.0f, 1.0f}}, 1.0f, 0.5f, 0.0f, 1.0f, 60000.0f, 8000.0f},
+        {{{2.0f, 0.2f}, {0.0f, 1.0f}}, 2.0f, 0.0f, 0.0f, 2.0f, 440.0f, 500.0f},
     };
     for (const BlockCase& c : cases) {
         auto inLanes = MakeFm(c.ops, c.frequency), oneByOne = MakeFm(c.ops, c.frequency);
         for (auto* g : {inLanes.get(), oneByOne.get()}) {
+            g->SetFloat(id::PARAM_FM_LOW_PASS_FREQ, c.lowPass);
+            g->SetFloat(id::PARAM_FM_HIGH_PASS_FREQ, 16.0f);
             g->SetFloat(id::PARAM_FM_CLIP_MODE, c.clip);
             g->SetFloat(id::PARAM_FM_LFO_FREQ, 7.0f);
             for (size_t op = 0; op < c.ops.size(); ++op) {
