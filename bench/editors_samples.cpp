@@ -1,9 +1,11 @@
 // Costs of the sample editors, as shares of a 16.7 ms frame ("frame_%").
 // Targets: the viewports of a 10-minute stereo 48 kHz float sample (made in
 // code: importing stops at 60 s) recorded at best fit, at one second per
-// width and at the top zoom, each under 1 ms (6 %); its PCM cache with the
-// min/max pyramid built once under 150 ms; the grid of a 108-entry sample
-// map under 0.5 ms (3 %). The editors stand alone, outside a window.
+// width and at the top zoom, each under 1 ms (6 %), and at best fit with
+// every band found anew each frame, as after a change of view; its PCM
+// cache with the min/max pyramid built once under 150 ms; the grid of a
+// 108-entry sample map under 0.5 ms (3 %). The editors stand alone, outside
+// a window.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -75,6 +77,12 @@ struct LongSampleScene {
         editor->StartEditSample(sample);
     }
 
+    void ForgetWaveformBands()
+    {
+        for (int channel = 0; channel < editor->NumChannels(); ++channel)
+            editor->GetViewport(channel).PcmCache().ForgetWaveformBands();
+    }
+
     void Record()
     {
         bench.graphics.BeginDrawFrame(Rectangle(0, 0, kWidth, kHeight), true, Color(0, 0, 0));
@@ -84,7 +92,8 @@ struct LongSampleScene {
     }
 };
 
-// Argument: 0 best fit, 1 one second per width, 2 the top zoom.
+// Argument: 0 best fit, 1 one second per width, 2 the top zoom, 3 best fit
+// with no bands kept from the frame before.
 void BM_LongSampleViewports(benchmark::State& state)
 {
     LongSampleScene s;
@@ -94,13 +103,17 @@ void BM_LongSampleViewports(benchmark::State& state)
         s.editor->SetZoomX(1e9f);
     s.editor->SetScrollX(s.editor->VirtualSizeX() / 3);
     s.Record(); // decodes once, outside the timing
+    const bool anew = state.range(0) == 3;
     const TimeShare share(state, "frame_%", kFrameSeconds);
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (anew)
+            s.ForgetWaveformBands();
         s.Record();
+    }
     state.counters["zoom"] = double(s.editor->ZoomX());
     state.counters["channels"] = double(s.editor->NumChannels());
 }
-BENCHMARK(BM_LongSampleViewports)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongSampleViewports)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_LongSamplePcmCacheBuild(benchmark::State& state)
 {

@@ -126,6 +126,7 @@ private:
     static inline int32_t beatLabelSizeX = -1;
     static inline int32_t paramValueSnapDistanceY = -1;
     static inline std::vector<float> tempGeometryArray;
+    static inline std::vector<int32_t> tempBandEdges;
 };
 
 } // namespace ostra

@@ -2,13 +2,47 @@
 #include <cmath>
 
 #include "editors/frame/EditorUtils.h"
+#include "editors/frame/PcmMinMaxPyramid.h"
 #include "editors/frame/SamplePcmDataCache.h"
+#include "editors/frame/SampleWaveformBands.h"
 #include "model/samples/Sample.h"
 #include "model/samples/SampleData.h"
 #include "render/CommandList.h"
 #include "render/DpiScaling.h"
 
 namespace ostra {
+
+namespace {
+
+// Each band [edge, next edge) draws its lowest and highest sample in the
+// order they lie, or its one sample. The pyramid's values are the samples'
+// own, so the extremes deep inside a long band are never fetched from
+// memory. Bands are asked for in order, so the memory of the band a few
+// edges on is requested while this one is answered; short bands lie close
+// together and are in the cache already.
+void FindBandExtremes(const PcmMinMaxPyramid& pyramid, const std::vector<float>& pcm,
+                      const std::vector<int32_t>& edges, bool prefetch, SampleWaveformBands& bands)
+{
+    constexpr size_t edgesAhead = 4;
+    const int32_t count = int32_t(pcm.size());
+    bands.Start(edges);
+    for (size_t band = 0; band + 1 < edges.size(); ++band) {
+        if (prefetch && band + edgesAhead < edges.size())
+            pyramid.Prefetch(edges[band + edgesAhead]);
+        const int32_t begin = edges[band], end = std::max(begin + 1, edges[band + 1]);
+        if (end - begin == 1) {
+            bands.Add(begin, pcm[size_t(begin)]);
+            continue;
+        }
+        const PcmExtremes e = pyramid.MinMax(begin, std::min(end, count) - 1);
+        const bool minFirst = e.minIndex <= e.maxIndex;
+        bands.Add(minFirst ? e.minIndex : e.maxIndex, minFirst ? e.minValue : e.maxValue);
+        if (e.minIndex != e.maxIndex)
+            bands.Add(minFirst ? e.maxIndex : e.minIndex, minFirst ? e.maxValue : e.minValue);
+    }
+}
+
+} // namespace
 
 int32_t EditorUtils::WaveformColumnStep(int32_t width)
 {
@@ -43,46 +77,22 @@ void EditorUtils::RenderSampleWaveform(CommandList& c, const Sample& sample, Sam
         tempGeometryArray.push_back(sampleToColumn(index, target));
         tempGeometryArray.push_back(valueToRow(value));
     };
-    auto append = [&](int32_t index) { appendPoint(index, (*pcm)[size_t(index)]); };
     if (visible > width) {
         const int32_t step = WaveformColumnStep(width);
-        // Bands are asked for in order, so the memory a band a few columns
-        // on reads is requested while this one is answered. Short bands lie
-        // close together and are in the cache already. Each band edge is
-        // worked out once, when it is prefetched, and kept until its band
-        // is drawn.
-        constexpr int32_t bandsAhead = 4;
-        constexpr int32_t ringSize = 8;
-        static_assert(ringSize > bandsAhead);
-        int32_t edges[ringSize];
-        const bool prefetch = visible / width > 256;
-        tempGeometryArray.reserve(size_t(4 * (width / step + 1)));
-        edges[0] = first;
-        for (int32_t band = 1; band < bandsAhead; ++band)
-            edges[band] = sampleAt(band * step, false);
-        for (int32_t band = 0, x = 0; x < width; ++band, x += step) {
-            const int32_t ahead = sampleAt(x + bandsAhead * step, false);
-            edges[(band + bandsAhead) % ringSize] = ahead;
-            if (prefetch)
-                pyramid.Prefetch(ahead);
-            const int32_t begin = edges[band % ringSize], next = edges[(band + 1) % ringSize];
-            const int32_t end = std::max(begin + 1, next);
-            if (end - begin == 1) {
-                append(begin);
-            } else {
-                // The pyramid answers what a scan of the band would find, in a few steps.
-                const PcmExtremes e = pyramid.MinMax(begin, std::min(end, count) - 1);
-                // Its values are the samples' own, so the extremes deep inside
-                // a long band are never fetched from memory.
-                const bool minFirst = e.minIndex <= e.maxIndex;
-                appendPoint(minFirst ? e.minIndex : e.maxIndex, minFirst ? e.minValue : e.maxValue);
-                if (e.minIndex != e.maxIndex)
-                    appendPoint(minFirst ? e.maxIndex : e.minIndex, minFirst ? e.maxValue : e.minValue);
-            }
-        }
+        std::vector<int32_t>& edges = tempBandEdges;
+        edges.clear();
+        for (int32_t x = 0; x < width; x += step)
+            edges.push_back(x == 0 ? first : sampleAt(x, false));
+        edges.push_back(sampleAt(int32_t(edges.size()) * step, false));
+        SampleWaveformBands& bands = target ? cache.TargetBands() : cache.SourceBands();
+        if (!bands.Holds(edges))
+            FindBandExtremes(pyramid, *pcm, edges, visible / width > 256, bands);
+        tempGeometryArray.reserve(2 * bands.Points().size());
+        for (const SampleWaveformBands::Point& point : bands.Points())
+            appendPoint(point.index, point.value);
     } else {
         for (int32_t i = first; i <= last; ++i)
-            append(i);
+            appendPoint(i, (*pcm)[size_t(i)]);
     }
     if (tempGeometryArray.size() >= 4)
         c.DrawLine(tempGeometryArray, color, 2, true);

@@ -11,6 +11,7 @@ void SamplePcmDataCache::Drop()
     cachedTargetPcmData.reset();
     sourcePyramid = PcmMinMaxPyramid();
     targetPyramid = PcmMinMaxPyramid();
+    ForgetWaveformBands();
     cachedSampleId = -1;
     cachedSourceVersion = 0;
     cachedTargetVersion = 0;
@@ -30,11 +31,13 @@ void SamplePcmDataCache::ConditionalUpdate(const Sample& sample, int32_t channel
     if (cachedSourceVersion != sample.SourceVersion() || cachedSourceChannel != sourceChannel) {
         cachedSourcePcmData.reset();
         sourcePyramid = PcmMinMaxPyramid();
+        sourceBands.Clear();
         cachedSourceVersion = 0;
     }
     if (cachedTargetVersion != sample.TargetVersion() || cachedTargetChannel != channel) {
         cachedTargetPcmData.reset();
         targetPyramid = PcmMinMaxPyramid();
+        targetBands.Clear();
         cachedTargetVersion = 0;
     }
     if (!cachedSourcePcmData && source) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editors/frame/PcmMinMaxPyramid.h"
+#include "editors/frame/SampleWaveformBands.h"
 
 namespace ostra {
 
@@ -26,6 +27,15 @@ public:
     const std::vector<float>* TargetPcmData() const { return cachedTargetPcmData ? &*cachedTargetPcmData : nullptr; }
     const PcmMinMaxPyramid& SourcePyramid() const { return sourcePyramid; }
     const PcmMinMaxPyramid& TargetPyramid() const { return targetPyramid; }
+    // The bands last drawn from each array; dropped with the array.
+    SampleWaveformBands& SourceBands() { return sourceBands; }
+    SampleWaveformBands& TargetBands() { return targetBands; }
+    // Makes the next waveform find every band anew, as after a change of view.
+    void ForgetWaveformBands()
+    {
+        sourceBands.Clear();
+        targetBands.Clear();
+    }
     int32_t CachedSampleId() const { return cachedSampleId; }
     // How many arrays were decoded so far; tells a redraw from a rebuild.
     int32_t Builds() const { return builds; }
@@ -43,6 +53,8 @@ private:
     std::optional<std::vector<float>> cachedTargetPcmData;
     PcmMinMaxPyramid sourcePyramid;
     PcmMinMaxPyramid targetPyramid;
+    SampleWaveformBands sourceBands;
+    SampleWaveformBands targetBands;
     int32_t builds = 0;
 };
 

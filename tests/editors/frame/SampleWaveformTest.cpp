@@ -60,36 +60,33 @@ std::vector<WaveformPoint> ScannedBands(const std::vector<float>& pcm, const std
     return points;
 }
 
-TEST(SampleWaveformTest, EachBandDrawsTheExtremesAScanOfItFindsWithTheirSignedValues)
-{
-    constexpr int32_t rate = 48000;
-    const std::vector<float> pcm = TiedNoise((1 << 20) + 333);
-    Project project{true};
-    Sample* sample = project.CreateSample(
-        "Noise", std::make_unique<PcmFloatSampleData>(true, rate, pcm, std::nullopt), "", "");
-    SamplePcmDataCache cache;
-    FakeWindow window;
-    window.Graphics().BeginFrame(1000, 800);
-    CommandList& c = window.Graphics().DefaultCommandList();
+// A view: columns, the sample at column 0 and samples per column.
+struct View {
+    int32_t width;
+    double firstSample;
+    double samplesPerColumn;
+};
 
-    // Long bands (the pyramid's prefetching walk), short ones, and a view
-    // that starts inside the data and runs past its end.
-    struct View {
-        int32_t width;
-        double firstSample;
-        double samplesPerColumn;
-    };
-    for (const View view : {View{1300, 0.0, double(pcm.size()) / 1300}, View{997, 12345.5, 37.3},
-                            View{640, 900000.25, 311.7}}) {
-        auto columnToTime = [&](int32_t x, bool) {
-            return float((view.firstSample + double(x) * view.samplesPerColumn) / rate);
-        };
-        std::vector<int32_t> edges;
-        for (int32_t x = 0; x <= view.width; ++x) {
-            const double position = double(rate) * double(columnToTime(x, false));
-            edges.push_back(int32_t(std::clamp(std::floor(position), 0.0, double(pcm.size() - 1))));
-        }
+class SampleWaveformTest : public ::testing::Test {
+protected:
+    static constexpr int32_t rate = 48000;
+
+    void SetUp() override
+    {
+        sample = project.CreateSample("Noise", std::make_unique<PcmFloatSampleData>(true, rate, pcm, std::nullopt),
+                                      "", "");
+        window.Graphics().BeginFrame(1000, 800);
+    }
+
+    float ColumnToTime(const View& view, int32_t x) const
+    {
+        return float((view.firstSample + double(x) * view.samplesPerColumn) / rate);
+    }
+
+    std::vector<WaveformPoint> Draw(const View& view)
+    {
         std::vector<WaveformPoint> drawn;
+        auto columnToTime = [&](int32_t x, bool) { return ColumnToTime(view, x); };
         auto sampleToColumn = [&](int32_t index, bool) {
             drawn.push_back({index, 0.0f});
             return float(index);
@@ -98,16 +95,63 @@ TEST(SampleWaveformTest, EachBandDrawsTheExtremesAScanOfItFindsWithTheirSignedVa
             drawn.back().value = value;
             return value;
         };
-        EditorUtils::RenderSampleWaveform(c, *sample, cache, 1.0f, Color(255, 255, 255), false, 0, view.width,
-                                          columnToTime, sampleToColumn, valueToRow);
-        const std::vector<WaveformPoint> want = ScannedBands(pcm, edges);
-        ASSERT_EQ(drawn.size(), want.size()) << view.width;
+        EditorUtils::RenderSampleWaveform(window.Graphics().DefaultCommandList(), *sample, cache, 1.0f,
+                                          Color(255, 255, 255), false, 0, view.width, columnToTime, sampleToColumn,
+                                          valueToRow);
+        return drawn;
+    }
+
+    void ExpectScannedBands(const View& view, const char* when)
+    {
+        std::vector<int32_t> edges;
+        for (int32_t x = 0; x <= view.width; ++x) {
+            const double position = double(rate) * double(ColumnToTime(view, x));
+            edges.push_back(int32_t(std::clamp(std::floor(position), 0.0, double(pcm.size() - 1))));
+        }
+        const std::vector<WaveformPoint> drawn = Draw(view), want = ScannedBands(pcm, edges);
+        ASSERT_EQ(drawn.size(), want.size()) << when << " " << view.width;
         for (size_t i = 0; i < want.size(); ++i) {
-            ASSERT_EQ(drawn[i].index, want[i].index) << view.width << " point " << i;
-            ASSERT_EQ(std::signbit(drawn[i].value), std::signbit(want[i].value)) << view.width << " point " << i;
-            ASSERT_EQ(drawn[i].value, want[i].value) << view.width << " point " << i;
+            ASSERT_EQ(drawn[i].index, want[i].index) << when << " " << view.width << " point " << i;
+            ASSERT_EQ(std::signbit(drawn[i].value), std::signbit(want[i].value)) << when << " point " << i;
+            ASSERT_EQ(drawn[i].value, want[i].value) << when << " " << view.width << " point " << i;
         }
     }
+
+    std::vector<float> pcm = TiedNoise((1 << 20) + 333);
+    Project project{true};
+    Sample* sample = nullptr;
+    SamplePcmDataCache cache;
+    FakeWindow window;
+};
+
+// Long bands (the pyramid's prefetching walk), short ones, and a view that
+// starts inside the data and runs past its end.
+const View views[] = {View{1300, 0.0, double((1 << 20) + 333) / 1300}, View{997, 12345.5, 37.3},
+                      View{640, 900000.25, 311.7}};
+
+TEST_F(SampleWaveformTest, EachBandDrawsTheExtremesAScanOfItFindsWithTheirSignedValues)
+{
+    for (const View& view : views)
+        ExpectScannedBands(view, "first");
+}
+
+TEST_F(SampleWaveformTest, ARedrawReusesTheBandsOnlyWhileTheViewAndTheDataStay)
+{
+    // Back and forth between views, redrawing each: every frame is what a
+    // scan finds, never the points of the view before.
+    for (const View& view : {views[0], views[2], views[2], views[0], views[1], views[0]})
+        ExpectScannedBands(view, "switch");
+
+    // New data of the same length under the same view.
+    std::reverse(pcm.begin(), pcm.end());
+    sample->SourceData()->SetFromPcmData(pcm, nullptr, 0.0f, -1);
+    sample->IncrementSourceVersion();
+    ExpectScannedBands(views[0], "new data");
+
+    // A view one column narrower shares all but its last edges with the one before.
+    View narrower = views[0];
+    narrower.width -= 1;
+    ExpectScannedBands(narrower, "narrower");
 }
 
 } // namespace
