@@ -17,7 +17,12 @@ inline constexpr int kFloats = 2 * kBlockFrames;
 
 inline void Clear(float* out)
 {
-    const Quad zero = {};
+    Quad zero = {};
+#if defined(__SSE__)
+    // Hidden from the optimiser, which would turn the stores back into the
+    // string store.
+    asm("" : "+x"(zero));
+#endif
     for (int i = 0; i < kFloats; i += 4)
         std::memcpy(out + i, &zero, sizeof zero);
 }

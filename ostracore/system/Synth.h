@@ -46,19 +46,21 @@ private:
     // Adds the shared outputs' blocks to `sum`; true when any sounded.
     bool RenderSharedOutputs(float* sum);
 
+    // What every render reads comes first, next to the mix stage, rather
+    // than after the shared outputs' buffers, some thirty kilobytes on.
     float sampleRate_;
     EffectChain* output_;
-    // Declared before the voices, which take their levels back out of them.
-    std::array<SharedBandLimitedOutput, kSharedOutputs> shared_{};
     // Shared outputs drawn into by a playing (not cooling) voice this block.
     std::array<bool, kSharedOutputs> drawnThisBlock_{};
     // One past the highest shared output in use: the render looks no further.
     int sharedInUse_ = 0;
+    // One past the highest allocated index: the render looks no further.
+    int32_t usedVoices_ = 0;
+    // Declared before the voices, which take their levels back out of them.
+    std::array<SharedBandLimitedOutput, kSharedOutputs> shared_{};
     // Declared before the voices, which give their generators back to it.
     GeneratorPool generators_;
     std::unique_ptr<std::array<Voice, kVoiceCapacity>> voices_;
-    // One past the highest allocated index: the render looks no further.
-    int32_t usedVoices_ = 0;
 };
 
 } // namespace oc
