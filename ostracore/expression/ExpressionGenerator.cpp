@@ -143,23 +143,28 @@ double ExpressionGenerator::WalkCounter(int frames, double step, double period)
 {
     double counter = counter_;
     int crossings = 0, count = 0;
+    // The low 32 bits of a value are all the mask can keep.
+    const auto mask = static_cast<uint32_t>(periodMask_);
     for (int i = 0; i < frames; ++i) {
         const double next = counter + step;
         // The counter is never negative, so truncation is the floor.
         const auto first = static_cast<int64_t>(counter);
         const int64_t passed = static_cast<int64_t>(next) - first;
-        if (passed > 0) {
-            crossings_[static_cast<size_t>(crossings++)] = {counter, first, passed, i};
-            if (!kListValues) {
-            } else if (passed <= kMaxEvaluationsPerSample) {
-                for (int64_t k = first + 1; k <= first + passed; ++k)
-                    blockCounters_[static_cast<size_t>(count++)] = static_cast<int32_t>(static_cast<uint64_t>(k) & periodMask_);
-            } else {
-                for (int64_t e = 1; e <= kMaxEvaluationsPerSample; ++e) {
-                    const int64_t k = first + SpreadEvaluation(passed, e);
-                    blockCounters_[static_cast<size_t>(count++)] = static_cast<int32_t>(static_cast<uint64_t>(k) & periodMask_);
-                }
-            }
+        // Written whether or not the sample passes a value, and kept only
+        // when it does: how many it passes changes from sample to sample, so
+        // branching on it would often be guessed wrong.
+        crossings_[static_cast<size_t>(crossings)] = {counter, first, passed, i};
+        crossings += passed > 0 ? 1 : 0;
+        if (!kListValues) {
+        } else if (passed <= kMaxEvaluationsPerSample) {
+            const auto base = static_cast<uint32_t>(first + 1);
+            int32_t* values = blockCounters_.data() + count;
+            for (uint32_t e = 0; e < kMaxEvaluationsPerSample; ++e)
+                values[e] = static_cast<int32_t>((base + e) & mask);
+            count += static_cast<int>(passed);
+        } else {
+            for (int64_t e = 1; e <= kMaxEvaluationsPerSample; ++e)
+                blockCounters_[static_cast<size_t>(count++)] = static_cast<int32_t>(static_cast<uint32_t>(first + SpreadEvaluation(passed, e)) & mask);
         }
         counter = next >= period ? std::fmod(next, period) : next;
     }

@@ -104,6 +104,9 @@ private:
     {
         return (passed * e + kMaxEvaluationsPerSample - 1) / kMaxEvaluationsPerSample;
     }
+    // Sample i writes its crossing and a whole row of kMaxEvaluationsPerSample
+    // values before it knows how many it keeps; they start at most at i and
+    // i * kMaxEvaluationsPerSample, so they fit.
     std::array<Crossing, kBlockFrames> crossings_{};
     int crossingCount_ = 0;
     std::array<int32_t, kMaxBlockEvaluations> blockCounters_{};
