@@ -2,8 +2,9 @@
 // chip and FM voices playing chords and runs, a few effects on the
 // channels and the master, rendered on one thread by the export's player;
 // and a song of sample and wave-table voices with an arpeggio channel and a
-// stepped tempo track. Reported as a multiple of real time (targets: at
-// least 75x at polyphony 1, 50x at polyphony 8).
+// stepped tempo track. Reported as a multiple of real time (targets: the
+// mixed song at least 75x at polyphony 1 and 50x at polyphony 8, the sample
+// and wave song at least 50x at polyphony 1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "bench/support/ThreadCpuClock.h"
 #include "engine/players/WavPlayer.h"
 #include "ostracore/binding/OstraCore.h"
 #include "generators/GeneratorKinds.h"
@@ -179,28 +181,35 @@ uint64_t Checksum(const std::vector<float>& samples)
 }
 
 // Renders the song as many times as the benchmark asks; prints the speed
-// and the checksum of the last render.
-void RenderAndReport(benchmark::State& state, BusySong& busy, const char* label, int32_t polyphony)
+// (by the wall clock, and by the thread's CPU time, which a busy machine
+// disturbs less) and the checksum of the last render.
+void RenderAndReport(benchmark::State& state, BusySong& busy, const char* label, int32_t polyphony, int target)
 {
     double audioSeconds = 0.0;
     double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
     uint64_t checksum = 0;
     for (auto _ : state) {
         WavPlayer player(kRate, 1);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = bench::ThreadCpuSeconds();
         std::optional<std::vector<float>> samples = player.GetSongSamples(busy.song, 0, nullptr);
+        cpuSeconds += bench::ThreadCpuSeconds() - cpuStart;
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         audioSeconds += samples ? double(samples->size()) / (2.0 * kRate) : 0.0;
         checksum = samples ? Checksum(*samples) : 0;
         benchmark::DoNotOptimize(samples);
     }
     const double realTime = wallSeconds > 0.0 ? audioSeconds / wallSeconds : 0.0;
+    const double realTimeByCpu = cpuSeconds > 0.0 ? audioSeconds / cpuSeconds : 0.0;
     state.counters["channels"] = busy.channels;
     state.counters["realtime_x"] = realTime;
-    // The mixed song's targets: 75x at polyphony 1, 50x at polyphony 8.
-    const int target = polyphony == 1 ? 75 : 50;
-    std::printf("offline render, %d channels (%s, polyphony %d): %.1fx real time (target %dx)\n", busy.channels,
-                label, polyphony, realTime, target);
+    state.counters["cpu_realtime_x"] = realTimeByCpu;
+    std::printf("offline render, %d channels (%s, polyphony %d): %.1fx real time", busy.channels, label, polyphony,
+                realTime);
+    if (target > 0)
+        std::printf(" (target %dx)", target);
+    std::printf(", %.1fx by CPU time\n", realTimeByCpu);
     // Speed work must not change the sound: equal checksums mean equal
     // samples, bit for bit.
     std::printf("  output checksum %016llx\n", static_cast<unsigned long long>(checksum));
@@ -213,7 +222,9 @@ void BM_OfflineRender16Channels(benchmark::State& state)
     const bool withFm = state.range(0) != 0;
     const auto polyphony = int32_t(state.range(1));
     BusySong busy(withFm ? std::span<const HashName>(kMixedKinds) : std::span<const HashName>(kChipKinds), polyphony);
-    RenderAndReport(state, busy, withFm ? "chip and FM" : "chip only", polyphony);
+    // The mixed song's targets: 75x at polyphony 1, 50x at polyphony 8.
+    const int target = withFm ? (polyphony == 1 ? 75 : 50) : 0;
+    RenderAndReport(state, busy, withFm ? "chip and FM" : "chip only", polyphony, target);
 }
 
 void BM_OfflineRenderSamplesWavesArpeggio(benchmark::State& state)
@@ -222,7 +233,7 @@ void BM_OfflineRenderSamplesWavesArpeggio(benchmark::State& state)
     RegisterGeneratorKinds();
     const auto polyphony = int32_t(state.range(0));
     SampleAndWaveSong busy(polyphony);
-    RenderAndReport(state, busy, "samples, wave tables, arpeggio, tempo steps", polyphony);
+    RenderAndReport(state, busy, "samples, wave tables, arpeggio, tempo steps", polyphony, polyphony == 1 ? 50 : 0);
 }
 
 } // namespace
