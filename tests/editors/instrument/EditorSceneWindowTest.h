@@ -15,36 +15,29 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 #include "render/types/Point.h"
 #include "startup/ChildProcess.h"
+#include "startup/ProjectWindowTest.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
 
 namespace ostra::testing {
 
-class EditorSceneWindowTest : public ::testing::Test {
+class EditorSceneWindowTest : public ProjectWindowTest {
 protected:
     // kind: the probe's command and the scene's editor kind.
     explicit EditorSceneWindowTest(std::string kind, KeyDelivery keys = KeyDelivery::ToWindow)
-        : kind(std::move(kind)), studio(std::chrono::milliseconds(300), keys)
+        : ProjectWindowTest(kind + "-editor", std::chrono::milliseconds(300), keys), kind(std::move(kind))
     {
     }
 
     void SetUp() override
     {
-        data = std::filesystem::temp_directory_path() / ("ostra-" + kind + "-editor-" + std::to_string(getpid()));
+        ProjectWindowTest::SetUp();
         // Saving keeps the undo history, so a step can be saved and then undone.
         WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
         song = data / (kind + ".osp");
         ASSERT_NO_FATAL_FAILURE(WriteProject());
-    }
-    void TearDown() override
-    {
-        studio.Stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(data, ignored);
     }
 
     // Writes the song the scene opens; a test whose project needs more than
@@ -80,11 +73,6 @@ protected:
         }
         return false;
     }
-    void Save(const std::filesystem::path& copyTo)
-    {
-        ASSERT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
-        std::filesystem::copy_file(song, copyTo, std::filesystem::copy_options::overwrite_existing);
-    }
     Screenshot Shot(const std::string& name)
     {
         Screenshot shot = CaptureWindow(studio.Window());
@@ -107,9 +95,6 @@ protected:
     std::map<int, Point> FrameHandles() { return Handles("frame"); }
 
     std::string kind;
-    std::filesystem::path data;
-    std::filesystem::path song;
-    StudioWindowSession studio;
 };
 
 } // namespace ostra::testing

@@ -24,6 +24,7 @@
 #include "model/song/Song.h"
 #include "ostracore/binding/OstraCore.h"
 #include "render/types/Rectangle.h"
+#include "startup/ProjectWindowTest.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
 #include "tests/editors/sequencer/SequencerHeaderTop.h"
@@ -60,13 +61,14 @@ Render RenderFile(const fs::path& path)
     return render;
 }
 
-class WindowPianoRollEditTest : public ::testing::Test {
+class WindowPianoRollEditTest : public ProjectWindowTest {
 protected:
+    WindowPianoRollEditTest() : ProjectWindowTest("pianoroll-edit", 400ms) {}
+
     void SetUp() override
     {
         OstraCore::Initialize();
-        data = fs::temp_directory_path() / ("ostra-pianoroll-edit-" + std::to_string(getpid()));
-        fs::create_directories(data / "bin");
+        ProjectWindowTest::SetUp();
         song = data / "pianoroll.osp";
         // A copy, so the program's saves cannot change the committed fixture.
         fs::copy_file(fs::path(OSTRA_SOURCE_DIR) / "tests/editors/fixtures/pianoroll.osp", song,
@@ -76,12 +78,6 @@ protected:
         WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n"
                                   "[OstraContainer]\nVerticalSplitterPos=160\nHorizontalSplitterPos=200\n");
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(data, ignored);
-    }
-
     void Shot(const std::string& name)
     {
         EXPECT_TRUE(CaptureWindow(studio.Window())
@@ -97,8 +93,8 @@ protected:
 
     void StartProgram()
     {
-        studio.ProgramEnvironment().Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
-        ASSERT_NO_FATAL_FAILURE(studio.Start(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, data, song));
+        WithoutHelperPrograms();
+        ASSERT_NO_FATAL_FAILURE(StartStudio());
         std::this_thread::sleep_for(2s);
     }
 
@@ -135,9 +131,6 @@ protected:
         return found;
     }
 
-    fs::path data;
-    fs::path song;
-    StudioWindowSession studio{400ms};
 };
 
 TEST_F(WindowPianoRollEditTest, DragsCopiesTransposesResizesAndPastesAsTheSongPlaysThem)

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/media/WaveFile.h"
+#include "startup/ProjectWindowTest.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
 #include "tests/engine/RenderMeasures.h"
@@ -67,27 +68,22 @@ int RenderThroughProbe(const fs::path& project, const fs::path& wav)
 
 int Brightness(const Screenshot& shot, int x, int y) { return shot.Brightness(x, y); }
 
-class WindowPianoRollTest : public ::testing::Test {
+class WindowPianoRollTest : public ProjectWindowTest {
 protected:
+    WindowPianoRollTest() : ProjectWindowTest("pianoroll", 500ms) {}
+
     void SetUp() override
     {
-        data = fs::temp_directory_path() / ("ostra-pianoroll-" + std::to_string(getpid()));
-        fs::create_directories(data);
+        ProjectWindowTest::SetUp();
         song = data / "pianoroll.osp";
         fs::copy_file(fs::path(OSTRA_SOURCE_DIR) / "tests/editors/fixtures/pianoroll.osp", song,
                       fs::copy_options::overwrite_existing);
         // Saving keeps the undo steps, so Ctrl+Z still works after Ctrl+S.
         WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(data, ignored);
-    }
-
     void StartProgram()
     {
-        ASSERT_NO_FATAL_FAILURE(studio.Start(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, data, song));
+        ASSERT_NO_FATAL_FAILURE(StartStudio());
         std::this_thread::sleep_for(2s);
         output += studio.Output();
     }
@@ -113,9 +109,6 @@ protected:
         return stereo;
     }
 
-    fs::path data;
-    fs::path song;
-    StudioWindowSession studio{500ms};
     std::string output;
 };
 

@@ -18,6 +18,7 @@
 #include "model/song/Song.h"
 #include "render/Theme.h"
 #include "tests/editors/sequencer/SequencerHeaderTop.h"
+#include "startup/ProjectWindowTest.h"
 #include "startup/ScreenshotColors.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
@@ -45,12 +46,13 @@ inline int WhitePixels(const Screenshot& shot, int left, int top, int right, int
     return count;
 }
 
-class WindowSequencerFixture : public ::testing::Test {
+class WindowSequencerFixture : public ProjectWindowTest {
 protected:
+    WindowSequencerFixture() : ProjectWindowTest("sequencer", std::chrono::milliseconds(400)) {}
+
     void SetUp() override
     {
-        data = fs::temp_directory_path() / ("ostra-sequencer-" + std::to_string(getpid()));
-        fs::create_directories(data / "bin");
+        ProjectWindowTest::SetUp();
         // A copy, so a save from the program under test (the close question,
         // auto-save) cannot change the demo song the build embeds.
         const fs::path demo = fs::path(OSTRA_BINARY_DIR) / "DemoSongs" / "MountainKing.osp";
@@ -61,12 +63,6 @@ protected:
         project = ProjectFile::Load(song.string(), error);
         ASSERT_NE(project, nullptr) << error;
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(data, ignored);
-    }
-
     // The settings file the program starts with: no tour over the window.
     void WriteSettings(const std::string& sequencerSection = {})
     {
@@ -78,8 +74,8 @@ protected:
     // its window is shown.
     void StartProgram()
     {
-        studio.ProgramEnvironment().Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
-        ASSERT_NO_FATAL_FAILURE(studio.Start(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, data, song));
+        WithoutHelperPrograms();
+        ASSERT_NO_FATAL_FAILURE(StartStudio());
     }
 
     // The sequencer's rows of the song: a channel without tracks keeps one.
@@ -91,10 +87,7 @@ protected:
         return rows;
     }
 
-    fs::path data;
-    fs::path song;
     std::unique_ptr<Project> project;
-    StudioWindowSession studio{400ms};
 };
 
 } // namespace ostra::testing

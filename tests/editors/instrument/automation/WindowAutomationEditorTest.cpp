@@ -39,6 +39,7 @@
 #include "render/types/Point.h"
 #include "render/types/Rectangle.h"
 #include "startup/ScreenshotColors.h"
+#include "startup/ProjectWindowTest.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
 
@@ -108,13 +109,14 @@ Render RenderFile(const fs::path& path)
     return render;
 }
 
-class WindowAutomationEditorTest : public ::testing::Test {
+class WindowAutomationEditorTest : public ProjectWindowTest {
 protected:
+    WindowAutomationEditorTest() : ProjectWindowTest("automation", 400ms) {}
+
     void SetUp() override
     {
         OstraCore::Initialize();
-        data = fs::temp_directory_path() / ("ostra-automation-" + std::to_string(getpid()));
-        fs::create_directories(data / "bin");
+        ProjectWindowTest::SetUp();
         // The fixture stays in the build tree for the gallery's editor scene;
         // the program works on a copy.
         const fs::path fixture = fs::path(OSTRA_BINARY_DIR) / "tests" / "editors" / "fixtures" / "automation.osp";
@@ -125,27 +127,15 @@ protected:
         // No tour over the window, and a save keeps the undo history.
         WriteStudioSettings(data, "[General]\nShowTutorial=False\nClearUndoRedoOnSave=False\n");
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(data, ignored);
-    }
-
     void Keys(const std::string& keys, int times = 1)
     {
         for (int i = 0; i < times; i++)
             studio.Keys(keys);
     }
-    void Save(const fs::path& copyTo)
-    {
-        ASSERT_TRUE(studio.SaveWithCtrlS(song)) << "the program did not save";
-        fs::copy_file(song, copyTo, fs::copy_options::overwrite_existing);
-    }
-
     void StartProgram()
     {
-        studio.ProgramEnvironment().Set("PATH", (data / "bin").string() + ":/usr/bin:/bin");
-        ASSERT_NO_FATAL_FAILURE(studio.Start(OSTRA_BINARY_DIR "/ostrastudio", {song.string()}, data, song));
+        WithoutHelperPrograms();
+        ASSERT_NO_FATAL_FAILURE(StartStudio());
         std::this_thread::sleep_for(2s);
     }
 
@@ -188,9 +178,6 @@ protected:
         return found;
     }
 
-    fs::path data;
-    fs::path song;
-    StudioWindowSession studio{400ms};
 };
 
 TEST_F(WindowAutomationEditorTest, LoweredVerticesHalveTheLevelThenSilenceAndUndoGivesTheSongBack)
