@@ -263,22 +263,36 @@ double MedianOfFive(Measure&& measure)
 
 double MicrosPerVoiceSecond(double seconds) { return seconds * 1e6 / kVoices; }
 
-double WholeVoice(const FmChip& chip, bool lfo)
+struct VoiceCost {
+    double withLfo, withoutLfo;
+};
+
+// The voices with their LFO on and off, rendered in turns so that a change
+// in the machine's load reaches both alike.
+VoiceCost WholeVoice(const FmChip& chip)
 {
-    std::vector<std::vector<int16_t>> waves;
+    std::vector<std::vector<int16_t>> waves, quietWaves;
     auto units = StartVoices(chip.type, waves);
-    if (!lfo) {
-        for (auto& u : units) {
-            u->SetFloat(id::PARAM_YMFM_LFO, -1.0f);
-            for (int op = 0; op < 4; ++op) {
-                u->SetFloat(id::PARAM_YMFM_OP_INDEX, static_cast<float>(op));
-                u->SetFloat(id::PARAM_YMFM_OP_AM, 0.0f);
-                u->SetFloat(id::PARAM_YMFM_OP_PM, 0.0f);
-            }
+    auto quiet = StartVoices(chip.type, quietWaves);
+    for (auto& u : quiet) {
+        u->SetFloat(id::PARAM_YMFM_LFO, -1.0f);
+        for (int op = 0; op < 4; ++op) {
+            u->SetFloat(id::PARAM_YMFM_OP_INDEX, static_cast<float>(op));
+            u->SetFloat(id::PARAM_YMFM_OP_AM, 0.0f);
+            u->SetFloat(id::PARAM_YMFM_OP_PM, 0.0f);
         }
     }
-    RenderSecond(units); // past the attack, as the benchmark above measures
-    return MicrosPerVoiceSecond(MedianOfFive([&] { return RenderSecond(units); }));
+    // Past the attack, as the benchmark above measures.
+    RenderSecond(units);
+    RenderSecond(quiet);
+    double on[5], off[5];
+    for (int i = 0; i < 5; ++i) {
+        on[i] = RenderSecond(units);
+        off[i] = RenderSecond(quiet);
+    }
+    std::sort(on, on + 5);
+    std::sort(off, off + 5);
+    return {MicrosPerVoiceSecond(on[2]), MicrosPerVoiceSecond(off[2])};
 }
 
 double StepDrawing(const FmChip& chip)
@@ -356,8 +370,9 @@ void StageBreakdown()
     for (const FmChip& chip : kFmChips) {
         if (!summary.count(chip.name))
             continue;
-        const double whole = WholeVoice(chip, true);
-        const double lfo = std::max(0.0, whole - WholeVoice(chip, false));
+        const VoiceCost cost = WholeVoice(chip);
+        const double whole = cost.withLfo;
+        const double lfo = std::max(0.0, whole - cost.withoutLfo);
         const double steps = StepDrawing(chip);
         const double rest = whole - lfo - steps - filter;
         auto cell = [&](double us) { std::printf(" %8.0f (%4.1f %%)", us, 100.0 * us / whole); };
