@@ -84,16 +84,8 @@ void ChipVoice::Render(float* stereo, int frames)
 void ChipVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
 {
     StartRender();
-    if (pan_ != gainsPan_ || hardPan_ != gainsHardPan_ || level != gainsLevel_) {
-        gainsPan_ = pan_;
-        gainsHardPan_ = hardPan_;
-        gainsLevel_ = level;
-        gains_ = SharedGains(pan_, hardPan_, level);
-    }
-    if (gains_.mono != shownGains_.mono || gains_.left != shownGains_.left || gains_.right != shownGains_.right) {
-        output.Restate(shownGains_, gains_, dac_, slowLevel_);
-        shownGains_ = gains_;
-    }
+    if (!gainsShown_ || pan_ != gainsPan_ || hardPan_ != gainsHardPan_ || level != gainsLevel_)
+        ShowGains(output, level);
     // Times of DAC changes count from the start of the block the output
     // reads next, so the block is run in one piece.
     frames = std::min(frames, SharedBandLimitedOutput::kMaxFrames);
@@ -107,11 +99,27 @@ void ChipVoice::RenderShared(SharedBandLimitedOutput& output, float level, int f
     slowLevel_ = keep * slowLevel_ + (1.0f - keep) * static_cast<float>(mean);
 }
 
+void ChipVoice::ShowGains(SharedBandLimitedOutput& output, float level)
+{
+    if (pan_ != gainsPan_ || hardPan_ != gainsHardPan_ || level != gainsLevel_) {
+        gainsPan_ = pan_;
+        gainsHardPan_ = hardPan_;
+        gainsLevel_ = level;
+        gains_ = SharedGains(pan_, hardPan_, level);
+    }
+    if (gains_.mono != shownGains_.mono || gains_.left != shownGains_.left || gains_.right != shownGains_.right) {
+        output.Restate(shownGains_, gains_, dac_, slowLevel_);
+        shownGains_ = gains_;
+    }
+    gainsShown_ = true;
+}
+
 void ChipVoice::LeaveSharedOutput(SharedBandLimitedOutput& output)
 {
     output.Restate(shownGains_, {}, dac_, slowLevel_);
     shownGains_ = {};
     slowLevel_ = 0.0f;
+    gainsShown_ = false;
 }
 
 bool ChipVoice::RenderCooldown(float* stereo, int frames)

@@ -85,6 +85,7 @@ public:
     {
         shownGains_ = {};
         slowLevel_ = 0.0f;
+        gainsShown_ = false;
     }
 
     // The cooldown ends once a block stays below this level (-100 dB) and no
@@ -178,6 +179,12 @@ private:
     SharedOutputGains gains_{};
     float gainsPan_ = std::numeric_limits<float>::quiet_NaN(), gainsLevel_ = 0.0f;
     int gainsHardPan_ = 0;
+    // True while shownGains_ are the scales for the pan, hard pan and level
+    // last asked for, so that a block that changes none of them skips both.
+    bool gainsShown_ = false;
+    // Works the scales out again if they changed and moves the standing
+    // level to them.
+    void ShowGains(SharedBandLimitedOutput& output, float level);
     // The DAC level as the shared bass cut's low-pass sees it, kept from the
     // mean of each block drawn there (the DAC's area over the block so far,
     // up to clock areaClock_).
