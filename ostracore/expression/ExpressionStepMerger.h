@@ -33,9 +33,10 @@ public:
         const int turns = d * height_ < 0.0;
         list_[count_] = {moment_, height_};
         count_ += turns;
-        // Multiplying by 0 or 1 (exact) instead of choosing, which the
+        // Multiplying by 1 or 0 (exact) instead of choosing, which the
         // compiler would turn back into a branch.
-        const double keep = static_cast<double>(1 - turns);
+        static constexpr double kKeep[2] = {1.0, 0.0};
+        const double keep = kKeep[turns];
         height_ = height_ * keep + d;
         moment_ = moment_ * keep + d * time;
     }
