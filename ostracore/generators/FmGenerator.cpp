@@ -565,10 +565,19 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
     // once for all of them.
     float factors[kBlock];
     float factorsDepth = 0.0f, largestFactor = 0.0f;
+    double steps[N];
     for (int j = 0; j < N; ++j) {
         Operator& op = ops_[static_cast<size_t>(j)];
         const double step = increment * op.ratio;
-        if (op.vibrato > 0.0f) {
+        steps[j] = step;
+        // Operators at the same ratio and depth, as in stacks that repeat a
+        // ratio, take the same steps: worked out once.
+        int same = 0;
+        while (same < j && !(steps[same] == step && ops_[static_cast<size_t>(same)].vibrato == op.vibrato))
+            ++same;
+        if (op.vibrato > 0.0f && same < j) {
+            std::copy(in.steps[same], in.steps[same] + n, in.steps[j]);
+        } else if (op.vibrato > 0.0f) {
             if (op.vibrato != factorsDepth) {
                 largestFactor = 0.0f;
                 for (int i = 0; i < n; ++i) {
