@@ -31,12 +31,12 @@ struct Voice {
         generator->Trigger();
     }
 
-    // Interleaved stereo, rendered in audio frames.
-    std::vector<float> Render(int frames)
+    // Interleaved stereo, rendered in audio frames (or calls of `block`).
+    std::vector<float> Render(int frames, int block = kBlock)
     {
         std::vector<float> out(2 * static_cast<size_t>(frames));
-        for (int i = 0; i < frames; i += kBlock)
-            generator->Render(out.data() + 2 * i, std::min(kBlock, frames - i));
+        for (int i = 0; i < frames; i += block)
+            generator->Render(out.data() + 2 * i, std::min(block, frames - i));
         return out;
     }
 };
@@ -241,6 +241,73 @@ TEST(ExpressionGenerator, HighSawHasNoStrongAliases)
         worstAlias = std::max(worstAlias, Magnitude(s, alias));
     }
     EXPECT_LT(20.0 * std::log10(worstAlias / fundamental), -40.0);
+}
+
+// At 1 Hz the counter stays on one value for about 190 samples, so a new x,
+// formula, period or phase must move the level at once, not when t next
+// moves. Each case sits at t = 12 (x = 0) and changes one thing.
+TEST(ExpressionGenerator, ChangesMoveTheLevelBeforeTheCounterMoves)
+{
+    struct Case {
+        const char* what;
+        const char* formula;
+        void (*change)(GeneratorUnit&);
+        float before, after; // levels: low byte around 128, over 128
+    } cases[] = {
+        {"x", "(x-t)>>8", [](GeneratorUnit& g) { g.SetFloat(id::PARAM_EXP_VAR_X, 200.0f); }, 127 / 128.0f, -1.0f},
+        {"formula", "t", [](GeneratorUnit& g) { g.SetString(id::PARAM_EXP_EXPRESSION, "255-t"); }, -116 / 128.0f,
+         115 / 128.0f},
+        {"period bits", "t*20", [](GeneratorUnit& g) { g.SetFloat(id::PARAM_EXP_PERIOD_BITS, 3.0f); }, 112 / 128.0f,
+         -48 / 128.0f},
+        {"trigger", "t*20", [](GeneratorUnit& g) { g.Trigger(); }, 112 / 128.0f, -1.0f},
+    };
+    for (const auto& c : cases) {
+        Voice v(c.formula, 32, 0, 1.0f);
+        v.generator->SetFloat(id::PARAM_BLIP_HIGHPASS, 0.0f);
+        const auto settled = Side(v.Render(2400), 0); // t = 12
+        EXPECT_NEAR(settled.back(), c.before, 0.02f) << c.what;
+        c.change(*v.generator);
+        // One audio frame later, past the steps' latency and ringing.
+        const auto after = Side(v.Render(kBlock), 0);
+        EXPECT_NEAR(after.back(), c.after, 0.05f) << c.what;
+    }
+}
+
+// The voice carries its counter, level and pending steps from one block to
+// the next; cutting the same note into other blocks may change only the
+// rounding. Covers a formula that is evaluated every time and ones whose
+// levels are remembered, below one value per sample and at the most values
+// a sample draws, with x and the formula changed while playing.
+TEST(ExpressionGenerator, BlockSizesChangeOnlyTheRounding)
+{
+    struct Case {
+        const char* formula;
+        float hz;
+    } cases[] = {{"t*((t>>12|t>>8)&63&t>>4)", 100.0f}, {"t*((t>>12|t>>8)&63&t>>4)", 3000.0f},
+                 {"(x-t)>>8", 700.0f},                 {"t", 5000.0f},
+                 {kSine, 150.0f}};
+    for (const auto& c : cases) {
+        auto render = [&](int block) {
+            Voice v(c.formula, 32, 0, c.hz);
+            v.generator->SetFloat(id::PARAM_EXP_VAR_X, 64.0f);
+            auto first = v.Render(2400, block);
+            v.generator->SetFloat(id::PARAM_EXP_VAR_X, 192.0f);
+            auto second = v.Render(2400, block);
+            v.generator->SetString(id::PARAM_EXP_EXPRESSION, "t>>2^t");
+            auto third = v.Render(2400, block);
+            first.insert(first.end(), second.begin(), second.end());
+            first.insert(first.end(), third.begin(), third.end());
+            return first;
+        };
+        const auto reference = render(kBlock);
+        for (int block : {1, 7, 64, 100}) {
+            const auto other = render(block);
+            float worst = 0.0f;
+            for (size_t i = 0; i < reference.size(); ++i)
+                worst = std::max(worst, std::fabs(other[i] - reference[i]));
+            EXPECT_LT(worst, 1e-5f) << c.formula << " at " << c.hz << " Hz in blocks of " << block;
+        }
+    }
 }
 
 TEST(ExpressionGenerator, OutputStaysFiniteForAnyFrequency)
