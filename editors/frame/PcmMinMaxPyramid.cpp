@@ -69,7 +69,8 @@ float HorizontalMax(__m128 v)
 
 // Lanes outside the range are filled with the infinity that loses, so the
 // order of the lanes does not matter: no value here is NaN.
-GroupBounds Bounds(const float* minValues, const float* maxValues, int32_t from, int32_t to)
+[[gnu::always_inline]] inline GroupBounds Bounds(const float* minValues, const float* maxValues, int32_t from,
+                                                 int32_t to)
 {
     const __m128 highest = _mm_set1_ps(std::numeric_limits<float>::infinity());
     const __m128 lowest = _mm_set1_ps(-std::numeric_limits<float>::infinity());
@@ -259,7 +260,8 @@ void PcmMinMaxPyramid::Prefetch(int32_t position) const
 
 // The last group of samples may be cut short; its copy is padded so a group
 // is always 16 values long.
-const float* PcmMinMaxPyramid::PieceValues(const Piece& piece, bool minimum, float (&tail)[GroupSize]) const
+[[gnu::always_inline]] inline const float* PcmMinMaxPyramid::PieceValues(const Piece& piece, bool minimum,
+                                                                        float (&tail)[GroupSize]) const
 {
     const int64_t base = piece.group * Group;
     if (piece.level >= 0) {
@@ -277,7 +279,8 @@ const float* PcmMinMaxPyramid::PieceValues(const Piece& piece, bool minimum, flo
 // The record of the block a piece's group forms on the level above bounds
 // what the piece holds: when even that cannot beat the best found, the
 // piece is not read. The tail group of a level has no such record.
-bool PcmMinMaxPyramid::MayHoldBetter(const Piece& piece, const Candidate& lowest, const Candidate& highest) const
+[[gnu::always_inline]] inline bool PcmMinMaxPyramid::MayHoldBetter(const Piece& piece, const Candidate& lowest,
+                                                                   const Candidate& highest) const
 {
     const size_t above = size_t(piece.level + 1);
     if (above >= levels.size() || piece.group >= levels[above].count)
@@ -360,10 +363,18 @@ PcmExtremes PcmMinMaxPyramid::MinMax(int32_t first, int32_t last) const
         return Scan(first, last);
     Piece pieces[MaxPieces];
     Candidate lowest, highest;
+    // Once a piece at one end is ruled out, so is every finer piece at that
+    // end: they lie in the same block above, whose record was just tried.
+    bool leftDone = false, rightDone = false;
     for (int32_t i = CutIntoPieces(first, last, pieces) - 1; i >= 0; --i) {
         const Piece& piece = pieces[i];
-        if (!MayHoldBetter(piece, lowest, highest))
+        bool& sideDone = piece.order < MaxPieces ? leftDone : rightDone;
+        if (sideDone)
             continue;
+        if (!MayHoldBetter(piece, lowest, highest)) {
+            sideDone = piece.order != MaxPieces;
+            continue;
+        }
         float tail[GroupSize];
         const float* minValues = PieceValues(piece, true, tail);
         const float* maxValues = piece.level < 0 ? minValues : PieceValues(piece, false, tail);
