@@ -141,6 +141,13 @@ void ExpressionGenerator::AddLevel(double time, float level)
 template <bool kListValues>
 double ExpressionGenerator::WalkCounter(int frames, double step, double period)
 {
+    return step < 1.0 ? WalkCounterWith<kListValues, true>(frames, step, period)
+                      : WalkCounterWith<kListValues, false>(frames, step, period);
+}
+
+template <bool kListValues, bool kBelowOnePerSample>
+double ExpressionGenerator::WalkCounterWith(int frames, double step, double period)
+{
     double counter = counter_;
     int crossings = 0, count = 0;
     // The low 32 bits of a value are all the mask can keep.
@@ -156,12 +163,17 @@ double ExpressionGenerator::WalkCounter(int frames, double step, double period)
         crossings_[static_cast<size_t>(crossings)] = {counter, first, passed, i};
         crossings += passed > 0 ? 1 : 0;
         if (!kListValues) {
+        } else if (kBelowOnePerSample) {
+            // Passes at most one value: one slot, kept as the crossing is.
+            blockCounters_[static_cast<size_t>(count)] = static_cast<int32_t>(static_cast<uint32_t>(first + 1) & mask);
+            count += passed > 0 ? 1 : 0;
         } else if (passed <= kMaxEvaluationsPerSample) {
             const auto base = static_cast<uint32_t>(first + 1);
             int32_t* values = blockCounters_.data() + count;
             for (uint32_t e = 0; e < kMaxEvaluationsPerSample; ++e)
                 values[e] = static_cast<int32_t>((base + e) & mask);
-            count += static_cast<int>(passed);
+            // A negative frequency walks backwards and passes nothing.
+            count += passed > 0 ? static_cast<int>(passed) : 0;
         } else {
             for (int64_t e = 1; e <= kMaxEvaluationsPerSample; ++e)
                 blockCounters_[static_cast<size_t>(count++)] = static_cast<int32_t>(static_cast<uint32_t>(first + SpreadEvaluation(passed, e)) & mask);

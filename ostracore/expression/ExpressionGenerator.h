@@ -55,6 +55,9 @@ private:
     // after the block.
     template <bool kListValues>
     double WalkCounter(int frames, double step, double period);
+    // kBelowOnePerSample: step < 1, so a sample passes at most one value.
+    template <bool kListValues, bool kBelowOnePerSample>
+    double WalkCounterWith(int frames, double step, double period);
     // The formula's level of each listed value, in one batch.
     void EvaluateListedLevels();
     // Draws the level changes of the walked block as band-limited steps;

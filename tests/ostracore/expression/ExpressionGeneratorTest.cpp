@@ -312,7 +312,7 @@ TEST(ExpressionGenerator, BlockSizesChangeOnlyTheRounding)
 
 TEST(ExpressionGenerator, OutputStaysFiniteForAnyFrequency)
 {
-    for (float hz : {0.0f, 1e-3f, 16.35f, 7902.13f, 24000.0f, 1e9f}) {
+    for (float hz : {-440.0f, -1e9f, 0.0f, 1e-3f, 16.35f, 7902.13f, 24000.0f, 1e9f}) {
         Voice v("((t^(t>>4))*668265261)>>24", 32, 4, hz);
         for (float value : v.Render(4800))
             ASSERT_TRUE(std::isfinite(value) && std::fabs(value) < 4.0f) << hz;
