@@ -572,10 +572,10 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
         steps[j] = step;
         // Operators at the same ratio and depth, as in stacks that repeat a
         // ratio, take the same steps: worked out once.
-        int same = 0;
+        int same = op.vibrato > 0.0f ? 0 : j;
         while (same < j && !(steps[same] == step && ops_[static_cast<size_t>(same)].vibrato == op.vibrato))
             ++same;
-        if (op.vibrato > 0.0f && same < j) {
+        if (same < j) {
             std::copy(in.steps[same], in.steps[same] + n, in.steps[j]);
         } else if (op.vibrato > 0.0f) {
             if (op.vibrato != factorsDepth) {
