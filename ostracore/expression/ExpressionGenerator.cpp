@@ -192,7 +192,7 @@ void ExpressionGenerator::EvaluateListedLevels()
         blockLevels_[j] = LevelOf(blockResults_[j]);
 }
 
-template <class LevelSource>
+template <bool kTurnsOften, class LevelSource>
 void ExpressionGenerator::DrawLevels(double inverseStep, LevelSource&& levelOf)
 {
     // Local copies of the state the loop updates: the step buffer's writes
@@ -214,7 +214,7 @@ void ExpressionGenerator::DrawLevels(double inverseStep, LevelSource&& levelOf)
         auto draw = [&](int64_t passed) {
             const float next = levelOf(crossing.first + passed, n++);
             const double time = std::min(sample + (static_cast<double>(passed) - fraction) * inverseStep, last);
-            merger.Add(time, (next - drawn) * gain);
+            merger.Add<kTurnsOften>(time, (next - drawn) * gain);
             drawn = next;
         };
         if (crossing.count <= kMaxEvaluationsPerSample) {
@@ -252,13 +252,18 @@ void ExpressionGenerator::RenderBlock(float* stereo, int frames)
         counter_ = WalkCounter<false>(frames, step, period);
     } else if (levels_.Enabled()) {
         counter_ = WalkCounter<false>(frames, step, period);
-        DrawLevels(inverseStep, [this](int64_t k, int) { return LevelAt(static_cast<uint64_t>(k)); });
+        // Remembered levels belong to formulas that depend on a few low bits
+        // of t: the waveforms, which rise and fall smoothly.
+        DrawLevels<false>(inverseStep, [this](int64_t k, int) {
+            return levels_.Level(static_cast<uint32_t>(static_cast<uint64_t>(k) & periodMask_),
+                                 [this](uint32_t at) { return Evaluate(at); });
+        });
     } else {
         // No level is remembered: the block's values go through the formula
         // in one batch first.
         counter_ = WalkCounter<true>(frames, step, period);
         EvaluateListedLevels();
-        DrawLevels(inverseStep, [this](int64_t, int n) { return blockLevels_[static_cast<size_t>(n)]; });
+        DrawLevels<true>(inverseStep, [this](int64_t, int n) { return blockLevels_[static_cast<size_t>(n)]; });
     }
     steps_.Read(mono_.data(), frames);
     // The filter's coefficients (two exponentials) only when its settings

@@ -62,7 +62,8 @@ private:
     void EvaluateListedLevels();
     // Draws the level changes of the walked block as band-limited steps;
     // levelOf(k, n) gives the level of the n-th drawn value, counter k.
-    template <class LevelSource>
+    // kTurnsOften: the levels go up and down at random (see the merger).
+    template <bool kTurnsOften, class LevelSource>
     void DrawLevels(double inverseStep, LevelSource&& levelOf);
     void AddLevel(double time, float level);
     void ApplyPan(float* stereo, int frames);

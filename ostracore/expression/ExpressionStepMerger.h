@@ -6,10 +6,9 @@
 // to well within a sample and costs one kernel instead of many. A change of
 // direction always starts a new step, so edges keep their exact place.
 //
-// A formula's level goes up and down at random, so the merging is done
-// without branches: every change is added, and a turn or the end of a
-// sample lists the step so far, which is kept only when there is one. The
-// listed steps are drawn after the block's changes, in one loop of their own.
+// Every value adds its change (0 for none); a turn or the end of a sample
+// lists the step so far, which is kept only when there is one. The listed
+// steps are drawn after the block's changes, in one loop of their own.
 #include "dsp/BandLimitedSteps.h"
 
 namespace oc {
@@ -26,19 +25,32 @@ public:
     // it.
     explicit ExpressionStepMerger(Step* list) : list_(list) {}
 
-    // A change of `delta` (0 for none) at `time`.
+    // A change of `delta` (0 for none) at `time`. A formula whose level
+    // goes up and down at random (kTurnsOften) merges without branches; a
+    // smooth waveform turns seldom, and a branch on the turn is cheaper.
+    // Both give the same steps.
+    template <bool kTurnsOften>
     void Add(double time, float delta)
     {
         const double d = delta;
-        const int turns = d * height_ < 0.0;
-        list_[count_] = {moment_, height_};
-        count_ += turns;
-        // Multiplying by 1 or 0 (exact) instead of choosing, which the
-        // compiler would turn back into a branch.
-        static constexpr double kKeep[2] = {1.0, 0.0};
-        const double keep = kKeep[turns];
-        height_ = height_ * keep + d;
-        moment_ = moment_ * keep + d * time;
+        if constexpr (kTurnsOften) {
+            const int turns = d * height_ < 0.0;
+            list_[count_] = {moment_, height_};
+            count_ += turns;
+            // Multiplying by 1 or 0 (exact) instead of choosing, which the
+            // compiler would turn back into a branch.
+            static constexpr double kKeep[2] = {1.0, 0.0};
+            const double keep = kKeep[turns];
+            height_ = height_ * keep + d;
+            moment_ = moment_ * keep + d * time;
+        } else {
+            if (d * height_ < 0.0) {
+                list_[count_++] = {moment_, height_};
+                height_ = moment_ = 0.0;
+            }
+            height_ += d;
+            moment_ += d * time;
+        }
     }
     // Ends the step under way; call at the end of every output sample.
     void EndSample()
