@@ -154,7 +154,9 @@ double ExpressionGenerator::WalkCounterWith(int frames, double step, double peri
     const auto mask = static_cast<uint32_t>(periodMask_);
     for (int i = 0; i < frames; ++i) {
         const double next = counter + step;
-        // The counter is never negative, so truncation is the floor.
+        // The counter is never negative while the frequency is not, so
+        // truncation is the floor; a negative frequency walks it down past
+        // no value.
         const auto first = static_cast<int64_t>(counter);
         const int64_t passed = static_cast<int64_t>(next) - first;
         // Written whether or not the sample passes a value, and kept only
@@ -165,18 +167,20 @@ double ExpressionGenerator::WalkCounterWith(int frames, double step, double peri
         if (!kListValues) {
         } else if (kBelowOnePerSample) {
             // Passes at most one value: one slot, kept as the crossing is.
-            blockCounters_[static_cast<size_t>(count)] = static_cast<int32_t>(static_cast<uint32_t>(first + 1) & mask);
+            const auto k = static_cast<uint32_t>(first + 1);
+            blockCounters_[static_cast<size_t>(count)] = static_cast<int32_t>(k & mask);
             count += passed > 0 ? 1 : 0;
         } else if (passed <= kMaxEvaluationsPerSample) {
             const auto base = static_cast<uint32_t>(first + 1);
             int32_t* values = blockCounters_.data() + count;
             for (uint32_t e = 0; e < kMaxEvaluationsPerSample; ++e)
                 values[e] = static_cast<int32_t>((base + e) & mask);
-            // A negative frequency walks backwards and passes nothing.
             count += passed > 0 ? static_cast<int>(passed) : 0;
         } else {
-            for (int64_t e = 1; e <= kMaxEvaluationsPerSample; ++e)
-                blockCounters_[static_cast<size_t>(count++)] = static_cast<int32_t>(static_cast<uint32_t>(first + SpreadEvaluation(passed, e)) & mask);
+            for (int64_t e = 1; e <= kMaxEvaluationsPerSample; ++e) {
+                const auto k = static_cast<uint32_t>(first + SpreadEvaluation(passed, e));
+                blockCounters_[static_cast<size_t>(count++)] = static_cast<int32_t>(k & mask);
+            }
         }
         counter = next >= period ? std::fmod(next, period) : next;
     }
@@ -210,7 +214,7 @@ void ExpressionGenerator::DrawLevels(double inverseStep, LevelSource&& levelOf)
         const double fraction = crossing.start - static_cast<double>(crossing.first);
         const double sample = crossing.sample, last = sample + 0.999999;
         // Every value is added, changed or not: a level that stays adds
-        // nothing, and the loop has no branch to guess.
+        // nothing.
         auto draw = [&](int64_t passed) {
             const float next = levelOf(crossing.first + passed, n++);
             const double time = std::min(sample + (static_cast<double>(passed) - fraction) * inverseStep, last);
