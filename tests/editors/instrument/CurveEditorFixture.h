@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "editors/instrument/NoViewState.h"
 #include "editors/instrument/envelopes/CurveEnvelopeEditor.h"
 #include "model/envelopes/AdsrEnvelope.h"
 #include "model/envelopes/CurveEnvelope.h"
@@ -27,15 +28,6 @@
 #include "support/TestRoot.h"
 
 namespace ostra::testing {
-
-class CurveTestAppState : public IAppStateSerializer {
-public:
-    void Serialize(ProjectBuffer& buffer, bool full) override
-    {
-        if (buffer.BeginOptionalSection(full))
-            buffer.EndOptionalSection();
-    }
-};
 
 class TestCurveEnvelopeEditor : public CurveEnvelopeEditor {
 public:
@@ -131,7 +123,7 @@ protected:
     FakeWindow window;
     TestRoot root{window};
     Project project{true};
-    CurveTestAppState appState;
+    NoViewState appState;
     UndoRedoManager undo{&project, &appState};
     Generator* generator = nullptr;
     CurveEnvelope* envelope = nullptr;
