@@ -39,10 +39,32 @@ float TriangleLfo(double phase)
 
 // 2^(semitones / 12) for the vibrato's swing of at most one semitone: a
 // cubic is exact to a millionth there, and much cheaper than exp2.
-float VibratoFactor(float semitones)
+template <typename T>
+T VibratoFactor(T semitones)
 {
-    const float x = semitones * (0.69314718f / 12.0f);
+    const T x = semitones * (0.69314718f / 12.0f);
     return 1.0f + x * (1.0f + x * (0.5f + x * (1.0f / 6.0f)));
+}
+
+// factors[i] = VibratoFactor(depth * lfo[i]), four at a time with the same
+// operations in each lane; returns the largest.
+inline float VibratoFactors(float depth, const float* lfo, float* factors, int n)
+{
+    OperatorQuad largest = {0.0f, 0.0f, 0.0f, 0.0f};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        OperatorQuad x;
+        std::memcpy(&x, lfo + i, sizeof x);
+        const OperatorQuad factor = VibratoFactor<OperatorQuad>(depth * x);
+        std::memcpy(factors + i, &factor, sizeof factor);
+        largest = largest < factor ? factor : largest;
+    }
+    float result = std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
+    for (; i < n; ++i) {
+        factors[i] = VibratoFactor(depth * lfo[i]);
+        result = std::max(result, factors[i]);
+    }
+    return result;
 }
 
 } // namespace
@@ -579,11 +601,7 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
             std::copy(in.steps[same], in.steps[same] + n, in.steps[j]);
         } else if (op.vibrato > 0.0f) {
             if (op.vibrato != factorsDepth) {
-                largestFactor = 0.0f;
-                for (int i = 0; i < n; ++i) {
-                    factors[i] = VibratoFactor(op.vibrato * lfo[i]);
-                    largestFactor = std::max(largestFactor, factors[i]);
-                }
+                largestFactor = VibratoFactors(op.vibrato, lfo, factors, n);
                 factorsDepth = op.vibrato;
             }
             VibratoSteps(step, factors, largestFactor, in.steps[j], n);
