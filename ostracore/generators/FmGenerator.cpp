@@ -346,8 +346,9 @@ inline uint32_t PhasesBeforeEachStep(uint32_t phase, const uint32_t* steps, uint
         sum += __builtin_shuffle(zero, sum, Lanes{0, 1, 4, 5});
         sum += carry;
         std::memcpy(phases + i, &sum, sizeof sum);
-        const uint32_t next = sum[3] + v[3];
-        carry = PhaseQuad{next, next, next, next};
+        // The last lane's phase after its step, in every lane: kept in the
+        // vector instead of a round trip through a scalar register.
+        carry = __builtin_shuffle(sum + v, Lanes{3, 3, 3, 3});
     }
     return carry[0];
 }
