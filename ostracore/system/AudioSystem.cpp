@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "dsp/BandLimitedSteps.h"
@@ -56,23 +57,26 @@ bool AudioSystem::Render(float* output)
     for (auto& synth : synths_)
         synth->Render(synthBlock_.data(), voiceBlock_.data(), generatorBlock_.data());
     // Sources before destinations: each chain adds its output to its
-    // destination's input as it finishes.
-    for (auto it = chains_.rbegin(); it != chains_.rend(); ++it)
+    // destination's input as it finishes; the master, created first, is last.
+    for (auto it = chains_.rbegin(); it + 1 != chains_.rend(); ++it)
         (*it)->Process();
+    Master().ProcessInto(output);
 
     constexpr int kFloats = 2 * kBlockFrames;
-    std::copy_n(Master().Output().data(), kFloats, output);
     highPass_.Process(output, kBlockFrames);
     // Two plain passes instead of one with two branches per sample. The
     // clip test keeps the largest magnitude four samples at a time (a plain
-    // or-reduction of comparisons stays scalar); a NaN counts as no clip,
-    // as before.
+    // or-reduction of comparisons stays scalar); a NaN counts as no clip, as
+    // it compares false. The magnitude is the value with its sign bit
+    // cleared: two vector instructions instead of a compare and a blend.
     using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+    using Bits = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+    const Bits noSign = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
     Quad peak = {};
     for (int i = 0; i < kFloats; i += 4) {
-        Quad x;
+        Bits x;
         std::memcpy(&x, output + i, sizeof x);
-        const Quad magnitude = x < 0.0f ? -x : x;
+        const Quad magnitude = reinterpret_cast<Quad>(x & noSign);
         peak = magnitude > peak ? magnitude : peak;
     }
     const bool clipped = peak[0] > 1.0f || peak[1] > 1.0f || peak[2] > 1.0f || peak[3] > 1.0f;

@@ -36,7 +36,7 @@ void EffectChain::AddToInputThrough(MixStage& mix, float* stereo)
     empty_ = false;
 }
 
-void EffectChain::Process()
+bool EffectChain::RunEffects()
 {
     const bool empty = empty_;
     if (empty)
@@ -45,16 +45,32 @@ void EffectChain::Process()
     if (empty && effects_.empty()) {
         // Nothing reached a chain without effects: its output is silence.
         Mix().ProcessSilence();
+        return false;
+    }
+    for (auto& effect : effects_)
+        effect->unit->Process(input_.data(), kBlockFrames);
+    return true;
+}
+
+void EffectChain::Process()
+{
+    if (!RunEffects()) {
         if (destination_)
             destination_->AddSilenceToInput();
         return;
     }
-    for (auto& effect : effects_)
-        effect->unit->Process(input_.data(), kBlockFrames);
     if (destination_)
         destination_->AddToInputThrough(Mix(), input_.data());
     else
         Mix().Process(input_.data(), kBlockFrames);
+}
+
+void EffectChain::ProcessInto(float* output)
+{
+    if (RunEffects())
+        Mix().ProcessInto(input_.data(), output);
+    else
+        block::Clear(output);
 }
 
 } // namespace oc

@@ -33,9 +33,15 @@ public:
     // Runs the effects and the mix stage; the result stays in Output() and,
     // but for the master chain, is added to the destination's input.
     void Process();
+    // The master chain's Process: the result also goes to `output`.
+    void ProcessInto(float* output);
     const StereoBlock& Output() const { return input_; }
 
 private:
+    // Clears an input nothing reached and runs the effects; false, with the
+    // mix stage moved on over silence, when the output is silence.
+    bool RunEffects();
+
     float sampleRate_;
     EffectChain* destination_;
     std::vector<std::unique_ptr<EffectSlot>> effects_;

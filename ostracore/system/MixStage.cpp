@@ -79,12 +79,15 @@ void MixStage::Process(float* stereo, int frames)
         meter_.Clear();
 }
 
+bool MixStage::AtUnity() const
+{
+    return started_ && enabled_ && appliedEnabled_ == 1.0f && appliedVolume_ == volume_ && appliedBalance_ == balance_
+           && volume_ * BalanceLeft(balance_) == 1.0f && volume_ * BalanceRight(balance_) == 1.0f;
+}
+
 void MixStage::ProcessAndAdd(float* stereo, int frames, float* destination, bool copy)
 {
-    const bool unity = started_ && enabled_ && appliedEnabled_ == 1.0f && appliedVolume_ == volume_
-                       && appliedBalance_ == balance_ && volume_ * BalanceLeft(balance_) == 1.0f
-                       && volume_ * BalanceRight(balance_) == 1.0f;
-    if (!unity || frames != kBlockFrames) {
+    if (!AtUnity() || frames != kBlockFrames) {
         Process(stereo, frames);
         copy ? block::CopySum(destination, stereo) : block::Add(destination, stereo);
         return;
@@ -111,6 +114,29 @@ void MixStage::ProcessAndAdd(float* stereo, int frames, float* destination, bool
         y = copy ? b + y : y + b;
         std::memcpy(destination + i, &x, sizeof x);
         std::memcpy(destination + i + 4, &y, sizeof y);
+    }
+    meter_.AddBlockSums(low, high);
+}
+
+void MixStage::ProcessInto(float* stereo, float* output)
+{
+    if (!AtUnity()) {
+        Process(stereo, kBlockFrames);
+        std::memcpy(output, stereo, sizeof(float) * block::kFloats);
+        return;
+    }
+    // The meter's sums in the order AddBlock takes them, and a plain copy
+    // of the bits (a -0.0 stays -0.0), in one pass.
+    using Quad = block::Quad;
+    Quad low = {}, high = {};
+    for (int i = 0; i < block::kFloats; i += 8) {
+        Quad a, b;
+        std::memcpy(&a, stereo + i, sizeof a);
+        std::memcpy(&b, stereo + i + 4, sizeof b);
+        low += a * a;
+        high += b * b;
+        std::memcpy(output + i, &a, sizeof a);
+        std::memcpy(output + i + 4, &b, sizeof b);
     }
     meter_.AddBlockSums(low, high);
 }

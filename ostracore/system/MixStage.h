@@ -21,11 +21,16 @@ public:
     // it there as an addition to zeros, with `copy`). At unity gains, the
     // usual case, one pass meters and adds.
     void ProcessAndAdd(float* stereo, int frames, float* destination, bool copy);
+    // Process on a whole block, then copies the result to `output`. At unity
+    // gains one pass meters and copies.
+    void ProcessInto(float* stereo, float* output);
     // The same as Process for a block known to be all zeros (+0.0), which
     // is left as it is.
     void ProcessSilence();
 
 private:
+    // Nothing to ramp and both sides at gain 1: the samples pass unchanged.
+    bool AtUnity() const;
     void ProcessSteady(float* stereo, int frames);
 
     float volume_ = 1.0f, appliedVolume_ = 1.0f;
