@@ -62,6 +62,19 @@ SharedBandLimitedOutput* Synth::SharedOutputFor(const BandLimitSettings& setting
     return nullptr;
 }
 
+namespace {
+
+// The usual block: a playing voice keeps drawing where it drew, as its
+// generator's settings still match that output's.
+bool KeepsItsSharedOutput(const Voice& v)
+{
+    const SharedBandLimitedOutput* current = v.SharedOutput();
+    const GeneratorUnit* g = v.SoleSharingGenerator();
+    return current && g && v.IsActive() && current->Matches(g->BandLimit());
+}
+
+} // namespace
+
 void Synth::PlaceInSharedOutput(Voice& v)
 {
     SharedBandLimitedOutput* want = nullptr;
@@ -127,7 +140,8 @@ void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
         if (!v.IsAllocated())
             continue;
         v.ApplyPendingEvents();
-        PlaceInSharedOutput(v);
+        if (!KeepsItsSharedOutput(v))
+            PlaceInSharedOutput(v);
         if (SharedBandLimitedOutput* o = v.SharedOutput()) {
             if (v.IsActive()) {
                 v.RenderShared();

@@ -85,7 +85,7 @@ void Voice::Release()
     pendingRelease_ = true;
 }
 
-void Voice::ApplyPendingEvents()
+void Voice::ApplyLatchedEvents()
 {
     if (pendingTrigger_)
         for (GeneratorSlot* g = first_; g; g = g->next)
@@ -180,13 +180,6 @@ void Voice::EndSharedCooldown()
     --shared_->members;
     shared_ = nullptr;
     coolingDown_ = false;
-}
-
-void Voice::RenderShared()
-{
-    // The kill fade arrives in update steps; each is a step of the level.
-    first_->unit->RenderShared(*shared_, killVolume_, kBlockFrames);
-    appliedKillVolume_ = killVolume_;
 }
 
 } // namespace oc

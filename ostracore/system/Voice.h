@@ -44,8 +44,13 @@ public:
     bool HasPendingTrigger() const { return pendingTrigger_; }
 
     // Applies latched events; the synth calls this for every allocated voice
-    // at the start of each render, active or not.
-    void ApplyPendingEvents();
+    // at the start of each render, active or not. Inline, as a voice seldom
+    // has any.
+    void ApplyPendingEvents()
+    {
+        if (pendingTrigger_ || pendingRelease_)
+            ApplyLatchedEvents();
+    }
     // Writes the voice's block into `out` (overwritten). `scratch` is a
     // block the voice may use for each generator's output.
     void Render(float* out, float* scratch);
@@ -64,10 +69,17 @@ public:
     void LeaveSharedOutput();
     // The shared output fell silent and was cleared: a cooldown there ends.
     void EndSharedCooldown();
-    // Draws the block into the shared output at the kill volume.
-    void RenderShared();
+    // Draws the block into the shared output at the kill volume (the kill
+    // fade arrives in update steps; each is a step of the level).
+    void RenderShared()
+    {
+        first_->unit->RenderShared(*shared_, killVolume_, kBlockFrames);
+        appliedKillVolume_ = killVolume_;
+    }
 
 private:
+    void ApplyLatchedEvents();
+
     bool allocated_ = false;
     bool active_ = false;
     bool coolingDown_ = false;
