@@ -499,12 +499,36 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
 }
 
 // steps[i] = the phase step at factors[i] times `step` periods, cut to a
-// whole number of phase units and kept modulo 2^32; `largest` is the
-// largest factor. Four at a time, in double as one at a time, where every
-// step lies in [0, 2^32) units (any pitch below the sample rate): there the
-// 32-bit cut of x, or from 2^31 on that of x - 2^31 (exact) with the top bit
-// set again, is the 64-bit cut. Scaling by 2^32 before or after the product
-// with the factor gives the same double: the scale is a power of two.
+// whole number of phase units and kept modulo 2^32. Four at a time, in
+// double as one at a time, where every step lies in [0, 2^32) units (any
+// pitch below the sample rate): there the 32-bit cut of x, or from 2^31 on
+// that of x - 2^31 (exact) with the top bit set again, is the 64-bit cut.
+// Scaling by 2^32 before or after the product with the factor gives the same
+// double: the scale is a power of two. Written once for both builds: with
+// AVX2 the four doubles share one register.
+__attribute__((target_clones("avx2", "default"))) void VibratoStepsInLanes(double units, const float* factors,
+                                                                           uint32_t* steps, int n)
+{
+    using Doubles = double __attribute__((vector_size(4 * sizeof(double))));
+    using Ints = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+    constexpr double kHalf = 2147483648.0;
+    for (int i = 0; i < n; i += 4) {
+        OperatorQuad f;
+        std::memcpy(&f, factors + i, sizeof f);
+        const Doubles x = units * __builtin_convertvector(f, Doubles);
+        const auto high = x >= kHalf;
+        const Doubles lowered = high ? x - kHalf : x;
+        const PhaseQuad cut = reinterpret_cast<PhaseQuad>(__builtin_convertvector(lowered, Ints));
+        // -2^31 converts to the top bit alone: cheaper than narrowing the mask.
+        const Doubles minusHalf = Doubles{} - kHalf;
+        const Doubles top = high ? minusHalf : Doubles{};
+        const PhaseQuad tops = reinterpret_cast<PhaseQuad>(__builtin_convertvector(top, Ints));
+        const PhaseQuad result = cut | tops;
+        std::memcpy(steps + i, &result, sizeof result);
+    }
+}
+
+// As VibratoSteps in lanes; `largest` is the largest factor.
 inline void VibratoSteps(double step, const float* factors, float largest, uint32_t* steps, int n)
 {
     constexpr double kPeriod = 4294967296.0;
@@ -515,20 +539,7 @@ inline void VibratoSteps(double step, const float* factors, float largest, uint3
         }
         return;
     }
-    const __m128d half = _mm_set1_pd(2147483648.0);
-    const __m128d units = _mm_set1_pd(step * kPeriod);
-    const __m128i topBit = _mm_set1_epi32(static_cast<int>(0x80000000u));
-    for (int i = 0; i < n; i += 4) {
-        const __m128 f = _mm_loadu_ps(factors + i);
-        const __m128d x0 = _mm_mul_pd(units, _mm_cvtps_pd(f));
-        const __m128d x1 = _mm_mul_pd(units, _mm_cvtps_pd(_mm_movehl_ps(f, f)));
-        const __m128d high0 = _mm_cmpge_pd(x0, half), high1 = _mm_cmpge_pd(x1, half);
-        const __m128i cut0 = _mm_cvttpd_epi32(_mm_sub_pd(x0, _mm_and_pd(high0, half)));
-        const __m128i cut1 = _mm_cvttpd_epi32(_mm_sub_pd(x1, _mm_and_pd(high1, half)));
-        const __m128 high = _mm_shuffle_ps(_mm_castpd_ps(high0), _mm_castpd_ps(high1), _MM_SHUFFLE(2, 0, 2, 0));
-        const __m128i tops = _mm_and_si128(_mm_castps_si128(high), topBit);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(steps + i), _mm_or_si128(_mm_unpacklo_epi64(cut0, cut1), tops));
-    }
+    VibratoStepsInLanes(step * kPeriod, factors, steps, n);
 }
 
 } // namespace
