@@ -370,7 +370,7 @@ inline OperatorQuad ClampedToFullScale(OperatorQuad x)
 // works out the next four. Each lane's sums are those of the one-sample
 // path, in the same order, so the samples are the same bit for bit.
 template <int N, bool kLeadFeedback>
-void RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in,
+__attribute__((target_clones("avx2", "default"))) void RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in,
                                 Lane (&lanes)[N], OutputStage& outputStage)
 {
     constexpr int kLanes = 4;
