@@ -12,7 +12,6 @@
 
 #include <fluidsynth.h>
 #include <sched.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ThreadCpuClock.h"
 #include "platform/ISlowTaskInterface.h"
 #include "engine/players/WavPlayer.h"
 #include "engine/states/SynthChannelState.h"
@@ -40,14 +40,7 @@ namespace {
 constexpr int kRate = 48000;
 using Clock = std::chrono::steady_clock;
 
-// This thread's processor time: what the render cost, without the time the
-// core was given to other programs.
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+using ostra::bench::ThreadCpuSeconds;
 
 struct Result {
     double seconds = 0.0;
