@@ -12,11 +12,11 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/ThreadCpuClock.h"
 #include "ostracore.h"
 #include "system/Ids.h"
 
@@ -36,12 +36,7 @@ constexpr double kNesCpu = 1789773.0;
 constexpr int kTurns = 5;           // turns of each side per measurement
 constexpr double kTurnSeconds = 2.0; // audio rendered per turn
 
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
+using ostra::bench::ThreadCpuSeconds;
 
 void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v)
 {
