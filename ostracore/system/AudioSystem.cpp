@@ -11,6 +11,35 @@
 
 namespace oc {
 
+namespace {
+
+// Whether a sample of the block lies beyond ±1; a NaN does not, as it
+// compares false. Two plain passes (this one and the clip) instead of one
+// with two branches per sample: the largest magnitude is kept eight floats
+// at a time (a plain or-reduction of comparisons stays scalar), each
+// magnitude the value with its sign bit cleared.
+__attribute__((target_clones("avx2", "default")))
+bool ExceedsFullScale(const float* block)
+{
+    using Eight = float __attribute__((vector_size(8 * sizeof(float))));
+    using Bits = int32_t __attribute__((vector_size(8 * sizeof(int32_t))));
+    constexpr int32_t kNoSign = 0x7FFFFFFF;
+    const Bits noSign = {kNoSign, kNoSign, kNoSign, kNoSign, kNoSign, kNoSign, kNoSign, kNoSign};
+    Eight peak = {};
+    for (int i = 0; i < 2 * kBlockFrames; i += 8) {
+        Bits x;
+        std::memcpy(&x, block + i, sizeof x);
+        const Eight magnitude = reinterpret_cast<Eight>(x & noSign);
+        peak = magnitude > peak ? magnitude : peak;
+    }
+    bool exceeds = false;
+    for (int lane = 0; lane < 8; ++lane)
+        exceeds |= peak[lane] > 1.0f;
+    return exceeds;
+}
+
+} // namespace
+
 AudioSystem::AudioSystem(float sampleRate) : sampleRate_(sampleRate)
 {
     BandLimitedSteps::PrepareKernel();
@@ -64,22 +93,7 @@ bool AudioSystem::Render(float* output)
 
     constexpr int kFloats = 2 * kBlockFrames;
     highPass_.Process(output, kBlockFrames);
-    // Two plain passes instead of one with two branches per sample. The
-    // clip test keeps the largest magnitude four samples at a time (a plain
-    // or-reduction of comparisons stays scalar); a NaN counts as no clip, as
-    // it compares false. The magnitude is the value with its sign bit
-    // cleared: two vector instructions instead of a compare and a blend.
-    using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-    using Bits = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
-    const Bits noSign = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
-    Quad peak = {};
-    for (int i = 0; i < kFloats; i += 4) {
-        Bits x;
-        std::memcpy(&x, output + i, sizeof x);
-        const Quad magnitude = reinterpret_cast<Quad>(x & noSign);
-        peak = magnitude > peak ? magnitude : peak;
-    }
-    const bool clipped = peak[0] > 1.0f || peak[1] > 1.0f || peak[2] > 1.0f || peak[3] > 1.0f;
+    const bool clipped = ExceedsFullScale(output);
     if (clip_)
         for (int i = 0; i < kFloats; ++i)
             output[i] = std::clamp(output[i], -1.0f, 1.0f);

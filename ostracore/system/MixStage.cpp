@@ -85,6 +85,67 @@ bool MixStage::AtUnity() const
            && volume_ * BalanceLeft(balance_) == 1.0f && volume_ * BalanceRight(balance_) == 1.0f;
 }
 
+namespace {
+
+// How a unity-gain block reaches where it goes.
+enum class Passing { Add, CopyAsSum, CopyBits };
+
+// Meters a block and passes it on in one pass. The meter's two partial sums
+// of squares, over the floats 8k to 8k + 3 and 8k + 4 to 8k + 7, are the two
+// halves of one eight-wide sum, so a processor with eight-wide vectors takes
+// the same sums in half the instructions. `sums` gets the eight lanes.
+// Adding to a block, or copying as an addition to zeros (a -0.0 becomes
+// +0.0), or copying the bits.
+template <Passing kPassing>
+inline __attribute__((always_inline)) void MeterAndPass(const float* stereo, float* destination, float* sums)
+{
+    using Eight = float __attribute__((vector_size(8 * sizeof(float))));
+    const Eight zero = {};
+    Eight energy = {};
+    for (int i = 0; i < block::kFloats; i += 8) {
+        Eight a;
+        std::memcpy(&a, stereo + i, sizeof a);
+        energy += a * a;
+        if constexpr (kPassing == Passing::Add) {
+            Eight x;
+            std::memcpy(&x, destination + i, sizeof x);
+            a = x + a;
+        } else if constexpr (kPassing == Passing::CopyAsSum) {
+            a = a + zero;
+        }
+        std::memcpy(destination + i, &a, sizeof a);
+    }
+    std::memcpy(sums, &energy, sizeof energy);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void MeterAndAdd(const float* stereo, float* destination, float* sums)
+{
+    MeterAndPass<Passing::Add>(stereo, destination, sums);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void MeterAndCopySum(const float* stereo, float* destination, float* sums)
+{
+    MeterAndPass<Passing::CopyAsSum>(stereo, destination, sums);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void MeterAndCopy(const float* stereo, float* destination, float* sums)
+{
+    MeterAndPass<Passing::CopyBits>(stereo, destination, sums);
+}
+
+} // namespace
+
+void MixStage::AddSums(const float* sums)
+{
+    Meter::Quad low, high;
+    std::memcpy(&low, sums, sizeof low);
+    std::memcpy(&high, sums + 4, sizeof high);
+    meter_.AddBlockSums(low, high);
+}
+
 void MixStage::ProcessAndAdd(float* stereo, int frames, float* destination, bool copy)
 {
     if (!AtUnity() || frames != kBlockFrames) {
@@ -94,28 +155,9 @@ void MixStage::ProcessAndAdd(float* stereo, int frames, float* destination, bool
     }
     // What ProcessSteady and the meter do at unity gains, and the addition,
     // in one pass: the same sums in the same order.
-    using Quad = block::Quad;
-    const Quad zero = {};
-    Quad low = {}, high = {};
-    for (int i = 0; i < 2 * kBlockFrames; i += 8) {
-        Quad a, b, x, y;
-        std::memcpy(&a, stereo + i, sizeof a);
-        std::memcpy(&b, stereo + i + 4, sizeof b);
-        low += a * a;
-        high += b * b;
-        if (copy) {
-            x = zero;
-            y = zero;
-        } else {
-            std::memcpy(&x, destination + i, sizeof x);
-            std::memcpy(&y, destination + i + 4, sizeof y);
-        }
-        x = copy ? a + x : x + a;
-        y = copy ? b + y : y + b;
-        std::memcpy(destination + i, &x, sizeof x);
-        std::memcpy(destination + i + 4, &y, sizeof y);
-    }
-    meter_.AddBlockSums(low, high);
+    float sums[8];
+    copy ? MeterAndCopySum(stereo, destination, sums) : MeterAndAdd(stereo, destination, sums);
+    AddSums(sums);
 }
 
 void MixStage::ProcessInto(float* stereo, float* output)
@@ -127,18 +169,9 @@ void MixStage::ProcessInto(float* stereo, float* output)
     }
     // The meter's sums in the order AddBlock takes them, and a plain copy
     // of the bits (a -0.0 stays -0.0), in one pass.
-    using Quad = block::Quad;
-    Quad low = {}, high = {};
-    for (int i = 0; i < block::kFloats; i += 8) {
-        Quad a, b;
-        std::memcpy(&a, stereo + i, sizeof a);
-        std::memcpy(&b, stereo + i + 4, sizeof b);
-        low += a * a;
-        high += b * b;
-        std::memcpy(output + i, &a, sizeof a);
-        std::memcpy(output + i + 4, &b, sizeof b);
-    }
-    meter_.AddBlockSums(low, high);
+    float sums[8];
+    MeterAndCopy(stereo, output, sums);
+    AddSums(sums);
 }
 
 void MixStage::ProcessSteady(float* stereo, int frames)

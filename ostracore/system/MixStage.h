@@ -31,6 +31,8 @@ public:
 private:
     // Nothing to ramp and both sides at gain 1: the samples pass unchanged.
     bool AtUnity() const;
+    // Meters a block from the eight lanes of its sums of squares.
+    void AddSums(const float* sums);
     void ProcessSteady(float* stereo, int frames);
 
     float volume_ = 1.0f, appliedVolume_ = 1.0f;
