@@ -96,10 +96,11 @@ int DenseBandLimitedSteps::Draw(BandLimitedSteps& steps, const DenseRun& run, fl
     double target = steps.target_;
     int end = steps.used_;
     // The times only grow, so the first and the last say whether any needs
-    // holding to the block.
-    double lastClock = run.firstClock;
-    for (int k = 1; k < run.count; ++k)
-        lastClock += run.clockPeriod;
+    // holding to the block. The last is estimated by a product instead of
+    // the sum the drawing makes, with a period to spare for the rounding:
+    // a run that may reach the end takes the path that holds each time,
+    // which leaves a time inside the block as it is.
+    const double lastClock = run.firstClock + run.count * run.clockPeriod;
     const bool inside = run.firstClock >= 0.0 && lastClock * run.samplesPerClock < top;
     float* const d = steps.deltas_.data();
     DenseArea none;
