@@ -68,21 +68,38 @@ void Namco163Voice::WriteRegisters()
     volume_ = VolumeRegister(gain_, 15);
 }
 
-float Namco163Voice::Level() const
+void Namco163Voice::UpdateLevels()
 {
+    if (volume_ == levelsVolume_ && channels_ == levelsChannels_)
+        return;
+    levelsVolume_ = volume_;
+    levelsChannels_ = channels_;
     // A full-volume channel alone peaks near 1.
-    int sample = wave_[phase_ >> 16] - kCentre;
-    return static_cast<float>(sample * volume_) / (120.0f * channels_);
+    for (int value = 0; value < 16; ++value)
+        levels_[size_t(value)] = static_cast<float>((value - kCentre) * volume_) / (120.0f * channels_);
 }
 
 void Namco163Voice::RunClocks(double clocks)
 {
+    UpdateLevels();
     const uint32_t wrap = static_cast<uint32_t>(waveSize_) << 16;
-    SetDac(0.0, Level());
+    const uint32_t step = static_cast<uint32_t>(frequencyRegister_);
+    uint32_t phase = phase_;
+    uint32_t index = phase >> 16;
+    SetDac(0.0, levels_[wave_[index]]);
+    // The phase stays below the wrap and the 18-bit step below the smallest
+    // wrap (4 samples), so one subtraction wraps it. The level changes only
+    // when the wave index does, so only those ticks reach the DAC.
     timer_.Run(clocks, 15.0 * channels_, [&](double t) {
-        phase_ = (phase_ + static_cast<uint32_t>(frequencyRegister_)) % wrap;
-        SetDac(t, Level());
+        phase += step;
+        if (phase >= wrap)
+            phase -= wrap;
+        if ((phase >> 16) != index) {
+            index = phase >> 16;
+            SetDac(t, levels_[wave_[index]]);
+        }
     });
+    phase_ = phase;
 }
 
 } // namespace oc

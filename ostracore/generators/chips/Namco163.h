@@ -29,7 +29,10 @@ private:
     // Samples are centred on 8.
     static constexpr uint8_t kCentre = 8;
 
-    float Level() const;
+    // The output level of each of the 16 sample values at the current
+    // volume and channel count, so that a tick reads a table instead of
+    // dividing.
+    void UpdateLevels();
     // Until wave data arrives every sample sits at the centre, which
     // sounds as silence instead of a full-scale DC step.
     std::array<uint8_t, kMaxWave> wave_;
@@ -38,6 +41,8 @@ private:
     int channels_ = 1;
     int frequencyRegister_ = 0;
     int volume_ = 0;
+    int levelsVolume_ = -1, levelsChannels_ = -1;
+    std::array<float, 16> levels_{};
     uint32_t phase_ = 0; // 16.16: wave index in the upper bits
     ChipTimer timer_;
 };
