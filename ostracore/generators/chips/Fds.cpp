@@ -171,11 +171,17 @@ void FdsVoice::ShapeOutput(float* mono, int frames)
 {
     if (lowPassFrequency_ <= 0.0f || lowPassFrequency_ >= sampleRate_ * 0.5f)
         return;
-    const float k = 1.0f - std::exp(-6.28318530718f * lowPassFrequency_ / sampleRate_);
+    const float k = lowPassFactor_.From(lowPassFrequency_, [&](float frequency) {
+        return 1.0f - std::exp(-6.28318530718f * frequency / sampleRate_);
+    });
+    // Kept in a local: the writes to the output could alias the member and
+    // would make every sample store and reload it.
+    float state = lowPassState_;
     for (int i = 0; i < frames; ++i) {
-        lowPassState_ += k * (mono[i] - lowPassState_);
-        mono[i] = lowPassState_;
+        state += k * (mono[i] - state);
+        mono[i] = state;
     }
+    lowPassState_ = state;
 }
 
 } // namespace oc

@@ -50,6 +50,7 @@ private:
     double clockCarry_ = 0.0;
     float lowPassFrequency_ = 2000.0f;
     float lowPassState_ = 0.0f;
+    ParameterRegister<float> lowPassFactor_;
 };
 
 } // namespace oc
