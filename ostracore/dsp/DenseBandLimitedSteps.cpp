@@ -21,6 +21,7 @@ inline int DenseBandLimitedSteps::DrawSteps(const DenseRun& run, float& level, f
     float from = level;
     double under = area.area, since = area.clock;
     double t = run.firstClock;
+#pragma GCC unroll 4
     for (int k = 0; k < count; ++k, t += period) {
         const float next = levels[k];
         if (next == from)

@@ -211,6 +211,7 @@ void RunLfo(int n, const LfoSettings& set, double& tremoloPhase, double& vibrato
 {
     double tremolo[kStretch], vibrato[kStretch];
     double tp = tremoloPhase, vp = vibratoPhase;
+#pragma GCC unroll 4
     for (int s = 0; s < n; ++s) {
         tremolo[s] = tp < 0.5 ? 2.0 * tp : 2.0 - 2.0 * tp;
         vibrato[s] = vp < 0.5 ? 4.0 * vp - 1.0 : 3.0 - 4.0 * vp;

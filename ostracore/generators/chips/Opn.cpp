@@ -188,6 +188,7 @@ void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
 {
     const double step = kLfoFrequencies[lfo_] / kChipRate;
     double phase = lfoPhase_;
+    #pragma GCC unroll 4
     for (int s = 0; s < n; ++s) {
         lfo.triangle[s] = phase < 0.5 ? 2.0 * phase : 2.0 - 2.0 * phase;
         phase += step;
@@ -218,6 +219,7 @@ void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
         using Steps = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
         const Wide increment = {static_cast<double>(increments_[0]), static_cast<double>(increments_[1]),
                                 static_cast<double>(increments_[2]), static_cast<double>(increments_[3])};
+        #pragma GCC unroll 4
         for (int s = 0; s < n; ++s) {
             const Wide f = {factor[s], factor[s], factor[s], factor[s]};
             // The products stay below 2^21, so the signed conversion
