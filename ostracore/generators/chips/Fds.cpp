@@ -141,6 +141,10 @@ void FdsVoice::RunClocks(double clocks)
     const double available = clocks + clockCarry_;
     clocks = std::floor(available);
     clockCarry_ = available - clocks;
+    if (!modulating) {
+        RunUnmodulated(clocks, lead);
+        return;
+    }
     double t = 0.0;
     while (t < clocks) {
         int pitch = modulating ? EffectivePitch() : pitch_;
@@ -165,6 +169,34 @@ void FdsVoice::RunClocks(double clocks)
         }
         SetDac(std::max(0.0, t - lead), Level());
     }
+}
+
+void FdsVoice::RunUnmodulated(double clocks, double lead)
+{
+    const uint32_t pitch = static_cast<uint32_t>(pitch_);
+    if (pitch == 0)
+        return; // the wave stands still
+    // After the first step the phase sits less than one pitch past a step
+    // boundary, so the clocks to the next step are the whole-step count or
+    // one fewer: a comparison instead of a division per step.
+    const uint32_t fullStep = (kStep + pitch - 1) / pitch;
+    uint32_t toNext = (kStep - (wavePhase_ & (kStep - 1)) + pitch - 1) / pitch;
+    uint32_t phase = wavePhase_;
+    double t = 0.0;
+    for (;;) {
+        const double dt = static_cast<double>(toNext);
+        if (t + dt > clocks) {
+            phase = (phase + static_cast<uint32_t>(clocks - t) * pitch) % kPhaseWrap;
+            break;
+        }
+        t += dt;
+        phase = (phase + toNext * pitch) % kPhaseWrap;
+        wavePhase_ = phase;
+        SetDac(std::max(0.0, t - lead), Level());
+        const uint32_t toBoundary = kStep - (phase & (kStep - 1));
+        toNext = (fullStep - 1) * pitch >= toBoundary ? fullStep - 1 : fullStep;
+    }
+    wavePhase_ = phase;
 }
 
 void FdsVoice::ShapeOutput(float* mono, int frames)

@@ -33,6 +33,8 @@ protected:
 
 private:
     void StepModulation();
+    // RunClocks' walk for a wave at a fixed pitch (no modulation).
+    void RunUnmodulated(double clocks, double lead);
     int EffectivePitch() const { return ModulatedPitch(pitch_, modCounter_, modDepth_); }
     float Level() const;
 

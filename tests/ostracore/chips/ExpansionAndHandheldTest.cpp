@@ -281,6 +281,31 @@ TEST_F(Fds, ResetCodesLeaveThePitchAndRisingCodesBendIt)
     EXPECT_TRUE(AllFinite(bent));
 }
 
+// A modulation table of zero codes keeps the counter at 0, so the wave runs
+// at its plain pitch while the modulation unit still steps: the walk with
+// modulation and the one without must place the same steps, bit for bit,
+// from the lowest pitches to the top of the register.
+TEST_F(Fds, ZeroCodesPlayTheUnmodulatedWaveExactly)
+{
+    const auto wave = Ramp(64, 63);
+    const uint8_t zeros[32] = {};
+    auto render = [&](float frequency, int depth, float ratio) {
+        ChipHarness h(id::TYPE_NES_FDS);
+        h.SetPointer(id::PARAM_NES_FDS_WAVE_DATA, wave.data())
+            .SetPointer(id::PARAM_NES_FDS_MOD_DATA, zeros)
+            .Set(id::PARAM_NES_FDS_MOD_DEPTH, depth)
+            .Set(id::PARAM_NES_FDS_AUTO_MOD_RATIO, ratio)
+            .Set(id::PARAM_GEN_FREQUENCY, frequency)
+            .Trigger();
+        return h.RenderSeconds(0.25);
+    };
+    for (float frequency : {1.0f, 27.5f, 220.0f, 1234.5f, 1700.0f, 5000.0f}) {
+        const auto plain = render(frequency, 0, 0.0f);
+        EXPECT_EQ(render(frequency, 40, 0.5f), plain) << frequency;
+        EXPECT_GT(Rms(plain), frequency < 10.0f ? 0.0 : 0.05) << frequency;
+    }
+}
+
 TEST_F(Fds, VolumeHasThirtyTwoSteps)
 {
     const auto wave = Ramp(64, 63);
