@@ -504,10 +504,9 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
 // pitch below the sample rate): there the 32-bit cut of x, or from 2^31 on
 // that of x - 2^31 (exact) with the top bit set again, is the 64-bit cut.
 // Scaling by 2^32 before or after the product with the factor gives the same
-// double: the scale is a power of two. Written once for both builds: with
-// AVX2 the four doubles share one register.
-__attribute__((target_clones("avx2", "default"))) void VibratoStepsInLanes(double units, const float* factors,
-                                                                           uint32_t* steps, int n)
+// double: the scale is a power of two. Written once for both builds of the
+// block: in the AVX2 one the four doubles share one register.
+inline void VibratoStepsInLanes(double units, const float* factors, uint32_t* steps, int n)
 {
     using Doubles = double __attribute__((vector_size(4 * sizeof(double))));
     using Ints = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
@@ -545,7 +544,7 @@ inline void VibratoSteps(double step, const float* factors, float largest, uint3
 } // namespace
 
 template <int N, bool kLateRoutes, bool kFeedback>
-void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoIncrement)
+[[gnu::always_inline]] inline void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoIncrement)
 {
     static_assert(kFrames == kBlock);
     constexpr double kPeriod = 4294967296.0; // phase units per period
@@ -660,8 +659,13 @@ void FmGenerator::RenderBlock(float* out, int n, double increment, double lfoInc
     }
 }
 
+// The block's set-up runs in double and in four lanes: where AVX2 is there,
+// a build of it (and every block kind inlined into it) is picked at run
+// time. It enables no fused multiply-add, so both builds give the same
+// samples.
 template <bool kFeedback>
-void FmGenerator::RenderBlockFor(float* out, int n, double increment, double lfoIncrement, bool lateRoutes)
+__attribute__((target_clones("avx2", "default"))) void
+FmGenerator::RenderBlockFor(float* out, int n, double increment, double lfoIncrement, bool lateRoutes)
 {
     switch (numOperators_ * 2 + (lateRoutes ? 1 : 0)) {
     case 4: RenderBlock<2, false, kFeedback>(out, n, increment, lfoIncrement); break;
