@@ -368,10 +368,12 @@ inline OperatorQuad ClampedToFullScale(OperatorQuad x)
 // depend on nothing from their own earlier samples but their phase: each
 // runs four samples side by side while the first operator's feedback chain
 // works out the next four. Each lane's sums are those of the one-sample
-// path, in the same order, so the samples are the same bit for bit.
+// path, in the same order, so the samples are the same bit for bit. Where
+// AVX2 is there, its build (no fused multiply-add) is picked at run time.
 template <int N, bool kLeadFeedback>
-__attribute__((target_clones("avx2", "default"))) void RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in,
-                                Lane (&lanes)[N], OutputStage& outputStage)
+__attribute__((target_clones("avx2", "default"))) void
+RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in, Lane (&lanes)[N],
+                           OutputStage& outputStage)
 {
     constexpr int kLanes = 4;
     alignas(16) float leadOutput[kFrames], leadRouted[kFrames];
