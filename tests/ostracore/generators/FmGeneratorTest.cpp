@@ -382,7 +382,8 @@ std::vector<float> RenderInFrames(GeneratorUnit& g, int frame, int samples)
 // same samples bit for bit: stacks with and without feedback on operator 0,
 // vibrato, tremolo, both clip modes, the low-pass on (the two output
 // filters then share a vector) and off, modulators so loud that the phase
-// offsets pass 2^31 and 2^63 units, and a pitch above the sample rate.
+// offsets pass 2^31 and 2^63 units, a pitch above half the sample rate with
+// vibrato (its phase steps pass 2^31 units) and one above the sample rate.
 TEST(FmBlocks, FourSamplesSideBySideMatchOneAtATime)
 {
     struct BlockCase {
@@ -397,6 +398,7 @@ TEST(FmBlocks, FourSamplesSideBySideMatchOneAtATime)
         {{{2.0f, 1e9f}, {0.0f, 1.0f}}, 0.0f, 0.0f, 0.0f, 1.0f, 440.0f, 24000.0f},
         {{{2.0f, 4e18f}, {4.0f, 2e10f}, {0.0f, 1.0f}}, 0.0f, 0.3f, 0.0f, 0.0f, 1000.0f, 12000.0f},
         {{{2.0f, 0.5f}, {0.0f, 1.0f}}, 1.0f, 0.5f, 0.0f, 1.0f, 60000.0f, 8000.0f},
+        {{{2.0f, 0.5f}, {0.0f, 1.0f}}, 0.5f, 1.0f, 0.0f, 1.0f, 30000.0f, 24000.0f},
         {{{2.0f, 0.2f}, {0.0f, 1.0f}}, 2.0f, 0.0f, 0.0f, 2.0f, 440.0f, 500.0f},
     };
     for (const BlockCase& c : cases) {
