@@ -213,8 +213,10 @@ void RunLfo(int n, const LfoSettings& set, double& tremoloPhase, double& vibrato
     double tp = tremoloPhase, vp = vibratoPhase;
 #pragma GCC unroll 4
     for (int s = 0; s < n; ++s) {
-        tremolo[s] = tp < 0.5 ? 2.0 * tp : 2.0 - 2.0 * tp;
-        vibrato[s] = vp < 0.5 ? 4.0 * vp - 1.0 : 3.0 - 4.0 * vp;
+        // The smaller of the two slopes is the rising one below half a
+        // turn and the falling one above: the triangles without a choice.
+        tremolo[s] = std::min(2.0 * tp, 2.0 - 2.0 * tp);
+        vibrato[s] = std::min(4.0 * vp - 1.0, 3.0 - 4.0 * vp);
         tp += set.tremoloStep;
         if (tp >= 1.0)
             tp -= 1.0;

@@ -190,7 +190,10 @@ void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
     double phase = lfoPhase_;
     #pragma GCC unroll 4
     for (int s = 0; s < n; ++s) {
-        lfo.triangle[s] = phase < 0.5 ? 2.0 * phase : 2.0 - 2.0 * phase;
+        // The smaller of the two slopes is the rising one below half a
+        // turn and the falling one above, both computed exactly: the
+        // triangle without a choice to make.
+        lfo.triangle[s] = std::min(2.0 * phase, 2.0 - 2.0 * phase);
         phase += step;
         if (phase >= 1.0)
             phase -= 1.0;
