@@ -108,8 +108,8 @@ void FdsVoice::KeyOn()
 
 void FdsVoice::WriteRegisters()
 {
-    pitch_ = PitchRegister(frequency_);
-    volume_ = VolumeRegister(gain_, 32);
+    pitch_ = pitchRegister_.From(frequency_, [](float f) { return PitchRegister(f); });
+    volume_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 32); });
     modSpeed_ = autoModRatio_ > 0.0f ? SpeedRegister(static_cast<double>(frequency_) * autoModRatio_)
                                      : RegisterValue(modSpeedSetting_, 0, 4095);
 }

@@ -53,6 +53,7 @@ private:
     float lowPassFrequency_ = 2000.0f;
     float lowPassState_ = 0.0f;
     ParameterRegister<float> lowPassFactor_;
+    ParameterRegister<int> pitchRegister_, volumeRegister_;
 };
 
 } // namespace oc

@@ -64,8 +64,15 @@ void Namco163Voice::KeyOn()
 
 void Namco163Voice::WriteRegisters()
 {
-    frequencyRegister_ = FrequencyRegister(frequency_, channels_, waveSize_);
-    volume_ = VolumeRegister(gain_, 15);
+    // The register depends on the channel count and wave size as well as
+    // the pitch: converted again when any of them changes.
+    if (!(frequency_ == registerFrequency_) || channels_ != registerChannels_ || waveSize_ != registerWaveSize_) {
+        registerFrequency_ = frequency_;
+        registerChannels_ = channels_;
+        registerWaveSize_ = waveSize_;
+        frequencyRegister_ = FrequencyRegister(frequency_, channels_, waveSize_);
+    }
+    volume_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 15); });
 }
 
 void Namco163Voice::UpdateLevels()

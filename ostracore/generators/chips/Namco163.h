@@ -4,6 +4,7 @@
 // more channels mean slower updates and a quieter share of the output.
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "generators/chips/ChipVoice.h"
 
@@ -40,6 +41,11 @@ private:
     int pendingSize_ = 16;
     int channels_ = 1;
     int frequencyRegister_ = 0;
+    // The inputs frequencyRegister_ was converted from (unset at first, so
+    // the first render converts).
+    float registerFrequency_ = std::numeric_limits<float>::quiet_NaN();
+    int registerChannels_ = 0, registerWaveSize_ = 0;
+    ParameterRegister<int> volumeRegister_;
     int volume_ = 0;
     int levelsVolume_ = -1, levelsChannels_ = -1;
     std::array<float, 16> levels_{};
