@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "bench/support/BenchContext.h"
+#include "bench/support/ThreadCpuClock.h"
 #include "app/MainWindowFrame.h"
 #include "app/OstraStudio.h"
 #include "app/explorer/ProjectExplorer.h"
@@ -80,12 +80,7 @@ struct Scene {
 };
 
 // This thread's processor time, which a loaded machine does not inflate.
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+double ThreadCpuMs() { return ostra::bench::ThreadCpuSeconds() * 1e3; }
 
 double Share(double totalMs, const benchmark::State& state) { return totalMs / double(state.iterations()) / kFrameMs * 100.0; }
 

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ThreadCpuClock.h"
 #include "dsp/BandLimitFilter.h"
 #include "dsp/BandLimitedSteps.h"
 #include "dsp/DenseBandLimitedSteps.h"
@@ -33,13 +33,6 @@ constexpr int kBlock = 32;
 constexpr int kVoices = 32;
 
 std::map<std::string, double> summary;
-
-double ThreadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
 
 const std::vector<uint8_t>& SampleBytes()
 {
@@ -181,7 +174,7 @@ std::vector<std::unique_ptr<GeneratorUnit>> StartVoices(uint32_t type, std::vect
 double RenderSecond(std::vector<std::unique_ptr<GeneratorUnit>>& units)
 {
     float block[2 * kBlock], mix[2 * kBlock];
-    const double start = ThreadSeconds();
+    const double start = ostra::bench::ThreadCpuSeconds();
     for (int frame = 0; frame < static_cast<int>(kRate) / kBlock; ++frame) {
         std::fill(mix, mix + 2 * kBlock, 0.0f);
         for (auto& u : units) {
@@ -191,7 +184,7 @@ double RenderSecond(std::vector<std::unique_ptr<GeneratorUnit>>& units)
         }
         benchmark::DoNotOptimize(mix);
     }
-    return ThreadSeconds() - start;
+    return ostra::bench::ThreadCpuSeconds() - start;
 }
 
 void BM_ChipVoices(benchmark::State& state, uint32_t type, std::string name, int voicesPerUnit)
@@ -308,7 +301,7 @@ double StepDrawing(const FmChip& chip)
     std::vector<double> timer(kVoices, 0.0);
     float out[kBlock];
     return MicrosPerVoiceSecond(MedianOfFive([&] {
-        const double start = ThreadSeconds();
+        const double start = ostra::bench::ThreadCpuSeconds();
         for (int frame = 0; frame < static_cast<int>(kRate) / kBlock; ++frame) {
             for (int v = 0; v < kVoices; ++v) {
                 const double clocks = kBlock / samplesPerClock;
@@ -325,7 +318,7 @@ double StepDrawing(const FmChip& chip)
                 benchmark::DoNotOptimize(out);
             }
         }
-        return ThreadSeconds() - start;
+        return ostra::bench::ThreadCpuSeconds() - start;
     }));
 }
 
@@ -339,7 +332,7 @@ double OutputFilter()
     for (int i = 0; i < kBlock; ++i)
         mono[i] = 0.3f * std::sin(0.2f * i);
     return MicrosPerVoiceSecond(MedianOfFive([&] {
-        const double start = ThreadSeconds();
+        const double start = ostra::bench::ThreadCpuSeconds();
         for (int frame = 0; frame < static_cast<int>(kRate) / kBlock; ++frame) {
             for (auto& f : filters) {
                 BandLimitFilter filter = f;
@@ -352,7 +345,7 @@ double OutputFilter()
                 benchmark::DoNotOptimize(stereo);
             }
         }
-        return ThreadSeconds() - start;
+        return ostra::bench::ThreadCpuSeconds() - start;
     }));
 }
 

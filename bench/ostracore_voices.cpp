@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <sched.h>
-#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -23,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ThreadCpuClock.h"
 #include "ostracore.h"
 #include "system/EffectUnit.h"
 #include "system/Ids.h"
@@ -42,12 +42,7 @@ const uint32_t kEffectTypes[] = {id::TYPE_DELAY,  id::TYPE_CHORUS, id::TYPE_DATT
 
 std::map<std::string, double> summary;
 
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
+using ostra::bench::ThreadCpuSeconds;
 
 double WallSeconds()
 {
