@@ -251,6 +251,20 @@ bool SampleMapEditor::Viewport::BeginOrRestore(CaptureOperationState state)
     return true;
 }
 
+bool SampleMapEditor::Viewport::LockUnlessAborted(CaptureOperationState state, Project& project,
+                                                  UndoRedoManager& undo)
+{
+    project.LockPlayerWrite();
+    if (state != CaptureOperationState::Aborting)
+        return true;
+    if (undo.HasTransactionInProgress()) {
+        undo.RestoreTransaction();
+        undo.AbortTransaction();
+    }
+    project.UnlockPlayerWrite();
+    return false;
+}
+
 void SampleMapEditor::Viewport::MapSample(PointerEventArgs& e, CaptureOperationState state)
 {
     SampleMap* map = editor.EditedMap();
@@ -290,15 +304,8 @@ void SampleMapEditor::Viewport::MoveSamples(PointerEventArgs& e, CaptureOperatio
     UndoRedoManager* undo = editor.Undo();
     if (!map || !project || !undo)
         return;
-    project->LockPlayerWrite();
-    if (state == CaptureOperationState::Aborting) {
-        if (undo->HasTransactionInProgress()) {
-            undo->RestoreTransaction();
-            undo->AbortTransaction();
-        }
-        project->UnlockPlayerWrite();
+    if (!LockUnlessAborted(state, *project, *undo))
         return;
-    }
     if (state == CaptureOperationState::Starting && !editor.IsEntrySelected(captureNoteValue))
         editor.SetSelection({captureNoteValue});
     static std::vector<int32_t> selectionAtStart;
@@ -355,15 +362,8 @@ void SampleMapEditor::Viewport::MoveKeyRange(PointerEventArgs& e, CaptureOperati
     UndoRedoManager* undo = editor.Undo();
     if (!map || !project || !undo || editor.SelectedEntries().empty())
         return;
-    project->LockPlayerWrite();
-    if (state == CaptureOperationState::Aborting) {
-        if (undo->HasTransactionInProgress()) {
-            undo->RestoreTransaction();
-            undo->AbortTransaction();
-        }
-        project->UnlockPlayerWrite();
+    if (!LockUnlessAborted(state, *project, *undo))
         return;
-    }
     BeginOrRestore(state);
     const int32_t k = PixelYToNoteValue(e.Y() + Control::captureToGizmoVirtualPos.y, true);
     const int32_t key = editor.SelectedEntries().front();

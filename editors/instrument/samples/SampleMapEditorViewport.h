@@ -78,6 +78,9 @@ private:
     void HandleContextMenu(int32_t key);
     // Restores the open step, or begins one on the map.
     bool BeginOrRestore(CaptureOperationState state);
+    // Takes the player write lock for a moving drag; an aborted drag puts the
+    // map back as it was, drops its step and leaves unlocked.
+    bool LockUnlessAborted(CaptureOperationState state, Project& project, UndoRedoManager& undo);
 
     void RenderBackground(CommandList& c);
     void RenderSelectionRect(CommandList& c);
