@@ -228,49 +228,48 @@ void SampleMapEditor::UpdateSelection(Point pointer, Point start, int32_t startK
 
 // Mapping commands.
 
-void SampleMapEditor::MapSingleSample(int32_t key)
+bool SampleMapEditor::ChangeMapInOneStep(const std::function<void()>& change)
 {
     Project* project = MapProject();
     UndoRedoManager* undo = Undo();
     if (!sampleMap || !project || !undo)
-        return;
+        return false;
     undo->BeginTransaction(TransactionScope::SampleMap, sampleMap->Id());
     project->LockPlayerWrite();
-    sampleMap->MapSample(sampleMap->CreateEntry(key, selectedSample));
+    change();
     UnlockStamping(*project);
     undo->EndTransaction(false);
+    return true;
+}
+
+void SampleMapEditor::MapSingleSample(int32_t key)
+{
+    if (!ChangeMapInOneStep([this, key] { sampleMap->MapSample(sampleMap->CreateEntry(key, selectedSample)); }))
+        return;
     SetSelection({key});
     MarkDirty();
 }
 
 void SampleMapEditor::UnmapSingleSample(int32_t key)
 {
-    Project* project = MapProject();
-    UndoRedoManager* undo = Undo();
-    if (!sampleMap || !project || !undo)
-        return;
-    undo->BeginTransaction(TransactionScope::SampleMap, sampleMap->Id());
-    project->LockPlayerWrite();
-    sampleMap->UnmapSample(key);
-    std::erase(selectedEntries, key);
-    UnlockStamping(*project);
-    undo->EndTransaction(false);
-    MarkDirty();
+    const bool changed = ChangeMapInOneStep([this, key] {
+        sampleMap->UnmapSample(key);
+        std::erase(selectedEntries, key);
+    });
+    if (changed)
+        MarkDirty();
 }
 
 void SampleMapEditor::UnmapSelectedEntries()
 {
-    Project* project = MapProject();
-    UndoRedoManager* undo = Undo();
-    if (selectedEntries.empty() || !sampleMap || !project || !undo)
+    if (selectedEntries.empty())
         return;
-    undo->BeginTransaction(TransactionScope::SampleMap, sampleMap->Id());
-    project->LockPlayerWrite();
-    for (int32_t key : selectedEntries)
-        sampleMap->UnmapSample(key);
-    UnlockStamping(*project);
-    undo->EndTransaction(false);
-    ClearSelection();
+    const bool changed = ChangeMapInOneStep([this] {
+        for (int32_t key : selectedEntries)
+            sampleMap->UnmapSample(key);
+    });
+    if (changed)
+        ClearSelection();
 }
 
 // Zoom and scroll.

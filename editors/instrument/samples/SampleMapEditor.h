@@ -4,6 +4,7 @@
 // the row of its root key with its key range as a band; a click maps the
 // chosen sample, a drag moves entries, edge handles shape a key range.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -118,6 +119,9 @@ private:
     void CreateToolPanelEntryControls(LinearLayout& layout);
     void BindTransactionEventHandlers(ParameterControlBase& control, bool lock);
     void ApplyToOtherSelectedEntries(ParameterControlBase& control, int32_t paramId);
+    // Runs a mapping change as one sample-map step under the player write lock,
+    // stamping the map; false, and nothing run, without a map, project or manager.
+    bool ChangeMapInOneStep(const std::function<void()>& change);
     void UpdateDummyEntry();
     void UpdateCompatibleSampleList();
     void Unsubscribe();
