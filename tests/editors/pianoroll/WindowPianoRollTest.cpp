@@ -4,8 +4,6 @@
 // vertical keyboard held down is drawn darker. Screenshots stay in the build
 // tree for a look.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <optional>
@@ -14,15 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/media/WaveFile.h"
 #include "startup/ProjectWindowTest.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
 #include "tests/engine/RenderMeasures.h"
-
-extern char** environ;
+#include "tests/support/RenderProbeRun.h"
 
 namespace ostra::testing {
 namespace {
@@ -47,23 +42,6 @@ std::optional<GridPlacement> LastPlacement(const std::string& output, const std:
 std::optional<GridPlacement> LastGridPlacement(const std::string& output)
 {
     return LastPlacement(output, "PianoRoll: grid");
-}
-
-// The render probe by argument vector (no shell): its exit code.
-int RenderThroughProbe(const fs::path& project, const fs::path& wav)
-{
-    const std::string probe = std::string(OSTRA_BINARY_DIR) + "/tests/engine/tools/render_probe";
-    std::vector<std::string> args{probe, project.string(), wav.string()};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, probe.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int Brightness(const Screenshot& shot, int x, int y) { return shot.Brightness(x, y); }
@@ -97,7 +75,7 @@ protected:
     std::vector<float> RenderSaved()
     {
         const fs::path wav = data / "render.wav";
-        EXPECT_EQ(RenderThroughProbe(song, wav), 0);
+        EXPECT_EQ(RunRenderProbe(song.string(), wav.string()), 0);
         int rate = 0;
         std::vector<float> left, right;
         EXPECT_TRUE(WaveFile::Load(wav.string(), rate, left, right));

@@ -5,8 +5,6 @@
 // on the ticks they are due. OSTRA_REGENERATE_GOLDEN=1 rewrites the
 // project files from the builders below.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -39,8 +37,7 @@
 #include "platform/media/WaveFile.h"
 #include "support/GeneratorKindsEnvironment.h"
 #include "tests/engine/RenderMeasures.h"
-
-extern char** environ;
+#include "tests/support/RenderProbeRun.h"
 
 namespace ostra {
 namespace {
@@ -119,27 +116,10 @@ void WriteSamplePitch(const std::string& path)
     ASSERT_TRUE(ProjectFile::Save(built.project, path));
 }
 
-// Runs the probe by argument vector (no shell); its exit code.
-int RunProbe(const std::string& project, const std::string& wav)
-{
-    const std::string probe = std::string(OSTRA_BINARY_DIR) + "/tests/engine/tools/render_probe";
-    std::vector<std::string> args{probe, project, wav};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, probe.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::vector<float> ProbeRender(const std::string& fixture)
 {
     const std::string wav = ::testing::TempDir() + fixture + ".wav";
-    EXPECT_EQ(RunProbe(Fixture(fixture), wav), 0);
+    EXPECT_EQ(ostra::testing::RunRenderProbe(Fixture(fixture), wav), 0);
     int rate = 0;
     std::vector<float> left, right;
     EXPECT_TRUE(WaveFile::Load(wav, rate, left, right));
@@ -182,7 +162,9 @@ TEST(MeasuredRender, ASamplerPlaysItsSampleAnOctaveUpAtTwiceThePitch)
 
 TEST(MeasuredRender, TheProbeFailsForAFileThatIsNoProject)
 {
-    EXPECT_EQ(RunProbe(std::string(OSTRA_SOURCE_DIR) + "/CMakeLists.txt", ::testing::TempDir() + "none.wav"), 1);
+    EXPECT_EQ(ostra::testing::RunRenderProbe(std::string(OSTRA_SOURCE_DIR) + "/CMakeLists.txt",
+                                             ::testing::TempDir() + "none.wav"),
+              1);
 }
 
 std::vector<float> RenderSong(Song& song)
