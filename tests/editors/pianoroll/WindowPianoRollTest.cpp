@@ -71,6 +71,17 @@ protected:
         // Apart enough not to make a double click.
         std::this_thread::sleep_for(700ms);
     }
+    // The window while the left button is held down at the point, saved
+    // under the name for a look; the button is let go again afterwards.
+    Screenshot CaptureHeldAt(int x, int y, const std::string& png)
+    {
+        studio.XDoTool("mousemove" + studio.OnWindow() + std::to_string(x) + " " + std::to_string(y) +
+                       " mousedown 1");
+        Screenshot held = CaptureWindow(studio.Window());
+        EXPECT_TRUE(held.SavePng(fs::path(OSTRA_BINARY_DIR) / png));
+        studio.XDoTool("mouseup 1");
+        return held;
+    }
     // The saved song rendered from outside the program, left channel.
     std::vector<float> RenderSaved()
     {
@@ -128,12 +139,8 @@ TEST_F(WindowPianoRollTest, TwoDrawnNotesAreSavedAtTheirPitchesAndUndoRemovesThe
 
     // A key of the vertical keyboard held down is drawn darker.
     const int keyX = grid->x - 10, keyY = mid;
-    studio.XDoTool("mousemove" + studio.OnWindow() + std::to_string(keyX) + " " +
-                       std::to_string(keyY) + " mousedown 1");
-    Screenshot held = CaptureWindow(studio.Window());
-    EXPECT_TRUE(held.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-key-held.png"));
+    Screenshot held = CaptureHeldAt(keyX, keyY, "window-pianoroll-key-held.png");
     EXPECT_LT(Brightness(held, keyX, keyY), Brightness(undone, keyX, keyY));
-    studio.XDoTool("mouseup 1");
 
     // The main window's strip (Ctrl+P): a white key held near its bottom edge.
     studio.Keys("ctrl+p");
@@ -143,12 +150,8 @@ TEST_F(WindowPianoRollTest, TwoDrawnNotesAreSavedAtTheirPitchesAndUndoRemovesThe
     ASSERT_TRUE(strip.has_value()) << output;
     const int stripX = strip->x + strip->width / 2 + 5, stripY = strip->y + strip->height - 8;
     Screenshot shown = CaptureWindow(studio.Window());
-    studio.XDoTool("mousemove" + studio.OnWindow() + std::to_string(stripX) + " " +
-                       std::to_string(stripY) + " mousedown 1");
-    Screenshot stripHeld = CaptureWindow(studio.Window());
-    EXPECT_TRUE(stripHeld.SavePng(fs::path(OSTRA_BINARY_DIR) / "window-pianoroll-strip-held.png"));
+    Screenshot stripHeld = CaptureHeldAt(stripX, stripY, "window-pianoroll-strip-held.png");
     EXPECT_LT(Brightness(stripHeld, stripX, stripY), Brightness(shown, stripX, stripY));
-    studio.XDoTool("mouseup 1");
     // Saved again, so closing asks nothing.
     studio.Keys("ctrl+s");
     studio.Close();
