@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/capture/CaptureOperation.h"
+#include "editors/instrument/envelopes/FrameDragCapture.h"
 #include "editors/instrument/envelopes/SequenceEnvelopeEditor.h"
 #include "platform/localization/LocalizedString.h"
 #include "platform/localization/LocalizedTexts.h"
@@ -97,13 +98,7 @@ private:
     std::unique_ptr<CaptureOperation> moveLoopRelease;
 
     // One drag runs at a time, whichever viewport runs it.
-    static inline int captureFrame = 0;
-    static inline float captureValue = 0.0f;
-    static inline float captureFrameValue = 0.0f;
-    static inline int captureLastFrame = 0;
-    static inline float captureLastValue = 0.0f;
-    static inline Point captureGizmoOffset;
-    static inline Point mobileZoomLastCenter;
+    static inline FrameDragCapture capture;
 };
 
 } // namespace ostra

@@ -31,13 +31,9 @@ void V::OnCaptureOperationStarting(Point p, CaptureOperation* op)
         return;
     const Point fixed = FixTimelinePos(p);
     bool snapped = false;
-    captureFrame = FrameAtPixelX(fixed.x);
-    captureValue = SnapY(Editor().PixelYToEnvelope(fixed.y, true), snapped);
-    captureFrameValue = envelope->Values()[size_t(captureFrame)];
-    captureLastFrame = captureFrame;
-    captureLastValue = captureValue;
-    if (CaptureGizmo* gizmo = op ? op->Gizmo() : nullptr)
-        captureGizmoOffset = Point(gizmo->DisplayPosition.x - p.x, gizmo->DisplayPosition.y - p.y);
+    const int frame = FrameAtPixelX(fixed.x);
+    const float value = SnapY(Editor().PixelYToEnvelope(fixed.y, true), snapped);
+    capture.Begin(frame, value, envelope->Values()[size_t(frame)], op, p);
 }
 
 void V::SetFrameValue(int frame, float value) { SeqEnv()->Values()[size_t(frame)] = value; }
@@ -57,7 +53,7 @@ void V::DrawValues(PointerEventArgs& e, CaptureOperationState state)
     const int frame = FrameAtPixelX(e.X());
     const float value = SnapY(Editor().PixelYToEnvelope(e.Y(), true), snapped);
     Editor().ConditionalBeginEnvelopeTransaction(state, false);
-    const int last = captureLastFrame;
+    const int last = capture.lastFrame;
     if (frame == last) {
         SetFrameValue(frame, value);
     } else {
@@ -65,14 +61,14 @@ void V::DrawValues(PointerEventArgs& e, CaptureOperationState state)
         const int step = frame > last ? 1 : -1;
         for (int i = 0; i <= n; i++) {
             const float t = float(i) / float(n);
-            SetFrameValue(last + step * i, SnapY(captureLastValue * (1.0f - t) + value * t, snapped));
+            SetFrameValue(last + step * i, SnapY(capture.lastValue * (1.0f - t) + value * t, snapped));
         }
     }
     envelope->MarkCustomPreset();
     Editor().ConditionalEndEnvelopeTransaction(state);
     MarkDirty();
-    captureLastFrame = frame;
-    captureLastValue = value;
+    capture.lastFrame = frame;
+    capture.lastValue = value;
 }
 
 // Recomputed from the values at the press on every move, so one drag is one
@@ -83,8 +79,8 @@ void V::ChangeValue(PointerEventArgs& e, CaptureOperationState state)
     if (!envelope || state == CaptureOperationState::Aborting)
         return;
     const float min = seqEditor.MinValue(), max = seqEditor.MaxValue();
-    const float delta = Editor().PixelYToEnvelope(e.Y(), true) - captureValue;
-    const float factor = SequenceValueScalingMode::RelativeFactor(captureFrameValue, delta, min, max);
+    const float delta = Editor().PixelYToEnvelope(e.Y(), true) - capture.value;
+    const float factor = SequenceValueScalingMode::RelativeFactor(capture.frameValue, delta, min, max);
     Editor().ConditionalBeginEnvelopeTransaction(state, true);
     bool snapped = false;
     const int length = envelope->Length();
@@ -96,7 +92,7 @@ void V::ChangeValue(PointerEventArgs& e, CaptureOperationState state)
         SetFrameValue(i, SnapY(changed, snapped));
     }
     if (CaptureGizmo* gizmo = changeValue.Gizmo(); gizmo && IsCaptureOperationActive(&changeValue))
-        gizmo->DisplayPosition.y = e.Y() + captureGizmoOffset.y;
+        gizmo->DisplayPosition.y = e.Y() + capture.gizmoOffset.y;
     envelope->MarkCustomPreset();
     Editor().ConditionalEndEnvelopeTransaction(state);
     MarkDirty();
@@ -110,7 +106,7 @@ void V::Select(PointerEventArgs& e, CaptureOperationState state, const CaptureOp
     }
     if (!SeqEnv() || state == CaptureOperationState::Aborting)
         return;
-    seqEditor.UpdateSelection(FixTimelinePos(e.Position()).x, captureFrame);
+    seqEditor.UpdateSelection(FixTimelinePos(e.Position()).x, capture.frame);
     if (state == CaptureOperationState::Ending) {
         seqEditor.CenterMobileValueGizmo();
         seqEditor.ClearSelectionRect();
@@ -149,7 +145,7 @@ void V::MoveLoopRelease(PointerEventArgs& e, CaptureOperationState state)
 void V::MobileZoom(PointerEventArgs& e, CaptureOperationState state)
 {
     if (state == CaptureOperationState::Starting) {
-        mobileZoomLastCenter = e.Position();
+        capture.mobileZoomLastCenter = e.Position();
         return;
     }
     if (state != CaptureOperationState::Updating)
@@ -157,9 +153,9 @@ void V::MobileZoom(PointerEventArgs& e, CaptureOperationState state)
     EnvelopeEditor& editor = Editor();
     editor.ZoomXAtLocation(e.X(), e.TouchScaleX() > 0.0f ? e.TouchScaleX() : 1.0f);
     editor.ZoomYAtLocation(e.Y(), e.TouchScaleY() > 0.0f ? e.TouchScaleY() : 1.0f);
-    editor.SetScrollX(editor.ScrollX() - (e.X() - mobileZoomLastCenter.x));
-    editor.SetScrollY(editor.ScrollY() - (e.Y() - mobileZoomLastCenter.y));
-    mobileZoomLastCenter = e.Position();
+    editor.SetScrollX(editor.ScrollX() - (e.X() - capture.mobileZoomLastCenter.x));
+    editor.SetScrollY(editor.ScrollY() - (e.Y() - capture.mobileZoomLastCenter.y));
+    capture.mobileZoomLastCenter = e.Position();
 }
 
 void V::OnTouchClick(PointerEventArgs& e)

@@ -10,6 +10,7 @@
 
 #include "controls/ClippedControl.h"
 #include "controls/capture/CaptureOperation.h"
+#include "editors/instrument/envelopes/FrameDragCapture.h"
 #include "editors/frame/SamplePcmDataCache.h"
 #include "editors/instrument/wavetables/WaveTableEditor.h"
 #include "render/TextureAtlasRef.h"
@@ -126,13 +127,7 @@ private:
     std::unique_ptr<CaptureOperation> moveLoopRelease;
 
     // One drag runs at a time, whichever table editor runs it.
-    static inline int32_t captureFrame = 0;
-    static inline float captureValue = 0.0f;
-    static inline float captureFrameValue = 0.0f;
-    static inline int32_t captureLastFrame = 0;
-    static inline float captureLastValue = 0.0f;
-    static inline Point captureGizmoOffset;
-    static inline Point mobileZoomLastCenter;
+    static inline FrameDragCapture capture;
 };
 
 } // namespace ostra

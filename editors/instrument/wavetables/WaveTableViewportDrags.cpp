@@ -23,13 +23,8 @@ void V::OnCaptureOperationStarting(Point p, CaptureOperation* op)
     if (!table)
         return;
     const Point fixed = FixTimelinePos(p);
-    captureFrame = FrameAtPixelX(fixed.x);
-    captureValue = PixelYToWaveTableValue(fixed.y, false);
-    captureFrameValue = float(table->Span()[size_t(captureFrame)]);
-    captureLastFrame = captureFrame;
-    captureLastValue = captureValue;
-    if (CaptureGizmo* gizmo = op ? op->Gizmo() : nullptr)
-        captureGizmoOffset = Point(gizmo->DisplayPosition.x - p.x, gizmo->DisplayPosition.y - p.y);
+    const int32_t frame = FrameAtPixelX(fixed.x);
+    capture.Begin(frame, PixelYToWaveTableValue(fixed.y, false), float(table->Span()[size_t(frame)]), op, p);
 }
 
 void V::ConditionalBeginWaveTableTransaction(CaptureOperationState state, bool restore)
@@ -65,7 +60,7 @@ void V::DrawValues(PointerEventArgs& e, CaptureOperationState state)
     const float value = PixelYToWaveTableValue(e.Y(), true);
     ConditionalBeginWaveTableTransaction(state, false);
     const std::span<int16_t> data = table->Span();
-    const int32_t last = captureLastFrame;
+    const int32_t last = capture.lastFrame;
     if (frame == last) {
         data[size_t(frame)] = int16_t(value);
     } else {
@@ -73,7 +68,7 @@ void V::DrawValues(PointerEventArgs& e, CaptureOperationState state)
         const int32_t step = frame > last ? 1 : -1;
         for (int32_t i = 0; i <= n; i++) {
             const float t = float(i) / float(n);
-            data[size_t(last + step * i)] = int16_t(std::trunc(captureLastValue + (value - captureLastValue) * t));
+            data[size_t(last + step * i)] = int16_t(std::trunc(capture.lastValue + (value - capture.lastValue) * t));
         }
     }
     table->MarkCustomPreset();
@@ -81,8 +76,8 @@ void V::DrawValues(PointerEventArgs& e, CaptureOperationState state)
     table->MarkNotResampled();
     ConditionalEndWaveTableTransaction(state);
     MarkDirty();
-    captureLastFrame = frame;
-    captureLastValue = value;
+    capture.lastFrame = frame;
+    capture.lastValue = value;
 }
 
 // Recomputed from the values at the press on every move, so one drag is one
@@ -93,8 +88,8 @@ void V::ChangeValue(PointerEventArgs& e, CaptureOperationState state)
     if (!table || state == CaptureOperationState::Aborting)
         return;
     const float max = float(editor.MaxValue());
-    const float delta = PixelYToWaveTableValue(e.Y(), true) - captureValue;
-    const float factor = SequenceValueScalingMode::RelativeFactor(captureFrameValue, delta, 0.0f, max);
+    const float delta = PixelYToWaveTableValue(e.Y(), true) - capture.value;
+    const float factor = SequenceValueScalingMode::RelativeFactor(capture.frameValue, delta, 0.0f, max);
     const int32_t mode = editor.SetEditor().ScaleMode();
     ConditionalBeginWaveTableTransaction(state, true);
     const std::span<int16_t> data = table->Span();
@@ -104,7 +99,7 @@ void V::ChangeValue(PointerEventArgs& e, CaptureOperationState state)
             data[size_t(i)] = int16_t(
                 std::trunc(SequenceValueScalingMode::Apply(mode, float(data[size_t(i)]), delta, factor, 0.0f, max)));
     if (CaptureGizmo* gizmo = changeValue.Gizmo(); gizmo && IsCaptureOperationActive(&changeValue))
-        gizmo->DisplayPosition.y = e.Y() + captureGizmoOffset.y;
+        gizmo->DisplayPosition.y = e.Y() + capture.gizmoOffset.y;
     table->MarkCustomPreset();
     ConditionalEndWaveTableTransaction(state);
     MarkDirty();
@@ -118,7 +113,7 @@ void V::Select(PointerEventArgs& e, CaptureOperationState state, const CaptureOp
     }
     if (!editor.Table() || state == CaptureOperationState::Aborting)
         return;
-    editor.UpdateSelection(FixTimelinePos(e.Position()).x, captureFrame);
+    editor.UpdateSelection(FixTimelinePos(e.Position()).x, capture.frame);
     if (state == CaptureOperationState::Ending) {
         editor.CenterMobileValueGizmo();
         editor.ClearSelectionRect();
@@ -157,16 +152,16 @@ void V::MoveLoopRelease(PointerEventArgs& e, CaptureOperationState state)
 void V::MobileZoom(PointerEventArgs& e, CaptureOperationState state)
 {
     if (state == CaptureOperationState::Starting) {
-        mobileZoomLastCenter = e.Position();
+        capture.mobileZoomLastCenter = e.Position();
         return;
     }
     if (state != CaptureOperationState::Updating)
         return;
     editor.ZoomXAtLocation(e.X(), e.TouchScaleX() > 0.0f ? e.TouchScaleX() : 1.0f);
-    editor.SetScrollX(editor.ScrollX() + (mobileZoomLastCenter.x - e.X()));
+    editor.SetScrollX(editor.ScrollX() + (capture.mobileZoomLastCenter.x - e.X()));
     editor.ZoomYAtLocation(e.Y(), e.TouchScaleY() > 0.0f ? e.TouchScaleY() : 1.0f);
-    editor.SetScrollY(editor.ScrollY() + (mobileZoomLastCenter.y - e.Y()));
-    mobileZoomLastCenter = e.Position();
+    editor.SetScrollY(editor.ScrollY() + (capture.mobileZoomLastCenter.y - e.Y()));
+    capture.mobileZoomLastCenter = e.Position();
 }
 
 } // namespace ostra

@@ -1,0 +1,31 @@
+#pragma once
+// What a drag over a row of frame bars remembers from the press: the frame
+// and value under it, the bar's own value then, the last pointer sample of a
+// stroke and where the gizmo sat from the pointer.
+#include "controls/capture/CaptureOperation.h"
+#include "render/types/Point.h"
+
+namespace ostra {
+
+struct FrameDragCapture {
+    int frame = 0;
+    float value = 0.0f;
+    float frameValue = 0.0f;
+    int lastFrame = 0;
+    float lastValue = 0.0f;
+    Point gizmoOffset;
+    Point mobileZoomLastCenter;
+
+    void Begin(int pressedFrame, float pressedValue, float valueOfFrame, const CaptureOperation* op, Point p)
+    {
+        frame = pressedFrame;
+        value = pressedValue;
+        frameValue = valueOfFrame;
+        lastFrame = frame;
+        lastValue = value;
+        if (const CaptureGizmo* gizmo = op ? op->Gizmo() : nullptr)
+            gizmoOffset = Point(gizmo->DisplayPosition.x - p.x, gizmo->DisplayPosition.y - p.y);
+    }
+};
+
+} // namespace ostra
