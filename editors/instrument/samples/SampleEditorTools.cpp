@@ -10,6 +10,7 @@
 #include "controls/parameters/ParameterCheckBox.h"
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "editors/frame/ActionlessParameterServices.h"
+#include "editors/instrument/ToolPanelTransactions.h"
 #include "editors/instrument/samples/SampleEditor.h"
 #include "editors/instrument/samples/SampleEditorViewport.h"
 #include "engine/players/SamplePlayer.h"
@@ -28,14 +29,6 @@ namespace {
 constexpr HashName ToolSampleParameters[] = {SampleParameters::TargetFormat, SampleParameters::VolumeAdjust,
                                              SampleParameters::FineTuning,   SampleParameters::Normalize,
                                              SampleParameters::Trim,         SampleParameters::LoopPoint};
-
-template <typename C>
-C* AddRow(LinearLayout& layout, std::unique_ptr<C> control)
-{
-    control->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(control->Dpi()));
-    control->SetAnchor(AnchorTopAndSides);
-    return layout.AddOwnedControl(std::move(control));
-}
 
 std::unique_ptr<ParameterControlBuilder> MakeBuilder(const ControlContext& ctx, IParameterProvider* provider)
 {
@@ -80,13 +73,13 @@ void SampleEditor::BuildSampleControls(LinearLayout& layout)
             if (!control)
                 continue;
             BindTransactionEventHandlers(*control, false);
-            AddRow(layout, std::move(control));
+            AddToolRow(layout, std::move(control));
         }
     }
     auto check = std::make_unique<ParameterCheckBox>(Context(), ShowLoopStitchLabel.Value(), false);
     check->GetChecked = [this](ParameterCheckBox*) { return viewport[0]->ShowLoopStitch(); };
     check->CheckedChanged = [this](ParameterCheckBox*, bool on) { SetShowLoopStitch(on); };
-    AddRow(layout, std::move(check));
+    AddToolRow(layout, std::move(check));
 }
 
 void SampleEditor::BuildDataControls(LinearLayout& layout, bool source)
@@ -104,7 +97,7 @@ void SampleEditor::BuildDataControls(LinearLayout& layout, bool source)
         if (!control)
             continue;
         BindTransactionEventHandlers(*control, true);
-        AddRow(layout, std::move(control));
+        AddToolRow(layout, std::move(control));
     }
     auto preview = std::make_unique<ParameterButton>(Context(), PreviewLabel.Value());
     preview->GetValueString = [](ParameterButton*) { return std::string(); };
@@ -112,7 +105,7 @@ void SampleEditor::BuildDataControls(LinearLayout& layout, bool source)
         if (OstraStudio* app = OstraStudio::StaticInstance; app && app->SamplePlayer() && sample)
             app->SamplePlayer()->PlaySample(sample, source);
     });
-    AddRow(layout, std::move(preview));
+    AddToolRow(layout, std::move(preview));
 }
 
 void SampleEditor::RefreshSourceTargetTools()

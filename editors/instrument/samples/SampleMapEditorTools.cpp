@@ -11,6 +11,7 @@
 #include "controls/parameters/ParameterList.h"
 #include "controls/parameters/ParameterSlider.h"
 #include "editors/frame/ActionlessParameterServices.h"
+#include "editors/instrument/ToolPanelTransactions.h"
 #include "editors/instrument/samples/SampleMapEditor.h"
 #include "editors/instrument/samples/SampleMapEditorViewport.h"
 #include "model/parameters/IParameterProvider.h"
@@ -25,18 +26,6 @@
 #include "render/Theme.h"
 
 namespace ostra {
-
-namespace {
-
-template <typename C>
-C* AddRow(LinearLayout& layout, std::unique_ptr<C> control)
-{
-    control->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(control->Dpi()));
-    control->SetAnchor(AnchorTopAndSides);
-    return layout.AddOwnedControl(std::move(control));
-}
-
-} // namespace
 
 void SampleMapEditor::BuildToolPanel()
 {
@@ -115,7 +104,7 @@ void SampleMapEditor::CreateToolPanelSampleControls(LinearLayout& layout)
             selectedSample = compatibleSamples[size_t(index)];
     };
     // Choosing the sample to map changes no model object, so it records no step.
-    AddRow(layout, std::move(list));
+    AddToolRow(layout, std::move(list));
 }
 
 void SampleMapEditor::CreateToolPanelEntryControls(LinearLayout& layout)
@@ -134,7 +123,7 @@ void SampleMapEditor::CreateToolPanelEntryControls(LinearLayout& layout)
         if (!selectedEntries.empty())
             ApplyToOtherSelectedEntries(*control, param->Id());
         BindTransactionEventHandlers(*control, true);
-        AddRow(layout, std::move(control));
+        AddToolRow(layout, std::move(control));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/parameters/ParameterList.h"
 #include "editors/frame/ActionlessParameterServices.h"
+#include "editors/instrument/ToolPanelTransactions.h"
 #include "editors/instrument/envelopes/SequenceValueScalingMode.h"
 #include "editors/instrument/wavetables/WaveTableEditor.h"
 #include "editors/instrument/wavetables/WaveTableSetEditor.h"
@@ -38,15 +39,6 @@ Project* ProjectOf(const WaveTableSet* set)
 }
 
 UndoRedoManager* Undo() { return OstraStudio::StaticInstance ? OstraStudio::StaticInstance->UndoRedoManager() : nullptr; }
-
-template <typename C>
-C* AddRow(LinearLayout& layout, std::unique_ptr<C> control)
-{
-    control->Resize(layout.Width(), ParameterControlBase::GetDefaultHeight(control->Dpi()));
-    control->SetAnchor(AnchorTopAndSides);
-    return layout.AddOwnedControl(std::move(control));
-}
-
 } // namespace
 
 void WaveTableSetEditor::BuildToolPanel()
@@ -109,7 +101,7 @@ void WaveTableSetEditor::CreateControlsForArrayIndex(LinearLayout& layout, int32
         BindSetTransactions(*control);
         if (arrayIndex >= 0 && param->Id() == int32_t(P::WaveCount[size_t(arrayIndex)]))
             control->PostValueChange.push_back([this, arrayIndex](Control*) { WaveCountChanged(arrayIndex); });
-        AddRow(layout, std::move(control));
+        AddToolRow(layout, std::move(control));
     }
 }
 
@@ -153,7 +145,7 @@ void WaveTableSetEditor::CreatePaintControls(LinearLayout& layout)
     };
     list->GetValue = [this](ParameterList*) { return scaleMode; };
     list->ValueChanged = [this](ParameterList*, int index) { scaleMode = index; };
-    AddRow(layout, std::move(list));
+    AddToolRow(layout, std::move(list));
 }
 
 void WaveTableSetEditor::ResizeToolPanel()
