@@ -14,6 +14,7 @@
 #include "app/root/OstraContainer.h"
 #include "bench/support/BenchContext.h"
 #include "bench/support/BenchWindow.h"
+#include "bench/support/LeftDrag.h"
 #include "bench/support/PianoRollBench.h"
 #include "bench/support/TimeShare.h"
 #include "controls/window/WindowInput.h"
@@ -164,17 +165,11 @@ void BM_CreationUpdateIn250NotePattern(benchmark::State& state)
     PianoRoll::Viewport& grid = e.Grid();
     // On empty rows above the notes.
     const Point press(int(grid.TickToPixelX(96, true)) + 1, int(grid.NoteValueToPixelY(90, true, true)));
-    e.window.lastCursorPos = grid.ControlToWindow(press);
-    PointerEventArgs down(PointerEventArgs::ButtonLeft, press, false);
-    grid.StartCaptureOperation(down, &grid.CreateNoteOperation());
+    ostra::bench::StartLeftDrag(e.window, grid, press, grid.CreateNoteOperation());
     int step = 0;
     const TimeShare share(state, "frame_%", kFrameSeconds);
-    for (auto _ : state) {
-        const Point p = press + Point(step++ % 2 ? 48 : 96, 0);
-        e.window.lastCursorPos = grid.ControlToWindow(p);
-        PointerEventArgs move(PointerEventArgs::ButtonLeft, p, false);
-        grid.UpdateCaptureOperation(move, 0.0f);
-    }
+    for (auto _ : state)
+        ostra::bench::LeftDragTo(e.window, grid, press + Point(step++ % 2 ? 48 : 96, 0));
     state.counters["notes"] = double(pattern->Notes().size());
 }
 BENCHMARK(BM_CreationUpdateIn250NotePattern)->Unit(benchmark::kMicrosecond);

@@ -17,6 +17,7 @@
 #include "app/root/OstraContainer.h"
 #include "bench/support/BenchContext.h"
 #include "bench/support/BenchWindow.h"
+#include "bench/support/LeftDrag.h"
 #include "bench/support/PianoRollBench.h"
 #include "bench/support/TimeShare.h"
 #include "editors/pianoroll/PianoRoll.h"
@@ -102,18 +103,8 @@ struct Arrangement {
     {
         return Point(int(Grid().TickToPixelX(tick, true)) + 1, int(Grid().NoteValueToPixelY(value, true, true)));
     }
-    void StartMove(Point p)
-    {
-        window.lastCursorPos = Grid().ControlToWindow(p);
-        PointerEventArgs e(PointerEventArgs::ButtonLeft, p, false);
-        Grid().StartCaptureOperation(e, &Grid().MoveNoteOperation());
-    }
-    void PointerTo(Point p)
-    {
-        window.lastCursorPos = Grid().ControlToWindow(p);
-        PointerEventArgs e(PointerEventArgs::ButtonLeft, p, false);
-        Grid().UpdateCaptureOperation(e, 0.0f);
-    }
+    void StartMove(Point p) { ostra::bench::StartLeftDrag(window, Grid(), p, Grid().MoveNoteOperation()); }
+    void PointerTo(Point p) { ostra::bench::LeftDragTo(window, Grid(), p); }
 };
 
 // Alternates the pointer between two places `shift` pixels apart, so that
@@ -183,18 +174,12 @@ void BM_LanePaintStepAcross1000Notes(benchmark::State& state)
     PianoRoll::ParamEditor& lane = ShowLane(a);
     const int right = int(a.Grid().TickToPixelX(8 * 384 - 1, true));
     const Point low(1, lane.Height() - 20), high(right, 20);
-    a.window.lastCursorPos = lane.ControlToWindow(low);
-    PointerEventArgs down(PointerEventArgs::ButtonLeft, low, false);
-    lane.StartCaptureOperation(down, &lane.PaintValuesOperation());
+    ostra::bench::StartLeftDrag(a.window, lane, low, lane.PaintValuesOperation());
     int step = 0;
     const TimeShare share(state, "frame_%", kFrameSeconds);
     // From one end of the notes to the other and back: each step spans all.
-    for (auto _ : state) {
-        const Point p = step++ % 2 ? low : high;
-        a.window.lastCursorPos = lane.ControlToWindow(p);
-        PointerEventArgs move(PointerEventArgs::ButtonLeft, p, false);
-        lane.UpdateCaptureOperation(move, 0.0f);
-    }
+    for (auto _ : state)
+        ostra::bench::LeftDragTo(a.window, lane, step++ % 2 ? low : high);
     state.counters["notes"] = kNotes;
 }
 BENCHMARK(BM_LanePaintStepAcross1000Notes)->Unit(benchmark::kMicrosecond);
