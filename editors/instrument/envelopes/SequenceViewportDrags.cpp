@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editors/instrument/envelopes/LoopReleaseDrag.h"
 #include "editors/instrument/envelopes/SequenceEnvelopeEditorCaptureGizmo.h"
 #include "model/envelopes/SequenceEnvelope.h"
 
@@ -123,20 +124,10 @@ void V::MoveLoopRelease(PointerEventArgs& e, CaptureOperationState state)
         return;
     const int boundary = BoundaryAtPixelX(FixTimelinePos(e.Position()).x);
     const bool hadBoth = envelope->HasLoopPoint() && envelope->HasReleasePoint();
-    int loop = int(envelope->Loop());
-    int release = int(envelope->Release());
-    if (CaptureLoopRelease() == 0)
-        loop = boundary;
-    else
-        release = boundary;
-    if (hadBoth) {
-        if (CaptureLoopRelease() == 1 && release < loop)
-            loop = release;
-        else if (CaptureLoopRelease() == 0 && loop > release)
-            release = loop;
-    }
+    const LoopAndRelease moved = DragLoopOrRelease(
+        CaptureLoopRelease(), boundary, {int(envelope->Loop()), int(envelope->Release())}, hadBoth);
     Editor().ConditionalBeginEnvelopeTransaction(state, false);
-    envelope->SetLoopAndRelease(loop, release);
+    envelope->SetLoopAndRelease(moved.loop, moved.release);
     Editor().ConditionalEndEnvelopeTransaction(state);
     MarkDirty();
     SetHoverLoopRelease(CaptureLoopRelease());

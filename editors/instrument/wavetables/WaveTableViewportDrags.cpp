@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editors/instrument/envelopes/LoopReleaseDrag.h"
 #include "editors/instrument/envelopes/SequenceValueScalingMode.h"
 #include "editors/instrument/wavetables/WaveTableSetEditor.h"
 #include "editors/instrument/wavetables/WaveTableViewport.h"
@@ -131,19 +132,10 @@ void V::MoveLoopRelease(PointerEventArgs& e, CaptureOperationState state)
     const int32_t f = std::clamp(SaturatingFrameAt(FixTimelinePos(e.Position()).x), 0, frames);
     const int32_t w = (f + table->WaveSize() / 2) / table->WaveSize();
     const bool hadBoth = table->HasLoopPoint() && table->HasReleasePoint();
-    int32_t loop = table->Loop(), release = table->Release();
-    if (captureLoopRelease == 0)
-        loop = w;
-    else
-        release = w;
-    if (hadBoth) {
-        if (captureLoopRelease == 0 && loop > release)
-            release = loop;
-        else if (captureLoopRelease == 1 && release < loop)
-            loop = release;
-    }
+    const LoopAndRelease moved =
+        DragLoopOrRelease(captureLoopRelease, w, {table->Loop(), table->Release()}, hadBoth);
     ConditionalBeginWaveTableTransaction(state, false);
-    table->SetLoopAndRelease(loop, release);
+    table->SetLoopAndRelease(moved.loop, moved.release);
     ConditionalEndWaveTableTransaction(state);
     MarkDirty();
     SetHoverLoopRelease(captureLoopRelease);
