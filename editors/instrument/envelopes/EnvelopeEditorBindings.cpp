@@ -5,6 +5,7 @@
 
 #include "controls/layouts/LinearLayout.h"
 #include "controls/parameters/ParameterButton.h"
+#include "editors/instrument/ToolPanelTransactions.h"
 #include "editors/instrument/envelopes/DynamicsCurveEditors.h"
 #include "editors/instrument/envelopes/EnvelopeEditor.h"
 #include "editors/instrument/envelopes/EnvelopeEditorTexts.h"
@@ -30,26 +31,19 @@ Project* ProjectOf(const Envelope* envelope)
 void EnvelopeEditor::BindTransactionEventHandlers(ParameterControlBase& control, bool applicationScope,
                                                   bool lockOnValueChange)
 {
-    control.TransactionStart.push_back([this, applicationScope](Control*) {
-        UndoRedoManager* undo = Undo();
-        if (!undo)
-            return;
-        if (applicationScope)
-            undo->BeginTransaction(TransactionScope::Application, -1);
-        else if (envelope)
-            undo->BeginTransaction(TransactionScope::Envelope, envelope->Id());
-    });
-    control.TransactionEnd.push_back([this](Control*, bool commit) {
-        if (UndoRedoManager* undo = Undo(); undo && undo->HasTransactionInProgress()) {
-            if (commit)
-                undo->EndTransaction();
-            else
-                undo->AbortTransaction();
-        }
-        // A compact editor keeps the whole envelope in view.
-        if (compact)
-            SetZoomX(viewport->GetBestFitZoomX());
-    });
+    BindToolUndoStep(
+        control, [this] { return Undo(); },
+        [this, applicationScope](UndoRedoManager& undo) {
+            if (applicationScope)
+                undo.BeginTransaction(TransactionScope::Application, -1);
+            else if (envelope)
+                undo.BeginTransaction(TransactionScope::Envelope, envelope->Id());
+        },
+        true, [this] {
+            // A compact editor keeps the whole envelope in view.
+            if (compact)
+                SetZoomX(viewport->GetBestFitZoomX());
+        });
     if (lockOnValueChange) {
         control.PreValueChange.push_back([this](Control*) {
             if (Project* project = ProjectOf(envelope))

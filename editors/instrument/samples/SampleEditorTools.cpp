@@ -122,18 +122,12 @@ void SampleEditor::RefreshSourceTargetTools()
 
 void SampleEditor::BindTransactionEventHandlers(ParameterControlBase& control, bool markTargetDirty)
 {
-    control.TransactionStart.push_back([this](Control*) {
-        if (UndoRedoManager* undo = Undo(); undo && sample)
-            undo->BeginTransaction(TransactionScope::Sample, sample->Id());
-    });
-    control.TransactionEnd.push_back([this](Control*, bool commit) {
-        if (UndoRedoManager* undo = Undo(); undo && undo->HasTransactionInProgress()) {
-            if (commit)
-                undo->EndTransaction();
-            else
-                undo->AbortTransaction();
-        }
-    });
+    BindToolUndoStep(
+        control, [this] { return Undo(); },
+        [this](UndoRedoManager& undo) {
+            if (sample)
+                undo.BeginTransaction(TransactionScope::Sample, sample->Id());
+        });
     control.PreValueChange.push_back([this](Control*) {
         if (sample && sample->Project())
             sample->Project()->LockPlayerWrite();

@@ -148,18 +148,13 @@ void SampleMapEditor::ApplyToOtherSelectedEntries(ParameterControlBase& control,
 
 void SampleMapEditor::BindTransactionEventHandlers(ParameterControlBase& control, bool lock)
 {
-    control.TransactionStart.push_back([this](Control*) {
-        if (UndoRedoManager* undo = Undo(); undo && sampleMap)
-            undo->BeginTransaction(TransactionScope::SampleMap, sampleMap->Id());
-    });
-    control.TransactionEnd.push_back([this](Control*, bool commit) {
-        if (UndoRedoManager* undo = Undo(); undo && undo->HasTransactionInProgress()) {
-            if (commit)
-                undo->EndTransaction(false);
-            else
-                undo->AbortTransaction();
-        }
-    });
+    BindToolUndoStep(
+        control, [this] { return Undo(); },
+        [this](UndoRedoManager& undo) {
+            if (sampleMap)
+                undo.BeginTransaction(TransactionScope::SampleMap, sampleMap->Id());
+        },
+        false);
     if (!lock)
         return;
     control.PreValueChange.push_back([this](Control*) {

@@ -107,18 +107,13 @@ void WaveTableSetEditor::CreateControlsForArrayIndex(LinearLayout& layout, int32
 
 void WaveTableSetEditor::BindSetTransactions(ParameterControlBase& control)
 {
-    control.TransactionStart.push_back([this](Control*) {
-        if (UndoRedoManager* undo = Undo(); undo && set)
-            undo->BeginTransaction(TransactionScope::WaveTableSet, set->Id());
-    });
-    control.TransactionEnd.push_back([](Control*, bool commit) {
-        if (UndoRedoManager* undo = Undo(); undo && undo->HasTransactionInProgress()) {
-            if (commit)
-                undo->EndTransaction(false);
-            else
-                undo->AbortTransaction();
-        }
-    });
+    BindToolUndoStep(
+        control, Undo,
+        [this](UndoRedoManager& undo) {
+            if (set)
+                undo.BeginTransaction(TransactionScope::WaveTableSet, set->Id());
+        },
+        false);
     control.PreValueChange.push_back([this](Control*) {
         if (Project* project = ProjectOf(set))
             project->LockPlayerWrite();
