@@ -15,6 +15,7 @@
 #include "render/DpiScaling.h"
 #include "render/Theme.h"
 #include "support/ViewStateBytes.h"
+#include "tests/support/ZoomCases.h"
 
 namespace ostra::testing {
 namespace {
@@ -38,17 +39,10 @@ TEST_F(AutomationViewTest, SizesFollowTheScalesAndZoomStaysWithinItsLimits)
     EXPECT_EQ(editor->TimelineSizeY(), int32_t(std::nearbyint(36 * dpi.Window())));
     EXPECT_EQ(editor->TopDownMargins(), int32_t(std::nearbyint(16 * dpi.Font())));
     EXPECT_EQ(editor->Tools()->Width(), int32_t(std::nearbyint(200 * dpi.Window())));
-    const int32_t m = editor->TopDownMargins(), h = View().Height();
-    const struct {
-        float asked, x, y;
-    } zooms[] = {{0.1f, 0.25f, 1.0f}, {2.0f, 2.0f, 2.0f}, {20.0f, 8.0f, 8.0f}};
-    for (const auto& z : zooms) {
-        editor->SetZoomX(z.asked);
-        editor->SetZoomY(z.asked);
-        EXPECT_FLOAT_EQ(editor->ZoomX(), z.x);
-        EXPECT_FLOAT_EQ(editor->ZoomY(), z.y);
-        EXPECT_EQ(editor->VirtualSizeY(), int32_t(std::trunc((h - 2.0 * m) * z.y + 2 * m - 1)));
-    }
+    const int32_t h = View().Height();
+    const ZoomCase zooms[] = {{0.1f, 0.25f, 1.0f}, {2.0f, 2.0f, 2.0f}, {20.0f, 8.0f, 8.0f}};
+    for (const ZoomCase& z : zooms)
+        ExpectZoomKept(*editor, z, h);
 }
 
 TEST_F(AutomationViewTest, ZoomingAtThePointerKeepsTheTickUnderIt)

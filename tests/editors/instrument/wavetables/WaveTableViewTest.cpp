@@ -11,6 +11,7 @@
 #include "render/Theme.h"
 #include "support/RecordingGraphics.h"
 #include "support/ViewStateBytes.h"
+#include "tests/support/ZoomCases.h"
 
 namespace ostra::testing {
 namespace {
@@ -67,16 +68,10 @@ TEST_F(WaveTableViewTest, ZoomBoundsAndTheBestFit)
     editor->BestFitZoom();
     EXPECT_FLOAT_EQ(editor->ZoomX(), FloorZoomToFactor(0.75f / 0.25f));
     EXPECT_FLOAT_EQ(editor->ZoomY(), 1.0f);
-    const struct {
-        float asked, x, y;
-    } zooms[] = {{0.01f, 0.125f, 1.0f}, {2.0f, 2.0f, 2.0f}, {64.0f, 64.0f, 4.0f}};
-    const int32_t m = editor->TopDownMargins(), h = View().Height();
-    for (const auto& z : zooms) {
-        editor->SetZoomX(z.asked);
-        editor->SetZoomY(z.asked);
-        EXPECT_FLOAT_EQ(editor->ZoomX(), z.x);
-        EXPECT_FLOAT_EQ(editor->ZoomY(), z.y);
-        EXPECT_EQ(editor->VirtualSizeY(), int32_t(std::trunc((h - 2.0 * m) * z.y + 2 * m - 1)));
+    const int32_t h = View().Height();
+    const ZoomCase zooms[] = {{0.01f, 0.125f, 1.0f}, {2.0f, 2.0f, 2.0f}, {64.0f, 64.0f, 4.0f}};
+    for (const ZoomCase& z : zooms) {
+        ExpectZoomKept(*editor, z, h);
         EXPECT_EQ(editor->VirtualSizeX(),
                   int32_t(0.25 * z.x * View().Width() - 1) + int32_t(std::ceil(View().Width() * 0.25)));
     }
