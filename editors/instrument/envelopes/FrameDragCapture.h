@@ -2,6 +2,8 @@
 // What a drag over a row of frame bars remembers from the press: the frame
 // and value under it, the bar's own value then, the last pointer sample of a
 // stroke and where the gizmo sat from the pointer.
+#include <cstdlib>
+
 #include "controls/capture/CaptureOperation.h"
 #include "render/types/Point.h"
 
@@ -25,6 +27,18 @@ struct FrameDragCapture {
         lastValue = value;
         if (const CaptureGizmo* gizmo = op ? op->Gizmo() : nullptr)
             gizmoOffset = Point(gizmo->DisplayPosition.x - p.x, gizmo->DisplayPosition.y - p.y);
+    }
+
+    // Calls put(f, t) for every frame f on the straight line from the last
+    // stroke sample (t = 0) to `frame` (t = 1), so a fast stroke leaves no
+    // gaps. A stroke still on the last sample's frame is the caller's.
+    template <class Put>
+    void ForEachFrameSinceLast(int frame, Put&& put) const
+    {
+        const int n = std::abs(frame - lastFrame);
+        const int step = frame > lastFrame ? 1 : -1;
+        for (int i = 0; i <= n; i++)
+            put(lastFrame + step * i, float(i) / float(n));
     }
 };
 

@@ -1,8 +1,5 @@
 #include "editors/instrument/envelopes/SequenceViewport.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "editors/instrument/envelopes/LoopReleaseDrag.h"
 #include "editors/instrument/envelopes/SequenceEnvelopeEditorCaptureGizmo.h"
 #include "model/envelopes/SequenceEnvelope.h"
@@ -54,16 +51,12 @@ void V::DrawValues(PointerEventArgs& e, CaptureOperationState state)
     const int frame = FrameAtPixelX(e.X());
     const float value = SnapY(Editor().PixelYToEnvelope(e.Y(), true), snapped);
     Editor().ConditionalBeginEnvelopeTransaction(state, false);
-    const int last = capture.lastFrame;
-    if (frame == last) {
+    if (frame == capture.lastFrame) {
         SetFrameValue(frame, value);
     } else {
-        const int n = std::abs(frame - last);
-        const int step = frame > last ? 1 : -1;
-        for (int i = 0; i <= n; i++) {
-            const float t = float(i) / float(n);
-            SetFrameValue(last + step * i, SnapY(capture.lastValue * (1.0f - t) + value * t, snapped));
-        }
+        capture.ForEachFrameSinceLast(frame, [&](int f, float t) {
+            SetFrameValue(f, SnapY(capture.lastValue * (1.0f - t) + value * t, snapped));
+        });
     }
     envelope->MarkCustomPreset();
     Editor().ConditionalEndEnvelopeTransaction(state);

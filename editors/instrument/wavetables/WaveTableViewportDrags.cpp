@@ -61,16 +61,12 @@ void V::DrawValues(PointerEventArgs& e, CaptureOperationState state)
     const float value = PixelYToWaveTableValue(e.Y(), true);
     ConditionalBeginWaveTableTransaction(state, false);
     const std::span<int16_t> data = table->Span();
-    const int32_t last = capture.lastFrame;
-    if (frame == last) {
+    if (frame == capture.lastFrame) {
         data[size_t(frame)] = int16_t(value);
     } else {
-        const int32_t n = std::abs(frame - last);
-        const int32_t step = frame > last ? 1 : -1;
-        for (int32_t i = 0; i <= n; i++) {
-            const float t = float(i) / float(n);
-            data[size_t(last + step * i)] = int16_t(std::trunc(capture.lastValue + (value - capture.lastValue) * t));
-        }
+        capture.ForEachFrameSinceLast(frame, [&](int32_t f, float t) {
+            data[size_t(f)] = int16_t(std::trunc(capture.lastValue + (value - capture.lastValue) * t));
+        });
     }
     table->MarkCustomPreset();
     // Hand-drawn values are no longer a resampling of the source.
