@@ -10,6 +10,7 @@
 #include "controls/parameters/ParameterCheckBox.h"
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "editors/frame/ActionlessParameterServices.h"
+#include "editors/instrument/ToolPanelParts.h"
 #include "editors/instrument/ToolPanelTransactions.h"
 #include "editors/instrument/samples/SampleEditor.h"
 #include "editors/instrument/samples/SampleEditorViewport.h"
@@ -42,11 +43,8 @@ std::unique_ptr<ParameterControlBuilder> MakeBuilder(const ControlContext& ctx, 
 void SampleEditor::BuildToolPanel()
 {
     sampleControlBuilder = MakeBuilder(Context(), sample);
-    auto owned = std::make_unique<ToolPanel>(Context(), true);
+    auto owned = MakeToolPanel(Context());
     tools = owned.get();
-    tools->SetAnchor(AnchorTopRight);
-    tools->SetApplyContainerScrollX(false);
-    tools->SetApplyContainerScrollY(false);
     tools->BeginToolLayout(toolsSizeX);
     tools->AddSection(
         SampleSection, [this](LinearLayout& layout) { BuildSampleControls(layout); },

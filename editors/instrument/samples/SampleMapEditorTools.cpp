@@ -11,6 +11,7 @@
 #include "controls/parameters/ParameterList.h"
 #include "controls/parameters/ParameterSlider.h"
 #include "editors/frame/ActionlessParameterServices.h"
+#include "editors/instrument/ToolPanelParts.h"
 #include "editors/instrument/ToolPanelTransactions.h"
 #include "editors/instrument/samples/SampleMapEditor.h"
 #include "editors/instrument/samples/SampleMapEditorViewport.h"
@@ -31,11 +32,8 @@ void SampleMapEditor::BuildToolPanel()
 {
     entryControlBuilder = std::make_unique<ParameterControlBuilder>(
         Context(), ActionlessParameterServices::Instance(), nullptr, margin, Theme::LightGreyColor1, true);
-    auto owned = std::make_unique<ToolPanel>(Context(), true);
+    auto owned = MakeToolPanel(Context());
     tools = owned.get();
-    tools->SetAnchor(AnchorTopRight);
-    tools->SetApplyContainerScrollX(false);
-    tools->SetApplyContainerScrollY(false);
     tools->BeginToolLayout(toolsSizeX);
     tools->AddSection(
         SampleSection, [this](LinearLayout& layout) { CreateToolPanelSampleControls(layout); },

@@ -10,6 +10,7 @@
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/parameters/ParameterList.h"
 #include "editors/frame/ActionlessParameterServices.h"
+#include "editors/instrument/ToolPanelParts.h"
 #include "editors/instrument/ToolPanelTransactions.h"
 #include "editors/instrument/envelopes/SequenceValueScalingMode.h"
 #include "editors/instrument/wavetables/WaveTableEditor.h"
@@ -46,11 +47,8 @@ void WaveTableSetEditor::BuildToolPanel()
     const int margin = Context().Theme ? Context().Theme->MarginMedium : 4;
     setControlBuilder = std::make_unique<ParameterControlBuilder>(
         Context(), ActionlessParameterServices::Instance(), set, margin, Theme::LightGreyColor1, true);
-    auto owned = std::make_unique<ToolPanel>(Context(), true);
+    auto owned = MakeToolPanel(Context());
     tools = owned.get();
-    tools->SetAnchor(AnchorTopRight);
-    tools->SetApplyContainerScrollX(false);
-    tools->SetApplyContainerScrollY(false);
     tools->BeginToolLayout(toolsSizeX);
     tools->AddSection(
         SetSection, [this](LinearLayout& layout) { CreateControlsForArrayIndex(layout, -1, false); },
