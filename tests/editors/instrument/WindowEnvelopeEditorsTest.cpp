@@ -25,6 +25,7 @@
 #include "platform/media/WaveFile.h"
 #include "startup/StudioWindowSession.h"
 #include "startup/X11Screenshot.h"
+#include "tests/support/RenderProbeRun.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -33,7 +34,6 @@ namespace ostra::testing {
 namespace {
 
 const std::string Bin = OSTRA_BINARY_DIR;
-const std::string RenderProbe = Bin + "/tests/engine/tools/render_probe";
 // The sequencer's track headers: 160 pixels wide with the mixer hidden.
 constexpr int HeadersWidth = 160;
 constexpr int HeaderX = 100;
@@ -157,7 +157,7 @@ TEST_F(WindowEnvelopeEditorsTest, DraggingTheAttackVertexLengthensTheAttackTheNo
     const nlohmann::json original = Dump(song);
     const double attackBefore = original["envelopes"][0]["adsr"]["attack"];
     ASSERT_NEAR(attackBefore, 0.1, 1e-6);
-    ASSERT_EQ(std::system((RenderProbe + " " + song.string() + " " + (data / "before.wav").string()).c_str()), 0);
+    ASSERT_EQ(ostra::testing::RunRenderProbe(song.string(), (data / "before.wav").string()), 0);
     const double peakBefore = PeakTime(data / "before.wav");
 
     ASSERT_NO_FATAL_FAILURE(StartScene());
@@ -195,7 +195,7 @@ TEST_F(WindowEnvelopeEditorsTest, DraggingTheAttackVertexLengthensTheAttackTheNo
     EXPECT_GT(shot.Brightness(moved[0], moved[1]), 150);
 
     // Heard: the note peaks later by the attack's growth.
-    ASSERT_EQ(std::system((RenderProbe + " " + song.string() + " " + (data / "after.wav").string()).c_str()), 0);
+    ASSERT_EQ(ostra::testing::RunRenderProbe(song.string(), (data / "after.wav").string()), 0);
     EXPECT_NEAR(PeakTime(data / "after.wav") - peakBefore, attackAfter - attackBefore, 0.010);
 
     // Ctrl+Z gives back the exact project.
