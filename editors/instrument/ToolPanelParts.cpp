@@ -1,5 +1,8 @@
 #include "editors/instrument/ToolPanelParts.h"
 
+#include "editors/frame/ActionlessParameterServices.h"
+#include "render/Theme.h"
+
 namespace ostra {
 
 std::unique_ptr<ToolPanel> MakeToolPanel(const ControlContext& ctx)
@@ -9,6 +12,14 @@ std::unique_ptr<ToolPanel> MakeToolPanel(const ControlContext& ctx)
     panel->SetApplyContainerScrollX(false);
     panel->SetApplyContainerScrollY(false);
     return panel;
+}
+
+std::unique_ptr<ParameterControlBuilder> MakeToolControlBuilder(const ControlContext& ctx,
+                                                                IParameterProvider* provider)
+{
+    const int margin = ctx.Theme ? ctx.Theme->MarginMedium : 4;
+    return std::make_unique<ParameterControlBuilder>(ctx, ActionlessParameterServices::Instance(), provider, margin,
+                                                     Theme::LightGreyColor1, true);
 }
 
 } // namespace ostra

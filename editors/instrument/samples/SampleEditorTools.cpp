@@ -9,7 +9,6 @@
 #include "controls/parameters/ParameterButton.h"
 #include "controls/parameters/ParameterCheckBox.h"
 #include "controls/parameters/ParameterControlBuilder.h"
-#include "editors/frame/ActionlessParameterServices.h"
 #include "editors/instrument/ToolPanelParts.h"
 #include "editors/instrument/ToolPanelTransactions.h"
 #include "editors/instrument/samples/SampleEditor.h"
@@ -21,7 +20,6 @@
 #include "model/project/UndoRedoManager.h"
 #include "model/samples/Sample.h"
 #include "model/samples/SampleParameters.h"
-#include "render/Theme.h"
 
 namespace ostra {
 
@@ -31,18 +29,11 @@ constexpr HashName ToolSampleParameters[] = {SampleParameters::TargetFormat, Sam
                                              SampleParameters::FineTuning,   SampleParameters::Normalize,
                                              SampleParameters::Trim,         SampleParameters::LoopPoint};
 
-std::unique_ptr<ParameterControlBuilder> MakeBuilder(const ControlContext& ctx, IParameterProvider* provider)
-{
-    const int margin = ctx.Theme ? ctx.Theme->MarginMedium : 4;
-    return std::make_unique<ParameterControlBuilder>(ctx, ActionlessParameterServices::Instance(), provider, margin,
-                                                     Theme::LightGreyColor1, true);
-}
-
 } // namespace
 
 void SampleEditor::BuildToolPanel()
 {
-    sampleControlBuilder = MakeBuilder(Context(), sample);
+    sampleControlBuilder = MakeToolControlBuilder(Context(), sample);
     auto owned = MakeToolPanel(Context());
     tools = owned.get();
     tools->BeginToolLayout(toolsSizeX);
@@ -87,7 +78,7 @@ void SampleEditor::BuildDataControls(LinearLayout& layout, bool source)
     SampleData* data = source ? sample->SourceData() : sample->TargetData();
     if (!data)
         return;
-    auto& builder = dataControlBuilders.emplace_back(MakeBuilder(Context(), data));
+    auto& builder = dataControlBuilders.emplace_back(MakeToolControlBuilder(Context(), data));
     for (const auto& param : data->Parameters()) {
         if (param->HasFlag(ParameterFlags::ShowOnlyInProjectExplorer))
             continue;

@@ -18,7 +18,6 @@
 #include "model/samples/SampleMap.h"
 #include "platform/ZoomSnapping.h"
 #include "render/DpiScaling.h"
-#include "render/Theme.h"
 #include "platform/settings/Settings.h"
 #include "editors/frame/ShortcutMatch.h"
 #include "controls/events/KeyEventArgs.h"
@@ -47,7 +46,6 @@ SampleMapEditor::SampleMapEditor(const ControlContext& ctx)
     SetIsMainEditor(true);
     SetManagesKeyboardFocus(true);
     mouseWheelScrollsVertically = true;
-    margin = ctx.Theme ? ctx.Theme->MarginMedium : 4;
     pianoSizeX = Dpi().ScaleForWindow(64);
     toolsSizeX = Dpi().ScaleForWindow(300);
     toolsMargin = Dpi().ScaleForWindow(10);

@@ -126,7 +126,6 @@ private:
     void UpdateCompatibleSampleList();
     void Unsubscribe();
 
-    int32_t margin = 0;
     int32_t pianoSizeX = 0;
     int32_t toolsSizeX = 0;
     int32_t toolsMargin = 0;

@@ -10,7 +10,6 @@
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/parameters/ParameterList.h"
 #include "controls/parameters/ParameterSlider.h"
-#include "editors/frame/ActionlessParameterServices.h"
 #include "editors/instrument/ToolPanelParts.h"
 #include "editors/instrument/ToolPanelTransactions.h"
 #include "editors/instrument/samples/SampleMapEditor.h"
@@ -24,14 +23,12 @@
 #include "model/samples/SampleMap.h"
 #include "platform/editorsettings/SampleMapEditorSettings.h"
 #include "platform/settings/Settings.h"
-#include "render/Theme.h"
 
 namespace ostra {
 
 void SampleMapEditor::BuildToolPanel()
 {
-    entryControlBuilder = std::make_unique<ParameterControlBuilder>(
-        Context(), ActionlessParameterServices::Instance(), nullptr, margin, Theme::LightGreyColor1, true);
+    entryControlBuilder = MakeToolControlBuilder(Context(), nullptr);
     auto owned = MakeToolPanel(Context());
     tools = owned.get();
     tools->BeginToolLayout(toolsSizeX);

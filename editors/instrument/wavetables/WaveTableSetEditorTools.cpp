@@ -9,7 +9,6 @@
 #include "controls/layouts/LinearLayout.h"
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/parameters/ParameterList.h"
-#include "editors/frame/ActionlessParameterServices.h"
 #include "editors/instrument/ToolPanelParts.h"
 #include "editors/instrument/ToolPanelTransactions.h"
 #include "editors/instrument/envelopes/SequenceValueScalingMode.h"
@@ -25,7 +24,6 @@
 #include "model/samples/WaveTableSet.h"
 #include "model/samples/WaveTableSetParameters.h"
 #include "render/DpiScaling.h"
-#include "render/Theme.h"
 
 namespace ostra {
 
@@ -44,9 +42,7 @@ UndoRedoManager* Undo() { return OstraStudio::StaticInstance ? OstraStudio::Stat
 
 void WaveTableSetEditor::BuildToolPanel()
 {
-    const int margin = Context().Theme ? Context().Theme->MarginMedium : 4;
-    setControlBuilder = std::make_unique<ParameterControlBuilder>(
-        Context(), ActionlessParameterServices::Instance(), set, margin, Theme::LightGreyColor1, true);
+    setControlBuilder = MakeToolControlBuilder(Context(), set);
     auto owned = MakeToolPanel(Context());
     tools = owned.get();
     tools->BeginToolLayout(toolsSizeX);
