@@ -5,6 +5,7 @@
 
 #include "controls/layouts/LinearLayout.h"
 #include "controls/parameters/ParameterButton.h"
+#include "editors/instrument/StampedPlayerWrite.h"
 #include "editors/instrument/ToolPanelTransactions.h"
 #include "editors/instrument/envelopes/DynamicsCurveEditors.h"
 #include "editors/instrument/envelopes/EnvelopeEditor.h"
@@ -50,10 +51,8 @@ void EnvelopeEditor::BindTransactionEventHandlers(ParameterControlBase& control,
                 project->LockPlayerWrite();
         });
         control.PostValueChange.push_back([this](Control*) {
-            if (Project* project = ProjectOf(envelope)) {
-                Envelope* stamped = envelope;
-                project->UnlockPlayerWrite([stamped] { stamped->IncrementPlayerVersion(); });
-            }
+            if (Project* project = ProjectOf(envelope))
+                UnlockPlayerWriteStamping(*project, envelope);
         });
     }
     control.SetApplyContainerScrollX(!compact);

@@ -7,6 +7,7 @@
 #include "controls/ToolPanel.h"
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/window/ControlWindow.h"
+#include "editors/instrument/StampedPlayerWrite.h"
 #include "editors/instrument/samples/SampleEditorViewport.h"
 #include "engine/players/SamplePlayer.h"
 #include "model/parameters/ParameterInfo.h"
@@ -84,11 +85,7 @@ UndoRedoManager* SampleEditor::Undo() const
 
 void SampleEditor::UnlockStamping(Project& project)
 {
-    Sample* stamped = sample;
-    project.UnlockPlayerWrite([stamped] {
-        if (stamped)
-            stamped->IncrementPlayerVersion();
-    });
+    UnlockPlayerWriteStamping(project, sample);
 }
 
 void SampleEditor::StopPreviews()

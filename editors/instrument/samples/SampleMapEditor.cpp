@@ -8,6 +8,7 @@
 #include "controls/ToolPanel.h"
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/window/ControlWindow.h"
+#include "editors/instrument/StampedPlayerWrite.h"
 #include "editors/instrument/samples/SampleMapEditorViewport.h"
 #include "editors/instrument/samples/SampleMapEntryValues.h"
 #include "model/instruments/Generator.h"
@@ -89,11 +90,7 @@ Project* SampleMapEditor::MapProject() const
 
 void SampleMapEditor::UnlockStamping(Project& project)
 {
-    SampleMap* stamped = sampleMap;
-    project.UnlockPlayerWrite([stamped] {
-        if (stamped)
-            stamped->IncrementPlayerVersion();
-    });
+    UnlockPlayerWriteStamping(project, sampleMap);
 }
 
 bool SampleMapEditor::IsValidSampleMap(const SampleMap* map) const

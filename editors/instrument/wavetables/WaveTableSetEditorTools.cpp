@@ -9,6 +9,7 @@
 #include "controls/layouts/LinearLayout.h"
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/parameters/ParameterList.h"
+#include "editors/instrument/StampedPlayerWrite.h"
 #include "editors/instrument/ToolPanelParts.h"
 #include "editors/instrument/ToolPanelTransactions.h"
 #include "editors/instrument/envelopes/SequenceValueScalingMode.h"
@@ -113,12 +114,11 @@ void WaveTableSetEditor::BindSetTransactions(ParameterControlBase& control)
             project->LockPlayerWrite();
     });
     control.PostValueChange.push_back([this](Control*) {
-        WaveTableSet* stamped = set;
         Project* project = ProjectOf(set);
         if (project && project->IsPlayerWriteLockHeld())
-            project->UnlockPlayerWrite([stamped] { stamped->IncrementPlayerVersion(); });
-        else if (stamped)
-            stamped->IncrementPlayerVersion();
+            UnlockPlayerWriteStamping(*project, set);
+        else if (set)
+            set->IncrementPlayerVersion();
         MarkDirty();
     });
 }
