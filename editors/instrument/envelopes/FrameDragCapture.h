@@ -1,7 +1,8 @@
 #pragma once
 // What a drag over a row of frame bars remembers from the press: the frame
 // and value under it, the bar's own value then, the last pointer sample of a
-// stroke and where the gizmo sat from the pointer.
+// stroke and where the gizmo sat from the pointer; and the steps of those
+// drags that work the same on any row of frame bars.
 #include <cstdlib>
 
 #include "controls/capture/CaptureOperation.h"
@@ -39,6 +40,18 @@ struct FrameDragCapture {
         const int step = frame > lastFrame ? 1 : -1;
         for (int i = 0; i <= n; i++)
             put(lastFrame + step * i, float(i) / float(n));
+    }
+
+    // A range drag selects from the pressed frame to the one under column x;
+    // at the release the mobile gizmo centres on the range and the band goes.
+    template <class FrameEditor>
+    void SelectFromPressedFrame(FrameEditor& editor, int x, CaptureOperationState state) const
+    {
+        editor.UpdateSelection(x, frame);
+        if (state == CaptureOperationState::Ending) {
+            editor.CenterMobileValueGizmo();
+            editor.ClearSelectionRect();
+        }
     }
 };
 

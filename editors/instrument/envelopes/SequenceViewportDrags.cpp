@@ -100,11 +100,7 @@ void V::Select(PointerEventArgs& e, CaptureOperationState state, const CaptureOp
     }
     if (!SeqEnv() || state == CaptureOperationState::Aborting)
         return;
-    seqEditor.UpdateSelection(FixTimelinePos(e.Position()).x, capture.frame);
-    if (state == CaptureOperationState::Ending) {
-        seqEditor.CenterMobileValueGizmo();
-        seqEditor.ClearSelectionRect();
-    }
+    capture.SelectFromPressedFrame(seqEditor, FixTimelinePos(e.Position()).x, state);
 }
 
 // Markers sit on frame boundaries, so the end of the last frame is a place

@@ -110,11 +110,7 @@ void V::Select(PointerEventArgs& e, CaptureOperationState state, const CaptureOp
     }
     if (!editor.Table() || state == CaptureOperationState::Aborting)
         return;
-    editor.UpdateSelection(FixTimelinePos(e.Position()).x, capture.frame);
-    if (state == CaptureOperationState::Ending) {
-        editor.CenterMobileValueGizmo();
-        editor.ClearSelectionRect();
-    }
+    capture.SelectFromPressedFrame(editor, FixTimelinePos(e.Position()).x, state);
 }
 
 // Markers snap to the nearest wave boundary; a loop dragged past the release
