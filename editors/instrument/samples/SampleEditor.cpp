@@ -7,6 +7,7 @@
 #include "controls/ToolPanel.h"
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/window/ControlWindow.h"
+#include "editors/instrument/EditorUndo.h"
 #include "editors/instrument/StampedPlayerWrite.h"
 #include "editors/instrument/samples/SampleEditorViewport.h"
 #include "engine/players/SamplePlayer.h"
@@ -79,8 +80,7 @@ void SampleEditor::BuildChildren()
 
 UndoRedoManager* SampleEditor::Undo() const
 {
-    OstraStudio* app = OstraStudio::StaticInstance;
-    return app && app->UndoRedoManager() ? app->UndoRedoManager() : standaloneUndo;
+    return AppUndoOr(standaloneUndo);
 }
 
 void SampleEditor::UnlockStamping(Project& project)

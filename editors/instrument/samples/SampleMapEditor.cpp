@@ -8,6 +8,7 @@
 #include "controls/ToolPanel.h"
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/window/ControlWindow.h"
+#include "editors/instrument/EditorUndo.h"
 #include "editors/instrument/StampedPlayerWrite.h"
 #include "editors/instrument/samples/SampleMapEditorViewport.h"
 #include "editors/instrument/samples/SampleMapEntryValues.h"
@@ -77,8 +78,7 @@ void SampleMapEditor::BuildChildren()
 
 UndoRedoManager* SampleMapEditor::Undo() const
 {
-    OstraStudio* app = OstraStudio::StaticInstance;
-    return app && app->UndoRedoManager() ? app->UndoRedoManager() : standaloneUndo;
+    return AppUndoOr(standaloneUndo);
 }
 
 Project* SampleMapEditor::MapProject() const

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/OstraStudio.h"
 #include "controls/ToolPanel.h"
 #include "controls/layouts/LinearLayout.h"
 #include "controls/parameters/ParameterControlBuilder.h"
 #include "controls/parameters/ParameterList.h"
+#include "editors/instrument/EditorUndo.h"
 #include "editors/instrument/StampedPlayerWrite.h"
 #include "editors/instrument/ToolPanelParts.h"
 #include "editors/instrument/ToolPanelTransactions.h"
@@ -37,8 +37,6 @@ Project* ProjectOf(const WaveTableSet* set)
     const Generator* generator = set ? set->Generator() : nullptr;
     return generator && generator->Instrument() ? generator->Instrument()->Project() : nullptr;
 }
-
-UndoRedoManager* Undo() { return OstraStudio::StaticInstance ? OstraStudio::StaticInstance->UndoRedoManager() : nullptr; }
 } // namespace
 
 void WaveTableSetEditor::BuildToolPanel()
@@ -103,7 +101,7 @@ void WaveTableSetEditor::CreateControlsForArrayIndex(LinearLayout& layout, int32
 void WaveTableSetEditor::BindSetTransactions(ParameterControlBase& control)
 {
     BindToolUndoStep(
-        control, Undo,
+        control, [] { return AppUndoOr(nullptr); },
         [this](UndoRedoManager& undo) {
             if (set)
                 undo.BeginTransaction(TransactionScope::WaveTableSet, set->Id());
