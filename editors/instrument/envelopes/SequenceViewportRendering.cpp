@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editors/frame/EditorUtils.h"
+#include "editors/instrument/envelopes/FrameBarLook.h"
 #include "editors/instrument/envelopes/SequenceViewport.h"
 #include "model/envelopes/SequenceEnvelope.h"
 #include "model/parameters/ParameterController.h"
@@ -26,9 +27,8 @@ using V = SequenceEnvelopeEditor::SequenceViewport;
 
 namespace {
 
-constexpr int SelectionBandAlpha = 0x10;
-constexpr int PlayingFillAlpha = 0x80;
-constexpr int IdleFillAlpha = 0x20;
+using FrameBarLook::IdleFillAlpha;
+using FrameBarLook::PlayingFillAlpha;
 
 int CeilLog10(float x) { return x <= 1.0f ? 0 : int(std::ceil(std::log10(x))); }
 
@@ -81,7 +81,7 @@ void V::RenderSelectionRect(CommandList& c, int height, int offsetX) const
     const EnvelopeEditor& editor = Editor();
     const float x0 = float(editor.EnvelopeToPixelX(float(seqEditor.SelectionMin())) + offsetX);
     const float x1 = float(editor.EnvelopeToPixelX(float(seqEditor.SelectionMax() + 1)) + offsetX);
-    c.FillRectangle(x0, 0.0f, x1, float(height), Theme::LightGreyColor1.Transparent(SelectionBandAlpha));
+    FrameBarLook::FillSelectionBand(c, x0, x1, height);
 }
 
 void V::RenderSequence(GraphicsBase& g) const

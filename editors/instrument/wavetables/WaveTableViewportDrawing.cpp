@@ -8,6 +8,7 @@
 
 #include "app/OstraStudio.h"
 #include "editors/frame/EditorUtils.h"
+#include "editors/instrument/envelopes/FrameBarLook.h"
 #include "editors/instrument/wavetables/WaveTableViewport.h"
 #include "model/instruments/Generator.h"
 #include "model/instruments/Instrument.h"
@@ -31,9 +32,8 @@ using V = WaveTableEditor::Viewport;
 namespace {
 
 constexpr int LoopBandAlpha = 0x5C;
-constexpr int SelectionBandAlpha = 0x10;
-constexpr int PlayingFillAlpha = 128;
-constexpr int IdleFillAlpha = 32;
+using FrameBarLook::IdleFillAlpha;
+using FrameBarLook::PlayingFillAlpha;
 constexpr int SelectedFillAlpha = 0x20;
 
 int CeilLog10(int x) { return x <= 1 ? 0 : int(std::ceil(std::log10(double(x)))); }
@@ -106,7 +106,7 @@ void V::RenderSelectionRect(CommandList& c, int32_t height, int32_t xOffset) con
         return;
     const float x0 = float(WaveTableFrameToPixelX(float(editor.SelectionMin())) + xOffset);
     const float x1 = float(WaveTableFrameToPixelX(float(editor.SelectionMax() + 1)) + xOffset);
-    c.FillRectangle(x0, 0.0f, x1, float(height), Theme::LightGreyColor1.Transparent(SelectionBandAlpha));
+    FrameBarLook::FillSelectionBand(c, x0, x1, height);
 }
 
 void V::RenderLoopReleaseLines(CommandList& c, int32_t height, int32_t xOffset) const
