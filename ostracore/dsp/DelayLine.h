@@ -68,8 +68,29 @@ public:
     }
     void Clear();
 
+    // In-place runs, for loops that read and write the line directly. The
+    // samples ReadAhead(delay, ...) would copy start at AheadSpan(delay) and
+    // stay contiguous for AheadRoom(delay) of them; the next writes go to
+    // WriteSpan(), contiguous for WriteRoom() of them, and Commit(n) ends n
+    // of them as n Write() calls would. For n <= delay the two spans never
+    // overlap.
+    const float* AheadSpan(int delay) const { return buffer_.data() + AheadStart(delay); }
+    int AheadRoom(int delay) const { return mask_ + 1 - AheadStart(delay); }
+    float* WriteSpan() { return buffer_.data() + ((write_ + 1) & mask_); }
+    int WriteRoom() const { return mask_ + 1 - ((write_ + 1) & mask_); }
+    void Commit(int n) { write_ = (write_ + n) & mask_; }
+    // Asks for the n samples after the current AheadSpan(delay) span of n, so
+    // that they are in cache when the next run reads them.
+    void PrefetchNextAhead(int delay, int n) const
+    {
+        for (int ahead = n; ahead < 2 * n; ahead += 16)
+            __builtin_prefetch(buffer_.data() + ((write_ + ahead - ClampedAhead(delay)) & mask_));
+    }
+
 private:
     float At(int delay) const { return buffer_[(write_ - delay) & mask_]; }
+    int ClampedAhead(int delay) const { return delay - 1 < 0 ? 0 : delay - 1 > maxDelay_ ? maxDelay_ : delay - 1; }
+    int AheadStart(int delay) const { return (write_ - ClampedAhead(delay)) & mask_; }
     // n samples from `start` on, continuing at the start of the buffer
     // past its end.
     void CopyAround(const float* buffer, int start, float* out, int n) const

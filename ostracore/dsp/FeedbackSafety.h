@@ -32,16 +32,30 @@ inline float LimitFeedback(float x)
 // the bit patterns, which vectorises where the float test did not: every
 // magnitude above 1, the infinities and every NaN have their bits, sign
 // cleared, above those of 1.0f.
-inline bool AnyBeyondFullScale(const float* values, int n)
+inline int32_t BeyondFullScaleBit(float x)
 {
     constexpr int32_t kOneBits = 0x3F800000;
+    int32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return static_cast<int32_t>((bits & 0x7FFFFFFF) > kOneBits);
+}
+
+inline bool AnyBeyondFullScale(const float* values, int n)
+{
     int32_t beyond = 0;
-    for (int i = 0; i < n; ++i) {
-        int32_t bits = 0;
-        std::memcpy(&bits, values + i, sizeof bits);
-        beyond |= static_cast<int32_t>((bits & 0x7FFFFFFF) > kOneBits);
-    }
+    for (int i = 0; i < n; ++i)
+        beyond |= BeyondFullScaleBit(values[i]);
     return beyond != 0;
+}
+
+// FlushDenormal that also notes, in `beyond`, a value that LimitFeedback
+// would bend or drop: a loop can then store flushed values straight away and
+// pass the run through LimitFeedbackRun only when something was noted, with
+// the same result as limiting each value as it is made.
+inline float FlushNotingBeyond(float x, int32_t& beyond)
+{
+    beyond |= BeyondFullScaleBit(x);
+    return FlushDenormal(x);
 }
 
 // LimitFeedback over a run of values. Runs within full scale, by far the

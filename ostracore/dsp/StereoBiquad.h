@@ -28,6 +28,17 @@ public:
         std::memcpy(frame, &mixed, sizeof mixed);
     }
 
+    // Filters a run of each side, out of place, each output scaled by
+    // `gain` as `gain * Biquad::Process(x)` would be.
+    void FilterRunsScaled(const float* left, const float* right, float* leftOut, float* rightOut, int n, float gain)
+    {
+        for (int i = 0; i < n; ++i) {
+            const Floats y = Filter(Floats{left[i], right[i]}) * gain;
+            leftOut[i] = y[0];
+            rightOut[i] = y[1];
+        }
+    }
+
     // Hands the states back to the filters they came from.
     void StoreInto(Biquad& left, Biquad& right) const
     {

@@ -8,6 +8,7 @@
 #include "dsp/DelayLine.h"
 #include "dsp/FeedbackSafety.h"
 #include "dsp/LinearRamp.h"
+#include "dsp/StereoBiquad.h"
 #include "effects/EffectCoefficients.h"
 #include "effects/EffectKinds.h"
 #include "effects/EffectParameterValue.h"
@@ -131,59 +132,91 @@ public:
 private:
     // Settled delay time and gains: the same sums as the general loop, but
     // in runs no longer than the delay, whose echoes are all in the lines
-    // before the run starts; so each step is a plain loop over the run.
+    // before the run starts; so each run reads its echoes and writes its
+    // feedback in place, in one loop over the run.
     void ProcessSteady(float* stereo, int frames)
     {
-        constexpr int kRun = 64;
-        const int delay = static_cast<int>(delaySamples_);
-        const float fb = feedback_.Target(), d = dry_.Target(), w = wet_.Target();
-        float echoL[kRun], echoR[kRun], feedL[kRun], feedR[kRun];
-        Biquad filters[2] = {loopFilters_[0], loopFilters_[1]};
-        const float filterGain = loopFilterGain_;
-        for (int done = 0; done < frames;) {
-            const int n = std::min({delay, frames - done, kRun});
-            lines_[0].ReadAhead(delay, echoL, n);
-            lines_[1].ReadAhead(delay, echoR, n);
-            if (filterOn_) {
-                for (int i = 0; i < n; ++i) {
-                    echoL[i] = filters[0].Process(echoL[i]) * filterGain;
-                    echoR[i] = filters[1].Process(echoR[i]) * filterGain;
-                }
-            }
-            float* run = stereo + 2 * done;
-            switch (mode_) {
-            case DelayMode::Normal:
-            case DelayMode::Cross:
-                for (int i = 0; i < n; ++i) {
-                    feedL[i] = run[2 * i] + fb * echoL[i];
-                    feedR[i] = run[2 * i + 1] + fb * echoR[i];
-                }
-                if (mode_ == DelayMode::Cross)
-                    std::swap(echoL, echoR);
-                break;
-            case DelayMode::PingPong:
-                for (int i = 0; i < n; ++i) {
-                    feedL[i] = 0.5f * (run[2 * i] + run[2 * i + 1]) + fb * echoR[i];
-                    feedR[i] = fb * echoL[i];
-                }
-                break;
-            }
-            LimitFeedbackRun(feedL, n);
-            LimitFeedbackRun(feedR, n);
-            for (int i = 0; i < n; ++i) {
-                run[2 * i] = d * run[2 * i] + w * echoL[i];
-                run[2 * i + 1] = d * run[2 * i + 1] + w * echoR[i];
-            }
-            lines_[0].WriteRun(feedL, n);
-            lines_[1].WriteRun(feedR, n);
-            done += n;
+        switch (mode_) {
+        case DelayMode::Normal: ProcessSteadyIn<DelayMode::Normal>(stereo, frames); break;
+        case DelayMode::Cross: ProcessSteadyIn<DelayMode::Cross>(stereo, frames); break;
+        case DelayMode::PingPong: ProcessSteadyIn<DelayMode::PingPong>(stereo, frames); break;
         }
-        loopFilters_[0] = filters[0];
-        loopFilters_[1] = filters[1];
         dry_.FinishSteadyBlock();
         wet_.FinishSteadyBlock();
         feedback_.FinishSteadyBlock();
         started_ = true;
+    }
+
+    template <DelayMode Mode>
+    void ProcessSteadyIn(float* stereo, int frames)
+    {
+        if (filterOn_)
+            ProcessSteadyRuns<Mode, true>(stereo, frames);
+        else
+            ProcessSteadyRuns<Mode, false>(stereo, frames);
+    }
+
+    template <DelayMode Mode, bool Filtered>
+    void ProcessSteadyRuns(float* stereo, int frames)
+    {
+        constexpr int kRun = 64;
+        const int delay = static_cast<int>(delaySamples_);
+        const SteadyGains gains{feedback_.Target(), dry_.Target(), wet_.Target()};
+        // Only a filtered loop needs the filter states, held side by side.
+        StereoBiquad filters(loopFilters_[0], loopFilters_[1]);
+        float filteredL[kRun], filteredR[kRun];
+        for (int done = 0; done < frames;) {
+            const int n = std::min({delay, frames - done, kRun, lines_[0].AheadRoom(delay), lines_[1].AheadRoom(delay),
+                                    lines_[0].WriteRoom(), lines_[1].WriteRoom()});
+            const float* echoL = lines_[0].AheadSpan(delay);
+            const float* echoR = lines_[1].AheadSpan(delay);
+            lines_[0].PrefetchNextAhead(delay, n);
+            lines_[1].PrefetchNextAhead(delay, n);
+            if constexpr (Filtered) {
+                filters.FilterRunsScaled(echoL, echoR, filteredL, filteredR, n, loopFilterGain_);
+                echoL = filteredL;
+                echoR = filteredR;
+            }
+            float* feedL = lines_[0].WriteSpan();
+            float* feedR = lines_[1].WriteSpan();
+            if (SteadyRun<Mode>(stereo + 2 * done, echoL, echoR, feedL, feedR, n, gains)) {
+                LimitFeedbackRun(feedL, n);
+                LimitFeedbackRun(feedR, n);
+            }
+            lines_[0].Commit(n);
+            lines_[1].Commit(n);
+            done += n;
+        }
+        if constexpr (Filtered)
+            filters.StoreInto(loopFilters_[0], loopFilters_[1]);
+    }
+
+    struct SteadyGains {
+        float feedback, dry, wet;
+    };
+
+    // One run of the steady loop: feeds the lines (flushed; true when some
+    // value still needs LimitFeedback) and mixes the echoes into the run.
+    template <DelayMode Mode>
+    static bool SteadyRun(float* __restrict run, const float* __restrict echoL, const float* __restrict echoR,
+                          float* __restrict feedL, float* __restrict feedR, int n, SteadyGains g)
+    {
+        int32_t beyond = 0;
+        for (int i = 0; i < n; ++i) {
+            const float inL = run[2 * i], inR = run[2 * i + 1];
+            if constexpr (Mode == DelayMode::PingPong) {
+                feedL[i] = FlushNotingBeyond(0.5f * (inL + inR) + g.feedback * echoR[i], beyond);
+                feedR[i] = FlushNotingBeyond(g.feedback * echoL[i], beyond);
+            } else {
+                feedL[i] = FlushNotingBeyond(inL + g.feedback * echoL[i], beyond);
+                feedR[i] = FlushNotingBeyond(inR + g.feedback * echoR[i], beyond);
+            }
+            const float outEchoL = Mode == DelayMode::Cross ? echoR[i] : echoL[i];
+            const float outEchoR = Mode == DelayMode::Cross ? echoL[i] : echoR[i];
+            run[2 * i] = g.dry * inL + g.wet * outEchoL;
+            run[2 * i + 1] = g.dry * inR + g.wet * outEchoR;
+        }
+        return beyond != 0;
     }
 
     static int MaxDelaySamples(float sampleRate)
