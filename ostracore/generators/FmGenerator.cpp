@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <emmintrin.h>
 
 #include "dsp/TwoPoleFilterPair.h"
@@ -87,14 +88,30 @@ FmCurveCache& FmGenerator::Curves()
 
 bool FmGenerator::SetFloat(uint32_t pid, float value)
 {
+    // The engine sends every operator's index and gain at each update: both
+    // are answered here, in a body small enough to need no saved registers,
+    // before the search through every other identifier.
+    if (pid == id::PARAM_FM_OP_GAIN) {
+        if (value >= 0.0f && value <= std::numeric_limits<float>::max()) {
+            ops_[static_cast<size_t>(selected_)].gain = value;
+            return true;
+        }
+    } else if (pid == id::PARAM_FM_OP_INDEX) {
+        if (value >= 0.0f && value <= static_cast<float>(kMaxOperators - 1)) {
+            const int whole = static_cast<int>(value);
+            if (static_cast<float>(whole) == value) {
+                selected_ = whole;
+                return true;
+            }
+        }
+    }
+    return SetAnyFloat(pid, value);
+}
+
+bool FmGenerator::SetAnyFloat(uint32_t pid, float value)
+{
     if (!std::isfinite(value))
         return SynthesisVoice::SetFloat(pid, value);
-    // Every operator's gain arrives once a frame: answered before the
-    // search through every other identifier.
-    if (pid == id::PARAM_FM_OP_GAIN) {
-        ops_[static_cast<size_t>(selected_)].gain = std::max(value, 0.0f);
-        return true;
-    }
     switch (pid) {
     case id::PARAM_FM_NUM_OPS: numOperators_ = RoundClamped(value, 2, kMaxOperators); return true;
     case id::PARAM_FM_OP_INDEX: selected_ = RoundClamped(value, 0, kMaxOperators - 1); return true;
@@ -198,10 +215,14 @@ template <int N>
 struct BlockInputs {
     uint32_t steps[N][kFrames];
     float gains[N][kFrames];
-    // The gains scaled to phase units, so that the operator an output
-    // modulates need not wait for a second multiply.
-    float modulationGains[N][kFrames];
+    // Operators without vibrato take the same step every sample.
+    bool steady[N];
 };
+
+// Modulation is summed in phase units: a full-scale modulator swings the
+// phase by 8 pi, four periods. Scaling by a power of two is exact, so an
+// output scaled after its gain equals the value scaled by the scaled gain.
+constexpr float kUnitsPerModulation = 4.0f * 4294967296.0f;
 
 // One operator's running values during a block.
 struct Lane {
@@ -216,14 +237,14 @@ struct Lane {
     float Feedback() const { return feedbackUnits * (output + previous); }
     // One sample at a phase offset of `units`; returns the output scaled
     // for the operators it modulates.
-    float Step(float units, float gain, float modulationGain, uint32_t step)
+    float Step(float units, float gain, uint32_t step)
     {
         const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
         const float value = LookupOperatorWave(*wave, *slopes, phase + shift);
         previous = output;
         output = value * gain;
         phase += step;
-        return value * modulationGain;
+        return output * kUnitsPerModulation;
     }
 };
 
@@ -243,17 +264,17 @@ struct OutputStage {
 };
 
 // The first operator of a block without late routes: nothing modulates it
-// but its own feedback.
+// but its own feedback. Only its output is kept: what it routes is that
+// output scaled, worked out where it is used, off the feedback chain.
 template <bool kSelfFeedback>
 struct LeadOperator {
     Lane& lane;
     const float* gains;
-    const float* modulationGains;
     const uint32_t* steps;
 
-    void Step(int i, float& output, float& routed)
+    void Step(int i, float& output)
     {
-        routed = lane.Step(kSelfFeedback ? lane.Feedback() : 0.0f, gains[i], modulationGains[i], steps[i]);
+        lane.Step(kSelfFeedback ? lane.Feedback() : 0.0f, gains[i], steps[i]);
         output = lane.output;
     }
 };
@@ -266,7 +287,7 @@ inline float OperatorInSample(int j, int i, Lane& lane, const Routing<N>& routin
                               const OutputStage& stage, float (&modulation)[N], float& sum)
 {
     const float units = kFeedback ? lane.Feedback() + modulation[j] : modulation[j];
-    const float routed = lane.Step(units, in.gains[j][i], in.modulationGains[j][i], in.steps[j][i]);
+    const float routed = lane.Step(units, in.gains[j][i], in.steps[j][i]);
     if (routing.carrier[j])
         sum += stage.Carrier(lane.output);
 #pragma GCC unroll 4
@@ -289,13 +310,13 @@ void RenderWithLead(float* out, int n, const Routing<N>& routing, const BlockInp
                     OutputStage& outputStage)
 {
     constexpr int kLead = 4;
-    float leadOutput[kFrames], leadRouted[kFrames];
+    float leadOutput[kFrames];
     // Local copies, which the stores to `out` cannot alias: the operators'
     // and filters' states then stay in registers.
     Lane local[N];
     std::copy(lanes, lanes + N, local);
     OutputStage stage = outputStage;
-    LeadOperator<kLeadFeedback> lead{local[0], in.gains[0], in.modulationGains[0], in.steps[0]};
+    LeadOperator<kLeadFeedback> lead{local[0], in.gains[0], in.steps[0]};
     auto rest = [&](int i) {
         float modulation[N];
         float sum = 0.0f;
@@ -303,7 +324,7 @@ void RenderWithLead(float* out, int n, const Routing<N>& routing, const BlockInp
             sum += stage.Carrier(leadOutput[i]);
 #pragma GCC unroll 4
         for (int k = 1; k < N; ++k)
-            modulation[k] = routing.early[0][k] ? 0.0f + leadRouted[i] : 0.0f;
+            modulation[k] = routing.early[0][k] ? 0.0f + leadOutput[i] * kUnitsPerModulation : 0.0f;
 #pragma GCC unroll 4
         for (int j = 1; j < N; ++j)
             OperatorInSample<N, kLaterFeedback>(j, i, local[j], routing, in, stage, modulation, sum);
@@ -311,9 +332,9 @@ void RenderWithLead(float* out, int n, const Routing<N>& routing, const BlockInp
     };
     const int ahead = std::min(kLead, n);
     for (int i = 0; i < ahead; ++i)
-        lead.Step(i, leadOutput[i], leadRouted[i]);
+        lead.Step(i, leadOutput[i]);
     for (int i = ahead; i < n; ++i) {
-        lead.Step(i, leadOutput[i], leadRouted[i]);
+        lead.Step(i, leadOutput[i]);
         rest(i - ahead);
     }
     for (int i = n - ahead; i < n; ++i)
@@ -353,15 +374,26 @@ inline uint32_t PhasesBeforeEachStep(uint32_t phase, const uint32_t* steps, uint
     return carry[0];
 }
 
-// The carriers' clip, four samples at a time, with std::clamp's comparisons.
+// As PhasesBeforeEachStep where every step is `step`: the phase before step
+// i is the first phase plus i steps, the same whole number modulo 2^32.
+inline uint32_t PhasesBeforeSteadySteps(uint32_t phase, uint32_t step, uint32_t* phases, int n)
+{
+    PhaseQuad before = PhaseQuad{phase, phase, phase, phase} + PhaseQuad{0, 1, 2, 3} * step;
+    const uint32_t four = 4 * step;
+    for (int i = 0; i < n; i += 4) {
+        std::memcpy(phases + i, &before, sizeof before);
+        before += four;
+    }
+    return phase + static_cast<uint32_t>(n) * step;
+}
+
+// The clip, four samples at a time, with std::clamp's comparisons: minps
+// and maxps give their second operand unless the first is strictly less or
+// greater, so NaN and signed zeros come out as std::clamp gives them.
 inline OperatorQuad ClampedToFullScale(OperatorQuad x)
 {
-    using Mask = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
-    const OperatorQuad low = {-1.0f, -1.0f, -1.0f, -1.0f}, high = {1.0f, 1.0f, 1.0f, 1.0f};
-    const Mask below = x < low, above = high < x;
-    const auto bits = [](OperatorQuad v) { return reinterpret_cast<Mask>(v); };
-    const Mask inside = (bits(x) & ~below & ~above) | (bits(low) & below) | (bits(high) & ~below & above);
-    return reinterpret_cast<OperatorQuad>(inside);
+    const __m128 low = _mm_set1_ps(-1.0f), high = _mm_set1_ps(1.0f);
+    return _mm_max_ps(low, _mm_min_ps(high, x));
 }
 
 // As RenderWithLead without feedback on the later operators, which then
@@ -376,22 +408,23 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
                            OutputStage& outputStage)
 {
     constexpr int kLanes = 4;
-    alignas(16) float leadOutput[kFrames], leadRouted[kFrames];
+    alignas(16) float leadOutput[kFrames];
     alignas(16) uint32_t phases[N][kFrames];
     alignas(16) float outputs[N][kFrames];
     Lane local[N];
     std::copy(lanes, lanes + N, local);
     OutputStage stage = outputStage;
     for (int j = 1; j < N; ++j)
-        local[j].phase = PhasesBeforeEachStep(local[j].phase, in.steps[j], phases[j], n);
-    LeadOperator<kLeadFeedback> lead{local[0], in.gains[0], in.modulationGains[0], in.steps[0]};
+        local[j].phase = in.steady[j] ? PhasesBeforeSteadySteps(local[j].phase, in.steps[j][0], phases[j], n)
+                                      : PhasesBeforeEachStep(local[j].phase, in.steps[j], phases[j], n);
+    LeadOperator<kLeadFeedback> lead{local[0], in.gains[0], in.steps[0]};
     // With the low-pass on, both output filters share one vector, the
     // high-pass a sample behind.
     TwoPoleFilterPair filters(stage.lowPass, stage.highPass);
     auto followers = [&](int i) __attribute__((always_inline)) {
         OperatorQuad sum = {0.0f, 0.0f, 0.0f, 0.0f};
         const auto carried = LoadQuad<OperatorQuad>(leadOutput + i);
-        const auto routedByLead = LoadQuad<OperatorQuad>(leadRouted + i);
+        const OperatorQuad routedByLead = carried * kUnitsPerModulation;
         if (routing.carrier[0])
             sum += stage.clipEach ? ClampedToFullScale(carried) : carried;
         OperatorQuad modulation[N];
@@ -404,7 +437,7 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
             const OperatorQuad value = LookupOperatorWave(*local[j].wave, *local[j].slopes, phase);
             const OperatorQuad output = value * LoadQuad<OperatorQuad>(in.gains[j] + i);
             std::memcpy(outputs[j] + i, &output, sizeof output);
-            const OperatorQuad routed = value * LoadQuad<OperatorQuad>(in.modulationGains[j] + i);
+            const OperatorQuad routed = output * kUnitsPerModulation;
             if (routing.carrier[j])
                 sum += stage.clipEach ? ClampedToFullScale(output) : output;
 #pragma GCC unroll 4
@@ -412,24 +445,25 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
                 if (routing.early[j][k])
                     modulation[k] += routed;
         }
+        if (stage.clipFinal)
+            sum = ClampedToFullScale(sum);
         if (!stage.lowPassOn) {
             for (int l = 0; l < kLanes; ++l)
-                out[i + l] = stage.Finish(sum[l]);
+                out[i + l] = stage.highPass.Step(sum[l]);
             return;
         }
         for (int l = 0; l < kLanes; ++l) {
-            const float clipped = stage.clipFinal ? std::clamp(sum[l], -1.0f, 1.0f) : sum[l];
             if (i + l == 0)
-                filters.Begin(clipped);
+                filters.Begin(sum[l]);
             else
-                out[i + l - 1] = filters.Step(clipped);
+                out[i + l - 1] = filters.Step(sum[l]);
         }
     };
     for (int i = 0; i < kLanes; ++i)
-        lead.Step(i, leadOutput[i], leadRouted[i]);
+        lead.Step(i, leadOutput[i]);
     for (int i = kLanes; i < n; i += kLanes) {
         for (int l = 0; l < kLanes; ++l)
-            lead.Step(i + l, leadOutput[i + l], leadRouted[i + l]);
+            lead.Step(i + l, leadOutput[i + l]);
         followers(i - kLanes);
     }
     followers(n - kLanes);
@@ -498,6 +532,53 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
     std::copy(nextLate, nextLate + N, late);
     outputStage = stage;
     std::copy(local, local + N, lanes);
+}
+
+// gains[j][i] = operator j's gain at sample i: the ramp's value after i + 1
+// steps. The ramps are running sums: stepped side by side in one vector,
+// one lane per operator, each lane adding as one ramp alone does.
+template <int N>
+void RampedGains(FmGeneratorGainRamp* (&ramps)[N], float (&gains)[N][kFrames], int n)
+{
+    bool flat = true;
+    for (int j = 0; j < N; ++j)
+        flat &= ramps[j]->Flat();
+    if (flat) {
+        // Held gains: adding a step of 0 gives the same value every time.
+        for (int j = 0; j < N; ++j) {
+            ramps[j]->current += 0.0f;
+            std::fill(gains[j], gains[j] + n, ramps[j]->current);
+        }
+        return;
+    }
+    using Lanes = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+    OperatorQuad current = {}, step = {};
+    for (int j = 0; j < N; ++j) {
+        current[j] = ramps[j]->current;
+        step[j] = ramps[j]->step;
+    }
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        // Four samples of every ramp, then turned into four samples of each.
+        const OperatorQuad s0 = current += step, s1 = current += step, s2 = current += step, s3 = current += step;
+        const OperatorQuad t0 = __builtin_shuffle(s0, s1, Lanes{0, 4, 1, 5});
+        const OperatorQuad t1 = __builtin_shuffle(s0, s1, Lanes{2, 6, 3, 7});
+        const OperatorQuad t2 = __builtin_shuffle(s2, s3, Lanes{0, 4, 1, 5});
+        const OperatorQuad t3 = __builtin_shuffle(s2, s3, Lanes{2, 6, 3, 7});
+        const OperatorQuad columns[4] = {__builtin_shuffle(t0, t2, Lanes{0, 1, 4, 5}),
+                                         __builtin_shuffle(t0, t2, Lanes{2, 3, 6, 7}),
+                                         __builtin_shuffle(t1, t3, Lanes{0, 1, 4, 5}),
+                                         __builtin_shuffle(t1, t3, Lanes{2, 3, 6, 7})};
+        for (int j = 0; j < N; ++j)
+            std::memcpy(gains[j] + i, &columns[j], sizeof columns[j]);
+    }
+    for (; i < n; ++i) {
+        current += step;
+        for (int j = 0; j < N; ++j)
+            gains[j][i] = current[j];
+    }
+    for (int j = 0; j < N; ++j)
+        ramps[j]->current = current[j];
 }
 
 // steps[i] = the phase step at factors[i] times `step` periods, cut to a
@@ -571,31 +652,11 @@ template <int N, bool kLateRoutes, bool kFeedback>
         if (lfoPhase_ >= 1.0)
             lfoPhase_ -= 1.0;
     }
-    // Modulation is summed in phase units: a full-scale modulator swings the
-    // phase by 8 pi, four periods. Scaling by powers of two is exact, so this
-    // gives the same phase offsets as summing first and scaling after.
-    constexpr float kUnitsPerModulation = 4.0f * kPeriodF;
     BlockInputs<N> in;
-    // The gain ramps are running sums: stepped side by side, the operators'
-    // ramps overlap instead of each waiting on its own previous step.
-    GainRamp ramps[N];
+    FmGeneratorGainRamp* ramps[N];
     for (int j = 0; j < N; ++j)
-        ramps[j] = ops_[static_cast<size_t>(j)].gainRamp;
-    bool flat = true;
-    for (int j = 0; j < N; ++j)
-        flat &= ramps[j].Flat();
-    if (flat) {
-        // Held gains: adding a step of 0 gives the same value every time.
-        for (int j = 0; j < N; ++j)
-            std::fill(in.gains[j], in.gains[j] + n, ramps[j].Next());
-    } else {
-        for (int i = 0; i < n; ++i)
-#pragma GCC unroll 4
-            for (int j = 0; j < N; ++j)
-                in.gains[j][i] = ramps[j].Next();
-    }
-    for (int j = 0; j < N; ++j)
-        ops_[static_cast<size_t>(j)].gainRamp = ramps[j];
+        ramps[j] = &ops_[static_cast<size_t>(j)].gainRamp;
+    RampedGains<N>(ramps, in.gains, n);
     // Operators usually share one vibrato depth: its factors are computed
     // once for all of them.
     float factors[kBlock];
@@ -607,6 +668,7 @@ template <int N, bool kLateRoutes, bool kFeedback>
         steps[j] = step;
         // Operators at the same ratio and depth, as in stacks that repeat a
         // ratio, take the same steps: worked out once.
+        in.steady[j] = !(op.vibrato > 0.0f);
         int same = op.vibrato > 0.0f ? 0 : j;
         while (same < j && !(steps[same] == step && ops_[static_cast<size_t>(same)].vibrato == op.vibrato))
             ++same;
@@ -626,8 +688,6 @@ template <int N, bool kLateRoutes, bool kFeedback>
         if (op.tremolo > 0.0f)
             for (int i = 0; i < n; ++i)
                 gains[i] *= 1.0f - op.tremolo * (0.5f + 0.5f * lfo[i]);
-        for (int i = 0; i < n; ++i)
-            in.modulationGains[j][i] = in.gains[j][i] * kUnitsPerModulation;
     }
 
     Lane lanes[N];
