@@ -84,52 +84,6 @@ private:
     std::vector<float> data_;
 };
 
-// The sixteen combs interleaved: slot n holds what every comb reads at time
-// n, so one frame's comb outputs are one contiguous load, and each comb
-// writes its new sample `length` slots ahead of the read position. Writes
-// that run past the end land in a guard area and are folded back after the
-// chunk.
-template <size_t Lines>
-class InterleavedCombs {
-public:
-    static constexpr int kGuard = 64;
-
-    explicit InterleavedCombs(const std::array<int, Lines>& lengths) : lengths_(lengths)
-    {
-        int longest = *std::max_element(lengths.begin(), lengths.end());
-        while (size_ <= longest)
-            size_ <<= 1;
-        data_.assign((static_cast<size_t>(size_) + kGuard) * Lines, 0.0f);
-    }
-    int ShortestDelay() const { return *std::min_element(lengths_.begin(), lengths_.end()); }
-    // Frames the next chunk may hold without the read position wrapping.
-    int Room() const { return size_ - read_; }
-    // Every comb's output for the chunk's first frame; frame i is Lines
-    // floats further on.
-    const float* Outputs() const { return data_.data() + static_cast<size_t>(read_) * Lines; }
-    // Where comb `line` writes the chunk's first new sample; frame i is
-    // Lines floats further on.
-    float* Inputs(int line) { return data_.data() + Slot(read_ + lengths_[line]) * Lines + line; }
-    // Ends a chunk of `frames`.
-    void Advance(int frames)
-    {
-        for (size_t line = 0; line < Lines; ++line) {
-            const int first = static_cast<int>(Slot(read_ + lengths_[line]));
-            for (int s = std::max(first, size_); s < first + frames; ++s)
-                data_[static_cast<size_t>(s - size_) * Lines + line] = data_[static_cast<size_t>(s) * Lines + line];
-        }
-        read_ = (read_ + frames) & (size_ - 1);
-    }
-
-private:
-    size_t Slot(int position) const { return static_cast<size_t>(position & (size_ - 1)); }
-
-    std::array<int, Lines> lengths_;
-    int size_ = 1;
-    int read_ = 0;
-    std::vector<float> data_;
-};
-
 constexpr int kCombsPerSide = 8;
 constexpr int kAllpassesPerSide = 4;
 constexpr size_t kCombLines = 2 * kCombsPerSide;
@@ -148,7 +102,7 @@ std::array<int, 2 * N> SideLengths(const int (&tunings)[N], float rate)
 
 class Reverberator {
 public:
-    static constexpr int kMaxChunk = InterleavedCombs<kCombLines>::kGuard;
+    static constexpr int kMaxChunk = DelayBank<kCombLines>::kGuard;
 
     explicit Reverberator(float rate)
         : combs_(SideLengths(kCombTunings, rate)), allpasses_(SideLengths(kAllpassTunings, rate))
@@ -180,9 +134,12 @@ public:
 
 private:
     // Each comb low-passes its output back into itself. A side's eight combs
-    // run side by side, frame by frame, in two vectors of four: their filter
-    // states update together, so no comb waits on its own feedback alone,
-    // and the eight write positions stay in registers.
+    // run side by side in two vectors of four, so no comb waits on its own
+    // feedback alone. Four frames go at a time: each comb's four delayed
+    // samples are one load from its line, turned into four frames of four
+    // combs for the filters, and the four new samples of each comb turned
+    // back into one store; the wet sum adds the combs in order, four frames
+    // at once.
     void Combs(const float* input, float* left, float* right, int frames, float feedback, float damp)
     {
         CombSide(0, input, left, frames, feedback, damp);
@@ -191,40 +148,81 @@ private:
 
     void CombSide(int first, const float* input, float* wet, int frames, float feedback, float damp)
     {
-        constexpr int n = static_cast<int>(kCombLines);
-        constexpr int kQuads = kCombsPerSide / 4;
-        const float keep = 1.0f - damp;
-        const float* outputs = combs_.Outputs() + first;
-        float* inputs[kCombsPerSide];
-        for (int k = 0; k < kCombsPerSide; ++k)
-            inputs[k] = combs_.Inputs(first + k);
+        const CombGains gains{1.0f - damp, damp, feedback};
+        const float* oldest[kCombsPerSide];
+        float* newest[kCombsPerSide];
+        for (int k = 0; k < kCombsPerSide; ++k) {
+            oldest[k] = combs_.Oldest(first + k);
+            newest[k] = combs_.Newest(first + k);
+        }
         // The filter states held in registers: the comb writes cannot alias them.
-        using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-        using Mask = int __attribute__((vector_size(4 * sizeof(int))));
-        Quad store[kQuads];
+        Quad store[kQuadsPerSide];
         std::memcpy(store, store_ + first, sizeof store);
-        const Mask magnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
-        for (int i = 0; i < frames; ++i) {
-            const float* y = outputs + i * n;
-            alignas(16) float next[kCombsPerSide];
-            for (int q = 0; q < kQuads; ++q) {
-                Quad out;
-                std::memcpy(&out, y + 4 * q, sizeof out);
-                store[q] = out * keep + store[q] * damp;
-                Quad fed = input[i] + store[q] * feedback;
-                // FlushDenormal, four at a time.
-                const Quad size = reinterpret_cast<Quad>(reinterpret_cast<Mask>(fed) & magnitude);
-                fed = reinterpret_cast<Quad>(reinterpret_cast<Mask>(fed) & ~(size < kFlushBelow));
-                std::memcpy(next + 4 * q, &fed, sizeof fed);
+        int i = 0;
+        for (; i + 4 <= frames; i += 4) {
+            Quad sum = {};
+            for (int q = 0; q < kQuadsPerSide; ++q) {
+                Quad delayed[4], fed[4];
+                for (int j = 0; j < 4; ++j) {
+                    std::memcpy(&delayed[j], oldest[4 * q + j] + i, sizeof(Quad));
+                    sum += delayed[j];
+                }
+                Transpose(delayed);
+                for (int t = 0; t < 4; ++t)
+                    fed[t] = CombStep(delayed[t], input[i + t], store[q], gains);
+                Transpose(fed);
+                for (int j = 0; j < 4; ++j)
+                    std::memcpy(newest[4 * q + j] + i, &fed[j], sizeof(Quad));
             }
-            for (int k = 0; k < kCombsPerSide; ++k)
-                inputs[k][i * n] = next[k];
+            std::memcpy(wet + i, &sum, sizeof sum);
+        }
+        for (; i < frames; ++i) {
             float sum = 0.0f;
-            for (int k = 0; k < kCombsPerSide; ++k)
-                sum += y[k];
+            for (int q = 0; q < kQuadsPerSide; ++q) {
+                Quad delayed;
+                for (int j = 0; j < 4; ++j) {
+                    delayed[j] = oldest[4 * q + j][i];
+                    sum += delayed[j];
+                }
+                const Quad fed = CombStep(delayed, input[i], store[q], gains);
+                for (int j = 0; j < 4; ++j)
+                    newest[4 * q + j][i] = fed[j];
+            }
             wet[i] = sum;
         }
         std::memcpy(store_ + first, store, sizeof store);
+    }
+
+    using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+    using QuadMask = int __attribute__((vector_size(4 * sizeof(int))));
+    static constexpr int kQuadsPerSide = kCombsPerSide / 4;
+
+    struct CombGains {
+        float keep, damp, feedback;
+    };
+
+    // One frame of four combs: their damped states move on, and what goes
+    // back into their lines is returned, flushed as FlushDenormal would.
+    static Quad CombStep(Quad delayed, float input, Quad& store, const CombGains& g)
+    {
+        store = delayed * g.keep + store * g.damp;
+        const Quad fed = input + store * g.feedback;
+        const QuadMask magnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+        const Quad size = reinterpret_cast<Quad>(reinterpret_cast<QuadMask>(fed) & magnitude);
+        return reinterpret_cast<Quad>(reinterpret_cast<QuadMask>(fed) & ~(size < kFlushBelow));
+    }
+
+    // Rows to columns of a 4 x 4 block.
+    static void Transpose(Quad (&rows)[4])
+    {
+        const QuadMask low = {0, 4, 1, 5}, high = {2, 6, 3, 7};
+        const QuadMask front = {0, 1, 4, 5}, back = {2, 3, 6, 7};
+        const Quad t0 = __builtin_shuffle(rows[0], rows[1], low), t1 = __builtin_shuffle(rows[0], rows[1], high);
+        const Quad t2 = __builtin_shuffle(rows[2], rows[3], low), t3 = __builtin_shuffle(rows[2], rows[3], high);
+        rows[0] = __builtin_shuffle(t0, t2, front);
+        rows[1] = __builtin_shuffle(t0, t2, back);
+        rows[2] = __builtin_shuffle(t1, t3, front);
+        rows[3] = __builtin_shuffle(t1, t3, back);
     }
 
     void Allpass(int line, float* x, int frames)
@@ -238,7 +236,7 @@ private:
         }
     }
 
-    InterleavedCombs<kCombLines> combs_;
+    DelayBank<kCombLines> combs_;
     DelayBank<2 * kAllpassesPerSide> allpasses_;
     int longestChunk_ = 1;
     float store_[kCombLines] = {};
