@@ -44,10 +44,14 @@ private:
     // false), or of any run, each time held to the block as AddStep holds it;
     // returns the number of changes.
     template <bool kClamp, bool kArea>
-    static int DrawSteps(const DenseRun& run, float& level, float scale, const BandLimitedSteps::Kernel& kernel,
-                         float* d, double top, double& target, int& end, DenseArea& area);
-    // Counts the changes and keeps the area without drawing.
-    static int Follow(const DenseRun& run, float from, DenseArea* area);
+    static int DrawSteps(const DenseRun& run, float& level, float scale, const float* rows, float* d, double top,
+                         double& target, int& end, DenseArea& area);
+    // Counts the changes and keeps the area, drawing each change with
+    // AddStep when given `steps`.
+    static int Follow(const DenseRun& run, float from, DenseArea* area, BandLimitedSteps* steps, float scale);
+    // The shared kernel's rows laid out for drawing into a window of the
+    // step buffer (see DrawSteps).
+    static const float* PaddedRows();
 };
 
 } // namespace oc

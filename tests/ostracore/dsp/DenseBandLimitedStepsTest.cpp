@@ -17,6 +17,7 @@ struct RunCase {
     double firstClock, clockPeriod, samplesPerClock;
     int count;
     float scale;
+    int maxFrames = 64; // of both step buffers
 };
 
 // Levels that change most samples, hold now and then, and jump by large and
@@ -43,10 +44,12 @@ TEST(DenseBandLimitedSteps, DrawsWhatOneStepPerChangeDraws)
         {"run reaching past the block", 40.0, 144.0, 48000.0 / 7670454.0, 64, 1.0f},
         {"run starting before the block", -100.0, 144.0, 48000.0 / 7670454.0, 30, -2.0f},
         {"silenced side of a hard pan", 5.0, 144.0, 48000.0 / 7670454.0, 35, 0.0f},
+        {"steps many samples apart", 0.3, 10.0, 0.93, 6, 1.0f},
+        {"block longer than the drawing window allows", 17.25, 144.0, 48000.0 / 7670454.0, 35, 1.0f, 256},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
-        BandLimitedSteps one(64), dense(64);
+        BandLimitedSteps one(c.maxFrames), dense(c.maxFrames);
         float oneLevel = 0.0f, denseLevel = 0.0f;
         for (int block = 0; block < kBlocks; ++block) {
             const std::vector<float> levels = ChipLevels(c.count, block);
