@@ -17,4 +17,14 @@ void ExpressionGeneratorState::UpdateNativeParameter(const ParameterInfo& parame
         lastNativeFrequency = -1.0f;
 }
 
+void ExpressionGeneratorState::UpdateDrivenNativeParameters()
+{
+    if (HasEnvelopeGroup())
+        SendEnvelopeRoutes(NothingAroundTheSend, [this](const EnvelopeRoute& route, float) {
+            if (route.id == ExpressionGeneratorParameters::OctaveShift)
+                lastNativeFrequency = -1.0f;
+        });
+    UpdateHighFrequencyAndAutomationGroups();
+}
+
 } // namespace ostra

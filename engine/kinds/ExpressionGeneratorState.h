@@ -11,6 +11,9 @@ public:
     ExpressionGeneratorState(VoiceState* voiceState, Generator* generator);
 
     void UpdateNativeParameter(const ParameterInfo& parameter, ParameterControlGroup group) override;
+
+protected:
+    void UpdateDrivenNativeParameters() override;
 };
 
 } // namespace ostra

@@ -17,4 +17,14 @@ void GameBoyNoiseGeneratorState::UpdateNativeParameter(const ParameterInfo& para
         lastNativeFrequency = -1.0f;
 }
 
+void GameBoyNoiseGeneratorState::UpdateDrivenNativeParameters()
+{
+    if (HasEnvelopeGroup())
+        SendEnvelopeRoutes(NothingAroundTheSend, [this](const EnvelopeRoute& route, float) {
+            if (route.id == GameBoyNoiseGeneratorParameters::OctaveOffset)
+                lastNativeFrequency = -1.0f;
+        });
+    UpdateHighFrequencyAndAutomationGroups();
+}
+
 } // namespace ostra

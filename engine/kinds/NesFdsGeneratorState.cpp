@@ -19,10 +19,23 @@ NesFdsGeneratorState::NesFdsGeneratorState(VoiceState* voice, Generator* generat
 void NesFdsGeneratorState::UpdateNativeParameter(const ParameterInfo& parameter, ParameterControlGroup group)
 {
     GeneratorState::UpdateNativeParameter(parameter, group);
-    if (parameter.Id() != NesFdsGeneratorParameters::AutoModulationOctave)
-        return;
+    if (parameter.Id() == NesFdsGeneratorParameters::AutoModulationOctave)
+        SendAutoModulationRatio(GetParameterValue(parameter, group));
+}
+
+void NesFdsGeneratorState::UpdateDrivenNativeParameters()
+{
+    if (HasEnvelopeGroup())
+        SendEnvelopeRoutes(NothingAroundTheSend, [this](const EnvelopeRoute& route, float value) {
+            if (route.id == NesFdsGeneratorParameters::AutoModulationOctave)
+                SendAutoModulationRatio(value);
+        });
+    UpdateHighFrequencyAndAutomationGroups();
+}
+
+void NesFdsGeneratorState::SendAutoModulationRatio(float octave)
+{
     const auto* fds = static_cast<const NesFdsGenerator*>(GetGenerator());
-    const float octave = GetParameterValue(parameter, group);
     SendGeneratorParameter(OstraCore::PARAM_NES_FDS_AUTO_MOD_RATIO, fds->AutoModulation() ? std::exp2(octave) : 0.0f);
 }
 

@@ -26,9 +26,11 @@ public:
 
 protected:
     void CheckKindForUserModifications() override { ConditionalUpdateModulationTable(); }
+    void UpdateDrivenNativeParameters() override;
 
 private:
     void ConditionalUpdateModulationTable();
+    void SendAutoModulationRatio(float octave);
 
     int64_t modTableVersion = -1;
 };

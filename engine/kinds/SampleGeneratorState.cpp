@@ -17,6 +17,8 @@ namespace ostra {
 SampleGeneratorState::SampleGeneratorState(ostra::VoiceState* voice, Generator* generator, uint32_t positionId)
     : GeneratorState(voice, generator), playPositionParameter(positionId)
 {
+    // No sample kind changes how a parameter is sent.
+    SendEnvelopeGroupThroughRoutes();
 }
 
 SampleMap* SampleGeneratorState::GetSampleMap() const

@@ -19,6 +19,9 @@ WaveTableSetGeneratorState::WaveTableSetGeneratorState(ostra::VoiceState* voice,
                                                        NativeIds nativeIds)
     : GeneratorState(voice, generator), ids(nativeIds), setState(SetOf(generator))
 {
+    // The wave kinds send a parameter as the plain state does; the one that
+    // adds to it (the FDS channel) sends the envelope group its own way.
+    SendEnvelopeGroupThroughRoutes();
 }
 
 void WaveTableSetGeneratorState::SendPointer(uint32_t id, const void* data)

@@ -10,12 +10,16 @@ YMFMGeneratorState::YMFMGeneratorState(VoiceState* voice, Generator* generator) 
 
 void YMFMGeneratorState::UpdateNativeParameter(const ParameterInfo& parameter, ParameterControlGroup group)
 {
-    const int32_t op = parameter.ArrayIndex();
-    if (op >= 0 && op != lastOpIndex) {
-        SendGeneratorParameter(OstraCore::PARAM_YMFM_OP_INDEX, float(op));
-        lastOpIndex = op;
-    }
+    SelectOperatorOf(parameter.ArrayIndex());
     GeneratorState::UpdateNativeParameter(parameter, group);
+}
+
+void YMFMGeneratorState::UpdateDrivenNativeParameters()
+{
+    if (HasEnvelopeGroup())
+        SendEnvelopeRoutes([this](const EnvelopeRoute& route, float) { SelectOperatorOf(route.arrayIndex); },
+                           NothingAroundTheSend);
+    UpdateHighFrequencyAndAutomationGroups();
 }
 
 bool YMFMGeneratorState::IsDonePlaying() const

@@ -18,7 +18,18 @@ public:
 
     int32_t LastOpIndex() const { return lastOpIndex; }
 
+protected:
+    void UpdateDrivenNativeParameters() override;
+
 private:
+    void SelectOperatorOf(int32_t op)
+    {
+        if (op >= 0 && op != lastOpIndex) {
+            SendGeneratorParameter(OstraCore::PARAM_YMFM_OP_INDEX, float(op));
+            lastOpIndex = op;
+        }
+    }
+
     int32_t lastOpIndex = -1;
 };
 

@@ -136,6 +136,21 @@ protected:
         else
             SendGeneratorParameter(route.nativeId, value);
     }
+    // Sends the envelope group from its routes for a kind that adds to how
+    // the plain state sends a parameter: `before` (route, value) runs just
+    // before the send, `after` (route, value) just after it, as the kind's
+    // UpdateNativeParameter does around the plain send.
+    template <class Before, class After>
+    void SendEnvelopeRoutes(Before&& before, After&& after)
+    {
+        for (const EnvelopeRoute& route : EnvelopeRoutes()) {
+            const float value = route.Value();
+            before(route, value);
+            SendEnvelopeRoute(route, value);
+            after(route, value);
+        }
+    }
+    static void NothingAroundTheSend(const EnvelopeRoute&, float) {}
     // For a kind that sends its parameters as the plain state does.
     void SendEnvelopeGroupThroughRoutes() { routesKind = RoutesKind::Plain; }
     // The envelope group goes out from its routes, exactly as sending each
