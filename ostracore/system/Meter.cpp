@@ -25,6 +25,7 @@ void Meter::SetTime(float seconds)
     if (blocks == static_cast<int>(blockEnergy_.size()))
         return;
     blockEnergy_.assign(blocks, 0.0);
+    blocks_ = blocks;
     next_ = 0;
     filled_ = 0;
 }
@@ -51,33 +52,15 @@ void Meter::AddBlock(const float* stereo, int frames)
     Push(energy * 0.5);
 }
 
-double Meter::SumOf(Quad low, Quad high)
-{
-    const Quad lanes = low + high;
-    return (static_cast<double>(lanes[0]) + lanes[1]) + (static_cast<double>(lanes[2]) + lanes[3]);
-}
-
-void Meter::AddBlockSums(Quad low, Quad high)
-{
-    Push(SumOf(low, high) * 0.5);
-}
-
 void Meter::AddSilentBlock()
 {
     Push(0.0);
 }
 
-void Meter::Push(double energy)
-{
-    blockEnergy_[next_] = energy;
-    if (++next_ == static_cast<int>(blockEnergy_.size()))
-        next_ = 0;
-    filled_ = std::min(filled_ + 1, static_cast<int>(blockEnergy_.size()));
-}
-
 void Meter::Clear()
 {
-    std::fill(blockEnergy_.begin(), blockEnergy_.end(), 0.0);
+    // Only the blocks pushed since are read, so the history need not be
+    // wiped: a muted output clears its meter every block.
     next_ = 0;
     filled_ = 0;
 }

@@ -2,6 +2,7 @@
 // Level meter of a chain or synth: the root of the mean of (L² + R²) / 2 over
 // the last "meter time" seconds of output, kept as one energy sum per render
 // block so reading it costs a short loop and rendering costs no allocation.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,20 +21,32 @@ public:
     // it read the block: `low` over the floats 8k to 8k + 3, `high` over 8k
     // + 4 to 8k + 7, as AddBlock gathers them.
     using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-    void AddBlockSums(Quad low, Quad high);
+    void AddBlockSums(Quad low, Quad high) { Push(SumOf(low, high) * 0.5); }
     void AddSilentBlock();
     // Forgets the history (a disabled output meters 0).
     void Clear();
     float Rms() const;
 
 private:
-    static double SumOf(Quad low, Quad high);
-    void Push(double energy);
+    static double SumOf(Quad low, Quad high)
+    {
+        const Quad lanes = low + high;
+        return (static_cast<double>(lanes[0]) + lanes[1]) + (static_cast<double>(lanes[2]) + lanes[3]);
+    }
+    // Every mix stage pushes a block every render: inline, with the
+    // history's length at hand instead of worked out from the vector.
+    void Push(double energy)
+    {
+        blockEnergy_[static_cast<size_t>(next_)] = energy;
+        next_ = next_ + 1 == blocks_ ? 0 : next_ + 1;
+        filled_ += filled_ < blocks_ ? 1 : 0;
+    }
 
     float sampleRate_;
     int blockFrames_;
     float time_ = 0.05f;
     std::vector<double> blockEnergy_;
+    int blocks_ = 0;
     int next_ = 0;
     int filled_ = 0;
 };

@@ -13,6 +13,13 @@ MixStage::MixStage(float sampleRate, int blockFrames) : meter_(sampleRate, block
 
 bool MixStage::Set(uint32_t pid, float value)
 {
+    const bool known = SetValue(pid, value);
+    UpdateUnity();
+    return known;
+}
+
+bool MixStage::SetValue(uint32_t pid, float value)
+{
     if (!std::isfinite(value))
         return pid == id::PARAM_MIX_VOLUME || pid == id::PARAM_MIX_BALANCE || pid == id::PARAM_MIX_ENABLED
             || pid == id::PARAM_MIX_METER_TIME;
@@ -47,6 +54,7 @@ void MixStage::Process(float* stereo, int frames)
         appliedBalance_ = balance_;
         appliedEnabled_ = enabled;
         started_ = true;
+        UpdateUnity();
     }
     if (appliedEnabled_ == 0.0f && enabled == 0.0f) {
         // Muted: the voices behind keep running, only the output is dropped.
@@ -54,6 +62,7 @@ void MixStage::Process(float* stereo, int frames)
         meter_.Clear();
         appliedVolume_ = volume_;
         appliedBalance_ = balance_;
+        UpdateUnity();
         return;
     }
     if (appliedVolume_ == volume_ && appliedBalance_ == balance_ && appliedEnabled_ == enabled) {
@@ -73,15 +82,16 @@ void MixStage::Process(float* stereo, int frames)
     appliedVolume_ = volume_;
     appliedBalance_ = balance_;
     appliedEnabled_ = enabled;
+    UpdateUnity();
     if (enabled_)
         meter_.AddBlock(stereo, frames);
     else
         meter_.Clear();
 }
 
-bool MixStage::AtUnity() const
+void MixStage::UpdateUnity()
 {
-    return started_ && enabled_ && appliedEnabled_ == 1.0f && appliedVolume_ == volume_ && appliedBalance_ == balance_
+    unity_ = started_ && enabled_ && appliedEnabled_ == 1.0f && appliedVolume_ == volume_ && appliedBalance_ == balance_
            && volume_ * BalanceLeft(balance_) == 1.0f && volume_ * BalanceRight(balance_) == 1.0f;
 }
 
@@ -201,6 +211,7 @@ void MixStage::ProcessSilence()
     appliedVolume_ = volume_;
     appliedBalance_ = balance_;
     appliedEnabled_ = enabled_ ? 1.0f : 0.0f;
+    UpdateUnity();
     if (enabled_)
         meter_.AddSilentBlock();
     else

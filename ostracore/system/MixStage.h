@@ -30,7 +30,11 @@ public:
 
 private:
     // Nothing to ramp and both sides at gain 1: the samples pass unchanged.
-    bool AtUnity() const;
+    // Kept in `unity_`, worked out again whenever a gain or its ramp moves,
+    // instead of at every block.
+    bool AtUnity() const { return unity_; }
+    void UpdateUnity();
+    bool SetValue(uint32_t id, float value);
     // Meters a block from the eight lanes of its sums of squares.
     void AddSums(const float* sums);
     void ProcessSteady(float* stereo, int frames);
@@ -40,6 +44,7 @@ private:
     bool enabled_ = true;
     float appliedEnabled_ = 1.0f;
     bool started_ = false;
+    bool unity_ = false;
     Meter meter_;
 };
 

@@ -90,6 +90,20 @@ TEST_P(MixStageLaws, DisabledIsSilentAndMetersZeroThenComesBack)
     EXPECT_NEAR(Meter(), std::sqrt(0.5f), 0.01f);
 }
 
+TEST_P(MixStageLaws, MeterAfterMutingHearsOnlyWhatCameSince)
+{
+    // Loud before the mute; quieter and shorter than the meter time after
+    // it, so any of the loud history still counted would show.
+    h_.Render(100);
+    Set(id::PARAM_MIX_ENABLED, 0.0f);
+    h_.Render(20);
+    Set(id::PARAM_MIX_VOLUME, 0.25f);
+    Set(id::PARAM_MIX_ENABLED, 1.0f);
+    h_.Render(1); // the fade in
+    h_.Render(30);
+    EXPECT_NEAR(Meter(), 0.25f * std::sqrt(0.5f), 0.005f);
+}
+
 TEST_P(MixStageLaws, FullScaleSineMetersItsRmsOverTheMeterTime)
 {
     Set(id::PARAM_MIX_METER_TIME, 0.05f);
