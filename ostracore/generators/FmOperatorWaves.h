@@ -68,7 +68,7 @@ using PhaseQuad = uint32_t __attribute__((vector_size(4 * sizeof(uint32_t))));
 // and beyond) give 0, as that cut does on this machine. Below 2^31 the
 // 32-bit cut is the answer; from there on an offset is a whole number, and
 // what remains after taking out whole multiples of 2^32 is exact in float.
-inline PhaseQuad WrappedPhaseUnits(OperatorQuad units)
+inline PhaseQuad WrappedPhaseUnitsOfAnyOffset(OperatorQuad units)
 {
     using Ints = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
     constexpr float kWrap = 4294967296.0f;
@@ -84,6 +84,25 @@ inline PhaseQuad WrappedPhaseUnits(OperatorQuad units)
     const OperatorQuad rest = units - floor * kWrap;
     const Ints wrapped = __builtin_convertvector(rest - 2147483648.0f, Ints) ^ static_cast<int32_t>(0x80000000u);
     return reinterpret_cast<PhaseQuad>((direct & small) | (wrapped & ~small & representable));
+}
+
+// The same, in fewer steps for offsets below 2^54 units, which is every
+// offset of a modulator below a million times full scale. Adding and taking
+// away 1.5 * 2^55 rounds an offset to a whole multiple of 2^32 (the sum's
+// spacing); what is left lies within +-2^31 and is exact, a whole number
+// wherever a multiple was taken out, and the 32-bit cut of it has the low
+// bits of the offset's own cut (+2^31 cuts to the top bit alone, which is
+// -2^31 modulo 2^32).
+inline PhaseQuad WrappedPhaseUnits(OperatorQuad units)
+{
+    using Ints = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+    constexpr float kRounder = 54043195528445952.0f; // 1.5 * 2^55
+    const Ints signCleared = reinterpret_cast<Ints>(units) & 0x7FFFFFFF;
+    const Ints near = reinterpret_cast<OperatorQuad>(signCleared) < 18014398509481984.0f; // 2^54
+    if (__builtin_expect((near[0] & near[1] & near[2] & near[3]) == 0, 0))
+        return WrappedPhaseUnitsOfAnyOffset(units);
+    const OperatorQuad multiple = (units + kRounder) - kRounder;
+    return reinterpret_cast<PhaseQuad>(__builtin_convertvector(units - multiple, Ints));
 }
 
 // LookupOperatorWave at four phases; each lane's sums are those of one.

@@ -2,7 +2,9 @@
 // custom curves), modulation depth, ratios, feedback, LFO and clipping.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "generators/FmOperatorWaves.h"
 #include "PackedCurve.h"
@@ -204,6 +206,49 @@ TEST(FmWaveforms, SlopesLookUpTheSameValuesAsTheTable)
         }
         EXPECT_EQ(differing, 0) << "table " << (wave == &square ? "square" : "preset");
     }
+}
+
+// The one-sample path cuts a phase offset to a 64-bit integer and keeps its
+// low 32 bits; four lanes at a time must give the same for every offset:
+// fractions either side of 0, whole numbers near 2^31, 2^32, 2^54 and 2^63,
+// every power of two, and a sweep across all bit patterns.
+uint32_t CutLikeOneSample(float units)
+{
+    // Offsets the 64-bit cut cannot hold give 0 on this machine.
+    if (!(std::fabs(units) < 9223372036854775808.0f))
+        return 0;
+    return static_cast<uint32_t>(static_cast<int64_t>(units));
+}
+
+TEST(FmWaveforms, OffsetsInLanesWrapLikeOneSample)
+{
+    std::vector<float> offsets = {0.0f, -0.0f, 0.5f, -0.5f, 0.999f, -1.5f, 2147483520.0f, 2147483648.0f,
+                                  -2147483648.0f, 2147483904.0f, 4294967296.0f, -4294967296.0f, 6442450944.0f,
+                                  -6442450944.0f, 18014398509481984.0f, -18014398509481984.0f, 27021597764222976.0f,
+                                  9223372036854775808.0f, -9223372036854775808.0f, 9.2e18f, -9.2e18f,
+                                  std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                  std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()};
+    for (int e = -30; e < 100; ++e)
+        for (float sign : {1.0f, -1.0f})
+            for (float nudge : {1.0f, 1.0000001f, 0.99999994f})
+                offsets.push_back(sign * nudge * std::ldexp(1.0f, e));
+    for (uint64_t bits = 0; bits < (1ull << 32); bits += 0x1003) {
+        float f;
+        const auto b = static_cast<uint32_t>(bits);
+        std::memcpy(&f, &b, sizeof f);
+        offsets.push_back(f);
+    }
+    while (offsets.size() % 4 != 0)
+        offsets.push_back(0.0f);
+    int differing = 0;
+    for (size_t i = 0; i < offsets.size(); i += 4) {
+        OperatorQuad quad;
+        std::memcpy(&quad, &offsets[i], sizeof quad);
+        const PhaseQuad wrapped = WrappedPhaseUnits(quad);
+        for (int l = 0; l < 4; ++l)
+            differing += wrapped[l] != CutLikeOneSample(offsets[i + static_cast<size_t>(l)]);
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(CustomCurves, NullOrEmptyCurveIsSilent)
