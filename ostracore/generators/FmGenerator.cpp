@@ -38,6 +38,11 @@ float TriangleLfo(double phase)
     return static_cast<float>(4.0 * phase - 4.0);
 }
 
+inline double WrappedLfoPhase(double phase)
+{
+    return phase >= 1.0 ? phase - 1.0 : phase;
+}
+
 // 2^(semitones / 12) for the vibrato's swing of at most one semitone: a
 // cubic is exact to a millionth there, and much cheaper than exp2.
 template <typename T>
@@ -645,13 +650,20 @@ template <int N, bool kLateRoutes, bool kFeedback>
     for (int j = 0; j < N; ++j)
         usesLfo |= ops_[static_cast<size_t>(j)].vibrato > 0.0f || ops_[static_cast<size_t>(j)].tremolo > 0.0f;
     float lfo[kBlock];
-    for (int i = 0; i < n; ++i) {
-        if (usesLfo)
-            lfo[i] = TriangleLfo(lfoPhase_);
-        lfoPhase_ += lfoIncrement;
-        if (lfoPhase_ >= 1.0)
-            lfoPhase_ -= 1.0;
+    // The phase runs on while nothing uses it, so that a depth turned up
+    // later finds it where it would have been.
+    double lfoPhase = lfoPhase_;
+    if (usesLfo) {
+        for (int i = 0; i < n; ++i) {
+            lfo[i] = TriangleLfo(lfoPhase);
+            lfoPhase = WrappedLfoPhase(lfoPhase + lfoIncrement);
+        }
+    } else {
+#pragma GCC unroll 4
+        for (int i = 0; i < n; ++i)
+            lfoPhase = WrappedLfoPhase(lfoPhase + lfoIncrement);
     }
+    lfoPhase_ = lfoPhase;
     BlockInputs<N> in;
     FmGeneratorGainRamp* ramps[N];
     for (int j = 0; j < N; ++j)
