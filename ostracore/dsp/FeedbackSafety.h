@@ -50,7 +50,7 @@ inline bool AnyBeyondFullScale(const float* values, int n)
 
 // FlushDenormal that also notes, in `beyond`, a value that LimitFeedback
 // would bend or drop: a loop can then store flushed values straight away and
-// pass the run through LimitFeedbackRun only when something was noted, with
+// pass the run through BendFlushedRun only when something was noted, with
 // the same result as limiting each value as it is made.
 inline float FlushNotingBeyond(float x, int32_t& beyond)
 {
@@ -58,17 +58,24 @@ inline float FlushNotingBeyond(float x, int32_t& beyond)
     return FlushDenormal(x);
 }
 
+// LimitFeedback over a run already flushed: only the values beyond full
+// scale or not finite change, the rest are left as they are.
+inline void BendFlushedRun(float* values, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (BeyondFullScaleBit(values[i]))
+            values[i] = LimitFeedback(values[i]);
+}
+
 // LimitFeedback over a run of values. Runs within full scale, by far the
 // usual case, only need the flush, in a loop that vectorises.
 inline void LimitFeedbackRun(float* values, int n)
 {
-    if (AnyBeyondFullScale(values, n)) {
-        for (int i = 0; i < n; ++i)
-            values[i] = LimitFeedback(values[i]);
-    } else {
-        for (int i = 0; i < n; ++i)
-            values[i] = FlushDenormal(values[i]);
-    }
+    int32_t beyond = 0;
+    for (int i = 0; i < n; ++i)
+        values[i] = FlushNotingBeyond(values[i], beyond);
+    if (beyond)
+        BendFlushedRun(values, n);
 }
 
 } // namespace oc

@@ -179,10 +179,11 @@ private:
             }
             float* feedL = lines_[0].WriteSpan();
             float* feedR = lines_[1].WriteSpan();
-            if (SteadyRun<Mode>(stereo + 2 * done, echoL, echoR, feedL, feedR, n, gains)) {
-                LimitFeedbackRun(feedL, n);
-                LimitFeedbackRun(feedR, n);
-            }
+            const Beyond beyond = SteadyRun<Mode>(stereo + 2 * done, echoL, echoR, feedL, feedR, n, gains);
+            if (beyond.left)
+                BendFlushedRun(feedL, n);
+            if (beyond.right)
+                BendFlushedRun(feedR, n);
             lines_[0].Commit(n);
             lines_[1].Commit(n);
             done += n;
@@ -195,28 +196,33 @@ private:
         float feedback, dry, wet;
     };
 
-    // One run of the steady loop: feeds the lines (flushed; true when some
-    // value still needs LimitFeedback) and mixes the echoes into the run.
+    // Which side's feedback run has values that LimitFeedback must bend.
+    struct Beyond {
+        int32_t left, right;
+    };
+
+    // One run of the steady loop: feeds the lines (flushed, noting a side
+    // with values still to bend) and mixes the echoes into the run.
     template <DelayMode Mode>
-    static bool SteadyRun(float* __restrict run, const float* __restrict echoL, const float* __restrict echoR,
+    static Beyond SteadyRun(float* __restrict run, const float* __restrict echoL, const float* __restrict echoR,
                           float* __restrict feedL, float* __restrict feedR, int n, SteadyGains g)
     {
-        int32_t beyond = 0;
+        Beyond beyond{0, 0};
         for (int i = 0; i < n; ++i) {
             const float inL = run[2 * i], inR = run[2 * i + 1];
             if constexpr (Mode == DelayMode::PingPong) {
-                feedL[i] = FlushNotingBeyond(0.5f * (inL + inR) + g.feedback * echoR[i], beyond);
-                feedR[i] = FlushNotingBeyond(g.feedback * echoL[i], beyond);
+                feedL[i] = FlushNotingBeyond(0.5f * (inL + inR) + g.feedback * echoR[i], beyond.left);
+                feedR[i] = FlushNotingBeyond(g.feedback * echoL[i], beyond.right);
             } else {
-                feedL[i] = FlushNotingBeyond(inL + g.feedback * echoL[i], beyond);
-                feedR[i] = FlushNotingBeyond(inR + g.feedback * echoR[i], beyond);
+                feedL[i] = FlushNotingBeyond(inL + g.feedback * echoL[i], beyond.left);
+                feedR[i] = FlushNotingBeyond(inR + g.feedback * echoR[i], beyond.right);
             }
             const float outEchoL = Mode == DelayMode::Cross ? echoR[i] : echoL[i];
             const float outEchoR = Mode == DelayMode::Cross ? echoL[i] : echoR[i];
             run[2 * i] = g.dry * inL + g.wet * outEchoL;
             run[2 * i + 1] = g.dry * inR + g.wet * outEchoR;
         }
-        return beyond != 0;
+        return beyond;
     }
 
     static int MaxDelaySamples(float sampleRate)
