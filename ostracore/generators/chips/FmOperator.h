@@ -36,6 +36,15 @@ inline double CentsFactor(double cents)
 inline float FeedbackScale(int setting) { return setting <= 0 ? 0.0f : static_cast<float>(1 << setting) / 512.0f; }
 // Operator modulation input in 1024-per-cycle units.
 inline int32_t ModulationUnits(float modulation) { return static_cast<int32_t>(modulation * 4096.0f); }
+// The feedback as ModulationUnits of the sum of the two outputs, in one
+// product: the scale and the units are powers of two, so the index is the
+// same, one product sooner on the chain from one sample to the next.
+inline uint32_t FeedbackIndex(float outputSum, float feedbackUnits)
+{
+    return static_cast<uint32_t>(static_cast<int32_t>(outputSum * feedbackUnits));
+}
+// FeedbackScale times the units of ModulationUnits, for FeedbackIndex.
+inline float FeedbackUnits(int setting) { return FeedbackScale(setting) * 4096.0f; }
 // Waveform w (0 sine, 1 half-sine, 2 absolute sine, 3 quarter pulses,
 // 4 alternating sine, 5 alternating absolute sine, 6 square, 7 derived
 // square) at a 10-bit phase index.

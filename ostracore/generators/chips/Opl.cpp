@@ -296,7 +296,7 @@ void OplFamilyVoice::RunChip(double clocks)
         return wave[i][index & 1023] * gain[i];
     };
     const bool feedback = feedback_ > 0;
-    const float feedbackScale = fm::FeedbackScale(feedback_);
+    const float feedbackUnits = fm::FeedbackUnits(feedback_);
     float h0 = feedbackHistory_[0], h1 = feedbackHistory_[1];
     double tremoloPhase = tremoloPhase_, vibratoPhase = vibratoPhase_;
     uint32_t counter = envelopeCounter_;
@@ -332,7 +332,8 @@ void OplFamilyVoice::RunChip(double clocks)
             const int tremoloUnits = lfo.tremoloUnits[s];
             if (gainsMove || tremoloUnits != gainTremolo)
                 lookUpGains(tremoloUnits);
-            const float o1 = op(0, feedback ? (h0 + h1) * feedbackScale : 0.0f);
+            const uint32_t feedbackIndex = feedback ? fm::FeedbackIndex(h0 + h1, feedbackUnits) : 0u;
+            const float o1 = wave[0][((phase[0] >> kIndexShift) + feedbackIndex) & 1023] * gain[0];
             h1 = h0;
             h0 = o1;
             // A silent operator's zero gain on a negative wave gives -0; the

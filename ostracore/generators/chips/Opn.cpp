@@ -315,11 +315,7 @@ void Ym2612Voice::RunChip(double clocks)
         return sine[((phase >> kIndexShift) + static_cast<uint32_t>(fm::ModulationUnits(modulation))) & 1023];
     };
     const bool feedback = feedback_ > 0;
-    // The feedback in wave-index units: the scale and the units are powers
-    // of two, so one product gives what the two of ModulationUnits give,
-    // one product sooner on the chain from one sample's first operator to
-    // the next one's.
-    const float feedbackUnits = fm::FeedbackScale(feedback_) * static_cast<float>(fm::ModulationUnits(1.0f));
+    const float feedbackUnits = fm::FeedbackUnits(feedback_);
     float h0 = feedbackHistory_[0], h1 = feedbackHistory_[1];
     int divider = envelopeDivider_;
     uint32_t counter = envelopeCounter_;
@@ -353,8 +349,7 @@ void Ym2612Voice::RunChip(double clocks)
             }
             if (gainsMove)
                 lookUpGains(amUnits);
-            const uint32_t feedbackIndex =
-                feedback ? static_cast<uint32_t>(static_cast<int32_t>((h0 + h1) * feedbackUnits)) : 0u;
+            const uint32_t feedbackIndex = feedback ? fm::FeedbackIndex(h0 + h1, feedbackUnits) : 0u;
             const float o1 = sine[((p0 >> kIndexShift) + feedbackIndex) & 1023] * g0;
             h1 = h0;
             h0 = o1;
