@@ -86,21 +86,25 @@ void BandLimitedOscillator::DrawEdges(int n, double increment)
             AdvancePhase(increment);
         return;
     }
-    // Most samples cross no edge: only those take the full walk.
-    const auto nextEdge = [this] { return cursor_ < edgeCount_ ? edges_[static_cast<size_t>(cursor_)].phase : 2.0; };
-    double next = nextEdge();
+    // Most samples cross no edge: only those take the full walk. A sample
+    // ends before the next edge and before the wrap when it ends before the
+    // nearer of the two, so one comparison tells.
+    const auto limit = [this] {
+        return std::min(cursor_ < edgeCount_ ? edges_[static_cast<size_t>(cursor_)].phase : 2.0, 1.0);
+    };
+    double before = limit();
     // The phase stays in a register across the samples that cross nothing.
     double phase = phase_;
     for (int i = 0; i < n; ++i) {
         const double end = phase + increment;
-        if (end < next && end < 1.0) {
+        if (end < before) {
             phase = end;
             continue;
         }
         phase_ = phase;
         DrawEdgesInSample(i, increment);
         phase = phase_;
-        next = nextEdge();
+        before = limit();
     }
     phase_ = phase;
 }
