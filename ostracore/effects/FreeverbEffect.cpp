@@ -282,7 +282,9 @@ public:
                 chunk[2 * i + 1] = wetR[i] * same + wetL[i] * other + inR * d;
             };
             if (dry_.IsSteady() && wetSame_.IsSteady() && wetOther_.IsSteady()) {
-                for (int i = 0; i < n; ++i)
+                const int vectored = MixSteadyQuads(chunk, wetL, wetR, n, dry_.Target(), wetSame_.Target(),
+                                                    wetOther_.Target());
+                for (int i = vectored; i < n; ++i)
                     mix(i, dry_.Target(), wetSame_.Target(), wetOther_.Target());
             } else {
                 for (int i = 0; i < n; ++i) {
@@ -296,6 +298,30 @@ public:
     }
 
 private:
+    // The steady mix of the frames in whole fours: the same sums per sample,
+    // the wet sides paired with the interleaved signal in vectors. Returns
+    // how many frames it mixed.
+    static int MixSteadyQuads(float* chunk, const float* wetL, const float* wetR, int n, float dry, float same,
+                              float other)
+    {
+        using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+        using QuadMask = int __attribute__((vector_size(4 * sizeof(int))));
+        const QuadMask front = {0, 4, 1, 5}, back = {2, 6, 3, 7};
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            Quad left, right, in[2];
+            std::memcpy(&left, wetL + i, sizeof left);
+            std::memcpy(&right, wetR + i, sizeof right);
+            std::memcpy(in, chunk + 2 * i, sizeof in);
+            const Quad own[2] = {__builtin_shuffle(left, right, front), __builtin_shuffle(left, right, back)};
+            const Quad cross[2] = {__builtin_shuffle(right, left, front), __builtin_shuffle(right, left, back)};
+            const Quad out[2] = {own[0] * same + cross[0] * other + in[0] * dry,
+                                 own[1] * same + cross[1] * other + in[1] * dry};
+            std::memcpy(chunk + 2 * i, out, sizeof out);
+        }
+        return i;
+    }
+
     float* Field(uint32_t pid)
     {
         switch (pid) {
