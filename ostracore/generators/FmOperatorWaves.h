@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <xmmintrin.h>
 
 namespace oc {
 
@@ -99,7 +100,7 @@ inline PhaseQuad WrappedPhaseUnits(OperatorQuad units)
     constexpr float kRounder = 54043195528445952.0f; // 1.5 * 2^55
     const Ints signCleared = reinterpret_cast<Ints>(units) & 0x7FFFFFFF;
     const Ints near = reinterpret_cast<OperatorQuad>(signCleared) < 18014398509481984.0f; // 2^54
-    if (__builtin_expect((near[0] & near[1] & near[2] & near[3]) == 0, 0))
+    if (__builtin_expect(_mm_movemask_ps(reinterpret_cast<__m128>(near)) != 0xF, 0))
         return WrappedPhaseUnitsOfAnyOffset(units);
     const OperatorQuad multiple = (units + kRounder) - kRounder;
     return reinterpret_cast<PhaseQuad>(__builtin_convertvector(units - multiple, Ints));
