@@ -45,6 +45,24 @@ inline uint32_t FeedbackIndex(float outputSum, float feedbackUnits)
 }
 // FeedbackScale times the units of ModulationUnits, for FeedbackIndex.
 inline float FeedbackUnits(int setting) { return FeedbackScale(setting) * 4096.0f; }
+// How many chip samples of a stretch to run from clock `t` on, at most
+// `most`, without summing the periods first: the loop that runs the samples
+// sums them as the timer does, beside the work of each sample, and the
+// timer's test after the stretch starts any sample left out. So the count
+// must never exceed what the timer starts before `clocks`: every sample k
+// up to (clocks - t) / period less a millionth starts a millionth of a
+// period before `clocks` or earlier, far beyond the rounding of a few dozen
+// sums; a quotient that close to a whole number leaves its last sample to
+// the next stretch.
+inline int StretchLength(double t, double clocks, double period, int most)
+{
+    const double quotient = (clocks - t) / period - 1e-6;
+    if (quotient >= most)
+        return most;
+    // t < clocks, so the quotient is above -1 and this is at least 1.
+    const int n = static_cast<int>(quotient) + 1;
+    return n < 1 ? 1 : n;
+}
 // Waveform w (0 sine, 1 half-sine, 2 absolute sine, 3 quarter pulses,
 // 4 alternating sine, 5 alternating absolute sine, 6 square, 7 derived
 // square) at a 10-bit phase index.

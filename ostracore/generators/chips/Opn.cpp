@@ -328,12 +328,10 @@ void Ym2612Voice::RunChip(double clocks)
     float levels[kChunk];
     while (t < clocks) {
         const double first = t;
-        int n = 0;
-        for (; n < kChunk && t < clocks; t += period)
-            ++n;
+        const int n = fm::StretchLength(t, clocks, period, kChunk);
         if constexpr (kLfo)
             RunLfo(n, tremolo, vibrato, lfo);
-        for (int s = 0; s < n; ++s) {
+        for (int s = 0; s < n; ++s, t += period) {
             const int amUnits = kLfo ? lfo.amUnits[s] : 0;
             bool gainsMove = amUnits != gainAmUnits;
             if (++divider >= kEnvelopeDivider) {
