@@ -11,6 +11,10 @@ namespace oc {
 
 class StereoBiquad {
 public:
+    // A frame {left, right}.
+    using Floats = float __attribute__((vector_size(2 * sizeof(float))));
+
+    StereoBiquad() = default;
     StereoBiquad(const Biquad& left, const Biquad& right)
         : b0_{left.c_.b0, right.c_.b0}, b1_{left.c_.b1, right.c_.b1}, b2_{left.c_.b2, right.c_.b2},
           a1_{left.c_.a1, right.c_.a1}, a2_{left.c_.a2, right.c_.a2}, z1_{left.z1_, right.z1_},
@@ -24,7 +28,7 @@ public:
     {
         Floats x;
         std::memcpy(&x, frame, sizeof x);
-        const Floats mixed = dryGain * x + wetGain * Filter(x);
+        const Floats mixed = dryGain * x + wetGain * Process(x);
         std::memcpy(frame, &mixed, sizeof mixed);
     }
 
@@ -33,7 +37,7 @@ public:
     void FilterRunsScaled(const float* left, const float* right, float* leftOut, float* rightOut, int n, float gain)
     {
         for (int i = 0; i < n; ++i) {
-            const Floats y = Filter(Floats{left[i], right[i]}) * gain;
+            const Floats y = Process(Floats{left[i], right[i]}) * gain;
             leftOut[i] = y[0];
             rightOut[i] = y[1];
         }
@@ -48,11 +52,8 @@ public:
         right.z2_ = z2_[1];
     }
 
-private:
-    using Floats = float __attribute__((vector_size(2 * sizeof(float))));
-    using Doubles = double __attribute__((vector_size(2 * sizeof(double))));
-
-    Floats Filter(Floats x)
+    // One frame through both sides' filters.
+    Floats Process(Floats x)
     {
         // Each product of a float coefficient and a float input is rounded
         // to float first, as in Biquad::Process; the feedback products are
@@ -63,11 +64,14 @@ private:
         return __builtin_convertvector(y, Floats);
     }
 
+private:
+    using Doubles = double __attribute__((vector_size(2 * sizeof(double))));
+
     static Doubles Widen(Floats x) { return __builtin_convertvector(x, Doubles); }
 
-    Floats b0_, b1_, b2_;
-    Doubles a1_, a2_;
-    Doubles z1_, z2_;
+    Floats b0_{}, b1_{}, b2_{};
+    Doubles a1_{}, a2_{};
+    Doubles z1_{}, z2_{};
 };
 
 } // namespace oc

@@ -1,7 +1,9 @@
 // Three-band equalizer: low shelf, peaking middle band, high shelf.
 #include <cmath>
+#include <cstring>
 
 #include "dsp/LinearRamp.h"
+#include "dsp/StereoBiquad.h"
 #include "effects/EffectCoefficients.h"
 #include "effects/EffectKinds.h"
 #include "effects/EffectParameterValue.h"
@@ -35,6 +37,14 @@ public:
     void Process(float* stereo, int frames) override
     {
         mix_.BeginBlock(frames);
+        if (mix_.IsSteady()) {
+            switch (activeBands_) {
+            case 0: ProcessSteady<0>(stereo, frames); return;
+            case 1: ProcessSteady<1>(stereo, frames); return;
+            case 2: ProcessSteady<2>(stereo, frames); return;
+            default: ProcessSteady<3>(stereo, frames); return;
+            }
+        }
         // Local copies: the ramps stay in registers instead of being reloaded
         // after every store to the signal.
         LinearRamp mixRamp = mix_;
@@ -52,6 +62,31 @@ public:
     }
 
 private:
+    // The mix settled: the same sums as the general loop without its
+    // per-sample ramp, each band's two sides running side by side in one
+    // vector, the frame passing through the bands in registers.
+    template <int Bands>
+    void ProcessSteady(float* stereo, int frames)
+    {
+        const float m = mix_.Target();
+        const float keep = 1.0f - m;
+        StereoBiquad sections[Bands > 0 ? Bands : 1];
+        for (int b = 0; b < Bands; ++b)
+            sections[b] = StereoBiquad(bands_[0][activeBand_[b]], bands_[1][activeBand_[b]]);
+        for (int i = 0; i < frames; ++i) {
+            StereoBiquad::Floats dry;
+            std::memcpy(&dry, stereo + 2 * i, sizeof dry);
+            StereoBiquad::Floats wet = dry;
+            for (int b = 0; b < Bands; ++b)
+                wet = sections[b].Process(wet);
+            const StereoBiquad::Floats mixed = keep * dry + m * wet;
+            std::memcpy(stereo + 2 * i, &mixed, sizeof mixed);
+        }
+        for (int b = 0; b < Bands; ++b)
+            sections[b].StoreInto(bands_[0][activeBand_[b]], bands_[1][activeBand_[b]]);
+        mix_.FinishSteadyBlock();
+    }
+
     float* Field(uint32_t pid)
     {
         switch (pid) {
