@@ -24,6 +24,10 @@ public:
     void End() { current_ = target_; }
     float Current() const { return current_; }
     bool Flat() const { return step_ == 0.0f; }
+    // For callers that step several ramps side by side: the step that Next
+    // adds, and the value they reached doing so.
+    float Step() const { return step_; }
+    void SetCurrent(float value) { current_ = value; }
 
 private:
     float current_ = 0.0f, target_ = 0.0f, step_ = 0.0f;

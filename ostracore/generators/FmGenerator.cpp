@@ -543,7 +543,7 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
 // steps. The ramps are running sums: stepped side by side in one vector,
 // one lane per operator, each lane adding as one ramp alone does.
 template <int N>
-void RampedGains(FmGeneratorGainRamp* (&ramps)[N], float (&gains)[N][kFrames], int n)
+void RampedGains(GainRamp* (&ramps)[N], float (&gains)[N][kFrames], int n)
 {
     bool flat = true;
     for (int j = 0; j < N; ++j)
@@ -551,16 +551,15 @@ void RampedGains(FmGeneratorGainRamp* (&ramps)[N], float (&gains)[N][kFrames], i
     if (flat) {
         // Held gains: adding a step of 0 gives the same value every time.
         for (int j = 0; j < N; ++j) {
-            ramps[j]->current += 0.0f;
-            std::fill(gains[j], gains[j] + n, ramps[j]->current);
+            std::fill(gains[j], gains[j] + n, ramps[j]->Next());
         }
         return;
     }
     using Lanes = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
     OperatorQuad current = {}, step = {};
     for (int j = 0; j < N; ++j) {
-        current[j] = ramps[j]->current;
-        step[j] = ramps[j]->step;
+        current[j] = ramps[j]->Current();
+        step[j] = ramps[j]->Step();
     }
     int i = 0;
     for (; i + 4 <= n; i += 4) {
@@ -583,7 +582,7 @@ void RampedGains(FmGeneratorGainRamp* (&ramps)[N], float (&gains)[N][kFrames], i
             gains[j][i] = current[j];
     }
     for (int j = 0; j < N; ++j)
-        ramps[j]->current = current[j];
+        ramps[j]->SetCurrent(current[j]);
 }
 
 // steps[i] = the phase step at factors[i] times `step` periods, cut to a
@@ -665,7 +664,7 @@ template <int N, bool kLateRoutes, bool kFeedback>
     }
     lfoPhase_ = lfoPhase;
     BlockInputs<N> in;
-    FmGeneratorGainRamp* ramps[N];
+    GainRamp* ramps[N];
     for (int j = 0; j < N; ++j)
         ramps[j] = &ops_[static_cast<size_t>(j)].gainRamp;
     RampedGains<N>(ramps, in.gains, n);

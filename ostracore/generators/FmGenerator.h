@@ -8,9 +8,9 @@
 #include <array>
 #include <memory>
 
+#include "dsp/GainRamp.h"
 #include "dsp/TwoPoleFilter.h"
 #include "generators/FmCurveCache.h"
-#include "generators/FmGeneratorGainRamp.h"
 #include "generators/FmOperatorWaves.h"
 #include "generators/SynthesisVoice.h"
 
@@ -40,7 +40,7 @@ private:
         double ratio = 1.0;
         float feedback = 0.0f, tremolo = 0.0f, vibrato = 0.0f;
         float gain = 1.0f;
-        FmGeneratorGainRamp gainRamp;
+        GainRamp gainRamp;
         uint32_t phase = 0; // 2^32 per period
         float output = 0.0f, previousOutput = 0.0f;
     };
