@@ -274,6 +274,49 @@ TEST(FmOperatorEnvelope, ClocksTheIdleMaskCoversChangeNothing)
     EXPECT_GT(idleClocks, 100000); // the masks do cover most clocks of slow envelopes
 }
 
+// A chip runs StretchLength samples and only then sums their periods as its
+// sample timer does, so the count must never pass the samples the timer
+// starts before the end of the render, whatever the rounding of the sums;
+// it may leave one out (for the next stretch) only when that sample's time
+// lies next to the end.
+TEST(FmStretchLength, NeverRunsASampleTheTimerWouldNotStart)
+{
+    struct Case {
+        const char* name;
+        double period, clocks;
+    };
+    const Case cases[] = {
+        {"YM2612 at 48 kHz", 144.0, 7670454.0 / 48000.0 * 32},
+        {"OPL at 44.1 kHz", 72.0, 3579545.0 / 44100.0 * 32},
+        {"renders ending on a sample time", 144.0, 144.0 * 37},
+        {"a sample every other render", 288.0, 200.0},
+        {"renders longer than a stretch", 144.0, 144.0 * 100.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double remaining = 0.0;
+        for (int render = 0; render < 3000; ++render) {
+            // Every seventh render starts a hair before a sample time that
+            // falls three periods before the end.
+            double t = render % 7 == 3 ? c.clocks - 3 * c.period - 1e-9 * render : remaining;
+            while (t < c.clocks) {
+                int started = 0;
+                for (double s = t; s < c.clocks && started < 64; s += c.period)
+                    ++started;
+                const int n = fm::StretchLength(t, c.clocks, c.period, 64);
+                ASSERT_GE(n, 1);
+                ASSERT_LE(n, started) << "render " << render;
+                for (int k = 0; k < n; ++k)
+                    t += c.period;
+                if (n < started) {
+                    ASSERT_LT((c.clocks - t) / c.period, 1e-5) << "render " << render;
+                }
+            }
+            remaining = t - c.clocks;
+        }
+    }
+}
+
 TEST(Ym2413, VolumeReachesTheChannelRegisterInThreeDecibelSteps)
 {
     auto rmsAt = [](float gain) {
