@@ -34,10 +34,21 @@ public:
         float ym1 = whole > 0 ? At(whole - 1) : y0;
         float y1 = At(whole + 1);
         float y2 = At(whole + 2);
-        float c1 = 0.5f * (y1 - ym1);
-        float c2 = ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2;
-        float c3 = 0.5f * (y2 - ym1) + 1.5f * (y0 - y1);
-        return ((c3 * frac + c2) * frac + c1) * frac + y0;
+        return Hermite(ym1, y0, y1, y2, frac);
+    }
+    // What ReadFractional(delay) will return once `ahead` more samples are
+    // written, for ahead < delay - 1: all four neighbours it reads are in
+    // the line already.
+    float ReadFractionalAhead(float delay, int ahead) const
+    {
+        delay = delay < 0.0f ? 0.0f : delay > static_cast<float>(maxDelay_) ? static_cast<float>(maxDelay_) : delay;
+        int whole = static_cast<int>(delay);
+        float frac = delay - static_cast<float>(whole);
+        float y0 = At(whole - ahead);
+        if (frac == 0.0f)
+            return y0;
+        float ym1 = whole > 0 ? At(whole - 1 - ahead) : y0;
+        return Hermite(ym1, y0, At(whole + 1 - ahead), At(whole + 2 - ahead), frac);
     }
     // What Read(delay - 1) would return before each of the next n writes,
     // for n <= delay: those samples are all in the line already.
@@ -88,6 +99,13 @@ public:
     }
 
 private:
+    static float Hermite(float ym1, float y0, float y1, float y2, float frac)
+    {
+        float c1 = 0.5f * (y1 - ym1);
+        float c2 = ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2;
+        float c3 = 0.5f * (y2 - ym1) + 1.5f * (y0 - y1);
+        return ((c3 * frac + c2) * frac + c1) * frac + y0;
+    }
     float At(int delay) const { return buffer_[(write_ - delay) & mask_]; }
     int ClampedAhead(int delay) const { return delay - 1 < 0 ? 0 : delay - 1 > maxDelay_ ? maxDelay_ : delay - 1; }
     int AheadStart(int delay) const { return (write_ - ClampedAhead(delay)) & mask_; }

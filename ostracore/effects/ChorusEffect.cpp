@@ -72,6 +72,11 @@ public:
         phase_ = nextPhase;
         const float base = kBaseDelaySeconds * sampleRate_;
         const float sweep = kSweepSeconds * sampleRate_;
+        if (mixRamp.IsSteady() && depthRamp.IsSteady() && feedbackRamp.IsSteady() &&
+            ReadsStayBehindWrites(frames, base, sweep)) {
+            ProcessSteady(stereo, frames, {sweepStart, sweepStep, base, sweep});
+            return;
+        }
         for (int i = 0; i < frames; ++i) {
             float m = mixRamp.Next(), depth = depthRamp.Next(), fb = feedbackRamp.Next();
             for (int c = 0; c < 2; ++c) {
@@ -89,6 +94,56 @@ public:
     }
 
 private:
+    static constexpr int kLongestSteadyBlock = 64;
+
+    struct BlockSweep {
+        const float* start;
+        const float* step;
+        float base, sweep;
+    };
+
+    // True when no read of the block reaches a sample the block writes: the
+    // shortest delay the sweep can give (with room for the interpolator's
+    // newer neighbour and rounding) is longer than the block.
+    bool ReadsStayBehindWrites(int frames, float base, float sweep) const
+    {
+        const float shortest = base - depth_.Target() * sweep * 1.01f - 3.0f;
+        return frames <= kLongestSteadyBlock && shortest >= static_cast<float>(frames);
+    }
+
+    // Settled gains: the same sums as the general loop, in passes. Every
+    // echo of the block is read first (the lines already hold them all),
+    // then the feedback and the mix go in loops over the block.
+    void ProcessSteady(float* stereo, int frames, const BlockSweep& s)
+    {
+        const float m = mix_.Target(), depth = depth_.Target(), fb = feedback_.Target();
+        float wet[2 * kLongestSteadyBlock];
+        for (int i = 0; i < frames; ++i) {
+            for (int c = 0; c < 2; ++c) {
+                float offset = s.start[c] + s.step[c] * static_cast<float>(i + 1);
+                float delay = s.base + depth * s.sweep * offset;
+                wet[2 * i + c] = lines_[c].ReadFractionalAhead(delay - 1.0f, i);
+            }
+        }
+        float feed[2][kLongestSteadyBlock];
+        int32_t beyond[2] = {0, 0};
+        for (int i = 0; i < frames; ++i) {
+            for (int c = 0; c < 2; ++c) {
+                const float dry = stereo[2 * i + c];
+                feed[c][i] = FlushNotingBeyond(dry + fb * wet[2 * i + c], beyond[c]);
+                stereo[2 * i + c] = (1.0f - m) * dry + m * wet[2 * i + c];
+            }
+        }
+        for (int c = 0; c < 2; ++c) {
+            if (beyond[c])
+                BendFlushedRun(feed[c], frames);
+            lines_[c].WriteRun(feed[c], frames);
+        }
+        mix_.FinishSteadyBlock();
+        depth_.FinishSteadyBlock();
+        feedback_.FinishSteadyBlock();
+    }
+
     static double Wrapped(double phase) { return phase - std::floor(phase); }
 
     // -1..1; the right side runs a quarter period behind the left.
