@@ -98,6 +98,38 @@ TEST(FmRouting, ParallelCarriersAddAndModulatorsAreNotHeard)
     EXPECT_LT(Rms(Steady(*m)), 1e-6);
 }
 
+// The engine selects an operator by index, then sends its gain. Two
+// carriers an octave apart, both at 0.5; the case then sends an index and a
+// gain, and each carrier's level shows where the gain went: indices round
+// and clamp, a non-finite index or gain is ignored, a negative gain is 0.
+TEST(FmSetter, OperatorIndexAndGainReachTheirOperator)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct SetterCase {
+        float index, gain;
+        double low, high; // expected gains of operator 0 (440 Hz) and 1 (880 Hz)
+    };
+    const SetterCase cases[] = {
+        {1.0f, 0.25f, 0.5, 0.25}, {0.0f, 0.25f, 0.25, 0.5}, {0.6f, 0.25f, 0.5, 0.25}, {0.4f, 0.25f, 0.25, 0.5},
+        {1.0f, -0.5f, 0.5, 0.0},  {-3.0f, 0.0f, 0.0, 0.5},  {1.0f, nan, 0.5, 0.5},    {1.0f, inf, 0.5, 0.5},
+        {nan, 0.25f, 0.5, 0.25},  {7.0f, 0.0f, 0.5, 0.5},   {2.5f, 0.0f, 0.5, 0.5},   {1.0f, 1e30f, 0.5, 1e30},
+    };
+    for (const SetterCase& c : cases) {
+        auto g = MakeFm({{0.0f, 0.5f}, {0.0f, 0.5f}});
+        g->SetFloat(id::PARAM_FM_OP_INDEX, 1.0f);
+        g->SetFloat(id::PARAM_FM_OP_OCTAVE, 1.0f);
+        g->SetFloat(id::PARAM_FM_OP_INDEX, c.index);
+        g->SetFloat(id::PARAM_FM_OP_GAIN, c.gain);
+        const auto out = Steady(*g, 9600);
+        if (c.high > 1.0) {
+            EXPECT_GT(Peak(out), 1e20) << "index " << c.index << " gain " << c.gain;
+            continue;
+        }
+        EXPECT_NEAR(Magnitude(out, 440.0), c.low, 0.01) << "index " << c.index << " gain " << c.gain;
+        EXPECT_NEAR(Magnitude(out, 880.0), c.high, 0.01) << "index " << c.index << " gain " << c.gain;
+    }
+}
+
 TEST(FmRouting, FourOperatorChainRendersFinite)
 {
     auto light = MakeFm({{2.0f, 0.01f}, {4.0f, 0.01f}, {8.0f, 0.01f}, {0.0f, 1.0f}});
