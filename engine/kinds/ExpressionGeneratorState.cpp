@@ -13,18 +13,12 @@ ExpressionGeneratorState::ExpressionGeneratorState(VoiceState* voice, Generator*
 void ExpressionGeneratorState::UpdateNativeParameter(const ParameterInfo& parameter, ParameterControlGroup group)
 {
     GeneratorState::UpdateNativeParameter(parameter, group);
-    if (parameter.Id() == ExpressionGeneratorParameters::OctaveShift)
-        lastNativeFrequency = -1.0f;
+    ResendFrequencyAfter(parameter.Id(), ExpressionGeneratorParameters::OctaveShift);
 }
 
 void ExpressionGeneratorState::UpdateDrivenNativeParameters()
 {
-    if (HasEnvelopeGroup())
-        SendEnvelopeRoutes(NothingAroundTheSend, [this](const EnvelopeRoute& route, float) {
-            if (route.id == ExpressionGeneratorParameters::OctaveShift)
-                lastNativeFrequency = -1.0f;
-        });
-    UpdateHighFrequencyAndAutomationGroups();
+    UpdateDrivenNativeParametersResendingFrequencyAfter(ExpressionGeneratorParameters::OctaveShift);
 }
 
 } // namespace ostra

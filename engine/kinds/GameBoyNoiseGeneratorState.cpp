@@ -13,18 +13,12 @@ GameBoyNoiseGeneratorState::GameBoyNoiseGeneratorState(VoiceState* voice, Genera
 void GameBoyNoiseGeneratorState::UpdateNativeParameter(const ParameterInfo& parameter, ParameterControlGroup group)
 {
     GeneratorState::UpdateNativeParameter(parameter, group);
-    if (parameter.Id() == GameBoyNoiseGeneratorParameters::OctaveOffset)
-        lastNativeFrequency = -1.0f;
+    ResendFrequencyAfter(parameter.Id(), GameBoyNoiseGeneratorParameters::OctaveOffset);
 }
 
 void GameBoyNoiseGeneratorState::UpdateDrivenNativeParameters()
 {
-    if (HasEnvelopeGroup())
-        SendEnvelopeRoutes(NothingAroundTheSend, [this](const EnvelopeRoute& route, float) {
-            if (route.id == GameBoyNoiseGeneratorParameters::OctaveOffset)
-                lastNativeFrequency = -1.0f;
-        });
-    UpdateHighFrequencyAndAutomationGroups();
+    UpdateDrivenNativeParametersResendingFrequencyAfter(GameBoyNoiseGeneratorParameters::OctaveOffset);
 }
 
 } // namespace ostra

@@ -151,6 +151,22 @@ protected:
         }
     }
     static void NothingAroundTheSend(const EnvelopeRoute&, float) {}
+    // For a kind whose parameter `octaveId` shifts the pitch the native side
+    // derives from the frequency: the frequency goes out again at the next
+    // update after that parameter was sent, though the note has not moved.
+    void ResendFrequencyAfter(int32_t paramId, int32_t octaveId)
+    {
+        if (paramId == octaveId)
+            lastNativeFrequency = -1.0f;
+    }
+    void UpdateDrivenNativeParametersResendingFrequencyAfter(int32_t octaveId)
+    {
+        if (HasEnvelopeGroup())
+            SendEnvelopeRoutes(NothingAroundTheSend, [this, octaveId](const EnvelopeRoute& route, float) {
+                ResendFrequencyAfter(route.id, octaveId);
+            });
+        UpdateHighFrequencyAndAutomationGroups();
+    }
     // For a kind that sends its parameters as the plain state does.
     void SendEnvelopeGroupThroughRoutes() { routesKind = RoutesKind::Plain; }
     // The envelope group goes out from its routes, exactly as sending each
