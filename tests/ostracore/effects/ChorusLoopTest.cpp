@@ -10,13 +10,13 @@
 
 #include "dsp/DelayLine.h"
 #include "dsp/FeedbackSafety.h"
-#include "system/EffectUnit.h"
 #include "system/Ids.h"
+#include "tests/ostracore/effects/EffectHarness.h"
 
 namespace oc {
 namespace {
 
-constexpr float kRate = 48000.0f;
+constexpr float kRate = test::kRate;
 constexpr double kTwoPi = 6.283185307179586;
 
 // The chorus written out one sample at a time, its sweep followed linearly
@@ -67,11 +67,10 @@ TEST(ChorusEffect, BlockPassesGiveTheSamplesOfTheOneSampleLoop)
         input[2 * i + 1] = loud * std::sin(0.0047f * i + 1.0f);
     }
     for (const Case& c : cases) {
-        auto chorus = CreateEffectUnit(id::TYPE_CHORUS, kRate);
-        chorus->SetParameter(id::PARAM_CHO_MIX, c.mix);
-        chorus->SetParameter(id::PARAM_CHO_DEPTH, c.depth);
-        chorus->SetParameter(id::PARAM_CHO_FEEDBACK, c.feedback);
-        chorus->SetParameter(id::PARAM_CHO_RATE, c.rate);
+        auto chorus = test::MakeEffect(id::TYPE_CHORUS, {{id::PARAM_CHO_MIX, c.mix},
+                                                          {id::PARAM_CHO_DEPTH, c.depth},
+                                                          {id::PARAM_CHO_FEEDBACK, c.feedback},
+                                                          {id::PARAM_CHO_RATE, c.rate}});
         OneSampleChorus reference{c.mix, c.depth, c.feedback, c.rate};
         std::vector<float> blocks = input, expected = input;
         for (int done = 0, b = 0; done < kFrames; ++b) {

@@ -8,14 +8,14 @@
 
 #include "dsp/Biquad.h"
 #include "effects/EffectCoefficients.h"
-#include "system/EffectUnit.h"
 #include "system/Ids.h"
+#include "tests/ostracore/effects/EffectHarness.h"
 
 namespace oc {
 namespace {
 
-constexpr float kRate = 48000.0f;
-constexpr int kBlock = 32;
+constexpr float kRate = test::kRate;
+constexpr int kBlock = test::kBlock;
 
 TEST(EqualizerEffect, SidesTogetherGiveTheSamplesOfTheSectionsInARow)
 {
@@ -26,11 +26,10 @@ TEST(EqualizerEffect, SidesTogetherGiveTheSamplesOfTheSectionsInARow)
                           {1.5f, 0.7f, 1.3f, 0.25f}};
     constexpr int kBlocks = 60;
     for (const Case& c : cases) {
-        auto eq = CreateEffectUnit(id::TYPE_EQUALIZER, kRate);
-        eq->SetParameter(id::PARAM_EQ_BASS, c.bass);
-        eq->SetParameter(id::PARAM_EQ_MID, c.mid);
-        eq->SetParameter(id::PARAM_EQ_TREBLE, c.treble);
-        eq->SetParameter(id::PARAM_EQ_MIX, c.mix);
+        auto eq = test::MakeEffect(id::TYPE_EQUALIZER, {{id::PARAM_EQ_BASS, c.bass},
+                                                        {id::PARAM_EQ_MID, c.mid},
+                                                        {id::PARAM_EQ_TREBLE, c.treble},
+                                                        {id::PARAM_EQ_MIX, c.mix}});
         EqualizerSettings settings;
         settings.bass.gain = c.bass;
         settings.mid.gain = c.mid;

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "dsp/FeedbackSafety.h"
-#include "system/EffectUnit.h"
 #include "system/Ids.h"
+#include "tests/ostracore/effects/EffectHarness.h"
 
 namespace oc {
 namespace {
 
-constexpr float kRate = 48000.0f;
+constexpr float kRate = test::kRate;
 constexpr int kCombs[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
 constexpr int kAllpasses[] = {556, 441, 341, 225};
 constexpr int kSpread = 23;
@@ -60,11 +60,10 @@ struct Side {
 TEST(FreeverbEffect, ChunkedCombsGiveTheSamplesOfThePlainReverberator)
 {
     const float room = 0.9f, damp = 0.3f, width = 0.6f, mix = 0.4f;
-    auto reverb = CreateEffectUnit(id::TYPE_FREEVERB, kRate);
-    reverb->SetParameter(id::PARAM_FREEVERB_ROOM_SIZE, room);
-    reverb->SetParameter(id::PARAM_FREEVERB_DAMP, damp);
-    reverb->SetParameter(id::PARAM_FREEVERB_WIDTH, width);
-    reverb->SetParameter(id::PARAM_FREEVERB_MIX, mix);
+    auto reverb = test::MakeEffect(id::TYPE_FREEVERB, {{id::PARAM_FREEVERB_ROOM_SIZE, room},
+                                                       {id::PARAM_FREEVERB_DAMP, damp},
+                                                       {id::PARAM_FREEVERB_WIDTH, width},
+                                                       {id::PARAM_FREEVERB_MIX, mix}});
     constexpr int kFrames = 12000;
     std::vector<float> x(2 * kFrames);
     for (int i = 0; i < kFrames; ++i) {
