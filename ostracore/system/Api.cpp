@@ -232,8 +232,7 @@ void ocSetEffectParameterFloat(OcEffect* effect, uint32_t id, float value)
     EffectSlot* e = FromHandle(effect);
     if (!e)
         return;
-    SystemLock lock(*e->system);
-    e->unit->SetParameter(id, value);
+    CallLocked(*e->system, [&] { e->unit->SetParameter(id, value); });
 }
 
 void ocSetGeneratorParameterFloat(OcGenerator* generator, uint32_t id, float value)
@@ -241,8 +240,7 @@ void ocSetGeneratorParameterFloat(OcGenerator* generator, uint32_t id, float val
     GeneratorSlot* g = FromHandle(generator);
     if (!g)
         return;
-    SystemLock lock(*g->system);
-    g->unit->SetFloat(id, value);
+    CallLocked(*g->system, [&] { g->unit->SetFloat(id, value); });
 }
 
 void ocSetGeneratorParameterString(OcGenerator* generator, uint32_t id, const char* text)

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "generators/FmCurveCache.h"
@@ -31,11 +30,8 @@ public:
 
     std::mutex& Mutex() { return mutex_; }
     // The thread of the last render; set by the render, under the lock.
-    bool RendersOnThisThread() const
-    {
-        return renderThread_.load(std::memory_order_relaxed) == std::this_thread::get_id();
-    }
-    void MarkRenderThread() { renderThread_.store(std::this_thread::get_id(), std::memory_order_relaxed); }
+    bool RendersOnThisThread() const { return renderThread_.load(std::memory_order_relaxed) == ThisThread(); }
+    void MarkRenderThread() { renderThread_.store(ThisThread(), std::memory_order_relaxed); }
     float SampleRate() const { return sampleRate_; }
 
     void SetParameter(uint32_t id, float value);
@@ -57,8 +53,17 @@ public:
     bool Render(float* output);
 
 private:
+    // A value of each thread's own, read without a call into the thread
+    // library (the engine asks at every parameter it sends): the address of
+    // a thread-local byte, which no other living thread shares.
+    static const void* ThisThread()
+    {
+        static thread_local char marker;
+        return &marker;
+    }
+
     std::mutex mutex_;
-    std::atomic<std::thread::id> renderThread_{};
+    std::atomic<const void*> renderThread_{nullptr};
     float sampleRate_;
     bool clip_ = false;
     DcBlocker highPass_;

@@ -42,4 +42,22 @@ private:
     std::mutex* mutex_ = nullptr;
 };
 
+// Makes `call` under the system's lock, for the setters the engine calls at
+// every model update from the rendering thread. There a release build needs
+// no lock object, so the call goes straight through as the last thing the
+// setter does (a jump, with nothing to undo after it); a debug build takes
+// the lock to catch a caller breaking the rule.
+template <class Call>
+inline void CallLocked(AudioSystem& system, Call&& call)
+{
+#ifdef NDEBUG
+    if (system.RendersOnThisThread()) {
+        call();
+        return;
+    }
+#endif
+    SystemLock lock(system);
+    call();
+}
+
 } // namespace oc
