@@ -54,13 +54,8 @@ public:
     // for n <= delay: those samples are all in the line already.
     void ReadAhead(int delay, float* out, int n) const
     {
-        const int whole = (delay - 1 < 0 ? 0 : delay - 1 > maxDelay_ ? maxDelay_ : delay - 1);
-        const float* buffer = buffer_.data();
-        CopyAround(buffer, (write_ - whole) & mask_, out, n);
-        // The next run reads on from here, long after the samples were
-        // written: ask for them now so they are in cache by then.
-        for (int ahead = n; ahead < 2 * n; ahead += 16)
-            __builtin_prefetch(buffer + ((write_ + ahead - whole) & mask_));
+        CopyAround(buffer_.data(), AheadStart(delay), out, n);
+        PrefetchNextAhead(delay, n);
     }
     // The same as n Write() calls.
     void WriteRun(const float* values, int n)
@@ -90,8 +85,9 @@ public:
     float* WriteSpan() { return buffer_.data() + ((write_ + 1) & mask_); }
     int WriteRoom() const { return mask_ + 1 - ((write_ + 1) & mask_); }
     void Commit(int n) { write_ = (write_ + n) & mask_; }
-    // Asks for the n samples after the current AheadSpan(delay) span of n, so
-    // that they are in cache when the next run reads them.
+    // Asks for the n samples after the current AheadSpan(delay) span of n:
+    // the next run reads them long after they were written, so they are
+    // fetched now to be in cache by then.
     void PrefetchNextAhead(int delay, int n) const
     {
         for (int ahead = n; ahead < 2 * n; ahead += 16)
