@@ -148,9 +148,29 @@ bool FmGenerator::SetOperatorFloat(Operator& op, uint32_t pid, float value)
         op.outputMask = static_cast<uint32_t>(RoundClamped(value, 0, (1 << kMaxOperators) - 1));
         return true;
     case id::PARAM_FM_OP_GAIN: op.gain = std::max(value, 0.0f); return true;
-    case id::PARAM_FM_OP_OCTAVE: op.octave = RoundClamped(value, -4, 4); break;
-    case id::PARAM_FM_OP_SEMI: op.semitones = RoundClamped(value, -6, 6); break;
-    case id::PARAM_FM_OP_CENT: op.cents = std::clamp(value, -1.0f, 1.0f); break;
+    // Envelopes and automation send the pitch values at every update:
+    // an unchanged one leaves the ratio as it is.
+    case id::PARAM_FM_OP_OCTAVE: {
+        const int octave = RoundClamped(value, -4, 4);
+        if (octave == op.octave)
+            return true;
+        op.octave = octave;
+        break;
+    }
+    case id::PARAM_FM_OP_SEMI: {
+        const int semitones = RoundClamped(value, -6, 6);
+        if (semitones == op.semitones)
+            return true;
+        op.semitones = semitones;
+        break;
+    }
+    case id::PARAM_FM_OP_CENT: {
+        const float cents = std::clamp(value, -1.0f, 1.0f);
+        if (cents == op.cents)
+            return true;
+        op.cents = cents;
+        break;
+    }
     case id::PARAM_FM_OP_FEEDBACK: op.feedback = std::clamp(value, 0.0f, 4.0f); return true;
     case id::PARAM_FM_OP_TREMOLO: op.tremolo = std::clamp(value, 0.0f, 1.0f); return true;
     case id::PARAM_FM_OP_VIBRATO: op.vibrato = std::clamp(value, 0.0f, 1.0f); return true;
