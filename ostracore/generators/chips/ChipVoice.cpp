@@ -84,19 +84,11 @@ void ChipVoice::Render(float* stereo, int frames)
 void ChipVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
 {
     StartRender();
-    if (!gainsShown_ || pan_ != gainsPan_ || hardPan_ != gainsHardPan_ || level != gainsLevel_)
-        ShowGains(output, level);
     // Times of DAC changes count from the start of the block the output
     // reads next, so the block is run in one piece.
-    frames = std::min(frames, SharedBandLimitedOutput::kMaxFrames);
-    const double clocks = frames * clocksPerSample_;
-    shared_ = &output;
-    blockArea_ = areaClock_ = 0.0;
+    const double clocks = BeginSharedBlock(output, level, frames);
     RunClocks(clocks);
-    shared_ = nullptr;
-    const double mean = (blockArea_ + dac_ * (clocks - areaClock_)) / clocks;
-    const float keep = output.SlowDecay(frames);
-    slowLevel_ = keep * slowLevel_ + (1.0f - keep) * static_cast<float>(mean);
+    EndSharedBlock(output, frames, clocks);
 }
 
 void ChipVoice::ShowGains(SharedBandLimitedOutput& output, float level)

@@ -113,6 +113,14 @@ protected:
     // True for kinds that override ShapeOutput.
     virtual bool ShapesOutput() const { return false; }
 
+    // RenderShared for a kind whose chip runs in Chip::RunChip (and keys
+    // and writes its registers in its own KeyOn, KeyOff and WriteRegisters):
+    // the calls are direct and inline, so a block costs one virtual call
+    // instead of four. Chip befriends ChipVoice; it calls this from one
+    // function of its own built for each processor, which inlines it all.
+    template <class Chip>
+    [[gnu::always_inline]] inline void RenderSharedAs(SharedBandLimitedOutput& output, float level, int frames);
+
     void SetDac(double clockTime, float level)
     {
         if (level == dac_)
@@ -154,6 +162,25 @@ private:
     void ConfigureFilterIfChanged();
     // Key-on, key-off and the register writes that start every render.
     void StartRender();
+    // The parts of a shared block around the chip's run: the gains and the
+    // target before it (returns the block's length in clocks), the block's
+    // mean level for the slow level after it.
+    double BeginSharedBlock(SharedBandLimitedOutput& output, float level, int frames)
+    {
+        if (!gainsShown_ || pan_ != gainsPan_ || hardPan_ != gainsHardPan_ || level != gainsLevel_)
+            ShowGains(output, level);
+        shared_ = &output;
+        blockArea_ = areaClock_ = 0.0;
+        return std::min(frames, SharedBandLimitedOutput::kMaxFrames) * clocksPerSample_;
+    }
+    void EndSharedBlock(SharedBandLimitedOutput& output, int frames, double clocks)
+    {
+        shared_ = nullptr;
+        frames = std::min(frames, SharedBandLimitedOutput::kMaxFrames);
+        const double mean = (blockArea_ + dac_ * (clocks - areaClock_)) / clocks;
+        const float keep = output.SlowDecay(frames);
+        slowLevel_ = keep * slowLevel_ + (1.0f - keep) * static_cast<float>(mean);
+    }
     // Reads `frames` samples of the drawn steps through the output stage
     // into `stereo`, running the chip through each piece first while it plays.
     template <bool kChipRuns>
@@ -194,6 +221,26 @@ private:
     bool releasePending_ = false;
 };
 
+
+template <class Chip>
+inline void ChipVoice::RenderSharedAs(SharedBandLimitedOutput& output, float level, int frames)
+{
+    Chip& chip = static_cast<Chip&>(*this);
+    if (triggerPending_) {
+        triggerPending_ = false;
+        chip.Chip::KeyOn();
+    }
+    if (releasePending_) {
+        releasePending_ = false;
+        chip.Chip::KeyOff();
+    }
+    chip.Chip::WriteRegisters();
+    // Times of DAC changes count from the start of the block the output
+    // reads next, so the block is run in one piece.
+    const double clocks = BeginSharedBlock(output, level, frames);
+    chip.Chip::RunChip(clocks);
+    EndSharedBlock(output, frames, clocks);
+}
 
 template <class Level, class Tick>
 void ChipVoice::RunDense(double clocks, ChipTimer& timer, double period, Level&& level, Tick&& tick)

@@ -65,13 +65,7 @@ void GameBoySquareVoice::WriteRegisters()
     volume_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 15); });
 }
 
-void GameBoySquareVoice::RunClocks(double clocks)
-{
-    RunChannel(clocks);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void GameBoySquareVoice::RunChannel(double clocks)
+[[gnu::always_inline]] inline void GameBoySquareVoice::RunChip(double clocks)
 {
     const uint8_t* pattern = kDutyPatterns[dutyRegister_.From(duty_, [](float d) { return RegisterValue(d, 0, 3); })];
     float high = volume_ * kDacStep;
@@ -80,6 +74,28 @@ void GameBoySquareVoice::RunChannel(double clocks)
         step_ = (step_ + 1) & 7;
         SetDac(t, pattern[step_] ? high : 0.0f);
     });
+}
+
+void GameBoySquareVoice::RunClocks(double clocks)
+{
+    RunChannel(clocks);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void GameBoySquareVoice::RunChannel(double clocks)
+{
+    RunChip(clocks);
+}
+
+void GameBoySquareVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
+{
+    RenderBlock(output, level, frames);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void GameBoySquareVoice::RenderBlock(SharedBandLimitedOutput& output, float level, int frames)
+{
+    RenderSharedAs<GameBoySquareVoice>(output, level, frames);
 }
 
 // ---- wave --------------------------------------------------------------
@@ -128,6 +144,16 @@ int GameBoyWaveVoice::Shift() const
     return 3 - level_;
 }
 
+[[gnu::always_inline]] inline void GameBoyWaveVoice::RunChip(double clocks)
+{
+    auto output = [&] { return level_ == 0 ? 0.0f : (wave_[position_] >> Shift()) * kDacStep; };
+    SetDac(0.0, output());
+    timer_.Run(clocks, 2.0 * (2048 - x_), [&](double t) {
+        position_ = (position_ + 1) % kWaveSize;
+        SetDac(t, output());
+    });
+}
+
 void GameBoyWaveVoice::RunClocks(double clocks)
 {
     RunChannel(clocks);
@@ -136,12 +162,18 @@ void GameBoyWaveVoice::RunClocks(double clocks)
 __attribute__((target_clones("avx2", "default")))
 void GameBoyWaveVoice::RunChannel(double clocks)
 {
-    auto output = [&] { return level_ == 0 ? 0.0f : (wave_[position_] >> Shift()) * kDacStep; };
-    SetDac(0.0, output());
-    timer_.Run(clocks, 2.0 * (2048 - x_), [&](double t) {
-        position_ = (position_ + 1) % kWaveSize;
-        SetDac(t, output());
-    });
+    RunChip(clocks);
+}
+
+void GameBoyWaveVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
+{
+    RenderBlock(output, level, frames);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void GameBoyWaveVoice::RenderBlock(SharedBandLimitedOutput& output, float level, int frames)
+{
+    RenderSharedAs<GameBoyWaveVoice>(output, level, frames);
 }
 
 // ---- noise -------------------------------------------------------------
@@ -196,13 +228,7 @@ void GameBoyNoiseVoice::WriteRegisters()
     volume_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 15); });
 }
 
-void GameBoyNoiseVoice::RunClocks(double clocks)
-{
-    RunChannel(clocks);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void GameBoyNoiseVoice::RunChannel(double clocks)
+[[gnu::always_inline]] inline void GameBoyNoiseVoice::RunChip(double clocks)
 {
     const float high = volume_ * kDacStep;
     auto level = [&] { return (lfsr_ & 1) ? 0.0f : high; };
@@ -223,6 +249,28 @@ void GameBoyNoiseVoice::RunChannel(double clocks)
         shift();
         SetDac(t, level());
     });
+}
+
+void GameBoyNoiseVoice::RunClocks(double clocks)
+{
+    RunChannel(clocks);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void GameBoyNoiseVoice::RunChannel(double clocks)
+{
+    RunChip(clocks);
+}
+
+void GameBoyNoiseVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
+{
+    RenderBlock(output, level, frames);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void GameBoyNoiseVoice::RenderBlock(SharedBandLimitedOutput& output, float level, int frames)
+{
+    RenderSharedAs<GameBoyNoiseVoice>(output, level, frames);
 }
 
 } // namespace oc

@@ -31,10 +31,18 @@ protected:
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
 
+public:
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+
 private:
-    // RunClocks, built for AVX2 too where the processor has it: the step
-    // drawing then takes fewer instructions (the same sums).
+    friend class ChipVoice;
+    // The chip's run, inlined into RunChannel (the voice's own output) and
+    // RenderBlock (a shared one), which are built for AVX2 too where the
+    // processor has it: the step drawing then takes fewer instructions (the
+    // same sums).
+    void RunChip(double clocks);
     void RunChannel(double clocks);
+    void RenderBlock(SharedBandLimitedOutput& output, float level, int frames);
 
     float duty_ = 2.0f;
     int x_ = 0;
@@ -58,10 +66,18 @@ protected:
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
 
+public:
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+
 private:
-    // RunClocks, built for AVX2 too where the processor has it: the step
-    // drawing then takes fewer instructions (the same sums).
+    friend class ChipVoice;
+    // The chip's run, inlined into RunChannel (the voice's own output) and
+    // RenderBlock (a shared one), which are built for AVX2 too where the
+    // processor has it: the step drawing then takes fewer instructions (the
+    // same sums).
+    void RunChip(double clocks);
     void RunChannel(double clocks);
+    void RenderBlock(SharedBandLimitedOutput& output, float level, int frames);
 
     // The output level code: 0 mute, then 25 %, 50 % and 100 % as right
     // shifts of the 4-bit sample.
@@ -93,10 +109,18 @@ protected:
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
 
+public:
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+
 private:
-    // RunClocks, built for AVX2 too where the processor has it: the step
-    // drawing then takes fewer instructions (the same sums).
+    friend class ChipVoice;
+    // The chip's run, inlined into RunChannel (the voice's own output) and
+    // RenderBlock (a shared one), which are built for AVX2 too where the
+    // processor has it: the step drawing then takes fewer instructions (the
+    // same sums).
+    void RunChip(double clocks);
     void RunChannel(double clocks);
+    void RenderBlock(SharedBandLimitedOutput& output, float level, int frames);
 
     bool narrow_ = false;
     int octave_ = 0;

@@ -64,13 +64,7 @@ void NesSquareVoice::WriteRegisters()
     volume_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 15); });
 }
 
-void NesSquareVoice::RunClocks(double clocks)
-{
-    RunChannel(clocks);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void NesSquareVoice::RunChannel(double clocks)
+[[gnu::always_inline]] inline void NesSquareVoice::RunChip(double clocks)
 {
     const uint8_t* sequence = kDutySequences[dutyRegister_.From(duty_, [](float d) { return RegisterValue(d, 0, 3); })];
     float high = Muted() ? 0.0f : static_cast<float>(volume_) * nes::kPulseStep;
@@ -82,6 +76,28 @@ void NesSquareVoice::RunChannel(double clocks)
     });
 }
 
+void NesSquareVoice::RunClocks(double clocks)
+{
+    RunChannel(clocks);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void NesSquareVoice::RunChannel(double clocks)
+{
+    RunChip(clocks);
+}
+
+void NesSquareVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
+{
+    RenderBlock(output, level, frames);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void NesSquareVoice::RenderBlock(SharedBandLimitedOutput& output, float level, int frames)
+{
+    RenderSharedAs<NesSquareVoice>(output, level, frames);
+}
+
 // ---- triangle ----------------------------------------------------------
 
 NesTriangleVoice::NesTriangleVoice(float sampleRate) : ChipVoice(sampleRate, nes::kCpuClock) {}
@@ -91,13 +107,7 @@ void NesTriangleVoice::WriteRegisters()
     period_ = periodRegister_.From(frequency_, [](float f) { return TimerPeriod(f, 32.0); });
 }
 
-void NesTriangleVoice::RunClocks(double clocks)
-{
-    RunChannel(clocks);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void NesTriangleVoice::RunChannel(double clocks)
+[[gnu::always_inline]] inline void NesTriangleVoice::RunChip(double clocks)
 {
     if (Ultrasonic()) {
         timer_.remaining = std::max(0.0, timer_.remaining - clocks);
@@ -108,6 +118,28 @@ void NesTriangleVoice::RunChannel(double clocks)
         step_ = (step_ + 1) & 31;
         SetDac(t, kTriangleSequence[step_] * nes::kTriangleStep);
     });
+}
+
+void NesTriangleVoice::RunClocks(double clocks)
+{
+    RunChannel(clocks);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void NesTriangleVoice::RunChannel(double clocks)
+{
+    RunChip(clocks);
+}
+
+void NesTriangleVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
+{
+    RenderBlock(output, level, frames);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void NesTriangleVoice::RenderBlock(SharedBandLimitedOutput& output, float level, int frames)
+{
+    RenderSharedAs<NesTriangleVoice>(output, level, frames);
 }
 
 // ---- noise -------------------------------------------------------------
@@ -153,13 +185,7 @@ void NesNoiseVoice::WriteRegisters()
     volume_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 15); });
 }
 
-void NesNoiseVoice::RunClocks(double clocks)
-{
-    RunChannel(clocks);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void NesNoiseVoice::RunChannel(double clocks)
+[[gnu::always_inline]] inline void NesNoiseVoice::RunChip(double clocks)
 {
     const int tap = mode_ == kNormal ? 1 : 6;
     const float high = static_cast<float>(volume_) * nes::kNoiseStep;
@@ -177,6 +203,28 @@ void NesNoiseVoice::RunChannel(double clocks)
         shift();
         SetDac(t, level());
     });
+}
+
+void NesNoiseVoice::RunClocks(double clocks)
+{
+    RunChannel(clocks);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void NesNoiseVoice::RunChannel(double clocks)
+{
+    RunChip(clocks);
+}
+
+void NesNoiseVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
+{
+    RenderBlock(output, level, frames);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void NesNoiseVoice::RenderBlock(SharedBandLimitedOutput& output, float level, int frames)
+{
+    RenderSharedAs<NesNoiseVoice>(output, level, frames);
 }
 
 // ---- delta modulation --------------------------------------------------

@@ -31,10 +31,18 @@ protected:
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
 
+public:
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+
 private:
-    // RunClocks, built for AVX2 too where the processor has it: the step
-    // drawing then takes fewer instructions (the same sums).
+    friend class ChipVoice;
+    // The chip's run, inlined into RunChannel (the voice's own output) and
+    // RenderBlock (a shared one), which are built for AVX2 too where the
+    // processor has it: the step drawing then takes fewer instructions (the
+    // same sums).
+    void RunChip(double clocks);
     void RunChannel(double clocks);
+    void RenderBlock(SharedBandLimitedOutput& output, float level, int frames);
 
     // Writing the high period byte restarts the duty sequencer: the audible
     // "pop" when a slide crosses a multiple of 256.
@@ -65,10 +73,18 @@ protected:
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
 
+public:
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+
 private:
-    // RunClocks, built for AVX2 too where the processor has it: the step
-    // drawing then takes fewer instructions (the same sums).
+    friend class ChipVoice;
+    // The chip's run, inlined into RunChannel (the voice's own output) and
+    // RenderBlock (a shared one), which are built for AVX2 too where the
+    // processor has it: the step drawing then takes fewer instructions (the
+    // same sums).
+    void RunChip(double clocks);
     void RunChannel(double clocks);
+    void RenderBlock(SharedBandLimitedOutput& output, float level, int frames);
 
     // Periods below 2 run the sequencer above 30 kHz; the channel is
     // silenced there instead of producing an inaudible, aliasing wave.
@@ -93,10 +109,18 @@ protected:
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
 
+public:
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+
 private:
-    // RunClocks, built for AVX2 too where the processor has it: the step
-    // drawing then takes fewer instructions (the same sums).
+    friend class ChipVoice;
+    // The chip's run, inlined into RunChannel (the voice's own output) and
+    // RenderBlock (a shared one), which are built for AVX2 too where the
+    // processor has it: the step drawing then takes fewer instructions (the
+    // same sums).
+    void RunChip(double clocks);
     void RunChannel(double clocks);
+    void RenderBlock(SharedBandLimitedOutput& output, float level, int frames);
 
     void SeedForMode();
     int mode_ = kNormal;
