@@ -224,6 +224,7 @@ void GameBoyNoiseVoice::WriteRegisters()
     if (target != dividerTarget_) {
         dividerTarget_ = target;
         divider_ = NearestDivider(target);
+        period_ = gb::kClock / ShiftClock(divider_);
     }
     volume_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 15); });
 }
@@ -239,7 +240,7 @@ void GameBoyNoiseVoice::WriteRegisters()
         if (narrow_)
             lfsr_ = static_cast<uint16_t>((lfsr_ & ~(1u << 6)) | (feedback << 6));
     };
-    const double period = gb::kClock / ShiftClock(divider_);
+    const double period = period_;
     if (period < ClocksPerSample()) {
         RunDense(clocks, timer_, period, level, shift);
         return;

@@ -126,6 +126,8 @@ private:
     int octave_ = 0;
     Divider divider_{0, 0};
     double dividerTarget_ = -1.0;
+    // The shift clock's period in system clocks, worked out with the divider.
+    double period_ = gb::kClock / 524288.0;
     int volume_ = 0;
     uint16_t lfsr_ = 0x7FFF;
     ChipTimer timer_;
