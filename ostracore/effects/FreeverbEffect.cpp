@@ -84,6 +84,10 @@ private:
     std::vector<float> data_;
 };
 
+// Four lanes of floats, and of masks or shuffle orders for them.
+using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+using QuadMask = int __attribute__((vector_size(4 * sizeof(int))));
+
 constexpr int kCombsPerSide = 8;
 constexpr int kAllpassesPerSide = 4;
 constexpr size_t kCombLines = 2 * kCombsPerSide;
@@ -118,10 +122,8 @@ public:
     {
         Combs(input, left, right, frames, feedback, damp);
         combs_.Advance(frames);
-        for (int a = 0; a < kAllpassesPerSide; ++a) {
-            Allpass(a, left, frames);
-            Allpass(kAllpassesPerSide + a, right, frames);
-        }
+        Allpasses(0, left, frames);
+        Allpasses(kAllpassesPerSide, right, frames);
         allpasses_.Advance(frames);
     }
 
@@ -193,8 +195,6 @@ private:
         std::memcpy(store_ + first, store, sizeof store);
     }
 
-    using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-    using QuadMask = int __attribute__((vector_size(4 * sizeof(int))));
     static constexpr int kQuadsPerSide = kCombsPerSide / 4;
 
     struct CombGains {
@@ -206,10 +206,15 @@ private:
     static Quad CombStep(Quad delayed, float input, Quad& store, const CombGains& g)
     {
         store = delayed * g.keep + store * g.damp;
-        const Quad fed = input + store * g.feedback;
+        return Flushed(input + store * g.feedback);
+    }
+
+    // FlushDenormal, four at a time.
+    static Quad Flushed(Quad x)
+    {
         const QuadMask magnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
-        const Quad size = reinterpret_cast<Quad>(reinterpret_cast<QuadMask>(fed) & magnitude);
-        return reinterpret_cast<Quad>(reinterpret_cast<QuadMask>(fed) & ~(size < kFlushBelow));
+        const Quad size = reinterpret_cast<Quad>(reinterpret_cast<QuadMask>(x) & magnitude);
+        return reinterpret_cast<Quad>(reinterpret_cast<QuadMask>(x) & ~(size < kFlushBelow));
     }
 
     // Rows to columns of a 4 x 4 block.
@@ -225,14 +230,38 @@ private:
         rows[3] = __builtin_shuffle(t1, t3, back);
     }
 
-    void Allpass(int line, float* x, int frames)
+    // A side's allpasses in series, four frames at a time through all of
+    // them in registers. Within a chunk no allpass reads what any writes,
+    // so the order of the lines' reads and writes does not matter.
+    void Allpasses(int first, float* x, int frames)
     {
-        const float* oldest = allpasses_.Oldest(line);
-        float* newest = allpasses_.Newest(line);
-        for (int i = 0; i < frames; ++i) {
-            float delayed = oldest[i];
-            newest[i] = FlushDenormal(x[i] + delayed * kAllpassFeedback);
-            x[i] = delayed - x[i];
+        const float* oldest[kAllpassesPerSide];
+        float* newest[kAllpassesPerSide];
+        for (int a = 0; a < kAllpassesPerSide; ++a) {
+            oldest[a] = allpasses_.Oldest(first + a);
+            newest[a] = allpasses_.Newest(first + a);
+        }
+        int i = 0;
+        for (; i + 4 <= frames; i += 4) {
+            Quad v;
+            std::memcpy(&v, x + i, sizeof v);
+            for (int a = 0; a < kAllpassesPerSide; ++a) {
+                Quad delayed;
+                std::memcpy(&delayed, oldest[a] + i, sizeof delayed);
+                const Quad fed = Flushed(v + delayed * kAllpassFeedback);
+                std::memcpy(newest[a] + i, &fed, sizeof fed);
+                v = delayed - v;
+            }
+            std::memcpy(x + i, &v, sizeof v);
+        }
+        for (; i < frames; ++i) {
+            float v = x[i];
+            for (int a = 0; a < kAllpassesPerSide; ++a) {
+                const float delayed = oldest[a][i];
+                newest[a][i] = FlushDenormal(v + delayed * kAllpassFeedback);
+                v = delayed - v;
+            }
+            x[i] = v;
         }
     }
 
@@ -304,8 +333,6 @@ private:
     static int MixSteadyQuads(float* chunk, const float* wetL, const float* wetR, int n, float dry, float same,
                               float other)
     {
-        using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-        using QuadMask = int __attribute__((vector_size(4 * sizeof(int))));
         const QuadMask front = {0, 4, 1, 5}, back = {2, 6, 3, 7};
         int i = 0;
         for (; i + 4 <= n; i += 4) {
