@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "dsp/ProcessorVariants.h"
+
 namespace oc {
 
 namespace {
@@ -89,7 +91,7 @@ inline __attribute__((always_inline)) void BandLimitFilterOfChanges::ProcessWith
 
 // Built for AVX2 too where the processor has it: the same four-wide sums
 // in fewer instructions.
-__attribute__((target_clones("avx2", "default")))
+OC_PROCESSOR_VARIANTS
 void BandLimitFilterOfChanges::Process(const float* changes, float* out, int n)
 {
     trebleOn_ ? ProcessWith<true>(changes, out, n) : ProcessWith<false>(changes, out, n);

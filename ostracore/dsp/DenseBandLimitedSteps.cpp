@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dsp/ProcessorVariants.h"
+
 namespace oc {
 
 namespace {
@@ -157,7 +159,7 @@ int DenseBandLimitedSteps::Follow(const DenseRun& run, float from, DenseArea* ar
 // Eight taps at a time where the processor has them; the products and sums
 // are the same without fused multiply-adds, so every processor gets the same
 // output.
-__attribute__((target_clones("avx2", "default")))
+OC_PROCESSOR_VARIANTS
 int DenseBandLimitedSteps::Draw(BandLimitedSteps& steps, const DenseRun& run, float from, float scale,
                                 DenseArea* area)
 {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dsp/PanLaw.h"
+#include "dsp/ProcessorVariants.h"
 #include "system/RenderBlock.h"
 
 namespace oc {
@@ -63,7 +64,7 @@ float SharedBandLimitedOutput::ReadAdd(float* stereo, int frames, bool measure)
 }
 
 // Built for AVX2 too where the processor has it (the same sums).
-__attribute__((target_clones("avx2", "default")))
+OC_PROCESSOR_VARIANTS
 void SharedBandLimitedOutput::AddBlockOfChanges(float* stereo, int frames)
 {
     float filtered[kMaxFrames];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "dsp/ProcessorVariants.h"
 #include "expression/ExpressionArithmetic.h"
 
 namespace oc {
@@ -195,7 +196,7 @@ void MapLanes(int32_t* dest, A a, B b, size_t n, Operator apply)
 // different count in each lane, 32-bit multiplies) and for the rest; the
 // results are integers, the same on both. Everything is inlined into it so
 // that the lane loops are built for the wider vectors too.
-__attribute__((flatten, target_clones("avx2", "default")))
+__attribute__((flatten)) OC_PROCESSOR_VARIANTS
 void ExpressionProgram::EvaluateBatch(const int32_t* t, int count, int32_t x, int32_t* out) const
 {
     // Whole vectors of lanes; the lanes past count hold t = 0 and are dropped.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <emmintrin.h>
 
+#include "dsp/ProcessorVariants.h"
 #include "dsp/TwoPoleFilterPair.h"
 #include "generators/FmCurveCache.h"
 #include "system/Ids.h"
@@ -428,7 +429,7 @@ inline OperatorQuad ClampedToFullScale(OperatorQuad x)
 // path, in the same order, so the samples are the same bit for bit. Where
 // AVX2 is there, its build (no fused multiply-add) is picked at run time.
 template <int N, bool kLeadFeedback>
-__attribute__((target_clones("avx2", "default"))) void
+OC_PROCESSOR_VARIANTS void
 RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in, Lane (&lanes)[N],
                            OutputStage& outputStage)
 {
@@ -757,7 +758,7 @@ template <int N, bool kLateRoutes, bool kFeedback>
 // time. It enables no fused multiply-add, so both builds give the same
 // samples.
 template <bool kFeedback>
-__attribute__((target_clones("avx2", "default"))) void
+OC_PROCESSOR_VARIANTS void
 FmGenerator::RenderBlockFor(float* out, int n, double increment, double lfoIncrement, bool lateRoutes)
 {
     switch (numOperators_ * 2 + (lateRoutes ? 1 : 0)) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dsp/BandLimitedSteps.h"
+#include "dsp/ProcessorVariants.h"
 #include "system/Ids.h"
 #include "system/TestSeams.h"
 
@@ -18,7 +19,7 @@ namespace {
 // with two branches per sample: the largest magnitude is kept eight floats
 // at a time (a plain or-reduction of comparisons stays scalar), each
 // magnitude the value with its sign bit cleared.
-__attribute__((target_clones("avx2", "default")))
+OC_PROCESSOR_VARIANTS
 bool ExceedsFullScale(const float* block)
 {
     using Eight = float __attribute__((vector_size(8 * sizeof(float))));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dsp/ProcessorVariants.h"
 #include "system/Ids.h"
 #include "system/RenderBlock.h"
 
@@ -128,19 +129,19 @@ inline __attribute__((always_inline)) void MeterAndPass(const float* stereo, flo
     std::memcpy(sums, &energy, sizeof energy);
 }
 
-__attribute__((target_clones("avx2", "default")))
+OC_PROCESSOR_VARIANTS
 void MeterAndAdd(const float* stereo, float* destination, float* sums)
 {
     MeterAndPass<Passing::Add>(stereo, destination, sums);
 }
 
-__attribute__((target_clones("avx2", "default")))
+OC_PROCESSOR_VARIANTS
 void MeterAndCopySum(const float* stereo, float* destination, float* sums)
 {
     MeterAndPass<Passing::CopyAsSum>(stereo, destination, sums);
 }
 
-__attribute__((target_clones("avx2", "default")))
+OC_PROCESSOR_VARIANTS
 void MeterAndCopy(const float* stereo, float* destination, float* sums)
 {
     MeterAndPass<Passing::CopyBits>(stereo, destination, sums);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/ProcessorVariants.h"
 #include "system/Ids.h"
 
 namespace oc {
@@ -206,7 +207,7 @@ struct LfoSettings {
 // here chains from sample to sample but the phases, and the rest runs in
 // vectors, four wide where the processor has them (the same products and
 // sums either way).
-__attribute__((target_clones("avx2", "default")))
+OC_PROCESSOR_VARIANTS
 void RunLfo(int n, const LfoSettings& set, double& tremoloPhase, double& vibratoPhase, LfoStretch& lfo)
 {
     double tremolo[kStretch], vibrato[kStretch];

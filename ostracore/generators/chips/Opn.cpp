@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/ProcessorVariants.h"
 #include "system/Ids.h"
 
 namespace oc {
@@ -183,7 +184,7 @@ struct Ym2612Voice::LfoValues {
 };
 
 // Four wide where the processor has it: the same products and sums either way.
-__attribute__((target_clones("avx2", "default")))
+OC_PROCESSOR_VARIANTS
 void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
 {
     const double step = kLfoFrequencies[lfo_] / kChipRate;
