@@ -106,11 +106,12 @@ bool GameBoyWaveVoice::SetPointer(uint32_t pid, const void* data)
         return false;
     if (data == nullptr) {
         wave_.fill(0);
-        return true;
+    } else {
+        const int16_t* values = static_cast<const int16_t*>(data);
+        for (int i = 0; i < kWaveSize; ++i)
+            wave_[i] = static_cast<uint8_t>(std::clamp<int>(values[i], 0, 15));
     }
-    const int16_t* values = static_cast<const int16_t*>(data);
-    for (int i = 0; i < kWaveSize; ++i)
-        wave_[i] = static_cast<uint8_t>(std::clamp<int>(values[i], 0, 15));
+    SetOutputLevels();
     return true;
 }
 
@@ -136,7 +137,17 @@ void GameBoyWaveVoice::KeyOn()
 void GameBoyWaveVoice::WriteRegisters()
 {
     x_ = frequencyRegister_.From(frequency_, FrequencyRegister);
-    level_ = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 3); });
+    const int level = volumeRegister_.From(gain_, [](float g) { return VolumeRegister(g, 3); });
+    if (level != level_) {
+        level_ = level;
+        SetOutputLevels();
+    }
+}
+
+void GameBoyWaveVoice::SetOutputLevels()
+{
+    for (int i = 0; i < kWaveSize; ++i)
+        levels_[i] = level_ == 0 ? 0.0f : (wave_[i] >> Shift()) * kDacStep;
 }
 
 int GameBoyWaveVoice::Shift() const
@@ -146,11 +157,10 @@ int GameBoyWaveVoice::Shift() const
 
 [[gnu::always_inline]] inline void GameBoyWaveVoice::RunChip(double clocks)
 {
-    auto output = [&] { return level_ == 0 ? 0.0f : (wave_[position_] >> Shift()) * kDacStep; };
-    SetDac(0.0, output());
+    SetDac(0.0, levels_[position_]);
     timer_.Run(clocks, 2.0 * (2048 - x_), [&](double t) {
-        position_ = (position_ + 1) % kWaveSize;
-        SetDac(t, output());
+        position_ = (position_ + 1) & (kWaveSize - 1);
+        SetDac(t, levels_[position_]);
     });
 }
 

@@ -82,7 +82,11 @@ private:
     // The output level code: 0 mute, then 25 %, 50 % and 100 % as right
     // shifts of the 4-bit sample.
     int Shift() const;
+    // The DAC level of each sample at the output level code, kept with the
+    // wave and the code rather than worked out at every step.
+    void SetOutputLevels();
     std::array<uint8_t, kWaveSize> wave_{};
+    std::array<float, kWaveSize> levels_{};
     int x_ = 0;
     int level_ = 0;
     int position_ = 0;

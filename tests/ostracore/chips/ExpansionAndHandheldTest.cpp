@@ -96,6 +96,45 @@ TEST(GameBoyWave, PositionStaysInsideTheWaveAndTheWaveIsCopied)
     }
 }
 
+// Each change below is sent while the note plays; the next 0.2 s either
+// still step through a wave (the largest change from one sample to the next
+// is that of a band-limited edge) or hold one level (a flat wave, or muted).
+TEST(GameBoyWave, WaveAndVolumeCodeSentDuringANoteAreHeard)
+{
+    const auto ramp = Ramp(32, 15);
+    const std::vector<int16_t> flat(32, 15);
+    ChipHarness h(id::TYPE_GB_WAVE);
+    h.Raw().Set(id::PARAM_GEN_FREQUENCY, 220.0f).Set(id::PARAM_GEN_GAIN, 1.0f);
+    h.SetPointer(id::PARAM_GB_WAVE_DATA, ramp.data()).Trigger();
+    struct Case {
+        const char* change;
+        const int16_t* wave; // null: keep the wave
+        float gain;
+        bool steps;
+        float top; // the highest level the wave reaches
+    } cases[] = {
+        {"playing", nullptr, 1.0f, true, 15.0f / 15.0f},
+        {"muted", nullptr, 0.1f, false, 0.0f},
+        {"a flat wave while muted", flat.data(), 0.1f, false, 0.0f},
+        {"unmuted on the flat wave", nullptr, 1.0f, false, 1.0f},
+        {"the ramp again", ramp.data(), 1.0f, true, 1.0f},
+        {"a quarter volume", nullptr, 0.3f, true, 3.0f / 15.0f},
+    };
+    for (const Case& c : cases) {
+        if (c.wave)
+            h.SetPointer(id::PARAM_GB_WAVE_DATA, c.wave);
+        h.Raw().Set(id::PARAM_GEN_GAIN, c.gain);
+        const auto out = h.RenderSeconds(0.2);
+        float largestChange = 0.0f;
+        for (size_t i = out.size() / 2; i < out.size(); ++i)
+            largestChange = std::max(largestChange, std::fabs(out[i] - out[i - 1]));
+        EXPECT_EQ(largestChange > 0.005f, c.steps) << c.change << ": " << largestChange;
+        if (c.steps) {
+            EXPECT_NEAR(Range(out, static_cast<int>(out.size() / 2)).second, c.top, 0.15f * c.top) << c.change;
+        }
+    }
+}
+
 // The shift clock the voice picks: 524288 / (r * 2^(s + 1)) with r = 0
 // counting as 0.5, nearest to 64 * f * 2^octave.
 double GameBoyShiftClock(double f, int octave)
