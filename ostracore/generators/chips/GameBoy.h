@@ -26,13 +26,12 @@ public:
     // The 11-bit frequency register for a pitch: f = 131072 / (2048 - x).
     static int FrequencyRegister(float frequency);
 
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+
 protected:
     void KeyOn() override;
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
-
-public:
-    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
 
 private:
     friend class ChipVoice;
@@ -61,13 +60,12 @@ public:
     // f = 65536 / (2048 - x).
     static int FrequencyRegister(float frequency);
 
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+
 protected:
     void KeyOn() override;
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
-
-public:
-    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
 
 private:
     friend class ChipVoice;
@@ -108,13 +106,12 @@ public:
     // LFSR clock in Hz of a divisor and shift.
     static double ShiftClock(Divider d);
 
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+
 protected:
     void KeyOn() override;
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
-
-public:
-    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
 
 private:
     friend class ChipVoice;

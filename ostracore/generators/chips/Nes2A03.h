@@ -26,13 +26,12 @@ public:
     explicit NesSquareVoice(float sampleRate);
     bool SetFloat(uint32_t id, float value) override;
 
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+
 protected:
     void KeyOn() override;
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
-
-public:
-    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
 
 private:
     friend class ChipVoice;
@@ -69,12 +68,11 @@ class NesTriangleVoice final : public ChipVoice {
 public:
     explicit NesTriangleVoice(float sampleRate);
 
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+
 protected:
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
-
-public:
-    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
 
 private:
     friend class ChipVoice;
@@ -105,12 +103,11 @@ public:
     // The period index a frequency selects: notes wrap every 16 semitones.
     static int PeriodIndexFor(float frequency);
 
+    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
+
 protected:
     void WriteRegisters() override;
     void RunClocks(double clocks) override;
-
-public:
-    void RenderShared(SharedBandLimitedOutput& output, float level, int frames) override;
 
 private:
     friend class ChipVoice;
