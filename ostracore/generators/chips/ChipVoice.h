@@ -18,6 +18,7 @@
 
 #include "dsp/BandLimitFilter.h"
 #include "dsp/BandLimitedSteps.h"
+#include "dsp/ProcessorVariants.h"
 #include "dsp/SharedBandLimitedOutput.h"
 #include "system/GeneratorUnit.h"
 
@@ -116,8 +117,8 @@ protected:
     // RenderShared for a kind whose chip runs in Chip::RunChip (and keys
     // and writes its registers in its own KeyOn, KeyOff and WriteRegisters):
     // the calls are direct and inline, so a block costs one virtual call
-    // instead of four. Chip befriends ChipVoice; it calls this from one
-    // function of its own built for each processor, which inlines it all.
+    // instead of four. Chip befriends ChipVoice and defines its runs with
+    // OC_CHIP_VOICE_RUNS.
     template <class Chip>
     [[gnu::always_inline]] inline void RenderSharedAs(SharedBandLimitedOutput& output, float level, int frames);
 
@@ -263,6 +264,22 @@ void ChipVoice::RunDense(double clocks, ChipTimer& timer, double period, Level&&
     }
     timer.remaining = next - clocks;
 }
+
+// Defines the RunClocks and RenderShared of a kind whose chip runs in its
+// RunChip (see RenderSharedAs), each through one function of the kind built
+// for each processor (RunChannel and RenderBlock) into which the run is
+// inlined: the step drawing then takes fewer instructions (the same sums).
+#define OC_CHIP_VOICE_RUNS(Kind)                                                                       \
+    void Kind::RunClocks(double clocks) { RunChannel(clocks); }                                        \
+    OC_PROCESSOR_VARIANTS void Kind::RunChannel(double clocks) { RunChip(clocks); }                    \
+    void Kind::RenderShared(SharedBandLimitedOutput& output, float level, int frames)                  \
+    {                                                                                                  \
+        RenderBlock(output, level, frames);                                                            \
+    }                                                                                                  \
+    OC_PROCESSOR_VARIANTS void Kind::RenderBlock(SharedBandLimitedOutput& output, float level, int frames) \
+    {                                                                                                  \
+        RenderSharedAs<Kind>(output, level, frames);                                                   \
+    }
 
 // A 0..1 gain as a volume register of `steps` steps (rounded half away
 // from zero, since envelope values arrive unrounded).

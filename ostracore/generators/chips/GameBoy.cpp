@@ -76,27 +76,7 @@ void GameBoySquareVoice::WriteRegisters()
     });
 }
 
-void GameBoySquareVoice::RunClocks(double clocks)
-{
-    RunChannel(clocks);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void GameBoySquareVoice::RunChannel(double clocks)
-{
-    RunChip(clocks);
-}
-
-void GameBoySquareVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
-{
-    RenderBlock(output, level, frames);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void GameBoySquareVoice::RenderBlock(SharedBandLimitedOutput& output, float level, int frames)
-{
-    RenderSharedAs<GameBoySquareVoice>(output, level, frames);
-}
+OC_CHIP_VOICE_RUNS(GameBoySquareVoice)
 
 // ---- wave --------------------------------------------------------------
 
@@ -164,27 +144,7 @@ int GameBoyWaveVoice::Shift() const
     });
 }
 
-void GameBoyWaveVoice::RunClocks(double clocks)
-{
-    RunChannel(clocks);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void GameBoyWaveVoice::RunChannel(double clocks)
-{
-    RunChip(clocks);
-}
-
-void GameBoyWaveVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
-{
-    RenderBlock(output, level, frames);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void GameBoyWaveVoice::RenderBlock(SharedBandLimitedOutput& output, float level, int frames)
-{
-    RenderSharedAs<GameBoyWaveVoice>(output, level, frames);
-}
+OC_CHIP_VOICE_RUNS(GameBoyWaveVoice)
 
 // ---- noise -------------------------------------------------------------
 
@@ -262,26 +222,6 @@ void GameBoyNoiseVoice::WriteRegisters()
     });
 }
 
-void GameBoyNoiseVoice::RunClocks(double clocks)
-{
-    RunChannel(clocks);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void GameBoyNoiseVoice::RunChannel(double clocks)
-{
-    RunChip(clocks);
-}
-
-void GameBoyNoiseVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
-{
-    RenderBlock(output, level, frames);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void GameBoyNoiseVoice::RenderBlock(SharedBandLimitedOutput& output, float level, int frames)
-{
-    RenderSharedAs<GameBoyNoiseVoice>(output, level, frames);
-}
+OC_CHIP_VOICE_RUNS(GameBoyNoiseVoice)
 
 } // namespace oc

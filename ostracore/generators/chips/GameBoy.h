@@ -36,9 +36,7 @@ protected:
 private:
     friend class ChipVoice;
     // The chip's run, inlined into RunChannel (the voice's own output) and
-    // RenderBlock (a shared one), which are built for AVX2 too where the
-    // processor has it: the step drawing then takes fewer instructions (the
-    // same sums).
+    // RenderBlock (a shared one): OC_CHIP_VOICE_RUNS.
     void RunChip(double clocks);
     void RunChannel(double clocks);
     void RenderBlock(SharedBandLimitedOutput& output, float level, int frames);
@@ -70,9 +68,7 @@ protected:
 private:
     friend class ChipVoice;
     // The chip's run, inlined into RunChannel (the voice's own output) and
-    // RenderBlock (a shared one), which are built for AVX2 too where the
-    // processor has it: the step drawing then takes fewer instructions (the
-    // same sums).
+    // RenderBlock (a shared one): OC_CHIP_VOICE_RUNS.
     void RunChip(double clocks);
     void RunChannel(double clocks);
     void RenderBlock(SharedBandLimitedOutput& output, float level, int frames);
@@ -116,9 +112,7 @@ protected:
 private:
     friend class ChipVoice;
     // The chip's run, inlined into RunChannel (the voice's own output) and
-    // RenderBlock (a shared one), which are built for AVX2 too where the
-    // processor has it: the step drawing then takes fewer instructions (the
-    // same sums).
+    // RenderBlock (a shared one): OC_CHIP_VOICE_RUNS.
     void RunChip(double clocks);
     void RunChannel(double clocks);
     void RenderBlock(SharedBandLimitedOutput& output, float level, int frames);

@@ -76,27 +76,7 @@ void NesSquareVoice::WriteRegisters()
     });
 }
 
-void NesSquareVoice::RunClocks(double clocks)
-{
-    RunChannel(clocks);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void NesSquareVoice::RunChannel(double clocks)
-{
-    RunChip(clocks);
-}
-
-void NesSquareVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
-{
-    RenderBlock(output, level, frames);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void NesSquareVoice::RenderBlock(SharedBandLimitedOutput& output, float level, int frames)
-{
-    RenderSharedAs<NesSquareVoice>(output, level, frames);
-}
+OC_CHIP_VOICE_RUNS(NesSquareVoice)
 
 // ---- triangle ----------------------------------------------------------
 
@@ -120,27 +100,7 @@ void NesTriangleVoice::WriteRegisters()
     });
 }
 
-void NesTriangleVoice::RunClocks(double clocks)
-{
-    RunChannel(clocks);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void NesTriangleVoice::RunChannel(double clocks)
-{
-    RunChip(clocks);
-}
-
-void NesTriangleVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
-{
-    RenderBlock(output, level, frames);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void NesTriangleVoice::RenderBlock(SharedBandLimitedOutput& output, float level, int frames)
-{
-    RenderSharedAs<NesTriangleVoice>(output, level, frames);
-}
+OC_CHIP_VOICE_RUNS(NesTriangleVoice)
 
 // ---- noise -------------------------------------------------------------
 
@@ -205,27 +165,7 @@ void NesNoiseVoice::WriteRegisters()
     });
 }
 
-void NesNoiseVoice::RunClocks(double clocks)
-{
-    RunChannel(clocks);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void NesNoiseVoice::RunChannel(double clocks)
-{
-    RunChip(clocks);
-}
-
-void NesNoiseVoice::RenderShared(SharedBandLimitedOutput& output, float level, int frames)
-{
-    RenderBlock(output, level, frames);
-}
-
-__attribute__((target_clones("avx2", "default")))
-void NesNoiseVoice::RenderBlock(SharedBandLimitedOutput& output, float level, int frames)
-{
-    RenderSharedAs<NesNoiseVoice>(output, level, frames);
-}
+OC_CHIP_VOICE_RUNS(NesNoiseVoice)
 
 // ---- delta modulation --------------------------------------------------
 
