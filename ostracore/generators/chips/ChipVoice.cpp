@@ -57,19 +57,6 @@ void ChipVoice::ConfigureFilterIfChanged()
     filterConfigured_ = true;
 }
 
-void ChipVoice::StartRender()
-{
-    if (triggerPending_) {
-        triggerPending_ = false;
-        KeyOn();
-    }
-    if (releasePending_) {
-        releasePending_ = false;
-        KeyOff();
-    }
-    WriteRegisters();
-}
-
 void ChipVoice::Render(float* stereo, int frames)
 {
     ConfigureFilterIfChanged();

@@ -162,7 +162,25 @@ private:
 
     void ConfigureFilterIfChanged();
     // Key-on, key-off and the register writes that start every render.
-    void StartRender();
+    void StartRender()
+    {
+        StartRenderThrough([this] { KeyOn(); }, [this] { KeyOff(); }, [this] { WriteRegisters(); });
+    }
+    // StartRender through the calls given: virtual from the frame, direct
+    // from a kind that knows its own.
+    template <class KeyOnCall, class KeyOffCall, class WriteCall>
+    void StartRenderThrough(KeyOnCall&& keyOn, KeyOffCall&& keyOff, WriteCall&& write)
+    {
+        if (triggerPending_) {
+            triggerPending_ = false;
+            keyOn();
+        }
+        if (releasePending_) {
+            releasePending_ = false;
+            keyOff();
+        }
+        write();
+    }
     // The parts of a shared block around the chip's run: the gains and the
     // target before it (returns the block's length in clocks), the block's
     // mean level for the slow level after it.
@@ -227,17 +245,8 @@ template <class Chip>
 inline void ChipVoice::RenderSharedAs(SharedBandLimitedOutput& output, float level, int frames)
 {
     Chip& chip = static_cast<Chip&>(*this);
-    if (triggerPending_) {
-        triggerPending_ = false;
-        chip.Chip::KeyOn();
-    }
-    if (releasePending_) {
-        releasePending_ = false;
-        chip.Chip::KeyOff();
-    }
-    chip.Chip::WriteRegisters();
-    // Times of DAC changes count from the start of the block the output
-    // reads next, so the block is run in one piece.
+    StartRenderThrough([&] { chip.Chip::KeyOn(); }, [&] { chip.Chip::KeyOff(); },
+                       [&] { chip.Chip::WriteRegisters(); });
     const double clocks = BeginSharedBlock(output, level, frames);
     chip.Chip::RunChip(clocks);
     EndSharedBlock(output, frames, clocks);

@@ -52,6 +52,7 @@ private:
 class GameBoyWaveVoice final : public GameBoyVoice {
 public:
     static constexpr int kWaveSize = 32;
+    static_assert((kWaveSize & (kWaveSize - 1)) == 0, "the position wraps with a mask");
     using GameBoyVoice::GameBoyVoice;
     bool SetPointer(uint32_t id, const void* data) override;
     bool Get(uint32_t id, float& out) const override;
