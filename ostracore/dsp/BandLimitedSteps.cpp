@@ -97,9 +97,8 @@ const BandLimitedSteps::Kernel& BandLimitedSteps::SharedKernel()
 }
 
 BandLimitedSteps::BandLimitedSteps(int maxFrames)
-    : kernel_(&SharedKernel()), maxFrames_(std::clamp(maxFrames, 1, kMaxFrames))
+    : kernel_(&SharedKernel()), deltas_{}, maxFrames_(std::clamp(maxFrames, 1, kMaxFrames))
 {
-    std::fill_n(deltas_.begin(), maxFrames_ + kTaps + 1, 0.0f);
 }
 
 void BandLimitedSteps::AddSmoothRun(int first, const float* deltas, int count)

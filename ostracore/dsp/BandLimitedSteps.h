@@ -126,7 +126,9 @@ private:
     static const Kernel& SharedKernel();
 
     const Kernel* kernel_;
-    // Only the first maxFrames_ + kTaps + 1 entries are used (and cleared).
+    // Steps reach only the first maxFrames_ + kTaps + 1 entries, which Reset
+    // clears. DenseBandLimitedSteps' window also adds zeros to a few entries
+    // past them, so the whole array starts at zero and stays there.
     std::array<float, kMaxFrames + kTaps + 1> deltas_;
     // Entries at and beyond used_ are zero, so Read shifts and clears only
     // what steps actually reached.

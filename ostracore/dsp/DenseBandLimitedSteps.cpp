@@ -168,7 +168,7 @@ int DenseBandLimitedSteps::Draw(BandLimitedSteps& steps, const DenseRun& run, fl
     if (scale == 0.0f)
         return Follow(run, from, area, nullptr, 0.0f);
     // The window reaches kWindow entries past the sample of a step, where
-    // the buffer holds only kTaps + 1 past the block: a block too long for
+    // the buffer holds only kTaps + 1 past its longest block: a block too long for
     // that takes its steps one at a time.
     if (steps.maxFrames_ + kWindow > static_cast<int>(steps.deltas_.size()))
         return Follow(run, from, area, &steps, scale);

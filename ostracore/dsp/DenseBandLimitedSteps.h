@@ -38,6 +38,10 @@ public:
     // the number of changes.
     static int Draw(BandLimitedSteps& steps, const DenseRun& run, float from, float scale,
                     DenseArea* area = nullptr);
+    // Builds the kernel rows as the drawing reads them (once per process)
+    // if nothing has yet: the audio system does so when it is made, so that
+    // no render waits for it.
+    static void PrepareKernel() { PaddedRows(); }
 
 private:
     // The steps of a run whose times all lie inside the block (kClamp

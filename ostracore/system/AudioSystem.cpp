@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dsp/BandLimitedSteps.h"
+#include "dsp/DenseBandLimitedSteps.h"
 #include "dsp/ProcessorVariants.h"
 #include "system/Ids.h"
 #include "system/TestSeams.h"
@@ -43,7 +43,7 @@ bool ExceedsFullScale(const float* block)
 
 AudioSystem::AudioSystem(float sampleRate) : sampleRate_(sampleRate)
 {
-    BandLimitedSteps::PrepareKernel();
+    DenseBandLimitedSteps::PrepareKernel(); // and the plain steps' kernel it is laid out from
     chains_.push_back(std::make_unique<EffectChain>(*this, sampleRate_, nullptr));
 }
 
