@@ -5,7 +5,10 @@
 // coefficients are widened to double once per block instead of per sample.
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "dsp/Biquad.h"
+#include "dsp/StereoBiquadFourFrames.h"
 
 namespace oc {
 
@@ -43,6 +46,38 @@ public:
         }
     }
 
+    // ProcessFrameMixed over `frames` interleaved frames, four at a time
+    // through `fours` (made from this pair's coefficients), the last few one
+    // by one. The products of coefficients and inputs are exact, so this
+    // is the one-frame filter up to the rounding of the sums in double.
+    void ProcessFramesMixedInFours(const StereoBiquadFourFrames& fours, float* stereo, int frames, float dryGain,
+                                   float wetGain)
+    {
+        // The states in locals: stores to the signal cannot then force them
+        // back to memory between steps.
+        Doubles u = z1_, v = z2_;
+        int i = 0;
+        for (; i + 4 <= frames; i += 4) {
+            // Two frames per load and store, whole vectors, so that nothing
+            // passes through memory in pieces of another size.
+            float* frame = stereo + 2 * i;
+            const __m128 first = _mm_loadu_ps(frame), second = _mm_loadu_ps(frame + 4);
+            const Doubles x[4] = {WidenLow(first), WidenHigh(first), WidenLow(second), WidenHigh(second)};
+            Doubles y[4];
+            fours.Step(u, v, x, y);
+            _mm_storeu_ps(frame, dryGain * first + wetGain * Joined(y[0], y[1]));
+            _mm_storeu_ps(frame + 4, dryGain * second + wetGain * Joined(y[2], y[3]));
+        }
+        z1_ = u;
+        z2_ = v;
+        for (; i < frames; ++i) {
+            Floats x;
+            std::memcpy(&x, stereo + 2 * i, sizeof x);
+            const Floats mixed = dryGain * x + wetGain * ProcessWithExactProducts(x);
+            std::memcpy(stereo + 2 * i, &mixed, sizeof mixed);
+        }
+    }
+
     // Hands the states back to the filters they came from.
     void StoreInto(Biquad& left, Biquad& right) const
     {
@@ -65,7 +100,29 @@ public:
     }
 
 private:
-    using Doubles = double __attribute__((vector_size(2 * sizeof(double))));
+    using Doubles = StereoBiquadFourFrames::Doubles;
+
+    // One frame as Process, but with the products of coefficients and
+    // inputs exact in double, as the four-frame steps take them: a float
+    // rounding here would be carried on and magnified by a sharp recursion.
+    Floats ProcessWithExactProducts(Floats x)
+    {
+        const Doubles wide = Widen(x);
+        const Doubles y = Widen(b0_) * wide + z1_;
+        z1_ = Widen(b1_) * wide - a1_ * y + z2_;
+        z2_ = Widen(b2_) * wide - a2_ * y;
+        return __builtin_convertvector(y, Floats);
+    }
+
+    // Two interleaved frames {left, right, left, right} in one register, each
+    // frame widened and narrowed in place: the compiler's own two-float
+    // vectors pass through memory in pieces here.
+    static Doubles WidenLow(__m128 frames) { return _mm_cvtps_pd(frames); }
+    static Doubles WidenHigh(__m128 frames) { return _mm_cvtps_pd(_mm_movehl_ps(frames, frames)); }
+    static __m128 Joined(Doubles first, Doubles second)
+    {
+        return _mm_movelh_ps(_mm_cvtpd_ps(first), _mm_cvtpd_ps(second));
+    }
 
     static Doubles Widen(Floats x) { return __builtin_convertvector(x, Doubles); }
 

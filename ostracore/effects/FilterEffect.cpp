@@ -83,16 +83,17 @@ public:
     }
 
 private:
-    // No shape fading out and the mix settled: the same sums as the general
-    // loop, without its per-sample ramp and fade tests, both sides'
-    // recursions running together in one vector.
+    // No shape fading out and the mix settled: the general loop's sums
+    // without its per-sample ramp and fade tests, both sides' recursions
+    // running together in one vector, stepped four frames at a time (the
+    // same filter up to rounding, with a much shorter chain of dependent
+    // steps).
     void ProcessSteady(float* stereo, int frames)
     {
         const float m = mix_.Target();
         const float keep = 1.0f - m;
         StereoBiquad filters(filters_[0], filters_[1]);
-        for (int i = 0; i < frames; ++i)
-            filters.ProcessFrameMixed(stereo + 2 * i, keep, m);
+        filters.ProcessFramesMixedInFours(fours_, stereo, frames, keep, m);
         filters.StoreInto(filters_[0], filters_[1]);
         mix_.FinishSteadyBlock();
         started_ = true;
@@ -119,12 +120,14 @@ private:
         auto c = FilterCoefficients(settings_, sampleRate_);
         for (auto& f : filters_)
             f.SetCoefficients(c);
+        fours_ = StereoBiquadFourFrames(c, c);
     }
 
     FilterSettings settings_;
     LinearRamp mix_;
     Biquad filters_[2];
     Biquad outgoing_[2];
+    StereoBiquadFourFrames fours_;
     int fadeLength_;
     int fadeRemaining_ = 0;
     bool started_ = false;
