@@ -13,6 +13,17 @@ inline float FlushDenormal(float x)
     return std::fabs(x) < kFlushBelow ? 0.0f : x;
 }
 
+// 1 + tanh(a - 1) for a magnitude a above 1, as 2 / (1 + e^(-2 (a - 1))):
+// one float exponential instead of the much slower float tanh, within
+// 2.5e-7 of the exact curve. Every step can only keep or raise the value as
+// a grows (the exponential falls, the sum and the quotient follow it), so
+// the bend never turns back, and it stays within [1, 2].
+inline float BentAboveFullScale(float a)
+{
+    const float fall = std::exp(-2.0f * (a - 1.0f));
+    return static_cast<float>(2.0 / (1.0 + static_cast<double>(fall)));
+}
+
 // Transparent up to full scale, then bends smoothly towards ±2, so a loop
 // with a gain of one or more stays bounded instead of running away. A
 // non-finite value (from a non-finite input) is dropped rather than kept
@@ -24,7 +35,7 @@ inline float LimitFeedback(float x)
         return FlushDenormal(x);
     if (!std::isfinite(a))
         return 0.0f;
-    float bent = 1.0f + std::tanh(a - 1.0f);
+    float bent = BentAboveFullScale(a);
     return x < 0.0f ? -bent : bent;
 }
 

@@ -3,6 +3,7 @@
 // signed infinity or a NaN of either sign wherever it sits in the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -37,6 +38,30 @@ TEST(FeedbackSafety, RunMatchesOneValueAtATime)
         for (size_t i = 0; i < length; ++i)
             EXPECT_EQ(together[i], LimitFeedback(run[i])) << "value " << i << " of " << length;
     }
+}
+
+// Every float magnitude from just above full scale to where the bend has
+// reached 2: within 1e-6 of 1 + tanh(a - 1), never falling as the magnitude
+// grows, and inside [1, 2]; and 2 beyond.
+TEST(FeedbackSafety, BendIsCloseToTanhMonotoneAndBoundedForEveryFloat)
+{
+    float previous = 1.0f;
+    float worst = 0.0f;
+    int falls = 0, outside = 0;
+    for (float a = std::nextafter(1.0f, 2.0f); a <= 16.0f; a = std::nextafter(a, 32.0f)) {
+        const float bent = BentAboveFullScale(a);
+        worst = std::max(worst, static_cast<float>(std::fabs(bent - (1.0 + std::tanh(static_cast<double>(a) - 1.0)))));
+        falls += bent < previous;
+        outside += bent < 1.0f || bent > 2.0f;
+        previous = bent;
+    }
+    EXPECT_LT(worst, 1e-6f);
+    EXPECT_EQ(falls, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(previous, 2.0f);
+    for (float a : {17.0f, 1e6f, 1e30f, std::numeric_limits<float>::max()})
+        EXPECT_EQ(LimitFeedback(a), 2.0f) << a;
+    EXPECT_EQ(LimitFeedback(-3.0f), -BentAboveFullScale(3.0f));
 }
 
 } // namespace
