@@ -156,6 +156,34 @@ int DenseBandLimitedSteps::Follow(const DenseRun& run, float from, DenseArea* ar
     return changes;
 }
 
+// The levels are a step function of the clock, each level held for one
+// period, so the area is the level before the run up to its first clock and
+// then the sum of the levels times the period: a sum that runs in vectors,
+// where following each change to add its stretch is a serial chain. The two
+// agree to the rounding of doubles.
+OC_PROCESSOR_VARIANTS
+void DenseBandLimitedSteps::AddArea(const DenseRun& run, float from, DenseArea& area)
+{
+    using Floats4 = float __attribute__((vector_size(4 * sizeof(float))));
+    using Doubles4 = double __attribute__((vector_size(4 * sizeof(double))));
+    if (run.count <= 0)
+        return;
+    // The last level holds on past the run, so it is left to the caller.
+    const int held = run.count - 1;
+    Doubles4 lanes = {};
+    int k = 0;
+    for (; k + 4 <= held; k += 4) {
+        Floats4 four;
+        __builtin_memcpy(&four, run.levels + k, sizeof four);
+        lanes += __builtin_convertvector(four, Doubles4);
+    }
+    double sum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    for (; k < held; ++k)
+        sum += run.levels[k];
+    area.area += from * (run.firstClock - area.clock) + sum * run.clockPeriod;
+    area.clock = run.firstClock + held * run.clockPeriod;
+}
+
 // Eight taps at a time where the processor has them; the products and sums
 // are the same without fused multiply-adds, so every processor gets the same
 // output.

@@ -38,6 +38,9 @@ public:
     // the number of changes.
     static int Draw(BandLimitedSteps& steps, const DenseRun& run, float from, float scale,
                     DenseArea* area = nullptr);
+    // Draw without drawing: adds to `area` as Draw does (to the rounding of
+    // doubles), for a run whose steps are drawn elsewhere.
+    static void AddArea(const DenseRun& run, float from, DenseArea& area);
     // Builds the kernel rows as the drawing reads them (once per process)
     // if nothing has yet: the audio system does so when it is made, so that
     // no render waits for it.

@@ -46,9 +46,62 @@ void SharedBandLimitedOutput::Restate(const SharedOutputGains& from, const Share
     }
 }
 
+namespace {
+
+bool SameTimes(const DenseRun& a, const DenseRun& b)
+{
+    return a.count == b.count && a.firstClock == b.firstClock && a.clockPeriod == b.clockPeriod
+           && a.samplesPerClock == b.samplesPerClock;
+}
+
+} // namespace
+
+OC_PROCESSOR_VARIANTS
+bool SharedBandLimitedOutput::Hold(const DenseRun& run, float from, float scale)
+{
+    if (run.count > kHeldLength)
+        return false;
+    const int count = run.count;
+    for (int i = 0; i < heldRuns_; ++i) {
+        HeldRun& h = held_[i];
+        if (!SameTimes(h.times, run))
+            continue;
+        // The first run's levels were kept unscaled.
+        if (h.scale != 1.0f) {
+            for (int k = 0; k < count; ++k)
+                h.levels[k] *= h.scale;
+            h.from *= h.scale;
+            h.scale = 1.0f;
+        }
+        for (int k = 0; k < count; ++k)
+            h.levels[k] += run.levels[k] * scale;
+        h.from += from * scale;
+        return true;
+    }
+    if (heldRuns_ == kHeldRuns)
+        return false;
+    HeldRun& h = held_[heldRuns_++];
+    std::copy_n(run.levels, count, h.levels);
+    h.times = run;
+    h.times.levels = h.levels;
+    h.from = from;
+    h.scale = scale;
+    return true;
+}
+
+void SharedBandLimitedOutput::DrawHeldRuns()
+{
+    for (int i = 0; i < heldRuns_; ++i) {
+        const HeldRun& h = held_[i];
+        DenseBandLimitedSteps::Draw(mono_, h.times, h.from, h.scale);
+    }
+    heldRuns_ = 0;
+}
+
 float SharedBandLimitedOutput::ReadAdd(float* stereo, int frames, bool measure)
 {
     frames = std::min(frames, kMaxFrames);
+    DrawHeldRuns();
     if (!measure) {
         AddBlock(stereo, frames);
         return 0.0f;
@@ -154,6 +207,7 @@ void SharedBandLimitedOutput::TakeBackAfterFilters(float* stereo, int frames)
 void SharedBandLimitedOutput::Reset()
 {
     afterLeft_ = afterRight_ = 0.0f;
+    heldRuns_ = 0;
     mono_.Reset();
     left_.Reset();
     right_.Reset();

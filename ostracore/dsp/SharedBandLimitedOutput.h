@@ -63,10 +63,18 @@ public:
     }
     // AddStep for each change of a run of chip samples starting from
     // `from`, keeping the area under the levels in `area`.
+    //
+    // The centred voices of a chord started together put out their runs at
+    // the same chip-sample times; such runs are held and drawn once, as the
+    // sum of their scaled levels, when the block is read (the drawing is
+    // linear). Each voice still keeps its own area.
     void AddStepRun(const DenseRun& run, float from, const SharedOutputGains& g, DenseArea& area)
     {
         if (g.mono != 0.0f) {
-            DenseBandLimitedSteps::Draw(mono_, run, from, g.mono, &area);
+            if (Hold(run, from, g.mono))
+                DenseBandLimitedSteps::AddArea(run, from, area);
+            else
+                DenseBandLimitedSteps::Draw(mono_, run, from, g.mono, &area);
             return;
         }
         DenseBandLimitedSteps::Draw(left_, run, from, g.left, &area);
@@ -92,14 +100,35 @@ public:
     // returns the largest magnitude added (else 0).
     float ReadAdd(float* stereo, int frames, bool measure);
     // True while steps already drawn still reach into coming blocks.
-    bool Pending() const { return mono_.Pending() || left_.Pending() || right_.Pending(); }
+    bool Pending() const { return heldRuns_ > 0 || mono_.Pending() || left_.Pending() || right_.Pending(); }
     // Back to silence, for an output whose voices have all stopped.
     void Reset();
 
     // Voices drawing here; an output with none is free for other settings.
     int members = 0;
 
+    // Runs of centred voices held for drawing together: as many different
+    // start times per block as this, each at most kHeldLength chip samples
+    // (a run that finds no room is drawn at once).
+    static constexpr int kHeldRuns = 8;
+    static constexpr int kHeldLength = 64;
+
 private:
+    // The sum of the runs at one set of chip-sample times, each scaled by
+    // its voice's gain. A run held alone keeps its levels and scale as
+    // given, so that it draws as it would have on its own.
+    struct HeldRun {
+        DenseRun times;
+        float from = 0.0f;
+        float scale = 1.0f;
+        float levels[kHeldLength];
+    };
+    // Holds a run with the others at its times; false when it cannot.
+    bool Hold(const DenseRun& run, float from, float scale);
+    void DrawHeldRuns();
+    HeldRun held_[kHeldRuns];
+    int heldRuns_ = 0;
+
     BandLimitSettings settings_{};
     BandLimitedSteps mono_{kMaxFrames}, left_{kMaxFrames}, right_{kMaxFrames};
     // The filters are linear, so the mono part has a filter of its own and
