@@ -15,6 +15,12 @@ namespace oc {
 
 namespace {
 
+// The engine sends level times envelope, at most 1. A gain is held far above
+// that but low enough that the phase units of every modulator and feedback
+// (2^34 per unit of output) stay within the 64-bit conversion of a phase
+// offset: a larger one was undefined there.
+constexpr float kMaxOperatorGain = 65536.0f;
+
 // Kept inline: it sits on the path of every parameter the engine sends.
 [[gnu::always_inline]] inline int RoundClamped(float value, int lo, int hi)
 {
@@ -98,7 +104,7 @@ bool FmGenerator::SetFloat(uint32_t pid, float value)
     // are answered here, in a body small enough to need no saved registers,
     // before the search through every other identifier.
     if (pid == id::PARAM_FM_OP_GAIN) {
-        if (value >= 0.0f && value <= std::numeric_limits<float>::max()) {
+        if (value >= 0.0f && value <= kMaxOperatorGain) {
             ops_[static_cast<size_t>(selected_)].gain = value;
             return true;
         }
@@ -148,7 +154,7 @@ bool FmGenerator::SetOperatorFloat(Operator& op, uint32_t pid, float value)
     case id::PARAM_FM_OP_OUTPUT_MASK:
         op.outputMask = static_cast<uint32_t>(RoundClamped(value, 0, (1 << kMaxOperators) - 1));
         return true;
-    case id::PARAM_FM_OP_GAIN: op.gain = std::max(value, 0.0f); return true;
+    case id::PARAM_FM_OP_GAIN: op.gain = std::clamp(value, 0.0f, kMaxOperatorGain); return true;
     // Envelopes and automation send the pitch values at every update:
     // an unchanged one leaves the ratio as it is.
     case id::PARAM_FM_OP_OCTAVE: {
@@ -246,8 +252,9 @@ struct BlockInputs {
 };
 
 // Modulation is summed in phase units: a full-scale modulator swings the
-// phase by 8 pi, four periods. Scaling by a power of two is exact, so an
-// output scaled after its gain equals the value scaled by the scaled gain.
+// phase by 8 pi, four periods. Scaling by a power of two is exact (the gains
+// are bounded, so no product overflows), so an output scaled after its gain
+// equals the value scaled by the scaled gain.
 constexpr float kUnitsPerModulation = 4.0f * 4294967296.0f;
 
 // One operator's running values during a block.

@@ -101,7 +101,8 @@ TEST(FmRouting, ParallelCarriersAddAndModulatorsAreNotHeard)
 // The engine selects an operator by index, then sends its gain. Two
 // carriers an octave apart, both at 0.5; the case then sends an index and a
 // gain, and each carrier's level shows where the gain went: indices round
-// and clamp, a non-finite index or gain is ignored, a negative gain is 0.
+// and clamp, a non-finite index or gain is ignored, a negative gain is 0, a
+// huge one is held at 65536.
 TEST(FmSetter, OperatorIndexAndGainReachTheirOperator)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -112,7 +113,7 @@ TEST(FmSetter, OperatorIndexAndGainReachTheirOperator)
     const SetterCase cases[] = {
         {1.0f, 0.25f, 0.5, 0.25}, {0.0f, 0.25f, 0.25, 0.5}, {0.6f, 0.25f, 0.5, 0.25}, {0.4f, 0.25f, 0.25, 0.5},
         {1.0f, -0.5f, 0.5, 0.0},  {-3.0f, 0.0f, 0.0, 0.5},  {1.0f, nan, 0.5, 0.5},    {1.0f, inf, 0.5, 0.5},
-        {nan, 0.25f, 0.5, 0.25},  {7.0f, 0.0f, 0.5, 0.5},   {2.5f, 0.0f, 0.5, 0.5},   {1.0f, 1e30f, 0.5, 1e30},
+        {nan, 0.25f, 0.5, 0.25},  {7.0f, 0.0f, 0.5, 0.5},   {2.5f, 0.0f, 0.5, 0.5},   {1.0f, 1e30f, 0.5, 65536.0},
     };
     for (const SetterCase& c : cases) {
         auto g = MakeFm({{0.0f, 0.5f}, {0.0f, 0.5f}});
@@ -122,7 +123,7 @@ TEST(FmSetter, OperatorIndexAndGainReachTheirOperator)
         g->SetFloat(id::PARAM_FM_OP_GAIN, c.gain);
         const auto out = Steady(*g, 9600);
         if (c.high > 1.0) {
-            EXPECT_GT(Peak(out), 1e20) << "index " << c.index << " gain " << c.gain;
+            EXPECT_NEAR(Peak(out), c.high + c.low, 0.01 * c.high) << "index " << c.index << " gain " << c.gain;
             continue;
         }
         EXPECT_NEAR(Magnitude(out, 440.0), c.low, 0.01) << "index " << c.index << " gain " << c.gain;
