@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 namespace oc {
@@ -103,7 +104,9 @@ inline PhaseQuad WrappedPhaseUnits(OperatorQuad units)
     if (__builtin_expect(_mm_movemask_ps(reinterpret_cast<__m128>(near)) != 0xF, 0))
         return WrappedPhaseUnitsOfAnyOffset(units);
     const OperatorQuad multiple = (units + kRounder) - kRounder;
-    return reinterpret_cast<PhaseQuad>(__builtin_convertvector(units - multiple, Ints));
+    // The processor's truncation, whose answer for +2^31 (the top bit) is
+    // defined; a plain conversion of it is not.
+    return reinterpret_cast<PhaseQuad>(_mm_cvttps_epi32(reinterpret_cast<__m128>(units - multiple)));
 }
 
 // LookupOperatorWave at four phases; each lane's sums are those of one.
