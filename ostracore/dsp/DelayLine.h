@@ -22,20 +22,7 @@ public:
     // clamped to 0..MaxDelay().
     float Read(int delay) const { return At(delay < 0 ? 0 : delay > maxDelay_ ? maxDelay_ : delay); }
     // Four-point Hermite interpolation between whole delays.
-    float ReadFractional(float delay) const
-    {
-        delay = delay < 0.0f ? 0.0f : delay > static_cast<float>(maxDelay_) ? static_cast<float>(maxDelay_) : delay;
-        int whole = static_cast<int>(delay);
-        float frac = delay - static_cast<float>(whole);
-        float y0 = At(whole);
-        if (frac == 0.0f)
-            return y0;
-        // The newer neighbour of the newest sample does not exist yet.
-        float ym1 = whole > 0 ? At(whole - 1) : y0;
-        float y1 = At(whole + 1);
-        float y2 = At(whole + 2);
-        return Hermite(ym1, y0, y1, y2, frac);
-    }
+    float ReadFractional(float delay) const { return ReadFractionalAhead(delay, 0); }
     // What ReadFractional(delay) will return once `ahead` more samples are
     // written, for ahead < delay - 1: all four neighbours it reads are in
     // the line already.
@@ -47,6 +34,7 @@ public:
         float y0 = At(whole - ahead);
         if (frac == 0.0f)
             return y0;
+        // The newer neighbour of the newest sample does not exist yet.
         float ym1 = whole > 0 ? At(whole - 1 - ahead) : y0;
         return Hermite(ym1, y0, At(whole + 1 - ahead), At(whole + 2 - ahead), frac);
     }

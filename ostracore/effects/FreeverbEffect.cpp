@@ -36,10 +36,9 @@ int Scaled(int tuning, float sampleRate)
 }
 
 // All delays of one kind share a write position and a power-of-two buffer
-// size, each reading back at its own length. Work goes in chunks: every line
-// is run across the whole chunk before the next line, in tight loops over
-// contiguous memory. A chunk is never longer than the shortest delay, so it
-// only reads samples written before it started.
+// size, each reading back at its own length. Work goes in chunks, each
+// never longer than the shortest delay, so that a chunk only reads samples
+// written before it started.
 template <size_t Lines>
 class DelayBank {
 public:
