@@ -25,12 +25,10 @@ void NesFdsGeneratorState::UpdateNativeParameter(const ParameterInfo& parameter,
 
 void NesFdsGeneratorState::UpdateDrivenNativeParameters()
 {
-    if (HasEnvelopeGroup())
-        SendEnvelopeRoutes(NothingAroundTheSend, [this](const EnvelopeRoute& route, float value) {
-            if (route.id == NesFdsGeneratorParameters::AutoModulationOctave)
-                SendAutoModulationRatio(value);
-        });
-    UpdateHighFrequencyAndAutomationGroups();
+    UpdateDrivenGroupsAround(NothingAroundTheSend, [this](const EnvelopeRoute& route, float value) {
+        if (route.id == NesFdsGeneratorParameters::AutoModulationOctave)
+            SendAutoModulationRatio(value);
+    });
 }
 
 void NesFdsGeneratorState::SendAutoModulationRatio(float octave)

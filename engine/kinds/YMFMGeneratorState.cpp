@@ -16,10 +16,8 @@ void YMFMGeneratorState::UpdateNativeParameter(const ParameterInfo& parameter, P
 
 void YMFMGeneratorState::UpdateDrivenNativeParameters()
 {
-    if (HasEnvelopeGroup())
-        SendEnvelopeRoutes([this](const EnvelopeRoute& route, float) { SelectOperatorOf(route.arrayIndex); },
-                           NothingAroundTheSend);
-    UpdateHighFrequencyAndAutomationGroups();
+    UpdateDrivenGroupsAround([this](const EnvelopeRoute& route, float) { SelectOperatorOf(route.arrayIndex); },
+                             NothingAroundTheSend);
 }
 
 bool YMFMGeneratorState::IsDonePlaying() const

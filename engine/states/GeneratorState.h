@@ -151,6 +151,16 @@ protected:
         }
     }
     static void NothingAroundTheSend(const EnvelopeRoute&, float) {}
+    // The driven groups of such a kind: the envelope group from its routes,
+    // `before` and `after` around each send, then the high-frequency and
+    // automation groups.
+    template <class Before, class After>
+    void UpdateDrivenGroupsAround(Before&& before, After&& after)
+    {
+        if (HasEnvelopeGroup())
+            SendEnvelopeRoutes(before, after);
+        UpdateHighFrequencyAndAutomationGroups();
+    }
     // For a kind whose parameter `octaveId` shifts the pitch the native side
     // derives from the frequency: the frequency goes out again at the next
     // update after that parameter was sent, though the note has not moved.
@@ -161,11 +171,9 @@ protected:
     }
     void UpdateDrivenNativeParametersResendingFrequencyAfter(int32_t octaveId)
     {
-        if (HasEnvelopeGroup())
-            SendEnvelopeRoutes(NothingAroundTheSend, [this, octaveId](const EnvelopeRoute& route, float) {
-                ResendFrequencyAfter(route.id, octaveId);
-            });
-        UpdateHighFrequencyAndAutomationGroups();
+        UpdateDrivenGroupsAround(NothingAroundTheSend, [this, octaveId](const EnvelopeRoute& route, float) {
+            ResendFrequencyAfter(route.id, octaveId);
+        });
     }
     // For a kind that sends its parameters as the plain state does.
     void SendEnvelopeGroupThroughRoutes() { routesKind = RoutesKind::Plain; }
