@@ -10,6 +10,7 @@
 
 #include "dsp/FeedbackSafety.h"
 #include "dsp/LinearRamp.h"
+#include "dsp/QuadTranspose.h"
 #include "effects/EffectKinds.h"
 #include "effects/EffectParameterValue.h"
 #include "system/Ids.h"
@@ -168,10 +169,10 @@ private:
                     std::memcpy(&delayed[j], oldest[4 * q + j] + i, sizeof(Quad));
                     sum += delayed[j];
                 }
-                Transpose(delayed);
+                TransposeQuads(delayed);
                 for (int t = 0; t < 4; ++t)
                     fed[t] = CombStep(delayed[t], input[i + t], store[q], gains);
-                Transpose(fed);
+                TransposeQuads(fed);
                 for (int j = 0; j < 4; ++j)
                     std::memcpy(newest[4 * q + j] + i, &fed[j], sizeof(Quad));
             }
@@ -217,17 +218,6 @@ private:
     }
 
     // Rows to columns of a 4 x 4 block.
-    static void Transpose(Quad (&rows)[4])
-    {
-        const QuadMask low = {0, 4, 1, 5}, high = {2, 6, 3, 7};
-        const QuadMask front = {0, 1, 4, 5}, back = {2, 3, 6, 7};
-        const Quad t0 = __builtin_shuffle(rows[0], rows[1], low), t1 = __builtin_shuffle(rows[0], rows[1], high);
-        const Quad t2 = __builtin_shuffle(rows[2], rows[3], low), t3 = __builtin_shuffle(rows[2], rows[3], high);
-        rows[0] = __builtin_shuffle(t0, t2, front);
-        rows[1] = __builtin_shuffle(t0, t2, back);
-        rows[2] = __builtin_shuffle(t1, t3, front);
-        rows[3] = __builtin_shuffle(t1, t3, back);
-    }
 
     // A side's allpasses in series, four frames at a time through all of
     // them in registers. Within a chunk no allpass reads what any writes,

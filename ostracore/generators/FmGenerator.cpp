@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 
 #include "dsp/ProcessorVariants.h"
+#include "dsp/QuadTranspose.h"
 #include "dsp/TwoPoleFilterPair.h"
 #include "generators/FmCurveCache.h"
 #include "system/Ids.h"
@@ -583,7 +584,6 @@ void RampedGains(GainRamp* (&ramps)[N], float (&gains)[N][kFrames], int n)
         }
         return;
     }
-    using Lanes = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
     OperatorQuad current = {}, step = {};
     for (int j = 0; j < N; ++j) {
         current[j] = ramps[j]->Current();
@@ -593,14 +593,8 @@ void RampedGains(GainRamp* (&ramps)[N], float (&gains)[N][kFrames], int n)
     for (; i + 4 <= n; i += 4) {
         // Four samples of every ramp, then turned into four samples of each.
         const OperatorQuad s0 = current += step, s1 = current += step, s2 = current += step, s3 = current += step;
-        const OperatorQuad t0 = __builtin_shuffle(s0, s1, Lanes{0, 4, 1, 5});
-        const OperatorQuad t1 = __builtin_shuffle(s0, s1, Lanes{2, 6, 3, 7});
-        const OperatorQuad t2 = __builtin_shuffle(s2, s3, Lanes{0, 4, 1, 5});
-        const OperatorQuad t3 = __builtin_shuffle(s2, s3, Lanes{2, 6, 3, 7});
-        const OperatorQuad columns[4] = {__builtin_shuffle(t0, t2, Lanes{0, 1, 4, 5}),
-                                         __builtin_shuffle(t0, t2, Lanes{2, 3, 6, 7}),
-                                         __builtin_shuffle(t1, t3, Lanes{0, 1, 4, 5}),
-                                         __builtin_shuffle(t1, t3, Lanes{2, 3, 6, 7})};
+        OperatorQuad columns[4] = {s0, s1, s2, s3};
+        TransposeQuads(columns);
         for (int j = 0; j < N; ++j)
             std::memcpy(gains[j] + i, &columns[j], sizeof columns[j]);
     }
