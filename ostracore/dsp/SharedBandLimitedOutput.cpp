@@ -66,6 +66,11 @@ bool SharedBandLimitedOutput::Hold(const DenseRun& run, float from, float scale)
         HeldRun& h = held_[i];
         if (!SameTimes(h.times, run))
             continue;
+        joined_ = true;
+        if (!h.holding) {
+            Start(h, run, from, scale);
+            return true;
+        }
         // The first run's levels were kept unscaled.
         if (h.scale != 1.0f) {
             for (int k = 0; k < count; ++k)
@@ -81,21 +86,36 @@ bool SharedBandLimitedOutput::Hold(const DenseRun& run, float from, float scale)
     if (heldRuns_ == kHeldRuns)
         return false;
     HeldRun& h = held_[heldRuns_++];
-    std::copy_n(run.levels, count, h.levels);
     h.times = run;
+    h.holding = false;
+    // Without a chord in the last block, the first run at its times is
+    // drawn at once, so that voices that never meet pay nothing for
+    // holding; the runs that join it are held.
+    if (!holdFirst_)
+        return false;
+    Start(h, run, from, scale);
+    return true;
+}
+
+void SharedBandLimitedOutput::Start(HeldRun& h, const DenseRun& run, float from, float scale)
+{
+    std::copy_n(run.levels, run.count, h.levels);
     h.times.levels = h.levels;
     h.from = from;
     h.scale = scale;
-    return true;
+    h.holding = true;
 }
 
 void SharedBandLimitedOutput::DrawHeldRuns()
 {
     for (int i = 0; i < heldRuns_; ++i) {
         const HeldRun& h = held_[i];
-        DenseBandLimitedSteps::Draw(mono_, h.times, h.from, h.scale);
+        if (h.holding)
+            DenseBandLimitedSteps::Draw(mono_, h.times, h.from, h.scale);
     }
     heldRuns_ = 0;
+    holdFirst_ = joined_;
+    joined_ = false;
 }
 
 float SharedBandLimitedOutput::ReadAdd(float* stereo, int frames, bool measure)
@@ -208,6 +228,7 @@ void SharedBandLimitedOutput::Reset()
 {
     afterLeft_ = afterRight_ = 0.0f;
     heldRuns_ = 0;
+    holdFirst_ = joined_ = false;
     mono_.Reset();
     left_.Reset();
     right_.Reset();

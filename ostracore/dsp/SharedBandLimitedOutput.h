@@ -121,13 +121,19 @@ private:
         DenseRun times;
         float from = 0.0f;
         float scale = 1.0f;
+        // False while the only run at these times was drawn at once.
+        bool holding = false;
         float levels[kHeldLength];
     };
-    // Holds a run with the others at its times; false when it cannot.
+    // Holds a run with the others at its times; false when the caller is
+    // to draw it at once.
     bool Hold(const DenseRun& run, float from, float scale);
+    static void Start(HeldRun& h, const DenseRun& run, float from, float scale);
     void DrawHeldRuns();
     HeldRun held_[kHeldRuns];
     int heldRuns_ = 0;
+    // Whether a run has joined another in this block, and did in the last.
+    bool joined_ = false, holdFirst_ = false;
 
     BandLimitSettings settings_{};
     BandLimitedSteps mono_{kMaxFrames}, left_{kMaxFrames}, right_{kMaxFrames};

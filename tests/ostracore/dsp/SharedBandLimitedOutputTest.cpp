@@ -171,7 +171,9 @@ TEST(SharedOutputHeldRuns, AResetDropsAHeldRun)
     output->Configure(BandLimitSettings{}, kRate);
     const float levels[4] = {0.5f, -0.5f, 0.25f, 0.0f};
     DenseArea area;
-    output->AddStepRun({0.0, kOpnPeriod, kSamplesPerClock, levels, 4}, 0.0f, Centred(1.0f), area);
+    // The second at the same times is held.
+    for (int voice = 0; voice < 2; ++voice)
+        output->AddStepRun({0.0, kOpnPeriod, kSamplesPerClock, levels, 4}, 0.0f, Centred(1.0f), area);
     EXPECT_TRUE(output->Pending());
     output->Reset();
     EXPECT_FALSE(output->Pending());
