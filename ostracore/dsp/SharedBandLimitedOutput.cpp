@@ -48,6 +48,24 @@ void SharedBandLimitedOutput::Restate(const SharedOutputGains& from, const Share
 
 namespace {
 
+// sum[k] += levels[k] * scale, eight at a time: the compiler leaves the loop
+// scalar, unsure whether the two arrays overlap.
+[[gnu::always_inline]] inline void AddScaled(float* sum, const float* levels, int count, float scale)
+{
+    using Octet = float __attribute__((vector_size(8 * sizeof(float))));
+    const Octet scales = {scale, scale, scale, scale, scale, scale, scale, scale};
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        Octet a, b;
+        __builtin_memcpy(&a, sum + k, sizeof a);
+        __builtin_memcpy(&b, levels + k, sizeof b);
+        a += b * scales;
+        __builtin_memcpy(sum + k, &a, sizeof a);
+    }
+    for (; k < count; ++k)
+        sum[k] += levels[k] * scale;
+}
+
 bool SameTimes(const DenseRun& a, const DenseRun& b)
 {
     return a.count == b.count && a.firstClock == b.firstClock && a.clockPeriod == b.clockPeriod
@@ -78,8 +96,7 @@ bool SharedBandLimitedOutput::Hold(const DenseRun& run, float from, float scale)
             h.from *= h.scale;
             h.scale = 1.0f;
         }
-        for (int k = 0; k < count; ++k)
-            h.levels[k] += run.levels[k] * scale;
+        AddScaled(h.levels, run.levels, count, scale);
         h.from += from * scale;
         return true;
     }
