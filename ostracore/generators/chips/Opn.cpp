@@ -96,6 +96,7 @@ void Ym2612Voice::WriteRegisters()
     if (!settingsChanged_ && frequency_ == writtenFrequency_)
         return;
     settingsChanged_ = false;
+    operatorsChanged_ = true;
     writtenFrequency_ = frequency_;
     const FrequencyRegisters f = FrequencyFor(frequency_);
     const int keyCode = KeyCode(f);
@@ -124,6 +125,7 @@ void Ym2612Voice::KeyOn()
 {
     WriteRegisters();
     keyed_ = true;
+    operatorsChanged_ = true;
     for (FmOperator& op : operators_)
         op.KeyOn();
 }
@@ -131,6 +133,7 @@ void Ym2612Voice::KeyOn()
 void Ym2612Voice::KeyOff()
 {
     keyed_ = false;
+    operatorsChanged_ = true;
     for (FmOperator& op : operators_)
         op.KeyOff();
 }
@@ -143,6 +146,13 @@ bool Ym2612Voice::IsDone() const
         if (kCarriers[algorithm_][i] && !operators_[i].Silent())
             return false;
     return true;
+}
+
+void Ym2612Voice::ScaleFeedbackWave(float gain)
+{
+    for (int i = 0; i < 1024; ++i)
+        feedbackWave_[static_cast<std::size_t>(i)] = sineTable_[i] * gain;
+    feedbackWaveGain_ = gain;
 }
 
 void Ym2612Voice::RefreshAttenuation()
@@ -178,14 +188,13 @@ bool Ym2612Voice::ClockEnvelopes(uint32_t counter, uint32_t (&phase)[4])
 struct Ym2612Voice::LfoValues {
     double triangle[kChunk]; // 0..1
     int amUnits[kChunk];     // tremolo attenuation
-    // Phase increments of the four operators under vibrato, side by side,
-    // as the run adds them to its phases.
-    uint32_t steps[kChunk][4];
+    // The vibrato's factor on the phase increments (only with vibrato).
+    double factor[kChunk];
 };
 
-// Four wide where the processor has it: the same products and sums either way.
-OC_PROCESSOR_VARIANTS
-void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
+// Inlined into the run, which is built for each processor: four wide where
+// the processor has it, the same products and sums either way.
+[[gnu::always_inline]] inline void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
 {
     const double step = kLfoFrequencies[lfo_] / kChipRate;
     double phase = lfoPhase_;
@@ -202,8 +211,8 @@ void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
     lfoPhase_ = phase;
     // The rest has no chain from sample to sample, and the compiler runs it
     // in vectors.
-    // Without tremolo or vibrato the values are those of an LFO at rest, so
-    // that the run reads them alike either way.
+    // Without tremolo the units are those of an LFO at rest, so that the run
+    // reads them alike either way.
     if (tremolo) {
         const double amDb = kAmDepthDb[ams_];
         for (int s = 0; s < n; ++s)
@@ -211,26 +220,10 @@ void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
     } else {
         std::fill_n(lfo.amUnits, n, 0);
     }
-    if (!vibrato) {
-        for (int s = 0; s < n; ++s)
-            std::copy(increments_.begin(), increments_.end(), lfo.steps[s]);
-    } else {
+    if (vibrato) {
         const double pmCents = kPmDepthCents[pms_];
-        double factor[kChunk];
         for (int s = 0; s < n; ++s)
-            factor[s] = fm::CentsFactor(pmCents * (2.0 * lfo.triangle[s] - 1.0));
-        using Wide = double __attribute__((vector_size(4 * sizeof(double))));
-        using Steps = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
-        const Wide increment = {static_cast<double>(increments_[0]), static_cast<double>(increments_[1]),
-                                static_cast<double>(increments_[2]), static_cast<double>(increments_[3])};
-        #pragma GCC unroll 4
-        for (int s = 0; s < n; ++s) {
-            const Wide f = {factor[s], factor[s], factor[s], factor[s]};
-            // The products stay below 2^21, so the signed conversion
-            // truncates them as the unsigned one would, and pairs well.
-            const Steps steps = __builtin_convertvector(increment * f, Steps);
-            __builtin_memcpy(lfo.steps[s], &steps, sizeof steps);
-        }
+            lfo.factor[s] = fm::CentsFactor(pmCents * (2.0 * lfo.triangle[s] - 1.0));
     }
 }
 
@@ -256,7 +249,12 @@ inline float Connect(float o1, Op&& op)
 
 } // namespace
 
-void Ym2612Voice::RunClocks(double clocks)
+void Ym2612Voice::RunClocks(double clocks) { RunChannel(clocks); }
+
+// The runs are inlined here, built for each processor: the operators' loop
+// then takes fewer instructions (the same sums; no fused products).
+OC_PROCESSOR_VARIANTS
+void Ym2612Voice::RunChannel(double clocks)
 {
     if (lfo_ >= 0)
         RunAlgorithm<true>(clocks);
@@ -265,7 +263,7 @@ void Ym2612Voice::RunClocks(double clocks)
 }
 
 template <bool kLfo>
-void Ym2612Voice::RunAlgorithm(double clocks)
+[[gnu::always_inline]] inline void Ym2612Voice::RunAlgorithm(double clocks)
 {
     switch (algorithm_) {
     case 0: RunChip<0, kLfo>(clocks); break;
@@ -279,8 +277,98 @@ void Ym2612Voice::RunAlgorithm(double clocks)
     }
 }
 
+namespace {
+
+using PhaseQuad = uint32_t __attribute__((vector_size(4 * sizeof(uint32_t))));
+
+PhaseQuad LoadPhases(const uint32_t (&p)[4])
+{
+    PhaseQuad q;
+    __builtin_memcpy(&q, p, sizeof q);
+    return q;
+}
+
+// A copy to store, so that the phases themselves stay in a register.
+void StorePhases(uint32_t (&at)[4], PhaseQuad q) { __builtin_memcpy(at, &q, sizeof q); }
+
+// The phases of a stretch's samples from..n-1 and their waveform indexes,
+// the first phase `phase`, each the one before plus its step; leaves the
+// phases after the stretch in `phase`. The phases do not hang on the output,
+// so they are worked out ahead of the operators, four at a time, and the
+// operators' loop reads the indexes. (In memory between stretches: a vector
+// live across the calls of a run would be kept there inside this loop too.)
+template <class Step>
+void FillPhases(uint32_t (&phase)[4], int from, int n, Step&& step, uint32_t (*phases)[4], uint32_t (*indexes)[4])
+{
+    PhaseQuad p = LoadPhases(phase);
+    for (int s = from; s < n; ++s) {
+        StorePhases(phases[s], p);
+        StorePhases(indexes[s], p >> kIndexShift);
+        p += step(s);
+    }
+    StorePhases(phase, p);
+}
+
+// The first k in from..to-1 with units[k] != units, else `to`: eight at a
+// time, since the tremolo holds its units for hundreds of samples.
+int NextChange(const int* values, int from, int to, int value)
+{
+    using Octet = int32_t __attribute__((vector_size(8 * sizeof(int32_t))));
+    const Octet same = {value, value, value, value, value, value, value, value};
+    int k = from;
+    for (; k + 8 <= to; k += 8) {
+        Octet eight;
+        __builtin_memcpy(&eight, values + k, sizeof eight);
+        const Octet differ = eight ^ same;
+        uint64_t lanes[4];
+        __builtin_memcpy(lanes, &differ, sizeof lanes);
+        if (lanes[0] | lanes[1] | lanes[2] | lanes[3])
+            break;
+    }
+    for (; k < to; ++k)
+        if (values[k] != value)
+            return k;
+    return to;
+}
+
+// The envelope divider and counter of a run as its samples pass: each sample
+// moves the divider on, and every kEnvelopeDivider-th clocks the counter.
+struct EnvelopeClock {
+    int divider;
+    uint32_t counter;
+
+    // One sample; true when it clocks the envelopes at a counter no
+    // operator idles at.
+    bool Step(uint32_t idleAll)
+    {
+        if (++divider < kEnvelopeDivider)
+            return false;
+        divider = 0;
+        ++counter;
+        return (counter & idleAll) == 0;
+    }
+    // Samples ahead of the next one that Step answers true for: every
+    // operator idles at counters with a bit of idleAll set, so the next
+    // clock that counts is the next counter with none of them.
+    int64_t SamplesToNextClock(uint32_t idleAll) const
+    {
+        const uint32_t idleClocks = (counter | idleAll) - counter;
+        return (kEnvelopeDivider - divider) + int64_t{kEnvelopeDivider} * idleClocks;
+    }
+    // `samples` Steps known to answer false.
+    void Skip(int samples)
+    {
+        const int first = kEnvelopeDivider - divider;
+        if (samples >= first)
+            counter += static_cast<uint32_t>((samples - first) / kEnvelopeDivider + 1);
+        divider = (divider + samples) % kEnvelopeDivider;
+    }
+};
+
+} // namespace
+
 template <int kAlgorithm, bool kLfo>
-void Ym2612Voice::RunChip(double clocks)
+[[gnu::always_inline]] inline void Ym2612Voice::RunChip(double clocks)
 {
     // The tremolo reaches only the operators with AM on.
     const int amMask[4] = {settings_[0].am ? -1 : 0, settings_[1].am ? -1 : 0, settings_[2].am ? -1 : 0,
@@ -289,16 +377,26 @@ void Ym2612Voice::RunChip(double clocks)
     const bool vibrato = kLfo && kPmDepthCents[pms_] > 0.0;
     // The phases advance in copies, without the mask, which the waveform
     // index and the write back apply.
-    uint32_t p0 = operators_[0].PhaseAccumulator(), p1 = operators_[1].PhaseAccumulator();
-    uint32_t p2 = operators_[2].PhaseAccumulator(), p3 = operators_[3].PhaseAccumulator();
-    const uint32_t i0 = increments_[0], i1 = increments_[1], i2 = increments_[2], i3 = increments_[3];
-    // Key-on, key-off and the registers came before this run.
-    for (int i = 0; i < 4; ++i)
-        idle_[i] = operators_[i].EnvelopeIdleMask();
-    idleAll_ = *std::min_element(idle_.begin(), idle_.end());
-    RefreshAttenuation();
+    uint32_t p[4] = {operators_[0].PhaseAccumulator(), operators_[1].PhaseAccumulator(),
+                     operators_[2].PhaseAccumulator(), operators_[3].PhaseAccumulator()};
+    const PhaseQuad increments = {increments_[0], increments_[1], increments_[2], increments_[3]};
+    // Key-on, key-off and the registers may have moved the envelopes since
+    // the last run.
+    if (operatorsChanged_) {
+        for (int i = 0; i < 4; ++i)
+            idle_[i] = operators_[i].EnvelopeIdleMask();
+        idleAll_ = *std::min_element(idle_.begin(), idle_.end());
+        RefreshAttenuation();
+        operatorsChanged_ = false;
+    }
+    const bool feedback = feedback_ > 0;
+    const float feedbackUnits = fm::FeedbackUnits(feedback_);
     // The gains, looked up again when the attenuation or the tremolo moves.
-    float g0 = 0.0f, g1 = 0.0f, g2 = 0.0f, g3 = 0.0f;
+    // The first operator's gain also comes times the feedback's units (a
+    // power of two, so the products are exact): its output so scaled sums to
+    // the feedback index at once, one product less on the chain from one
+    // sample to the next.
+    float g0 = 0.0f, g1 = 0.0f, g2 = 0.0f, g3 = 0.0f, g0Feedback = 0.0f;
     int gainAmUnits = 0;
     auto lookUpGains = [&](int amUnits) {
         float g[4];
@@ -307,74 +405,111 @@ void Ym2612Voice::RunChip(double clocks)
             g[i] = total >= fm::kGainTableSize ? 0.0f : gainTable_[total];
         }
         g0 = g[0], g1 = g[1], g2 = g[2], g3 = g[3];
+        g0Feedback = feedback ? g0 * feedbackUnits : 0.0f;
         gainAmUnits = amUnits;
     };
     lookUpGains(0);
     const float* sine = sineTable_;
+    const float* feedbackWave = feedbackWave_.data();
     // Every operator of this chip reads the sine waveform.
-    auto wave = [sine](uint32_t phase, float modulation) {
-        return sine[((phase >> kIndexShift) + static_cast<uint32_t>(fm::ModulationUnits(modulation))) & 1023];
+    auto wave = [sine](uint32_t index, float modulation) {
+        return sine[(index + static_cast<uint32_t>(fm::ModulationUnits(modulation))) & 1023];
     };
-    const bool feedback = feedback_ > 0;
-    const float feedbackUnits = fm::FeedbackUnits(feedback_);
+    // The feedback history as it is kept, and times the feedback's units.
     float h0 = feedbackHistory_[0], h1 = feedbackHistory_[1];
-    int divider = envelopeDivider_;
-    uint32_t counter = envelopeCounter_;
+    float h0Units = h0 * feedbackUnits, h1Units = h1 * feedbackUnits;
+    EnvelopeClock envelope{envelopeDivider_, envelopeCounter_};
     [[maybe_unused]] LfoValues lfo;
+    uint32_t phases[kChunk][4], indexes[kChunk][4];
+    // Phases from sample `from` of the stretch on; the vibrato's steps are
+    // the increments times its factor, truncated (the products stay below
+    // 2^21, so the signed conversion truncates them as the unsigned one
+    // would, and pairs well).
+    using Wide = double __attribute__((vector_size(4 * sizeof(double))));
+    using Steps = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+    const Wide wideIncrements = __builtin_convertvector(increments, Wide);
+    auto fillPhases = [&](int from, int n) {
+        if (kLfo && vibrato)
+            FillPhases(p, from, n, [&](int s) {
+                const Wide f = {lfo.factor[s], lfo.factor[s], lfo.factor[s], lfo.factor[s]};
+                return reinterpret_cast<PhaseQuad>(__builtin_convertvector(wideIncrements * f, Steps));
+            }, phases, indexes);
+        else
+            FillPhases(p, from, n, [&](int) { return increments; }, phases, indexes);
+    };
     // The sample timer's loop, written out so that the state of the run
-    // stays in registers, in stretches: the LFO values of a stretch come
-    // first, its levels become band-limited steps after it.
+    // stays in registers, in stretches: the LFO values and the phases of a
+    // stretch come first, its levels become band-limited steps after it.
     const double period = kClocksPerSample;
     double t = sampleTimer_.remaining;
     float levels[kChunk];
-    while (t < clocks) {
-        const double first = t;
-        const int n = fm::StretchLength(t, clocks, period, kChunk);
-        if constexpr (kLfo)
-            RunLfo(n, tremolo, vibrato, lfo);
-        for (int s = 0; s < n; ++s, t += period) {
-            const int amUnits = kLfo ? lfo.amUnits[s] : 0;
-            bool gainsMove = amUnits != gainAmUnits;
-            if (++divider >= kEnvelopeDivider) {
-                divider = 0;
-                ++counter;
-                if ((counter & idleAll_) == 0) {
-                    uint32_t phase[4] = {p0, p1, p2, p3};
-                    if (ClockEnvelopes(counter, phase)) {
-                        p0 = phase[0], p1 = phase[1], p2 = phase[2], p3 = phase[3];
-                        gainsMove = true;
-                    }
-                }
-            }
-            if (gainsMove)
-                lookUpGains(amUnits);
-            const uint32_t feedbackIndex = feedback ? fm::FeedbackIndex(h0 + h1, feedbackUnits) : 0u;
-            const float o1 = sine[((p0 >> kIndexShift) + feedbackIndex) & 1023] * g0;
-            h1 = h0;
-            h0 = o1;
+    // Samples from..to-1, with the gains as they stand.
+    auto runSamples = [&](int from, int to) {
+        for (int s = from; s < to; ++s, t += period) {
+            const uint32_t* index = indexes[s];
+            // (h0 + h1) times the units, as fm::FeedbackIndex takes it:
+            // scaling by a power of two is exact on both sides.
+            const uint32_t feedbackIndex = static_cast<uint32_t>(static_cast<int32_t>(h0Units + h1Units));
+            const uint32_t at = (index[0] + feedbackIndex) & 1023;
+            const float o1 = sine[at] * g0;
+            h1 = h0, h0 = o1;
+            h1Units = h0Units, h0Units = feedbackWave[at];
             const float out = Connect<kAlgorithm>(o1, [&](int i, float modulation) {
-                return i == 1 ? wave(p1, modulation) * g1 : i == 2 ? wave(p2, modulation) * g2 : wave(p3, modulation) * g3;
+                return i == 1   ? wave(index[1], modulation) * g1
+                       : i == 2 ? wave(index[2], modulation) * g2
+                                : wave(index[3], modulation) * g3;
             });
             // The accumulator of the output stage saturates. A silent
             // operator's zero gain on a negative wave gives -0 where
             // FmOperator::Compute gives 0: as a modulation it is index 0, in
             // a sum it is lost, and the + 0 makes it the 0 of the output.
-            levels[s] = std::clamp(out, -1.0f, 1.0f) + 0.0f;
-            if constexpr (kLfo)
-                p0 += lfo.steps[s][0], p1 += lfo.steps[s][1], p2 += lfo.steps[s][2], p3 += lfo.steps[s][3];
-            else
-                p0 += i0, p1 += i1, p2 += i2, p3 += i3;
+            levels[s] = std::min(std::max(out, -1.0f), 1.0f) + 0.0f;
+        }
+    };
+    while (t < clocks) {
+        const double first = t;
+        const int n = fm::StretchLength(t, clocks, period, kChunk);
+        if constexpr (kLfo)
+            RunLfo(n, tremolo, vibrato, lfo);
+        fillPhases(0, n);
+        // The samples go in runs between the ones where the gains may move:
+        // an envelope clock that counts, or a tremolo step. Each run starts
+        // with such a sample's bookkeeping.
+        for (int s = 0; s < n;) {
+            const int amUnits = kLfo ? lfo.amUnits[s] : 0;
+            bool gainsMove = amUnits != gainAmUnits;
+            if (envelope.Step(idleAll_)) {
+                uint32_t phase[4] = {phases[s][0], phases[s][1], phases[s][2], phases[s][3]};
+                if (ClockEnvelopes(envelope.counter, phase)) {
+                    gainsMove = true;
+                    // An SSG envelope may have restarted a phase.
+                    const PhaseQuad moved = (LoadPhases(phase) ^ LoadPhases(phases[s])) & kPhaseMask;
+                    if (moved[0] | moved[1] | moved[2] | moved[3]) {
+                        std::copy_n(phase, 4, p);
+                        fillPhases(s, n);
+                    }
+                }
+            }
+            if (gainsMove)
+                lookUpGains(amUnits);
+            int end = static_cast<int>(std::min<int64_t>(n, s + envelope.SamplesToNextClock(idleAll_)));
+            if (tremolo)
+                end = NextChange(lfo.amUnits, s + 1, end, gainAmUnits);
+            envelope.Skip(end - s - 1);
+            if (g0Feedback != feedbackWaveGain_)
+                ScaleFeedbackWave(g0Feedback);
+            runSamples(s, end);
+            s = end;
         }
         SetDacRun(first, period, levels, n);
     }
     sampleTimer_.remaining = t - clocks;
-    const uint32_t phase[4] = {p0, p1, p2, p3};
     for (int i = 0; i < 4; ++i)
-        operators_[i].AdvancePhase((phase[i] - operators_[i].PhaseAccumulator()) & kPhaseMask);
+        operators_[i].AdvancePhase((p[i] - operators_[i].PhaseAccumulator()) & kPhaseMask);
     feedbackHistory_[0] = h0;
     feedbackHistory_[1] = h1;
-    envelopeDivider_ = divider;
-    envelopeCounter_ = counter;
+    envelopeDivider_ = envelope.divider;
+    envelopeCounter_ = envelope.counter;
 }
 
 } // namespace oc

@@ -44,14 +44,16 @@ private:
     struct LfoValues;
     static constexpr int kChunk = 64; // samples per stretch; a 32-frame block at 48 kHz is 36
 
+    // RunClocks, through a function built for each processor.
+    void RunChannel(double clocks);
     // RunClocks for one connection algorithm, with the LFO on or off.
     template <bool kLfo>
-    void RunAlgorithm(double clocks);
+    [[gnu::always_inline]] inline void RunAlgorithm(double clocks);
     template <int kAlgorithm, bool kLfo>
-    void RunChip(double clocks);
+    [[gnu::always_inline]] inline void RunChip(double clocks);
     // The LFO's triangle, tremolo units and vibrato phase steps for the
     // next n samples; advances the LFO.
-    void RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo);
+    [[gnu::always_inline]] inline void RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo);
     // Envelope plus total level of every operator again, after anything
     // that can move it: an envelope clock, key-on or -off, registers.
     void RefreshAttenuation();
@@ -72,8 +74,18 @@ private:
     // clock with counter & idleAll_ not 0 leaves every operator as it is.
     std::array<uint32_t, 4> idle_{};
     uint32_t idleAll_ = 0;
+    // Set by key-on, key-off and register writes, which move the envelopes
+    // outside the run: idle_, idleAll_ and attenuation_ are then worked out
+    // again at the start of the next run; otherwise they still hold.
+    bool operatorsChanged_ = true;
     const float* gainTable_ = fm::GainTable();
     const float* sineTable_ = fm::SineTable();
+    // The sine times the first operator's gain and the feedback's units, as
+    // the run's feedback reads it: a lookup instead of a product on the
+    // chain from one sample to the next, made again when the gain moves.
+    std::array<float, 1 << fm::kWaveBits> feedbackWave_{};
+    float feedbackWaveGain_ = 0.0f;
+    void ScaleFeedbackWave(float gain);
     // WriteRegisters converts the settings again only after they or the
     // frequency changed.
     bool settingsChanged_ = true;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -354,6 +356,64 @@ TEST(Ym3812, FmConnectionAddsHarmonicsThatAdditiveDoesNot)
         diff += std::fabs(fm[i] - additive[i]);
     EXPECT_GT(diff / fm.size(), 0.05);
     EXPECT_GT(Autocorrelation(fm, static_cast<int>(std::lround(48000.0 / QuantisedFm(440.0, kOplRate, 10, 0))), 4800, 9600), 0.9);
+}
+
+// The YM2612's rendered samples, bit for bit, in set-ups that reach every
+// branch of its run: each connection algorithm, feedback off and on, the LFO
+// off, slow and fast with tremolo and vibrato, SSG envelopes that restart the
+// phase, fast envelope rates, a pitch change and a release within the note.
+// The checksums were taken from the renderer before its run was reorganised
+// around lookups and precomputed phases; a change here changes the sound.
+TEST(Ym2612, RendersTheSameSamplesBitForBit)
+{
+    struct Case {
+        int algorithm, feedback, lfo, ssg, attack, decay;
+        uint64_t checksum;
+    };
+    const Case cases[] = {
+        {0, 0, -1, 0, 31, 5, 5246124665508310932ull},  {1, 7, 3, 0, 31, 5, 8931021638096756296ull},
+        {2, 3, 7, 9, 25, 20, 7906879252868078496ull},  {3, 5, 0, 10, 31, 31, 15691200813061802919ull},
+        {4, 5, 3, 0, 31, 5, 4443760659862994467ull},   {5, 1, 6, 11, 18, 12, 5206747615254512227ull},
+        {6, 6, 5, 14, 31, 28, 18315915870097043727ull}, {7, 2, 1, 8, 20, 9, 5000505767292120410ull},
+    };
+    for (const Case& c : cases) {
+        ChipHarness h(id::TYPE_YMFM_YM2612);
+        h.Set(id::PARAM_GEN_FREQUENCY, 311.0f).Set(id::PARAM_GEN_GAIN, 0.8f);
+        h.Set(id::PARAM_YMFM_ALGORITHM, static_cast<float>(c.algorithm))
+            .Set(id::PARAM_YMFM_FEEDBACK, static_cast<float>(c.feedback))
+            .Set(id::PARAM_YMFM_LFO, static_cast<float>(c.lfo))
+            .Set(id::PARAM_YMFM_AMS, static_cast<float>(c.algorithm % 4))
+            .Set(id::PARAM_YMFM_PMS, static_cast<float>(7 - c.algorithm));
+        for (int op = 0; op < 4; ++op) {
+            h.Set(id::PARAM_YMFM_OP_INDEX, static_cast<float>(op))
+                .Set(id::PARAM_YMFM_OP_ATTACK_RATE, static_cast<float>(c.attack - op))
+                .Set(id::PARAM_YMFM_OP_DECAY_RATE, static_cast<float>(c.decay))
+                .Set(id::PARAM_YMFM_OP_SUSTAIN_LEVEL, 4.0f)
+                .Set(id::PARAM_YMFM_OP_SUSTAIN_RATE, 3.0f)
+                .Set(id::PARAM_YMFM_OP_RELEASE_RATE, 6.0f + op)
+                .Set(id::PARAM_YMFM_OP_LEVEL, op % 2 ? 4.0f : 24.0f)
+                .Set(id::PARAM_YMFM_OP_FREQ_RATIO, static_cast<float>(op + 1))
+                .Set(id::PARAM_YMFM_OP_DETUNE, static_cast<float>(op + c.algorithm))
+                .Set(id::PARAM_YMFM_OP_KEY_SCALE_RATE, static_cast<float>(op))
+                .Set(id::PARAM_YMFM_OP_AM, op % 2 ? 0.0f : 1.0f)
+                .Set(id::PARAM_YMFM_OP_SSG_ENVELOPE, op == 1 || op == 2 ? static_cast<float>(c.ssg) : 0.0f);
+        }
+        h.Trigger();
+        std::vector<float> out = h.RenderSeconds(0.3);
+        h.Set(id::PARAM_GEN_FREQUENCY, 587.0f);
+        const std::vector<float> changed = h.RenderSeconds(0.2);
+        h.Release();
+        const std::vector<float> released = h.RenderSeconds(0.3);
+        out.insert(out.end(), changed.begin(), changed.end());
+        out.insert(out.end(), released.begin(), released.end());
+        uint64_t hash = 14695981039346656037ull;
+        for (float x : out) {
+            uint32_t bits;
+            std::memcpy(&bits, &x, sizeof bits);
+            hash = (hash ^ bits) * 1099511628211ull;
+        }
+        EXPECT_EQ(hash, c.checksum) << "algorithm " << c.algorithm;
+    }
 }
 
 } // namespace
