@@ -443,8 +443,11 @@ template <int kAlgorithm, bool kLfo>
     const double period = kClocksPerSample;
     double t = sampleTimer_.remaining;
     float levels[kChunk];
-    // Samples from..to-1, with the gains as they stand.
-    auto runSamples = [&](int from, int to) {
+    // Samples from..to-1, with the gains as they stand; the first
+    // operator's scaled output from the scaled sine or as a product (the
+    // same value either way).
+    const float unitsOrZero = feedback ? feedbackUnits : 0.0f;
+    auto runSamples = [&]<bool kScaledWave>(int from, int to) {
         for (int s = from; s < to; ++s, t += period) {
             const uint32_t* index = indexes[s];
             // (h0 + h1) times the units, as fm::FeedbackIndex takes it:
@@ -453,7 +456,7 @@ template <int kAlgorithm, bool kLfo>
             const uint32_t at = (index[0] + feedbackIndex) & 1023;
             const float o1 = sine[at] * g0;
             h1 = h0, h0 = o1;
-            h1Units = h0Units, h0Units = feedbackWave[at];
+            h1Units = h0Units, h0Units = kScaledWave ? feedbackWave[at] : o1 * unitsOrZero;
             const float out = Connect<kAlgorithm>(o1, [&](int i, float modulation) {
                 return i == 1   ? wave(index[1], modulation) * g1
                        : i == 2 ? wave(index[2], modulation) * g2
@@ -496,9 +499,22 @@ template <int kAlgorithm, bool kLfo>
             if (tremolo)
                 end = NextChange(lfo.amUnits, s + 1, end, gainAmUnits);
             envelope.Skip(end - s - 1);
-            if (g0Feedback != feedbackWaveGain_)
-                ScaleFeedbackWave(g0Feedback);
-            runSamples(s, end);
+            // Scaling the sine again costs about what the product saves over
+            // a hundred samples: while the first operator's gain moves
+            // (a fast tremolo, an envelope's slope) the product stays.
+            if (g0Feedback != heldGain_) {
+                heldGain_ = g0Feedback;
+                gainHeldSamples_ = 0;
+            }
+            const bool scaledWave = gainHeldSamples_ >= kScaledWaveHold;
+            gainHeldSamples_ = std::min(gainHeldSamples_ + (end - s), kScaledWaveHold);
+            if (scaledWave) {
+                if (g0Feedback != feedbackWaveGain_)
+                    ScaleFeedbackWave(g0Feedback);
+                runSamples.template operator()<true>(s, end);
+            } else {
+                runSamples.template operator()<false>(s, end);
+            }
             s = end;
         }
         SetDacRun(first, period, levels, n);
