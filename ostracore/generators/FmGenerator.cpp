@@ -51,6 +51,22 @@ inline double WrappedLfoPhase(double phase)
     return phase >= 1.0 ? phase - 1.0 : phase;
 }
 
+// The phase after n steps, each as WrappedLfoPhase(phase + increment). In a
+// block whose steps stay well below 1 (most blocks: a period is at least 480
+// samples) none wraps, and the same sums are made without the checks.
+inline void AdvanceUnusedLfo(double& phase, double increment, int n)
+{
+    if (phase + n * increment < 0.999) {
+#pragma GCC unroll 8
+        for (int i = 0; i < n; ++i)
+            phase += increment;
+        return;
+    }
+#pragma GCC unroll 4
+    for (int i = 0; i < n; ++i)
+        phase = WrappedLfoPhase(phase + increment);
+}
+
 // 2^(semitones / 12) for the vibrato's swing of at most one semitone: a
 // cubic is exact to a millionth there, and much cheaper than exp2.
 template <typename T>
@@ -680,9 +696,7 @@ template <int N, bool kLateRoutes, bool kFeedback>
             lfoPhase = WrappedLfoPhase(lfoPhase + lfoIncrement);
         }
     } else {
-#pragma GCC unroll 4
-        for (int i = 0; i < n; ++i)
-            lfoPhase = WrappedLfoPhase(lfoPhase + lfoIncrement);
+        AdvanceUnusedLfo(lfoPhase, lfoIncrement, n);
     }
     lfoPhase_ = lfoPhase;
     BlockInputs<N> in;

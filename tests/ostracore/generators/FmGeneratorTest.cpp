@@ -503,5 +503,31 @@ TEST(FmBlocks, FourSamplesSideBySideMatchOneAtATime)
     }
 }
 
+// The LFO's phase runs on while no operator uses it, so that a tremolo
+// turned up during a note starts where the triangle would have been: a voice
+// whose silent operator had the tremolo all along must then sound the same
+// bit for bit. Seven hertz wraps the phase within many of the blocks.
+TEST(FmLfo, PhaseRunsOnWhileUnused)
+{
+    auto used = MakeFm({{2.0f, 0.0f}, {0.0f, 1.0f}}), unused = MakeFm({{2.0f, 0.0f}, {0.0f, 1.0f}});
+    for (auto* g : {used.get(), unused.get()}) {
+        g->SetFloat(id::PARAM_FM_LFO_FREQ, 7.0f);
+        g->SetFloat(id::PARAM_FM_OP_INDEX, 0.0f);
+    }
+    used->SetFloat(id::PARAM_FM_OP_TREMOLO, 1.0f);
+    RenderInFrames(*used, 32, 48000);
+    RenderInFrames(*unused, 32, 48000);
+    for (auto* g : {used.get(), unused.get()}) {
+        g->SetFloat(id::PARAM_FM_OP_TREMOLO, 1.0f);
+        g->SetFloat(id::PARAM_FM_OP_GAIN, 0.8f);
+    }
+    const auto a = RenderInFrames(*used, 32, 24000), b = RenderInFrames(*unused, 32, 24000);
+    int differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differing += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(Rms(a), 0.1);
+}
+
 } // namespace
 } // namespace oc::testing
