@@ -142,7 +142,10 @@ bool FmGenerator::SetAnyFloat(uint32_t pid, float value)
     if (!std::isfinite(value))
         return SynthesisVoice::SetFloat(pid, value);
     switch (pid) {
-    case id::PARAM_FM_NUM_OPS: numOperators_ = RoundClamped(value, 2, kMaxOperators); return true;
+    case id::PARAM_FM_NUM_OPS:
+        numOperators_ = RoundClamped(value, 2, kMaxOperators);
+        shapeDirty_ = true;
+        return true;
     case id::PARAM_FM_OP_INDEX: selected_ = RoundClamped(value, 0, kMaxOperators - 1); return true;
     case id::PARAM_FM_LFO_FREQ: lfoFrequency_ = std::clamp(value, 0.0f, 100.0f); return true;
     case id::PARAM_FM_CLIP_MODE: {
@@ -170,6 +173,7 @@ bool FmGenerator::SetOperatorFloat(Operator& op, uint32_t pid, float value)
     switch (pid) {
     case id::PARAM_FM_OP_OUTPUT_MASK:
         op.outputMask = static_cast<uint32_t>(RoundClamped(value, 0, (1 << kMaxOperators) - 1));
+        shapeDirty_ = true;
         return true;
     case id::PARAM_FM_OP_GAIN: op.gain = std::clamp(value, 0.0f, kMaxOperatorGain); return true;
     // Envelopes and automation send the pitch values at every update:
@@ -195,9 +199,18 @@ bool FmGenerator::SetOperatorFloat(Operator& op, uint32_t pid, float value)
         op.cents = cents;
         break;
     }
-    case id::PARAM_FM_OP_FEEDBACK: op.feedback = std::clamp(value, 0.0f, 4.0f); return true;
-    case id::PARAM_FM_OP_TREMOLO: op.tremolo = std::clamp(value, 0.0f, 1.0f); return true;
-    case id::PARAM_FM_OP_VIBRATO: op.vibrato = std::clamp(value, 0.0f, 1.0f); return true;
+    case id::PARAM_FM_OP_FEEDBACK:
+        op.feedback = std::clamp(value, 0.0f, 4.0f);
+        shapeDirty_ = true;
+        return true;
+    case id::PARAM_FM_OP_TREMOLO:
+        op.tremolo = std::clamp(value, 0.0f, 1.0f);
+        shapeDirty_ = true;
+        return true;
+    case id::PARAM_FM_OP_VIBRATO:
+        op.vibrato = std::clamp(value, 0.0f, 1.0f);
+        shapeDirty_ = true;
+        return true;
     case id::PARAM_FM_OP_CURVE_PRESET:
         op.preset = RoundClamped(value, 0, kCustomCurvePreset);
         SelectWave(op);
@@ -237,6 +250,23 @@ void FmGenerator::UpdateFilters()
     filtersDirty_ = false;
 }
 
+void FmGenerator::UpdateShape()
+{
+    const uint32_t played = (1u << numOperators_) - 1;
+    shape_ = {};
+    for (int j = 0; j < numOperators_; ++j) {
+        const Operator& op = ops_[static_cast<size_t>(j)];
+        const uint32_t targets = op.outputMask & played, upToSelf = (2u << j) - 1;
+        shape_.early[static_cast<size_t>(j)] = targets & ~upToSelf;
+        shape_.late[static_cast<size_t>(j)] = targets & upToSelf;
+        shape_.carriers |= op.outputMask == 0 ? 1u << j : 0u;
+        shape_.lateRoutes |= (op.outputMask & upToSelf) != 0;
+        shape_.feedback |= op.feedback != 0.0f;
+        shape_.usesLfo |= op.vibrato > 0.0f || op.tremolo > 0.0f;
+    }
+    shapeDirty_ = false;
+}
+
 void FmGenerator::BeginFrame(int frames)
 {
     for (Operator& op : ops_) {
@@ -249,13 +279,18 @@ namespace {
 
 constexpr int kFrames = SynthesisVoice::kBlock;
 
-// Which operators feed which, fixed across a block. Modulation of a later
-// operator arrives in the same sample; of itself or an earlier one, one
-// sample late.
+// Which operators feed which, fixed across a block: bit k of early[j] (k
+// after j) or late[j] (k at or before j) when operator j modulates operator
+// k. Modulation of a later operator arrives in the same sample; of itself or
+// an earlier one, one sample late.
 template <int N>
 struct Routing {
-    bool early[N][N] = {}, late[N][N] = {};
-    bool carrier[N] = {};
+    uint32_t early[N], late[N];
+    uint32_t carriers;
+
+    bool Early(int j, int k) const { return ((early[j] >> k) & 1u) != 0; }
+    bool Late(int j, int k) const { return ((late[j] >> k) & 1u) != 0; }
+    bool Carrier(int j) const { return ((carriers >> j) & 1u) != 0; }
 };
 
 // Everything that does not depend on the operators' outputs, worked out for
@@ -338,11 +373,11 @@ inline float OperatorInSample(int j, int i, Lane& lane, const Routing<N>& routin
 {
     const float units = kFeedback ? lane.Feedback() + modulation[j] : modulation[j];
     const float routed = lane.Step(units, in.gains[j][i], in.steps[j][i]);
-    if (routing.carrier[j])
+    if (routing.Carrier(j))
         sum += stage.Carrier(lane.output);
 #pragma GCC unroll 4
     for (int k = j + 1; k < N; ++k)
-        if (routing.early[j][k])
+        if (routing.Early(j, k))
             modulation[k] += routed;
     return routed;
 }
@@ -370,11 +405,11 @@ void RenderWithLead(float* out, int n, const Routing<N>& routing, const BlockInp
     auto rest = [&](int i) {
         float modulation[N];
         float sum = 0.0f;
-        if (routing.carrier[0])
+        if (routing.Carrier(0))
             sum += stage.Carrier(leadOutput[i]);
 #pragma GCC unroll 4
         for (int k = 1; k < N; ++k)
-            modulation[k] = routing.early[0][k] ? 0.0f + leadOutput[i] * kUnitsPerModulation : 0.0f;
+            modulation[k] = routing.Early(0, k) ? 0.0f + leadOutput[i] * kUnitsPerModulation : 0.0f;
 #pragma GCC unroll 4
         for (int j = 1; j < N; ++j)
             OperatorInSample<N, kLaterFeedback>(j, i, local[j], routing, in, stage, modulation, sum);
@@ -475,12 +510,12 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
         OperatorQuad sum = {0.0f, 0.0f, 0.0f, 0.0f};
         const auto carried = LoadQuad<OperatorQuad>(leadOutput + i);
         const OperatorQuad routedByLead = carried * kUnitsPerModulation;
-        if (routing.carrier[0])
+        if (routing.Carrier(0))
             sum += stage.clipEach ? ClampedToFullScale(carried) : carried;
         OperatorQuad modulation[N];
 #pragma GCC unroll 4
         for (int k = 1; k < N; ++k)
-            modulation[k] = routing.early[0][k] ? 0.0f + routedByLead : OperatorQuad{};
+            modulation[k] = routing.Early(0, k) ? 0.0f + routedByLead : OperatorQuad{};
 #pragma GCC unroll 4
         for (int j = 1; j < N; ++j) {
             const PhaseQuad phase = LoadQuad<PhaseQuad>(phases[j] + i) + WrappedPhaseUnits(modulation[j]);
@@ -488,11 +523,11 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
             const OperatorQuad output = value * LoadQuad<OperatorQuad>(in.gains[j] + i);
             std::memcpy(outputs[j] + i, &output, sizeof output);
             const OperatorQuad routed = output * kUnitsPerModulation;
-            if (routing.carrier[j])
+            if (routing.Carrier(j))
                 sum += stage.clipEach ? ClampedToFullScale(output) : output;
 #pragma GCC unroll 4
             for (int k = j + 1; k < N; ++k)
-                if (routing.early[j][k])
+                if (routing.Early(j, k))
                     modulation[k] += routed;
         }
         if (stage.clipFinal)
@@ -574,7 +609,7 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
             const float routed = OperatorInSample<N, kFeedback>(j, i, local[j], routing, in, stage, modulation, sum);
 #pragma GCC unroll 4
             for (int k = 0; k <= j; ++k)
-                if (routing.late[j][k])
+                if (routing.Late(j, k))
                     nextLate[k] += routed;
         }
         out[i] = stage.Finish(sum);
@@ -674,18 +709,13 @@ template <int N, bool kLateRoutes, bool kFeedback>
     static_assert(kFrames == kBlock);
     constexpr double kPeriod = 4294967296.0; // phase units per period
     constexpr float kPeriodF = 4294967296.0f;
-    constexpr uint32_t kPlayed = (1u << N) - 1;
     Routing<N> routing;
     for (int j = 0; j < N; ++j) {
-        const uint32_t targets = ops_[static_cast<size_t>(j)].outputMask & kPlayed;
-        routing.carrier[j] = ops_[static_cast<size_t>(j)].outputMask == 0;
-        for (int k = 0; k < N; ++k)
-            (k > j ? routing.early : routing.late)[j][k] = ((targets >> k) & 1u) != 0;
+        routing.early[j] = shape_.early[static_cast<size_t>(j)];
+        routing.late[j] = shape_.late[static_cast<size_t>(j)];
     }
-
-    bool usesLfo = false;
-    for (int j = 0; j < N; ++j)
-        usesLfo |= ops_[static_cast<size_t>(j)].vibrato > 0.0f || ops_[static_cast<size_t>(j)].tremolo > 0.0f;
+    routing.carriers = shape_.carriers;
+    const bool usesLfo = shape_.usesLfo;
     float lfo[kBlock];
     // The phase runs on while nothing uses it, so that a depth turned up
     // later finds it where it would have been.
@@ -792,15 +822,13 @@ int FmGenerator::Synthesize(float* left, float* /*right*/, int n)
         UpdateFilters();
     const double increment = static_cast<double>(frequency_) / sampleRate_;
     const double lfoIncrement = static_cast<double>(lfoFrequency_) / sampleRate_;
+    if (shapeDirty_)
+        UpdateShape();
     // Routes back to the same or an earlier operator are rare: blocks
     // without them skip that bookkeeping.
-    bool lateRoutes = std::any_of(lateModulation_.begin(), lateModulation_.end(), [](float m) { return m != 0.0f; });
-    for (int j = 0; j < numOperators_; ++j)
-        lateRoutes |= (ops_[static_cast<size_t>(j)].outputMask & ((2u << j) - 1)) != 0;
-    bool feedback = false;
-    for (int j = 0; j < numOperators_; ++j)
-        feedback |= ops_[static_cast<size_t>(j)].feedback != 0.0f;
-    if (feedback)
+    const bool lateRoutes =
+        shape_.lateRoutes || std::any_of(lateModulation_.begin(), lateModulation_.end(), [](float m) { return m != 0.0f; });
+    if (shape_.feedback)
         RenderBlockFor<true>(left, n, increment, lfoIncrement, lateRoutes);
     else
         RenderBlockFor<false>(left, n, increment, lfoIncrement, lateRoutes);

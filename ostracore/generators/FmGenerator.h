@@ -51,6 +51,7 @@ private:
     bool SetOperatorFloat(Operator& op, uint32_t id, float value);
     void SelectWave(Operator& op);
     void UpdateFilters();
+    void UpdateShape();
     template <bool kFeedback>
     void RenderBlockFor(float* out, int n, double increment, double lfoIncrement, bool lateRoutes);
     template <int N, bool kLateRoutes, bool kFeedback>
@@ -70,6 +71,19 @@ private:
     float lowPassFrequency_ = 8000.0f, highPassFrequency_ = 16.0f;
     bool filtersDirty_ = true, lowPassOn_ = true;
     TwoPoleFilter lowPass_, highPass_;
+    // The routes (bit k of early[j] or late[j]: operator j modulates k,
+    // later in the same sample or earlier one sample late; bit j of
+    // carriers: j is heard) and what the block needs of the feedback and LFO
+    // paths, kept across blocks and worked out again when a parameter that
+    // shapes them changes: the index and gain the engine sends at every
+    // update change none.
+    struct Shape {
+        std::array<uint32_t, kMaxOperators> early{}, late{};
+        uint32_t carriers = 0;
+        bool lateRoutes = false, feedback = false, usesLfo = false;
+    };
+    Shape shape_;
+    bool shapeDirty_ = true;
     // Modulation that reaches an operator from itself or a later one arrives
     // one sample late; held in phase units (2^32 per period).
     std::array<float, kMaxOperators> lateModulation_{};
