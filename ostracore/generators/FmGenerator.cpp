@@ -301,6 +301,8 @@ struct BlockInputs {
     float gains[N][kFrames];
     // Operators without vibrato take the same step every sample.
     bool steady[N];
+    // Every phase offset a modulator gives lies below 2^54 units.
+    bool modulationNear;
 };
 
 // Modulation is summed in phase units: a full-scale modulator swings the
@@ -518,7 +520,9 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
             modulation[k] = routing.Early(0, k) ? 0.0f + routedByLead : OperatorQuad{};
 #pragma GCC unroll 4
         for (int j = 1; j < N; ++j) {
-            const PhaseQuad phase = LoadQuad<PhaseQuad>(phases[j] + i) + WrappedPhaseUnits(modulation[j]);
+            const PhaseQuad offset =
+                in.modulationNear ? WrappedNearPhaseUnits(modulation[j]) : WrappedPhaseUnits(modulation[j]);
+            const PhaseQuad phase = LoadQuad<PhaseQuad>(phases[j] + i) + offset;
             const OperatorQuad value = LookupOperatorWave(*local[j].wave, *local[j].slopes, phase);
             const OperatorQuad output = value * LoadQuad<OperatorQuad>(in.gains[j] + i);
             std::memcpy(outputs[j] + i, &output, sizeof output);
@@ -730,6 +734,7 @@ template <int N, bool kLateRoutes, bool kFeedback>
     }
     lfoPhase_ = lfoPhase;
     BlockInputs<N> in;
+    in.modulationNear = ModulationNear<N>(n);
     GainRamp* ramps[N];
     for (int j = 0; j < N; ++j)
         ramps[j] = &ops_[static_cast<size_t>(j)].gainRamp;
@@ -802,6 +807,28 @@ template <int N, bool kLateRoutes, bool kFeedback>
 // a build of it (and every block kind inlined into it) is picked at run
 // time. It enables no fused multiply-add, so both builds give the same
 // samples.
+// Whether this block's modulation stays below 2^54 phase units, which
+// WrappedNearPhaseUnits asks: preset waves lie within full scale, a ramp
+// within |start| + n |step| of its start, a tremolo only lowers a gain, and
+// 2^34 units per unit of output put modulators whose gains sum below 2^19
+// below 2^53 (the float sums' rounding stays far inside the other factor of
+// two). Custom curves may reach beyond full scale: their blocks check each
+// offset.
+template <int N>
+bool FmGenerator::ModulationNear(int n) const
+{
+    float gains = 0.0f;
+    bool presets = true;
+    for (int j = 0; j < N; ++j) {
+        if (shape_.early[static_cast<size_t>(j)] == 0)
+            continue;
+        const Operator& op = ops_[static_cast<size_t>(j)];
+        gains += std::fabs(op.gainRamp.Current()) + std::fabs(op.gainRamp.Step()) * static_cast<float>(n);
+        presets &= op.preset != kCustomCurvePreset;
+    }
+    return presets && gains < 524288.0f;
+}
+
 template <bool kFeedback>
 OC_PROCESSOR_VARIANTS void
 FmGenerator::RenderBlockFor(float* out, int n, double increment, double lfoIncrement, bool lateRoutes)

@@ -52,6 +52,8 @@ private:
     void SelectWave(Operator& op);
     void UpdateFilters();
     void UpdateShape();
+    template <int N>
+    bool ModulationNear(int n) const;
     template <bool kFeedback>
     void RenderBlockFor(float* out, int n, double increment, double lfoIncrement, bool lateRoutes);
     template <int N, bool kLateRoutes, bool kFeedback>

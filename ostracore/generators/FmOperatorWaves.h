@@ -94,19 +94,26 @@ inline PhaseQuad WrappedPhaseUnitsOfAnyOffset(OperatorQuad units)
 // spacing); what is left lies within +-2^31 and is exact, a whole number
 // wherever a multiple was taken out, and the 32-bit cut of it has the low
 // bits of the offset's own cut (+2^31 cuts to the top bit alone, which is
-// -2^31 modulo 2^32).
-inline PhaseQuad WrappedPhaseUnits(OperatorQuad units)
+// -2^31 modulo 2^32). Only for offsets known to lie below 2^54.
+inline PhaseQuad WrappedNearPhaseUnits(OperatorQuad units)
 {
-    using Ints = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
     constexpr float kRounder = 54043195528445952.0f; // 1.5 * 2^55
-    const Ints signCleared = reinterpret_cast<Ints>(units) & 0x7FFFFFFF;
-    const Ints near = reinterpret_cast<OperatorQuad>(signCleared) < 18014398509481984.0f; // 2^54
-    if (__builtin_expect(_mm_movemask_ps(reinterpret_cast<__m128>(near)) != 0xF, 0))
-        return WrappedPhaseUnitsOfAnyOffset(units);
     const OperatorQuad multiple = (units + kRounder) - kRounder;
     // The processor's truncation, whose answer for +2^31 (the top bit) is
     // defined; a plain conversion of it is not.
     return reinterpret_cast<PhaseQuad>(_mm_cvttps_epi32(reinterpret_cast<__m128>(units - multiple)));
+}
+
+// WrappedPhaseUnitsOfAnyOffset for any offset, through the shorter form
+// when every lane is below 2^54.
+inline PhaseQuad WrappedPhaseUnits(OperatorQuad units)
+{
+    using Ints = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+    const Ints signCleared = reinterpret_cast<Ints>(units) & 0x7FFFFFFF;
+    const Ints near = reinterpret_cast<OperatorQuad>(signCleared) < 18014398509481984.0f; // 2^54
+    if (__builtin_expect(_mm_movemask_ps(reinterpret_cast<__m128>(near)) != 0xF, 0))
+        return WrappedPhaseUnitsOfAnyOffset(units);
+    return WrappedNearPhaseUnits(units);
 }
 
 // LookupOperatorWave at four phases; each lane's sums are those of one.
