@@ -627,7 +627,7 @@ void RenderSampleMajor(float* out, int n, const Routing<N>& routing, const Block
 // steps. The ramps are running sums: stepped side by side in one vector,
 // one lane per operator, each lane adding as one ramp alone does.
 template <int N>
-void RampedGains(GainRamp* (&ramps)[N], float (&gains)[N][kFrames], int n)
+[[gnu::always_inline]] inline void RampedGains(GainRamp* (&ramps)[N], float (&gains)[N][kFrames], int n)
 {
     bool flat = true;
     for (int j = 0; j < N; ++j)
