@@ -69,11 +69,37 @@ inline float FlushNotingBeyond(float x, int32_t& beyond)
     return FlushDenormal(x);
 }
 
+// Whether any of eight values is beyond full scale, asked of their bits in
+// vectors (one test for the eight instead of a branch on each).
+inline bool AnyOfEightBeyondFullScale(const float* values)
+{
+    using Bits = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+    const Bits magnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+    const Bits one = {0x3F800000, 0x3F800000, 0x3F800000, 0x3F800000};
+    Bits low, high;
+    std::memcpy(&low, values, sizeof low);
+    std::memcpy(&high, values + 4, sizeof high);
+    const Bits beyond = ((low & magnitude) > one) | ((high & magnitude) > one);
+    int64_t halves[2];
+    std::memcpy(halves, &beyond, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
 // LimitFeedback over a run already flushed: only the values beyond full
-// scale or not finite change, the rest are left as they are.
+// scale or not finite change, the rest are left as they are. A run that
+// needs bending has only a few such values, so eight values at a time are
+// passed over on one test unless one of them is beyond.
 inline void BendFlushedRun(float* values, int n)
 {
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if (!AnyOfEightBeyondFullScale(values + i))
+            continue;
+        for (int j = i; j < i + 8; ++j)
+            if (BeyondFullScaleBit(values[j]))
+                values[j] = LimitFeedback(values[j]);
+    }
+    for (; i < n; ++i)
         if (BeyondFullScaleBit(values[i]))
             values[i] = LimitFeedback(values[i]);
 }

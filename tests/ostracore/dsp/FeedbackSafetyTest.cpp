@@ -40,6 +40,33 @@ TEST(FeedbackSafety, RunMatchesOneValueAtATime)
     }
 }
 
+// The bend of a flushed run skips groups of values within full scale: a
+// value to bend at any place of runs as long as one group, two and a half,
+// or shorter than a group, alone or beside another in the same or the next
+// group, comes out as the one-value form gives it, and the rest untouched.
+TEST(FeedbackSafety, BentRunMatchesOneValueAtATimeWhereverTheOddValuesSit)
+{
+    const float odd[] = {1.5f, -3.0f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    for (int length : {3, 8, 20})
+        for (int at = 0; at < length; ++at)
+            for (int other : {-1, 1, 8}) {
+                std::vector<float> run(static_cast<size_t>(length));
+                for (int i = 0; i < length; ++i)
+                    run[static_cast<size_t>(i)] = 0.9f - 0.1f * static_cast<float>(i % 19);
+                run[static_cast<size_t>(at)] = odd[static_cast<size_t>(at) % 4];
+                if (other > 0 && at + other < length)
+                    run[static_cast<size_t>(at + other)] = -odd[static_cast<size_t>(at + 1) % 4];
+                std::vector<float> bent = run;
+                BendFlushedRun(bent.data(), length);
+                for (int i = 0; i < length; ++i) {
+                    const float expected = LimitFeedback(run[static_cast<size_t>(i)]);
+                    const float got = bent[static_cast<size_t>(i)];
+                    EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected)))
+                        << "length " << length << ", odd value at " << at << ", value " << i;
+                }
+            }
+}
+
 // Every float magnitude from just above full scale to where the bend has
 // reached 2: within 1e-6 of 1 + tanh(a - 1), never falling as the magnitude
 // grows, and inside [1, 2]; and 2 beyond.
