@@ -10,7 +10,7 @@
 
 #include "dsp/FeedbackSafety.h"
 #include "dsp/LinearRamp.h"
-#include "dsp/QuadTranspose.h"
+#include "dsp/ProcessorVariants.h"
 #include "effects/EffectKinds.h"
 #include "effects/EffectParameterValue.h"
 #include "system/Ids.h"
@@ -87,6 +87,8 @@ private:
 // Four lanes of floats, and of masks or shuffle orders for them.
 using Quad = float __attribute__((vector_size(4 * sizeof(float))));
 using QuadMask = int __attribute__((vector_size(4 * sizeof(int))));
+using Eight = float __attribute__((vector_size(8 * sizeof(float))));
+using EightMask = int __attribute__((vector_size(8 * sizeof(int))));
 
 constexpr int kCombsPerSide = 8;
 constexpr int kAllpassesPerSide = 4;
@@ -136,19 +138,21 @@ public:
 
 private:
     // Each comb low-passes its output back into itself. A side's eight combs
-    // run side by side in two vectors of four, so no comb waits on its own
-    // feedback alone. Four frames go at a time: each comb's four delayed
-    // samples are one load from its line, turned into four frames of four
-    // combs for the filters, and the four new samples of each comb turned
-    // back into one store; the wet sum adds the combs in order, four frames
-    // at once.
+    // run side by side in one vector of eight lanes, so no comb waits on its
+    // own feedback alone. Four frames go at a time: each comb's four delayed
+    // samples are one load from its line, combs k and k + 4 paired in one
+    // vector, turned into four frames of eight combs for the filters, and
+    // the four new samples of each comb turned back into one store; the wet
+    // sum adds the combs in order, four frames at once.
     void Combs(const float* input, float* left, float* right, int frames, float feedback, float damp)
     {
         CombSide(0, input, left, frames, feedback, damp);
         CombSide(kCombsPerSide, input, right, frames, feedback, damp);
     }
 
-    void CombSide(int first, const float* input, float* wet, int frames, float feedback, float damp)
+    // Built for AVX2 too, where the eight lanes are one register.
+    OC_PROCESSOR_VARIANTS void CombSide(int first, const float* input, float* wet, int frames, float feedback,
+                                        float damp)
     {
         const CombGains gains{1.0f - damp, damp, feedback};
         const float* oldest[kCombsPerSide];
@@ -158,63 +162,82 @@ private:
             newest[k] = combs_.Newest(first + k);
         }
         // The filter states held in registers: the comb writes cannot alias them.
-        Quad store[kQuadsPerSide];
-        std::memcpy(store, store_ + first, sizeof store);
+        Eight store;
+        std::memcpy(&store, store_ + first, sizeof store);
         int i = 0;
         for (; i + 4 <= frames; i += 4) {
+            Quad delayed[kCombsPerSide];
             Quad sum = {};
-            for (int q = 0; q < kQuadsPerSide; ++q) {
-                Quad delayed[4], fed[4];
-                for (int j = 0; j < 4; ++j) {
-                    std::memcpy(&delayed[j], oldest[4 * q + j] + i, sizeof(Quad));
-                    sum += delayed[j];
-                }
-                TransposeQuads(delayed);
-                for (int t = 0; t < 4; ++t)
-                    fed[t] = CombStep(delayed[t], input[i + t], store[q], gains);
-                TransposeQuads(fed);
-                for (int j = 0; j < 4; ++j)
-                    std::memcpy(newest[4 * q + j] + i, &fed[j], sizeof(Quad));
+            for (int k = 0; k < kCombsPerSide; ++k) {
+                std::memcpy(&delayed[k], oldest[k] + i, sizeof(Quad));
+                sum += delayed[k];
+            }
+            Eight rows[4];
+            for (int j = 0; j < 4; ++j)
+                rows[j] = __builtin_shufflevector(delayed[j], delayed[j + 4], 0, 1, 2, 3, 4, 5, 6, 7);
+            TransposeHalves(rows);
+            for (int t = 0; t < 4; ++t)
+                CombStep(rows[t], input[i + t], store, gains);
+            TransposeHalves(rows);
+            for (int j = 0; j < 4; ++j) {
+                const Quad low = __builtin_shufflevector(rows[j], rows[j], 0, 1, 2, 3);
+                const Quad high = __builtin_shufflevector(rows[j], rows[j], 4, 5, 6, 7);
+                std::memcpy(newest[j] + i, &low, sizeof low);
+                std::memcpy(newest[j + 4] + i, &high, sizeof high);
             }
             std::memcpy(wet + i, &sum, sizeof sum);
         }
         for (; i < frames; ++i) {
             float sum = 0.0f;
-            for (int q = 0; q < kQuadsPerSide; ++q) {
-                Quad delayed;
-                for (int j = 0; j < 4; ++j) {
-                    delayed[j] = oldest[4 * q + j][i];
-                    sum += delayed[j];
-                }
-                const Quad fed = CombStep(delayed, input[i], store[q], gains);
-                for (int j = 0; j < 4; ++j)
-                    newest[4 * q + j][i] = fed[j];
+            Eight lanes;
+            for (int k = 0; k < kCombsPerSide; ++k) {
+                lanes[k] = oldest[k][i];
+                sum += lanes[k];
             }
+            CombStep(lanes, input[i], store, gains);
+            for (int k = 0; k < kCombsPerSide; ++k)
+                newest[k][i] = lanes[k];
             wet[i] = sum;
         }
-        std::memcpy(store_ + first, store, sizeof store);
+        std::memcpy(store_ + first, &store, sizeof store);
     }
 
-    static constexpr int kQuadsPerSide = kCombsPerSide / 4;
+    // Two 4 x 4 transposes at once, one in each half of the eight lanes
+    // (shuffles only, so every value passes unchanged).
+    static void TransposeHalves(Eight (&rows)[4])
+    {
+        const EightMask low = {0, 8, 1, 9, 4, 12, 5, 13}, high = {2, 10, 3, 11, 6, 14, 7, 15};
+        const EightMask front = {0, 1, 8, 9, 4, 5, 12, 13}, back = {2, 3, 10, 11, 6, 7, 14, 15};
+        const Eight t0 = __builtin_shuffle(rows[0], rows[1], low), t1 = __builtin_shuffle(rows[0], rows[1], high);
+        const Eight t2 = __builtin_shuffle(rows[2], rows[3], low), t3 = __builtin_shuffle(rows[2], rows[3], high);
+        rows[0] = __builtin_shuffle(t0, t2, front);
+        rows[1] = __builtin_shuffle(t0, t2, back);
+        rows[2] = __builtin_shuffle(t1, t3, front);
+        rows[3] = __builtin_shuffle(t1, t3, back);
+    }
 
     struct CombGains {
         float keep, damp, feedback;
     };
 
-    // One frame of four combs: their damped states move on, and what goes
-    // back into their lines is returned, flushed as FlushDenormal would.
-    static Quad CombStep(Quad delayed, float input, Quad& store, const CombGains& g)
+    // One frame of a side's eight combs: their damped states move on, and
+    // what goes back into their lines replaces the delayed samples in
+    // `lanes`, flushed as FlushDenormal would. The vectors go by reference:
+    // eight-lane values passed by value would change the calling convention
+    // between the two builds.
+    static void CombStep(Eight& lanes, float input, Eight& store, const CombGains& g)
     {
-        store = delayed * g.keep + store * g.damp;
-        return Flushed(input + store * g.feedback);
+        store = lanes * g.keep + store * g.damp;
+        lanes = input + store * g.feedback;
+        Flush<Eight, EightMask>(lanes);
     }
 
-    // FlushDenormal, four at a time.
-    static Quad Flushed(Quad x)
+    // FlushDenormal, a vector at a time.
+    template <class Vector, class Mask>
+    static void Flush(Vector& x)
     {
-        const QuadMask magnitude = {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
-        const Quad size = reinterpret_cast<Quad>(reinterpret_cast<QuadMask>(x) & magnitude);
-        return reinterpret_cast<Quad>(reinterpret_cast<QuadMask>(x) & ~(size < kFlushBelow));
+        const Mask size = reinterpret_cast<Mask>(x) & 0x7FFFFFFF;
+        x = reinterpret_cast<Vector>(reinterpret_cast<Mask>(x) & ~(reinterpret_cast<Vector>(size) < kFlushBelow));
     }
 
     // Rows to columns of a 4 x 4 block.
@@ -237,7 +260,8 @@ private:
             for (int a = 0; a < kAllpassesPerSide; ++a) {
                 Quad delayed;
                 std::memcpy(&delayed, oldest[a] + i, sizeof delayed);
-                const Quad fed = Flushed(v + delayed * kAllpassFeedback);
+                Quad fed = v + delayed * kAllpassFeedback;
+                Flush<Quad, QuadMask>(fed);
                 std::memcpy(newest[a] + i, &fed, sizeof fed);
                 v = delayed - v;
             }
