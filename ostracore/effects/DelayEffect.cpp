@@ -8,6 +8,7 @@
 #include "dsp/DelayLine.h"
 #include "dsp/FeedbackSafety.h"
 #include "dsp/LinearRamp.h"
+#include "dsp/ProcessorVariants.h"
 #include "dsp/StereoBiquad.h"
 #include "effects/EffectCoefficients.h"
 #include "effects/EffectKinds.h"
@@ -157,7 +158,7 @@ private:
     }
 
     template <DelayMode Mode, bool Filtered>
-    void ProcessSteadyRuns(float* stereo, int frames)
+    OC_PROCESSOR_VARIANTS void ProcessSteadyRuns(float* stereo, int frames)
     {
         constexpr int kRun = 64;
         const int delay = static_cast<int>(delaySamples_);
