@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dsp/LinearRamp.h"
+#include "dsp/ProcessorVariants.h"
 #include "dsp/StereoBiquad.h"
 #include "effects/EffectCoefficients.h"
 #include "effects/EffectKinds.h"
@@ -88,7 +89,7 @@ private:
     // running together in one vector, stepped four frames at a time (the
     // same filter up to rounding, with a much shorter chain of dependent
     // steps).
-    void ProcessSteady(float* stereo, int frames)
+    OC_PROCESSOR_VARIANTS void ProcessSteady(float* stereo, int frames)
     {
         const float m = mix_.Target();
         const float keep = 1.0f - m;
