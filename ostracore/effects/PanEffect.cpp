@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "dsp/LinearRamp.h"
+#include "dsp/ProcessorVariants.h"
 #include "dsp/PanLaw.h"
 #include "effects/EffectKinds.h"
 #include "effects/EffectParameterValue.h"
@@ -52,15 +53,8 @@ public:
         LinearRamp rightRamp = right_;
         bool mono = mode_ == PanMode::Pan;
         if (leftRamp.IsSteady() && rightRamp.IsSteady()) {
-            // Settled gains: the same products without a ramp step per sample.
-            const float gl = leftRamp.Target(), gr = rightRamp.Target();
-            for (int i = 0; i < frames; ++i) {
-                float l = stereo[2 * i], r = stereo[2 * i + 1];
-                if (mono)
-                    l = r = 0.5f * (l + r);
-                stereo[2 * i] = l * gl;
-                stereo[2 * i + 1] = r * gr;
-            }
+            mono ? ProcessSteady<true>(stereo, frames, leftRamp.Target(), rightRamp.Target())
+                 : ProcessSteady<false>(stereo, frames, leftRamp.Target(), rightRamp.Target());
             left_.FinishSteadyBlock();
             right_.FinishSteadyBlock();
             return;
@@ -77,6 +71,20 @@ public:
     }
 
 private:
+    // Settled gains: the same products without a ramp step per sample, in a
+    // loop also built for AVX2 (eight values at a time).
+    template <bool kMono>
+    OC_PROCESSOR_VARIANTS static void ProcessSteady(float* stereo, int frames, float gl, float gr)
+    {
+        for (int i = 0; i < frames; ++i) {
+            float l = stereo[2 * i], r = stereo[2 * i + 1];
+            if constexpr (kMono)
+                l = r = 0.5f * (l + r);
+            stereo[2 * i] = l * gl;
+            stereo[2 * i + 1] = r * gr;
+        }
+    }
+
     float pan_ = 0.0f;
     PanMode mode_ = PanMode::Balance;
     LinearRamp left_, right_;
