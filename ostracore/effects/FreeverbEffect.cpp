@@ -124,8 +124,7 @@ public:
     {
         Combs(input, left, right, frames, feedback, damp);
         combs_.Advance(frames);
-        Allpasses(0, left, frames);
-        Allpasses(kAllpassesPerSide, right, frames);
+        Allpasses(left, right, frames);
         allpasses_.Advance(frames);
     }
 
@@ -242,40 +241,63 @@ private:
 
     // Rows to columns of a 4 x 4 block.
 
-    // A side's allpasses in series, four frames at a time through all of
-    // them in registers. Within a chunk no allpass reads what any writes,
-    // so the order of the lines' reads and writes does not matter.
-    void Allpasses(int first, float* x, int frames)
+    // Both sides' allpasses in series, four frames of each side at a time
+    // (the left side in the low four lanes, the right in the high four)
+    // through all of them in registers, in a function also built for AVX2.
+    // Within a chunk no allpass reads what any writes, so the order of the
+    // lines' reads and writes does not matter.
+    OC_PROCESSOR_VARIANTS void Allpasses(float* left, float* right, int frames)
     {
-        const float* oldest[kAllpassesPerSide];
-        float* newest[kAllpassesPerSide];
-        for (int a = 0; a < kAllpassesPerSide; ++a) {
-            oldest[a] = allpasses_.Oldest(first + a);
-            newest[a] = allpasses_.Newest(first + a);
+        constexpr int kLines = 2 * kAllpassesPerSide;
+        const float* oldest[kLines];
+        float* newest[kLines];
+        for (int a = 0; a < kLines; ++a) {
+            oldest[a] = allpasses_.Oldest(a);
+            newest[a] = allpasses_.Newest(a);
         }
         int i = 0;
         for (; i + 4 <= frames; i += 4) {
-            Quad v;
-            std::memcpy(&v, x + i, sizeof v);
+            Eight v;
+            Join(v, left + i, right + i);
             for (int a = 0; a < kAllpassesPerSide; ++a) {
-                Quad delayed;
-                std::memcpy(&delayed, oldest[a] + i, sizeof delayed);
-                Quad fed = v + delayed * kAllpassFeedback;
-                Flush<Quad, QuadMask>(fed);
-                std::memcpy(newest[a] + i, &fed, sizeof fed);
+                Eight delayed;
+                Join(delayed, oldest[a] + i, oldest[kAllpassesPerSide + a] + i);
+                Eight fed = v + delayed * kAllpassFeedback;
+                Flush<Eight, EightMask>(fed);
+                Split(fed, newest[a] + i, newest[kAllpassesPerSide + a] + i);
                 v = delayed - v;
             }
-            std::memcpy(x + i, &v, sizeof v);
+            Split(v, left + i, right + i);
         }
         for (; i < frames; ++i) {
-            float v = x[i];
-            for (int a = 0; a < kAllpassesPerSide; ++a) {
-                const float delayed = oldest[a][i];
-                newest[a][i] = FlushDenormal(v + delayed * kAllpassFeedback);
-                v = delayed - v;
+            float* x[2] = {left, right};
+            for (int side = 0; side < 2; ++side) {
+                float v = x[side][i];
+                for (int a = side * kAllpassesPerSide; a < (side + 1) * kAllpassesPerSide; ++a) {
+                    const float delayed = oldest[a][i];
+                    newest[a][i] = FlushDenormal(v + delayed * kAllpassFeedback);
+                    v = delayed - v;
+                }
+                x[side][i] = v;
             }
-            x[i] = v;
         }
+    }
+
+    // Four floats from each of two places as the low and the high half of
+    // eight lanes, and back.
+    static void Join(Eight& lanes, const float* low, const float* high)
+    {
+        Quad a, b;
+        std::memcpy(&a, low, sizeof a);
+        std::memcpy(&b, high, sizeof b);
+        lanes = __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    static void Split(const Eight& lanes, float* low, float* high)
+    {
+        const Quad a = __builtin_shufflevector(lanes, lanes, 0, 1, 2, 3);
+        const Quad b = __builtin_shufflevector(lanes, lanes, 4, 5, 6, 7);
+        std::memcpy(low, &a, sizeof a);
+        std::memcpy(high, &b, sizeof b);
     }
 
     DelayBank<kCombLines> combs_;
