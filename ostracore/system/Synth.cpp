@@ -132,8 +132,12 @@ bool Synth::RenderSharedOutputs(float* sum)
 void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
 {
     drawnThisBlock_.fill(false);
-    // The first voice heard is copied into the sum, the others added: the
-    // sum is cleared only when shared outputs add to it before any voice.
+    // The first voice heard renders straight into the sum, the others are
+    // added: the sum is cleared only when shared outputs add to it before
+    // any voice. The sum may then hold a -0.0 where adding the voice to a
+    // cleared block would have left +0.0; it only differs in the signs of
+    // zeros, which its chain's input (copied as an addition to zeros, or
+    // added to values that are never -0.0) and meter cannot tell apart.
     bool written = false;
     for (int32_t index = 0; index < usedVoices_; ++index) {
         Voice& v = (*voices_)[index];
@@ -149,16 +153,15 @@ void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
             }
             continue;
         }
+        float* target = written ? voiceBlock : sum;
         if (v.IsActive())
-            v.Render(voiceBlock, generatorBlock);
+            v.Render(target, generatorBlock);
         else if (v.IsCoolingDown())
-            v.RenderCooldown(voiceBlock, generatorBlock);
+            v.RenderCooldown(target, generatorBlock);
         else
             continue;
         if (written)
             block::Add(sum, voiceBlock);
-        else
-            block::CopySum(sum, voiceBlock);
         written = true;
     }
     bool sounding = written;

@@ -108,6 +108,30 @@ TEST_F(VoiceMixing, VoicesOfASynthAndSynthsOfASystemAddUp)
     EXPECT_FLOAT_EQ(h.samples[10], 0.875f);
 }
 
+// A voice may render -0.0 (a negative level times a zero gain, a silent
+// sign-keeping source); the mix reads it as silence, and the output holds
+// +0.0 whether the voice plays alone or with another one of its synth, on a
+// synth that feeds the master or a channel chain.
+TEST_F(VoiceMixing, NegativeZerosOfVoicesLeaveTheMixAsPositiveZeros)
+{
+    for (int voices : {1, 2})
+        for (bool throughChain : {false, true}) {
+            Harness h;
+            OcEffectChain* chain = throughChain ? ocCreateEffectChain(h.System(), nullptr) : nullptr;
+            OcSynth* synth = ocCreateSynth(h.System(), chain);
+            for (int k = 0; k < voices; ++k) {
+                const int32_t v = ocAllocSynthVoice(synth);
+                OcGenerator* g = ocCreateGenerator(synth, v, TYPE_TEST_CONSTANT);
+                ocSetGeneratorParameterFloat(g, PARAM_TEST_LEVEL, -0.0f);
+                ocSetSynthVoiceActive(synth, v, 1);
+            }
+            h.Render(2);
+            for (size_t i = 0; i < h.samples.size(); ++i)
+                ASSERT_TRUE(h.samples[i] == 0.0f && !std::signbit(h.samples[i]))
+                    << voices << " voices" << (throughChain ? " through a chain" : "") << ", sample " << i;
+        }
+}
+
 struct BlendCase {
     const char* name;
     int mode;
