@@ -11,6 +11,7 @@
 #include "dsp/FeedbackSafety.h"
 #include "dsp/LinearRamp.h"
 #include "dsp/ProcessorVariants.h"
+#include "dsp/QuadTranspose.h"
 #include "effects/EffectKinds.h"
 #include "effects/EffectParameterValue.h"
 #include "system/Ids.h"
@@ -174,10 +175,10 @@ private:
             Eight rows[4];
             for (int j = 0; j < 4; ++j)
                 rows[j] = __builtin_shufflevector(delayed[j], delayed[j + 4], 0, 1, 2, 3, 4, 5, 6, 7);
-            TransposeHalves(rows);
+            TransposeQuads(rows);
             for (int t = 0; t < 4; ++t)
                 CombStep(rows[t], input[i + t], store, gains);
-            TransposeHalves(rows);
+            TransposeQuads(rows);
             for (int j = 0; j < 4; ++j) {
                 const Quad low = __builtin_shufflevector(rows[j], rows[j], 0, 1, 2, 3);
                 const Quad high = __builtin_shufflevector(rows[j], rows[j], 4, 5, 6, 7);
@@ -199,20 +200,6 @@ private:
             wet[i] = sum;
         }
         std::memcpy(store_ + first, &store, sizeof store);
-    }
-
-    // Two 4 x 4 transposes at once, one in each half of the eight lanes
-    // (shuffles only, so every value passes unchanged).
-    static void TransposeHalves(Eight (&rows)[4])
-    {
-        const EightMask low = {0, 8, 1, 9, 4, 12, 5, 13}, high = {2, 10, 3, 11, 6, 14, 7, 15};
-        const EightMask front = {0, 1, 8, 9, 4, 5, 12, 13}, back = {2, 3, 10, 11, 6, 7, 14, 15};
-        const Eight t0 = __builtin_shuffle(rows[0], rows[1], low), t1 = __builtin_shuffle(rows[0], rows[1], high);
-        const Eight t2 = __builtin_shuffle(rows[2], rows[3], low), t3 = __builtin_shuffle(rows[2], rows[3], high);
-        rows[0] = __builtin_shuffle(t0, t2, front);
-        rows[1] = __builtin_shuffle(t0, t2, back);
-        rows[2] = __builtin_shuffle(t1, t3, front);
-        rows[3] = __builtin_shuffle(t1, t3, back);
     }
 
     struct CombGains {
