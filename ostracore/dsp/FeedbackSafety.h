@@ -91,17 +91,16 @@ inline bool AnyOfEightBeyondFullScale(const float* values)
 // passed over on one test unless one of them is beyond.
 inline void BendFlushedRun(float* values, int n)
 {
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        if (!AnyOfEightBeyondFullScale(values + i))
-            continue;
-        for (int j = i; j < i + 8; ++j)
+    auto bend = [values](int from, int to) {
+        for (int j = from; j < to; ++j)
             if (BeyondFullScaleBit(values[j]))
                 values[j] = LimitFeedback(values[j]);
-    }
-    for (; i < n; ++i)
-        if (BeyondFullScaleBit(values[i]))
-            values[i] = LimitFeedback(values[i]);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (AnyOfEightBeyondFullScale(values + i))
+            bend(i, i + 8);
+    bend(i, n);
 }
 
 // LimitFeedback over a run of values. Runs within full scale, by far the

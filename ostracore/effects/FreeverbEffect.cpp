@@ -179,12 +179,8 @@ private:
             for (int t = 0; t < 4; ++t)
                 CombStep(rows[t], input[i + t], store, gains);
             TransposeQuads(rows);
-            for (int j = 0; j < 4; ++j) {
-                const Quad low = __builtin_shufflevector(rows[j], rows[j], 0, 1, 2, 3);
-                const Quad high = __builtin_shufflevector(rows[j], rows[j], 4, 5, 6, 7);
-                std::memcpy(newest[j] + i, &low, sizeof low);
-                std::memcpy(newest[j + 4] + i, &high, sizeof high);
-            }
+            for (int j = 0; j < 4; ++j)
+                Split(rows[j], newest[j] + i, newest[j + 4] + i);
             std::memcpy(wet + i, &sum, sizeof sum);
         }
         for (; i < frames; ++i) {
@@ -215,18 +211,15 @@ private:
     {
         store = lanes * g.keep + store * g.damp;
         lanes = input + store * g.feedback;
-        Flush<Eight, EightMask>(lanes);
+        Flush(lanes);
     }
 
-    // FlushDenormal, a vector at a time.
-    template <class Vector, class Mask>
-    static void Flush(Vector& x)
+    // FlushDenormal, eight at a time.
+    static void Flush(Eight& x)
     {
-        const Mask size = reinterpret_cast<Mask>(x) & 0x7FFFFFFF;
-        x = reinterpret_cast<Vector>(reinterpret_cast<Mask>(x) & ~(reinterpret_cast<Vector>(size) < kFlushBelow));
+        const EightMask size = reinterpret_cast<EightMask>(x) & 0x7FFFFFFF;
+        x = reinterpret_cast<Eight>(reinterpret_cast<EightMask>(x) & ~(reinterpret_cast<Eight>(size) < kFlushBelow));
     }
-
-    // Rows to columns of a 4 x 4 block.
 
     // Both sides' allpasses in series, four frames of each side at a time
     // (the left side in the low four lanes, the right in the high four)
@@ -250,7 +243,7 @@ private:
                 Eight delayed;
                 Join(delayed, oldest[a] + i, oldest[kAllpassesPerSide + a] + i);
                 Eight fed = v + delayed * kAllpassFeedback;
-                Flush<Eight, EightMask>(fed);
+                Flush(fed);
                 Split(fed, newest[a] + i, newest[kAllpassesPerSide + a] + i);
                 v = delayed - v;
             }
