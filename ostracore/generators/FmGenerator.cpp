@@ -803,10 +803,6 @@ template <int N, bool kLateRoutes, bool kFeedback>
     }
 }
 
-// The block's set-up runs in double and in four lanes: where AVX2 is there,
-// a build of it (and every block kind inlined into it) is picked at run
-// time. It enables no fused multiply-add, so both builds give the same
-// samples.
 // Whether this block's modulation stays below 2^54 phase units, which
 // WrappedNearPhaseUnits asks: preset waves lie within full scale, a ramp
 // within |start| + n |step| of its start, a tremolo only lowers a gain, and
@@ -829,6 +825,10 @@ bool FmGenerator::ModulationNear(int n) const
     return presets && gains < 524288.0f;
 }
 
+// The block's set-up runs in double and in four lanes: where AVX2 is there,
+// a build of it (and every block kind inlined into it) is picked at run
+// time. It enables no fused multiply-add, so both builds give the same
+// samples.
 template <bool kFeedback>
 OC_PROCESSOR_VARIANTS void
 FmGenerator::RenderBlockFor(float* out, int n, double increment, double lfoIncrement, bool lateRoutes)

@@ -150,8 +150,8 @@ bool Ym2612Voice::IsDone() const
 
 void Ym2612Voice::ScaleFeedbackWave(float gain)
 {
-    for (int i = 0; i < 1024; ++i)
-        feedbackWave_[static_cast<std::size_t>(i)] = sineTable_[i] * gain;
+    for (std::size_t i = 0; i < feedbackWave_.size(); ++i)
+        feedbackWave_[i] = sineTable_[i] * gain;
     feedbackWaveGain_ = gain;
 }
 
@@ -389,7 +389,7 @@ template <int kAlgorithm, bool kLfo>
         RefreshAttenuation();
         operatorsChanged_ = false;
     }
-    const bool feedback = feedback_ > 0;
+    // Zero without feedback, which makes every feedback index 0.
     const float feedbackUnits = fm::FeedbackUnits(feedback_);
     // The gains, looked up again when the attenuation or the tremolo moves.
     // The first operator's gain also comes times the feedback's units (a
@@ -405,7 +405,7 @@ template <int kAlgorithm, bool kLfo>
             g[i] = total >= fm::kGainTableSize ? 0.0f : gainTable_[total];
         }
         g0 = g[0], g1 = g[1], g2 = g[2], g3 = g[3];
-        g0Feedback = feedback ? g0 * feedbackUnits : 0.0f;
+        g0Feedback = g0 * feedbackUnits;
         gainAmUnits = amUnits;
     };
     lookUpGains(0);
@@ -446,7 +446,6 @@ template <int kAlgorithm, bool kLfo>
     // Samples from..to-1, with the gains as they stand; the first
     // operator's scaled output from the scaled sine or as a product (the
     // same value either way).
-    const float unitsOrZero = feedback ? feedbackUnits : 0.0f;
     auto runSamples = [&]<bool kScaledWave>(int from, int to) {
         for (int s = from; s < to; ++s, t += period) {
             const uint32_t* index = indexes[s];
@@ -456,7 +455,7 @@ template <int kAlgorithm, bool kLfo>
             const uint32_t at = (index[0] + feedbackIndex) & 1023;
             const float o1 = sine[at] * g0;
             h1 = h0, h0 = o1;
-            h1Units = h0Units, h0Units = kScaledWave ? feedbackWave[at] : o1 * unitsOrZero;
+            h1Units = h0Units, h0Units = kScaledWave ? feedbackWave[at] : o1 * feedbackUnits;
             const float out = Connect<kAlgorithm>(o1, [&](int i, float modulation) {
                 return i == 1   ? wave(index[1], modulation) * g1
                        : i == 2 ? wave(index[2], modulation) * g2
