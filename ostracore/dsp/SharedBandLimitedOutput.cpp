@@ -66,6 +66,24 @@ namespace {
         sum[k] += levels[k] * scale;
 }
 
+// A part's filtered block heard on both sides, or on each side its own,
+// written into a block that holds nothing yet as 0 + value: the bits adding
+// it to a cleared block gives. (The additions stay written out in place:
+// through a shared helper the compiler built them in fewer vectors.)
+[[gnu::always_inline]] inline void WriteOnBothSides(float* stereo, const float* mono, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        stereo[2 * i] = stereo[2 * i + 1] = mono[i] + 0.0f;
+}
+
+[[gnu::always_inline]] inline void WriteOnEachSide(float* stereo, const float* left, const float* right, int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        stereo[2 * i] = left[i] + 0.0f;
+        stereo[2 * i + 1] = right[i] + 0.0f;
+    }
+}
+
 bool SameTimes(const DenseRun& a, const DenseRun& b)
 {
     return a.count == b.count && a.firstClock == b.firstClock && a.clockPeriod == b.clockPeriod
@@ -135,36 +153,43 @@ void SharedBandLimitedOutput::DrawHeldRuns()
     joined_ = false;
 }
 
-float SharedBandLimitedOutput::ReadAdd(float* stereo, int frames, bool measure)
+float SharedBandLimitedOutput::Read(float* stereo, int frames, bool measure, bool into)
 {
     frames = std::min(frames, kMaxFrames);
     DrawHeldRuns();
     if (!measure) {
-        AddBlock(stereo, frames);
+        into ? AddBlock<true>(stereo, frames) : AddBlock<false>(stereo, frames);
         return 0.0f;
     }
     float own[2 * kMaxFrames] = {};
-    AddBlock(own, frames);
+    AddBlock<false>(own, frames);
     float peak = 0.0f;
     for (int i = 0; i < 2 * frames; ++i) {
-        stereo[i] += own[i];
+        // own[i] started at +0.0 and was added to, so it is never -0.0:
+        // a copy is what adding it to a cleared block gives.
+        stereo[i] = into ? own[i] : stereo[i] + own[i];
         peak = std::max(peak, std::fabs(own[i]));
     }
     return peak;
 }
 
-// Built for AVX2 too where the processor has it (the same sums).
-OC_PROCESSOR_VARIANTS
-void SharedBandLimitedOutput::AddBlockOfChanges(float* stereo, int frames)
+template <bool kInto>
+[[gnu::always_inline]] inline bool SharedBandLimitedOutput::AddChanges(float* stereo, int frames)
 {
+    bool into = kInto;
     float filtered[kMaxFrames];
     // A part with no change in the block and its filter at rest adds nothing.
     if (mono_.Pending() || !monoChanges_.Resting()) {
         monoChanges_.Process(mono_.Changes(), filtered, frames);
-        for (int i = 0; i < frames; ++i) {
-            stereo[2 * i] += filtered[i];
-            stereo[2 * i + 1] += filtered[i];
+        if constexpr (kInto) {
+            WriteOnBothSides(stereo, filtered, frames);
+        } else {
+            for (int i = 0; i < frames; ++i) {
+                stereo[2 * i] += filtered[i];
+                stereo[2 * i + 1] += filtered[i];
+            }
         }
+        into = false;
     }
     mono_.Advance(frames);
     if (panned_) {
@@ -173,26 +198,53 @@ void SharedBandLimitedOutput::AddBlockOfChanges(float* stereo, int frames)
         rightChanges_.Process(right_.Changes(), right, frames);
         left_.Advance(frames);
         right_.Advance(frames);
-        for (int i = 0; i < frames; ++i) {
-            stereo[2 * i] += filtered[i];
-            stereo[2 * i + 1] += right[i];
+        if (into) {
+            WriteOnEachSide(stereo, filtered, right, frames);
+        } else {
+            for (int i = 0; i < frames; ++i) {
+                stereo[2 * i] += filtered[i];
+                stereo[2 * i + 1] += right[i];
+            }
         }
+        into = false;
     }
+    return into;
 }
 
+// Built for AVX2 too where the processor has it (the same sums); each on
+// its own, so that the usual addition is built as it was before writing.
+OC_PROCESSOR_VARIANTS
+void SharedBandLimitedOutput::AddBlockOfChanges(float* stereo, int frames)
+{
+    AddChanges<false>(stereo, frames);
+}
+
+OC_PROCESSOR_VARIANTS
+bool SharedBandLimitedOutput::WriteBlockOfChanges(float* stereo, int frames)
+{
+    return AddChanges<true>(stereo, frames);
+}
+
+template <bool kInto>
 void SharedBandLimitedOutput::AddBlock(float* stereo, int frames)
 {
     if (monoFilter_.BassOn()) {
-        AddBlockOfChanges(stereo, frames);
+        // Nothing drawn into an empty block: it is the cleared block.
+        if constexpr (kInto) {
+            if (WriteBlockOfChanges(stereo, frames))
+                std::fill_n(stereo, 2 * frames, 0.0f);
+        } else {
+            AddBlockOfChanges(stereo, frames);
+        }
         if (afterLeft_ != 0.0f || afterRight_ != 0.0f)
             TakeBackAfterFilters(stereo, frames);
         return;
     }
     const bool treble = monoFilter_.TrebleOn(), bass = monoFilter_.BassOn();
     if (treble)
-        bass ? AddMono<true, true>(stereo, frames) : AddMono<true, false>(stereo, frames);
+        bass ? AddMono<true, true, kInto>(stereo, frames) : AddMono<true, false, kInto>(stereo, frames);
     else
-        bass ? AddMono<false, true>(stereo, frames) : AddMono<false, false>(stereo, frames);
+        bass ? AddMono<false, true, kInto>(stereo, frames) : AddMono<false, false, kInto>(stereo, frames);
     if (panned_) {
         float left[kMaxFrames], right[kMaxFrames];
         left_.Read(left, frames);
@@ -208,7 +260,7 @@ void SharedBandLimitedOutput::AddBlock(float* stereo, int frames)
         TakeBackAfterFilters(stereo, frames);
 }
 
-template <bool kTreble, bool kBass>
+template <bool kTreble, bool kBass, bool kInto>
 void SharedBandLimitedOutput::AddMono(float* stereo, int frames)
 {
     // Integrated and filtered in one loop, the two recursions overlapping;
@@ -219,9 +271,13 @@ void SharedBandLimitedOutput::AddMono(float* stereo, int frames)
     float filtered[kMaxFrames];
     mono_.ReadEach(frames, [&](int i, float level) { filtered[i] = filter.ProcessWith<kTreble, kBass>(level); });
     monoFilter_ = filter;
-    for (int i = 0; i < frames; ++i) {
-        stereo[2 * i] += filtered[i];
-        stereo[2 * i + 1] += filtered[i];
+    if constexpr (kInto) {
+        WriteOnBothSides(stereo, filtered, frames);
+    } else {
+        for (int i = 0; i < frames; ++i) {
+            stereo[2 * i] += filtered[i];
+            stereo[2 * i + 1] += filtered[i];
+        }
     }
 }
 

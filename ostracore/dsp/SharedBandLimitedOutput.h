@@ -98,7 +98,11 @@ public:
 
     // Adds `frames` filtered stereo frames to `stereo`. With `measure`,
     // returns the largest magnitude added (else 0).
-    float ReadAdd(float* stereo, int frames, bool measure);
+    float ReadAdd(float* stereo, int frames, bool measure) { return Read(stereo, frames, measure, false); }
+    // ReadAdd into a block that holds nothing yet: the same bits as adding
+    // to a cleared block (a -0.0 becomes +0.0), without clearing it and
+    // reading it back first.
+    float ReadInto(float* stereo, int frames, bool measure) { return Read(stereo, frames, measure, true); }
     // True while steps already drawn still reach into coming blocks.
     bool Pending() const { return heldRuns_ > 0 || mono_.Pending() || left_.Pending() || right_.Pending(); }
     // Back to silence, for an output whose voices have all stopped.
@@ -144,9 +148,18 @@ private:
     BandLimitFilterOfChanges monoChanges_, leftChanges_, rightChanges_;
     // Whether a panned voice has drawn since the last reset.
     bool panned_ = false;
+    // With `into`, `stereo` holds nothing yet and is written instead of
+    // added to.
+    float Read(float* stereo, int frames, bool measure, bool into);
+    template <bool kInto>
     void AddBlock(float* stereo, int frames);
+    // The bass cut's block added to `stereo`, or written into it while it
+    // holds nothing; the latter returns whether it still does (no part drew).
     void AddBlockOfChanges(float* stereo, int frames);
-    template <bool kTreble, bool kBass>
+    bool WriteBlockOfChanges(float* stereo, int frames);
+    template <bool kInto>
+    bool AddChanges(float* stereo, int frames);
+    template <bool kTreble, bool kBass, bool kInto>
     void AddMono(float* stereo, int frames);
     void TakeBackAfterFilters(float* stereo, int frames);
     // The bass cut's pole, 0 without one; its decay over one audio frame.
