@@ -100,7 +100,7 @@ void Synth::PlaceInSharedOutput(Voice& v)
     }
 }
 
-bool Synth::RenderSharedOutputs(float* sum)
+bool Synth::RenderSharedOutputs(float* sum, bool empty)
 {
     bool sounding = false;
     for (int k = 0; k < sharedInUse_; ++k) {
@@ -112,7 +112,8 @@ bool Synth::RenderSharedOutputs(float* sum)
             continue;
         }
         const bool drawn = drawnThisBlock_[static_cast<size_t>(k)];
-        const float peak = o.ReadAdd(sum, kBlockFrames, !drawn);
+        const float peak = empty ? o.ReadInto(sum, kBlockFrames, !drawn) : o.ReadAdd(sum, kBlockFrames, !drawn);
+        empty = false;
         sounding = true;
         if (drawn || peak >= SharedBandLimitedOutput::kSilence || o.Pending())
             continue;
@@ -124,6 +125,8 @@ bool Synth::RenderSharedOutputs(float* sum)
         }
         o.Reset();
     }
+    if (empty)
+        block::Clear(sum);
     while (sharedInUse_ > 0 && shared_[static_cast<size_t>(sharedInUse_ - 1)].members == 0)
         --sharedInUse_;
     return sounding;
@@ -166,9 +169,7 @@ void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
     }
     bool sounding = written;
     if (sharedInUse_ > 0) {
-        if (!written)
-            block::Clear(sum);
-        sounding = RenderSharedOutputs(sum) || sounding;
+        sounding = RenderSharedOutputs(sum, !written) || sounding;
     }
     if (sounding) {
         output_->AddToInputThrough(Mix(), sum);

@@ -44,7 +44,8 @@ private:
     // Where the voice draws this block (null: on its own); joins or leaves.
     void PlaceInSharedOutput(Voice& v);
     // Adds the shared outputs' blocks to `sum`; true when any sounded.
-    bool RenderSharedOutputs(float* sum);
+    // `empty`: the sum holds nothing yet (the first output read writes it).
+    bool RenderSharedOutputs(float* sum, bool empty);
 
     // What every render reads comes first, next to the mix stage, rather
     // than after the shared outputs' buffers, some thirty kilobytes on.
