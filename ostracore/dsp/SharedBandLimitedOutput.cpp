@@ -84,6 +84,32 @@ namespace {
     }
 }
 
+using Quad = BandLimitFilterOfChanges::Quad;
+
+// Four samples of a part heard on both sides, as two frames' worth each of
+// left and right (a a b b, c c d d): written as 0 + value into a block that
+// holds nothing yet (the bits adding them to a cleared block gives), or
+// added to the block.
+template <bool kInto>
+[[gnu::always_inline]] inline void PutOnBothSides(float* stereo, Quad y)
+{
+    using QuadIndex = int __attribute__((vector_size(4 * sizeof(int))));
+    Quad low = __builtin_shuffle(y, QuadIndex{0, 0, 1, 1}), high = __builtin_shuffle(y, QuadIndex{2, 2, 3, 3});
+    if constexpr (kInto) {
+        const Quad zero = {};
+        low += zero;
+        high += zero;
+    } else {
+        Quad a, b;
+        __builtin_memcpy(&a, stereo, sizeof a);
+        __builtin_memcpy(&b, stereo + 4, sizeof b);
+        low = a + low;
+        high = b + high;
+    }
+    __builtin_memcpy(stereo, &low, sizeof low);
+    __builtin_memcpy(stereo + 4, &high, sizeof high);
+}
+
 bool SameTimes(const DenseRun& a, const DenseRun& b)
 {
     return a.count == b.count && a.firstClock == b.firstClock && a.clockPeriod == b.clockPeriod
@@ -180,15 +206,15 @@ template <bool kInto>
     float filtered[kMaxFrames];
     // A part with no change in the block and its filter at rest adds nothing.
     if (mono_.Pending() || !monoChanges_.Resting()) {
-        monoChanges_.Process(mono_.Changes(), filtered, frames);
-        if constexpr (kInto) {
-            WriteOnBothSides(stereo, filtered, frames);
-        } else {
-            for (int i = 0; i < frames; ++i) {
-                stereo[2 * i] += filtered[i];
-                stereo[2 * i + 1] += filtered[i];
-            }
-        }
+        // Each filtered sample goes to both sides as it comes out of the
+        // filter, without a block of its own in between.
+        monoChanges_.ProcessEach(
+            mono_.Changes(), frames,
+            [&](int i, Quad y) { PutOnBothSides<kInto>(stereo + 2 * i, y); },
+            [&](int i, float y) {
+                stereo[2 * i] = kInto ? y + 0.0f : stereo[2 * i] + y;
+                stereo[2 * i + 1] = kInto ? y + 0.0f : stereo[2 * i + 1] + y;
+            });
         into = false;
     }
     mono_.Advance(frames);
