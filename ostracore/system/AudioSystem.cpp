@@ -14,6 +14,19 @@ namespace oc {
 
 namespace {
 
+using Eight = float __attribute__((vector_size(8 * sizeof(float))));
+using Bits = int32_t __attribute__((vector_size(8 * sizeof(int32_t))));
+using Lanes = Bits;
+
+// Each lane of `peak` becomes itself or the lane `order` moves onto it,
+// whichever is larger. (Vectors by reference: passed by value, their ABI
+// would differ between the builds for each processor.)
+[[gnu::always_inline]] inline void FoldToLarger(Eight& peak, const Lanes& order)
+{
+    const Eight moved = __builtin_shuffle(peak, order);
+    peak = moved > peak ? moved : peak;
+}
+
 // Whether a sample of the block lies beyond ±1; a NaN does not, as it
 // compares false. Two plain passes (this one and the clip) instead of one
 // with two branches per sample: the largest magnitude is kept eight floats
@@ -22,8 +35,6 @@ namespace {
 OC_PROCESSOR_VARIANTS
 bool ExceedsFullScale(const float* block)
 {
-    using Eight = float __attribute__((vector_size(8 * sizeof(float))));
-    using Bits = int32_t __attribute__((vector_size(8 * sizeof(int32_t))));
     constexpr int32_t kNoSign = 0x7FFFFFFF;
     const Bits noSign = {kNoSign, kNoSign, kNoSign, kNoSign, kNoSign, kNoSign, kNoSign, kNoSign};
     Eight peak = {};
@@ -33,10 +44,12 @@ bool ExceedsFullScale(const float* block)
         const Eight magnitude = reinterpret_cast<Eight>(x & noSign);
         peak = magnitude > peak ? magnitude : peak;
     }
-    bool exceeds = false;
-    for (int lane = 0; lane < 8; ++lane)
-        exceeds |= peak[lane] > 1.0f;
-    return exceeds;
+    // The lanes' largest by halving (the peak holds no NaN, so taking the
+    // larger of two lanes loses nothing), then one comparison.
+    FoldToLarger(peak, Lanes{4, 5, 6, 7, 0, 1, 2, 3});
+    FoldToLarger(peak, Lanes{2, 3, 0, 1, 6, 7, 4, 5});
+    FoldToLarger(peak, Lanes{1, 0, 3, 2, 5, 4, 7, 6});
+    return peak[0] > 1.0f;
 }
 
 } // namespace

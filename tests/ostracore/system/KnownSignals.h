@@ -11,6 +11,7 @@
 #include "system/EffectUnit.h"
 #include "system/GeneratorUnit.h"
 #include "system/Ids.h"
+#include "system/RenderBlock.h"
 #include "system/MixStage.h"
 #include "system/TestSeams.h"
 
@@ -21,6 +22,7 @@ inline constexpr uint32_t TYPE_TEST_SINE = Fnv1("TYPE_TEST_SINE");
 inline constexpr uint32_t TYPE_TEST_NOTE_LEVEL = Fnv1("TYPE_TEST_NOTE_LEVEL");
 inline constexpr uint32_t TYPE_TEST_ONE_SHOT = Fnv1("TYPE_TEST_ONE_SHOT");
 inline constexpr uint32_t TYPE_TEST_COOLING = Fnv1("TYPE_TEST_COOLING");
+inline constexpr uint32_t TYPE_TEST_IMPULSE = Fnv1("TYPE_TEST_IMPULSE");
 inline constexpr uint32_t TYPE_TEST_GAIN = Fnv1("TYPE_TEST_GAIN");
 inline constexpr uint32_t TYPE_TEST_OFFSET = Fnv1("TYPE_TEST_OFFSET");
 // The level of a constant source, and the amount of the offset effect.
@@ -75,6 +77,27 @@ private:
         return v;
     }
     double phase_ = 0.0;
+};
+
+// Silence but for one frame of each block of kBlockFrames, given by
+// PARAM_TEST_LEVEL, which holds the generator's gain (on the sides its pan
+// lets through).
+class ImpulseGenerator final : public KnownGenerator {
+public:
+    using KnownGenerator::KnownGenerator;
+    bool SetFloat(uint32_t id, float value) override
+    {
+        if (id == PARAM_TEST_LEVEL) {
+            frame_ = static_cast<int>(value);
+            return true;
+        }
+        return GeneratorUnit::SetFloat(id, value);
+    }
+
+private:
+    float Next() override { return position_++ % kBlockFrames == frame_ ? 1.0f : 0.0f; }
+    int frame_ = 0;
+    int position_ = 0;
 };
 
 // Takes the MIDI note at trigger, as a chip latches its period at key-on:
@@ -194,6 +217,8 @@ inline void InstallKnownSignals(OcAudioSystem* system)
                 return std::make_unique<OneShotGenerator>(rate);
             if (type == TYPE_TEST_COOLING)
                 return std::make_unique<CoolingGenerator>(rate);
+            if (type == TYPE_TEST_IMPULSE)
+                return std::make_unique<ImpulseGenerator>(rate);
             return nullptr;
         },
         [](uint32_t type, float rate) -> std::unique_ptr<EffectUnit> {

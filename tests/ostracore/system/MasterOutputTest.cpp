@@ -45,6 +45,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, MasterClip,
                                            ClipCase{"UnclampedInRange", 0.0f, 0.5f, 0.5f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One sample beyond full scale anywhere in the block, on either side, is
+// reported; the same sample at full scale is not.
+TEST_F(MasterOutput, ReportsASingleSampleBeyondFullScaleWhereverItLies)
+{
+    for (int frame = 0; frame < Harness::kFrames; ++frame) {
+        for (float pan : {-1.0f, 1.0f}) {
+            for (float gain : {1.0f, 1.5f}) {
+                Harness h;
+                auto note = h.StartNote(TYPE_TEST_IMPULSE);
+                ocSetGeneratorParameterFloat(note.generator, PARAM_TEST_LEVEL, static_cast<float>(frame));
+                ocSetGeneratorParameterFloat(note.generator, id::PARAM_GEN_PAN, pan);
+                ocSetGeneratorParameterFloat(note.generator, id::PARAM_GEN_GAIN, gain);
+                EXPECT_EQ(h.RenderFrame(), gain > 1.0f) << "frame " << frame << " pan " << pan << " gain " << gain;
+                EXPECT_EQ(h.samples[2 * frame + (pan > 0.0f ? 1 : 0)], gain) << "frame " << frame << " pan " << pan;
+            }
+        }
+    }
+}
+
 TEST_F(MasterOutput, ClipIsOffByDefault)
 {
     Harness h;
