@@ -110,6 +110,9 @@ public:
 
     // Voices drawing here; an output with none is free for other settings.
     int members = 0;
+    // Whether a playing voice drew here in the block being rendered: set by
+    // the synth as its voices draw, cleared as it reads the block.
+    bool drawnThisBlock = false;
 
     // Runs of centred voices held for drawing together: as many different
     // start times per block as this, each at most kHeldLength chip samples

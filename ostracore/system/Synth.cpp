@@ -106,12 +106,14 @@ bool Synth::RenderSharedOutputs(float* sum, bool empty)
     for (int k = 0; k < sharedInUse_; ++k) {
         SharedBandLimitedOutput& o = shared_[static_cast<size_t>(k)];
         if (o.members == 0) {
+            o.drawnThisBlock = false;
             // Every voice stopped without a cooldown: cut, as such a voice is.
             if (o.Pending())
                 o.Reset();
             continue;
         }
-        const bool drawn = drawnThisBlock_[static_cast<size_t>(k)];
+        const bool drawn = o.drawnThisBlock;
+        o.drawnThisBlock = false;
         const float peak = empty ? o.ReadInto(sum, kBlockFrames, !drawn) : o.ReadAdd(sum, kBlockFrames, !drawn);
         empty = false;
         sounding = true;
@@ -134,7 +136,6 @@ bool Synth::RenderSharedOutputs(float* sum, bool empty)
 
 void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
 {
-    drawnThisBlock_.fill(false);
     // The first voice heard renders straight into the sum, the others are
     // added: the sum is cleared only when shared outputs add to it before
     // any voice. The sum may then hold a -0.0 where adding the voice to a
@@ -152,7 +153,7 @@ void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
         if (SharedBandLimitedOutput* o = v.SharedOutput()) {
             if (v.IsActive()) {
                 v.RenderShared();
-                drawnThisBlock_[static_cast<size_t>(o - shared_.data())] = true;
+                o->drawnThisBlock = true;
             }
             continue;
         }

@@ -51,8 +51,6 @@ private:
     // than after the shared outputs' buffers, some thirty kilobytes on.
     float sampleRate_;
     EffectChain* output_;
-    // Shared outputs drawn into by a playing (not cooling) voice this block.
-    std::array<bool, kSharedOutputs> drawnThisBlock_{};
     // One past the highest shared output in use: the render looks no further.
     int sharedInUse_ = 0;
     // One past the highest allocated index: the render looks no further.
