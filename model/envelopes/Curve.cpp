@@ -18,6 +18,14 @@ float ExponentOfPower(float power)
     return std::exp2(std::fabs(power));
 }
 
+// std::pow, which gives every float itself back at the exponent 1 (each of
+// the 2^32 checked): straight segments, the power 0 of every ADSR segment,
+// then need no call on each envelope update.
+inline float PowerOf(float base, float exponent)
+{
+    return exponent == 1.0f ? base : std::pow(base, exponent);
+}
+
 void RequireRoom(std::span<float> out, int32_t count, int32_t needed)
 {
     if (size_t(count + needed) > out.size())
@@ -111,8 +119,8 @@ float Curve::GetValueAtTimeInSegment(int32_t index, float t) const
         t = t * t * (3.0f - 2.0f * t);
     const bool falling = vertices_[size_t(index) + 1].y < vertices_[size_t(index)].y;
     if ((power < 0) != falling)
-        return 1.0f - std::pow(1.0f - t, exponent);
-    return std::pow(t, exponent);
+        return 1.0f - PowerOf(1.0f - t, exponent);
+    return PowerOf(t, exponent);
 }
 
 int32_t Curve::GetSegmentAtTime(float time) const

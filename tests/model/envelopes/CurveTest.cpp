@@ -64,6 +64,25 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{{0, 0}, {1, 1}, 0.0f, true, 0.25f, 0.15625f}, // smooth-step is not flat
         ShapeCase{{0, 0}, {1, 1}, 1.0f, false, 1.0f, 1.0f}, ShapeCase{{0, 0}, {1, 1}, 1.0f, false, 0.0f, 0.0f}));
 
+// The shaped position is 1 - (1 - t)^e or t^e with e = 2^|power|, bit for
+// bit, on straight segments (e = 1, as every ADSR segment) as on bent ones.
+TEST(CurveTest, SegmentShapeIsThePowerOfItsPosition)
+{
+    for (float power : {0.0f, 0.5f, -0.5f, 2.0f})
+        for (bool falling : {false, true})
+            for (bool smoothStep : {false, true}) {
+                const auto curve = MakeCurve({{0, falling ? 1.0f : 0.0f}, {1, falling ? 0.0f : 1.0f}}, {power}, smoothStep);
+                const float exponent = std::exp2(std::fabs(power));
+                for (float t : {0.0f, 1e-7f, 0.1f, 0.3333333f, 0.5f, 0.7f, 0.9999999f, 1.0f}) {
+                    const float s = smoothStep ? t * t * (3.0f - 2.0f * t) : t;
+                    const float expected =
+                        (power < 0) != falling ? 1.0f - std::pow(1.0f - s, exponent) : std::pow(s, exponent);
+                    EXPECT_EQ(curve->GetValueAtTimeInSegment(0, t), expected)
+                        << "power " << power << " falling " << falling << " smooth " << smoothStep << " t " << t;
+                }
+            }
+}
+
 TEST(CurveTest, OutsideTheCurveAndSingleVertex)
 {
     const auto curve = MakeCurve({{1, 0.5f}, {2, 0.8f}}, {0});
