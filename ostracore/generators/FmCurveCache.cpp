@@ -11,7 +11,7 @@ namespace {
 
 // Zero-initialised at load time: no guard, no lock, no allocation.
 constinit const OperatorWave kSilentWave{};
-constinit const OperatorSlopes kSilentSlopes{};
+constinit const OperatorWaveSteps kSilentSteps{};
 
 uint32_t HashOf(const float* packed, int length)
 {
@@ -39,9 +39,9 @@ int PackedCurveLength(const float* packed)
     return 1 + 4 * static_cast<int>(vertices);
 }
 
-const OperatorSlopes& SilentOperatorSlopes()
+const OperatorWaveSteps& SilentOperatorSteps()
 {
-    return kSilentSlopes;
+    return kSilentSteps;
 }
 
 const OperatorWave& FmCurveCache::Handle::Wave() const
@@ -49,9 +49,9 @@ const OperatorWave& FmCurveCache::Handle::Wave() const
     return entry_ ? entry_->wave : kSilentWave;
 }
 
-const OperatorSlopes& FmCurveCache::Handle::Slopes() const
+const OperatorWaveSteps& FmCurveCache::Handle::Steps() const
 {
-    return entry_ ? entry_->slopes : kSilentSlopes;
+    return entry_ ? entry_->steps : kSilentSteps;
 }
 
 void FmCurveCache::Handle::Reset()
@@ -118,7 +118,7 @@ FmCurveCache::Handle FmCurveCache::Acquire(const float* packed)
     if (!entry) {
         entry = Room();
         DecodeCustomCurve(packed, entry->wave);
-        SlopesOf(entry->wave, entry->slopes);
+        StepsOf(entry->wave, entry->steps);
         std::copy_n(packed, length, entry->packed.begin());
         entry->length = length;
         entry->hash = hash;

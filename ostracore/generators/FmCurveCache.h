@@ -56,7 +56,7 @@ public:
         Handle& operator=(const Handle&) = delete;
 
         const OperatorWave& Wave() const;
-        const OperatorSlopes& Slopes() const;
+        const OperatorWaveSteps& Steps() const;
         void Reset();
 
     private:
@@ -80,7 +80,7 @@ public:
 private:
     struct Entry {
         OperatorWave wave;
-        OperatorSlopes slopes;
+        OperatorWaveSteps steps;
         std::array<float, kMaxCustomCurveFloats> packed;
         int length;
         uint32_t hash;
@@ -102,7 +102,7 @@ private:
 
 // The silent table every empty handle gives.
 const OperatorWave& SilentOperatorWave();
-const OperatorSlopes& SilentOperatorSlopes();
+const OperatorWaveSteps& SilentOperatorSteps();
 
 // The number of floats of `packed` that decoding reads (0 for none).
 int PackedCurveLength(const float* packed);

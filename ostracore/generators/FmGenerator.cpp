@@ -236,8 +236,7 @@ bool FmGenerator::SetPointer(uint32_t pid, const void* data)
 void FmGenerator::SelectWave(Operator& op)
 {
     const bool custom = op.preset == kCustomCurvePreset;
-    op.wave = custom ? &op.custom.Wave() : &PresetOperatorWave(op.preset);
-    op.slopes = custom ? &op.custom.Slopes() : &PresetOperatorSlopes(op.preset);
+    op.steps = custom ? &op.custom.Steps() : &PresetOperatorSteps(op.preset);
 }
 
 void FmGenerator::UpdateFilters()
@@ -318,8 +317,7 @@ struct Lane {
     // Feedback swings the phase by its amount times pi times the mean of the
     // last two outputs: a quarter period per unit of their sum.
     float feedbackUnits = 0.0f;
-    const OperatorWave* wave = nullptr;
-    const OperatorSlopes* slopes = nullptr;
+    const OperatorWaveSteps* steps = nullptr;
 
     float Feedback() const { return feedbackUnits * (output + previous); }
     // One sample at a phase offset of `units`; returns the output scaled
@@ -327,7 +325,7 @@ struct Lane {
     float Step(float units, float gain, uint32_t step)
     {
         const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
-        const float value = LookupOperatorWave(*wave, *slopes, phase + shift);
+        const float value = LookupOperatorWave(*steps, phase + shift);
         previous = output;
         output = value * gain;
         phase += step;
@@ -523,7 +521,7 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
             const PhaseQuad offset =
                 in.modulationNear ? WrappedNearPhaseUnits(modulation[j]) : WrappedPhaseUnits(modulation[j]);
             const PhaseQuad phase = LoadQuad<PhaseQuad>(phases[j] + i) + offset;
-            const OperatorQuad value = LookupOperatorWave(*local[j].wave, *local[j].slopes, phase);
+            const OperatorQuad value = LookupOperatorWave(*local[j].steps, phase);
             const OperatorQuad output = value * LoadQuad<OperatorQuad>(in.gains[j] + i);
             std::memcpy(outputs[j] + i, &output, sizeof output);
             const OperatorQuad routed = output * kUnitsPerModulation;
@@ -775,8 +773,8 @@ template <int N, bool kLateRoutes, bool kFeedback>
     Lane lanes[N];
     for (int j = 0; j < N; ++j) {
         const Operator& op = ops_[static_cast<size_t>(j)];
-        lanes[j] = {op.phase, op.output, op.previousOutput, kFeedback ? 0.25f * op.feedback * kPeriodF : 0.0f, op.wave,
-                    op.slopes};
+        lanes[j] = {op.phase, op.output, op.previousOutput, kFeedback ? 0.25f * op.feedback * kPeriodF : 0.0f,
+                    op.steps};
     }
     OutputStage stage{clipMode_ == ClipMode::EachCarrier, clipMode_ == ClipMode::FinalResult, lowPassOn_, lowPass_,
                       highPass_};

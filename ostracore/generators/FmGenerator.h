@@ -32,8 +32,7 @@ private:
     struct Operator {
         uint32_t outputMask = 0;
         int preset = 0;
-        const OperatorWave* wave = nullptr;
-        const OperatorSlopes* slopes = nullptr;
+        const OperatorWaveSteps* steps = nullptr;
         FmCurveCache::Handle custom; // table of the last custom curve
         int octave = 0, semitones = 0;
         float cents = 0.0f;

@@ -79,22 +79,22 @@ const OperatorWave& PresetOperatorWave(int preset)
     return presets[static_cast<size_t>(std::clamp(preset, 0, kOperatorWavePresets - 1))];
 }
 
-const OperatorSlopes& PresetOperatorSlopes(int preset)
+const OperatorWaveSteps& PresetOperatorSteps(int preset)
 {
-    static const std::array<OperatorSlopes, kOperatorWavePresets> slopes = [] {
-        std::array<OperatorSlopes, kOperatorWavePresets> all{};
+    static const std::array<OperatorWaveSteps, kOperatorWavePresets> steps = [] {
+        std::array<OperatorWaveSteps, kOperatorWavePresets> all{};
         for (int p = 0; p < kOperatorWavePresets; ++p)
-            SlopesOf(PresetOperatorWave(p), all[static_cast<size_t>(p)]);
+            StepsOf(PresetOperatorWave(p), all[static_cast<size_t>(p)]);
         return all;
     }();
-    return slopes[static_cast<size_t>(std::clamp(preset, 0, kOperatorWavePresets - 1))];
+    return steps[static_cast<size_t>(std::clamp(preset, 0, kOperatorWavePresets - 1))];
 }
 
-void SlopesOf(const OperatorWave& wave, OperatorSlopes& slopes)
+void StepsOf(const OperatorWave& wave, OperatorWaveSteps& steps)
 {
     constexpr float kUnit = 1.0f / (1u << kOperatorWaveFractionBits);
-    for (size_t k = 0; k < slopes.size(); ++k)
-        slopes[k] = (wave[k + 1] - wave[k]) * kUnit;
+    for (size_t k = 0; k < steps.size(); ++k)
+        steps[k] = {wave[k], (wave[k + 1] - wave[k]) * kUnit};
 }
 
 float EvaluatePackedCurve(const float* packed, double phase)

@@ -17,11 +17,16 @@ inline constexpr int kOperatorWaveSize = 4096;
 // One extra entry holds the value at the end of the period, for interpolation.
 using OperatorWave = std::array<float, kOperatorWaveSize + 1>;
 
-// Per table entry, the step to the next entry scaled to one unit of the
-// phase's fraction bits: the interpolation then needs one product where
-// the fraction would need two, which shortens an operator's feedback path.
-// Scaling by a power of two is exact, so the samples stay the same.
-using OperatorSlopes = std::array<float, kOperatorWaveSize>;
+// Per table entry, its value and the step to the next entry scaled to one
+// unit of the phase's fraction bits: the interpolation then needs one
+// product where the fraction would need two, which shortens an operator's
+// feedback path. Scaling by a power of two is exact, so the samples stay
+// the same. Held side by side, a look-up reads both from one place (one
+// cache line, one load for four lanes' pair each).
+struct OperatorWaveStep {
+    float value, slope;
+};
+using OperatorWaveSteps = std::array<OperatorWaveStep, kOperatorWaveSize>;
 inline constexpr int kOperatorWaveFractionBits = 32 - 12;
 
 inline constexpr int kOperatorWavePresets = 6; // 0 sine .. 5 |sine| twice as fast then 0
@@ -29,10 +34,10 @@ inline constexpr int kCustomCurvePreset = 6;
 inline constexpr int kMaxCustomCurveFloats = 2048;
 
 const OperatorWave& PresetOperatorWave(int preset);
-const OperatorSlopes& PresetOperatorSlopes(int preset);
+const OperatorWaveSteps& PresetOperatorSteps(int preset);
 
-// The slopes of a table.
-void SlopesOf(const OperatorWave& wave, OperatorSlopes& slopes);
+// The steps of a table.
+void StepsOf(const OperatorWave& wave, OperatorWaveSteps& steps);
 
 // Fills `out` from a packed curve of at most kMaxCustomCurveFloats floats; a
 // malformed curve (or none) gives silence.
@@ -52,12 +57,12 @@ inline float LookupOperatorWave(const OperatorWave& wave, uint32_t phase)
     return a + frac * (wave[k + 1] - a);
 }
 
-// The same value from the table's slopes.
-inline float LookupOperatorWave(const OperatorWave& wave, const OperatorSlopes& slopes, uint32_t phase)
+// The same value from the table's steps.
+inline float LookupOperatorWave(const OperatorWaveSteps& steps, uint32_t phase)
 {
     constexpr int kFractionBits = kOperatorWaveFractionBits;
-    const uint32_t k = phase >> kFractionBits;
-    return wave[k] + static_cast<float>(phase & ((1u << kFractionBits) - 1)) * slopes[k];
+    const OperatorWaveStep& step = steps[phase >> kFractionBits];
+    return step.value + static_cast<float>(phase & ((1u << kFractionBits) - 1)) * step.slope;
 }
 
 // Four samples side by side: float lanes and phase lanes (2^32 per period).
@@ -117,14 +122,21 @@ inline PhaseQuad WrappedPhaseUnits(OperatorQuad units)
 }
 
 // LookupOperatorWave at four phases; each lane's sums are those of one.
-inline OperatorQuad LookupOperatorWave(const OperatorWave& wave, const OperatorSlopes& slopes, PhaseQuad phase)
+// Each lane's pair is one 8-byte load; two unpacks and two moves turn the
+// four pairs into the four values and the four slopes.
+inline OperatorQuad LookupOperatorWave(const OperatorWaveSteps& steps, PhaseQuad phase)
 {
     using Ints = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
     constexpr int kFractionBits = kOperatorWaveFractionBits;
     const PhaseQuad k = phase >> kFractionBits;
     const Ints fraction = reinterpret_cast<Ints>(phase & ((1u << kFractionBits) - 1));
-    const OperatorQuad a = {wave[k[0]], wave[k[1]], wave[k[2]], wave[k[3]]};
-    const OperatorQuad slope = {slopes[k[0]], slopes[k[1]], slopes[k[2]], slopes[k[3]]};
+    auto pair = [&steps](uint32_t index) {
+        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&steps[index])));
+    };
+    const __m128 low = _mm_unpacklo_ps(pair(k[0]), pair(k[1]));  // value 0, value 1, slope 0, slope 1
+    const __m128 high = _mm_unpacklo_ps(pair(k[2]), pair(k[3])); // the same of lanes 2 and 3
+    const auto a = reinterpret_cast<OperatorQuad>(_mm_movelh_ps(low, high));
+    const auto slope = reinterpret_cast<OperatorQuad>(_mm_movehl_ps(high, low));
     return a + __builtin_convertvector(fraction, OperatorQuad) * slope;
 }
 

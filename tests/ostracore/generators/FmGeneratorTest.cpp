@@ -218,26 +218,36 @@ INSTANTIATE_TEST_SUITE_P(Table, CustomCurves, ::testing::Values(
     CurveCase{"OutsideTheCurve", {{0.2f, 1}, {0.8f, 1}}, {0}, false, 0.1, 0.0}),
     [](const auto& info) { return info.param.name; });
 
-// The slopes stand in for the step to the next entry and the scale of the
+// The steps stand in for the step to the next entry and the scale of the
 // fraction: every preset and a curve with a jump give the same value from
-// them as from the table alone, bit for bit, across the period.
-TEST(FmWaveforms, SlopesLookUpTheSameValuesAsTheTable)
+// them as from the table alone, bit for bit, across the period, one phase
+// at a time and four (each lane at a phase of its own).
+TEST(FmWaveforms, StepsLookUpTheSameValuesAsTheTable)
 {
     OperatorWave square{};
     DecodeCustomCurve(PackedSquare50().data(), square);
-    OperatorSlopes squareSlopes{};
-    SlopesOf(square, squareSlopes);
-    std::vector<std::pair<const OperatorWave*, const OperatorSlopes*>> tables = {{&square, &squareSlopes}};
+    OperatorWaveSteps squareSteps{};
+    StepsOf(square, squareSteps);
+    std::vector<std::pair<const OperatorWave*, const OperatorWaveSteps*>> tables = {{&square, &squareSteps}};
     for (int p = 0; p < kOperatorWavePresets; ++p)
-        tables.emplace_back(&PresetOperatorWave(p), &PresetOperatorSlopes(p));
-    for (const auto& [wave, slopes] : tables) {
-        int differing = 0;
+        tables.emplace_back(&PresetOperatorWave(p), &PresetOperatorSteps(p));
+    for (const auto& [wave, steps] : tables) {
+        int differing = 0, differingInLanes = 0;
         for (uint64_t phase = 0; phase < (1ull << 32); phase += 0x10003) {
-            const float plain = LookupOperatorWave(*wave, static_cast<uint32_t>(phase));
-            const float sloped = LookupOperatorWave(*wave, *slopes, static_cast<uint32_t>(phase));
-            differing += std::memcmp(&plain, &sloped, sizeof plain) != 0;
+            const auto first = static_cast<uint32_t>(phase);
+            const float plain = LookupOperatorWave(*wave, first);
+            const float stepped = LookupOperatorWave(*steps, first);
+            differing += std::memcmp(&plain, &stepped, sizeof plain) != 0;
+            // The other lanes far from the first and from each other.
+            const PhaseQuad phases = {first, first * 2654435761u, ~first, first + 0x80000000u};
+            const OperatorQuad lanes = LookupOperatorWave(*steps, phases);
+            for (int l = 0; l < 4; ++l) {
+                const float one = LookupOperatorWave(*wave, phases[l]);
+                differingInLanes += std::memcmp(&one, &lanes[l], sizeof one) != 0;
+            }
         }
         EXPECT_EQ(differing, 0) << "table " << (wave == &square ? "square" : "preset");
+        EXPECT_EQ(differingInLanes, 0) << "table " << (wave == &square ? "square" : "preset");
     }
 }
 
