@@ -1,6 +1,7 @@
 #include "generators/chips/Opn.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "dsp/ProcessorVariants.h"
@@ -192,23 +193,57 @@ struct Ym2612Voice::LfoValues {
     double factor[kChunk];
 };
 
-// Inlined into the run, which is built for each processor: four wide where
-// the processor has it, the same products and sums either way.
-[[gnu::always_inline]] inline void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
+namespace {
+
+// The smaller of the two slopes is the rising one below half a turn and the
+// falling one above, both computed exactly: the triangle without a choice to
+// make.
+[[gnu::always_inline]] inline double Triangle(double phase) { return std::min(2.0 * phase, 2.0 - 2.0 * phase); }
+
+// The LFO's triangle at n samples from `phase` on, each phase the one before
+// plus `step` as a double sum, wrapping at a whole turn; returns the phase
+// after them.
+//
+// Inside one power-of-two range of the phase, [top / 2, top), the phases are
+// multiples of its spacing (top * 2^-53), so every sum rounds the step to the
+// same multiple of it: the phases are the first plus k times that multiple,
+// exact products and sums that run in vectors, instead of a chain of
+// dependent additions. A stretch that leaves the range (or wraps), starts at
+// 0, or whose step lies halfway between two multiples (a tie, rounded to the
+// even sum, which depends on the phase) is summed one sample at a time.
+[[gnu::always_inline]] inline double FillTriangle(double phase, double step, int n, double* triangle)
 {
-    const double step = kLfoFrequencies[lfo_] / kChipRate;
-    double phase = lfoPhase_;
-    #pragma GCC unroll 4
+    if (phase > 0.0) {
+        const uint64_t exponent = std::bit_cast<uint64_t>(phase) & 0x7FF0000000000000ull;
+        const double top = std::bit_cast<double>(exponent + 0x0010000000000000ull);
+        const double spacing = top * 0x1p-53;
+        // Exact while the first sum stays in the range; when it leaves it,
+        // `last` reaches `top` and the stretch is summed instead.
+        const double rounded = (phase + step) - phase;
+        const double halfway = step - rounded;
+        const double last = phase + n * rounded;
+        if (step > spacing && last < top && halfway != 0.5 * spacing && halfway != -0.5 * spacing) {
+            for (int s = 0; s < n; ++s)
+                triangle[s] = Triangle(phase + s * rounded);
+            return last;
+        }
+    }
     for (int s = 0; s < n; ++s) {
-        // The smaller of the two slopes is the rising one below half a
-        // turn and the falling one above, both computed exactly: the
-        // triangle without a choice to make.
-        lfo.triangle[s] = std::min(2.0 * phase, 2.0 - 2.0 * phase);
+        triangle[s] = Triangle(phase);
         phase += step;
         if (phase >= 1.0)
             phase -= 1.0;
     }
-    lfoPhase_ = phase;
+    return phase;
+}
+
+} // namespace
+
+// Inlined into the run, which is built for each processor: four wide where
+// the processor has it, the same products and sums either way.
+[[gnu::always_inline]] inline void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
+{
+    lfoPhase_ = FillTriangle(lfoPhase_, kLfoFrequencies[lfo_] / kChipRate, n, lfo.triangle);
     // The rest has no chain from sample to sample, and the compiler runs it
     // in vectors.
     // Without tremolo the units are those of an LFO at rest, so that the run

@@ -358,6 +358,18 @@ TEST(Ym3812, FmConnectionAddsHarmonicsThatAdditiveDoesNot)
     EXPECT_GT(Autocorrelation(fm, static_cast<int>(std::lround(48000.0 / QuantisedFm(440.0, kOplRate, 10, 0))), 4800, 9600), 0.9);
 }
 
+// FNV-1a over the samples' bits: a change anywhere changes it.
+uint64_t SampleChecksum(const std::vector<float>& samples)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (float x : samples) {
+        uint32_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    }
+    return hash;
+}
+
 // The YM2612's rendered samples, bit for bit, in set-ups that reach every
 // branch of its run: each connection algorithm, feedback off and on, the LFO
 // off, slow and fast with tremolo and vibrato, SSG envelopes that restart the
@@ -406,13 +418,35 @@ TEST(Ym2612, RendersTheSameSamplesBitForBit)
         const std::vector<float> released = h.RenderSeconds(0.3);
         out.insert(out.end(), changed.begin(), changed.end());
         out.insert(out.end(), released.begin(), released.end());
-        uint64_t hash = 14695981039346656037ull;
-        for (float x : out) {
-            uint32_t bits;
-            std::memcpy(&bits, &x, sizeof bits);
-            hash = (hash ^ bits) * 1099511628211ull;
-        }
-        EXPECT_EQ(hash, c.checksum) << "algorithm " << c.algorithm;
+        EXPECT_EQ(SampleChecksum(out), c.checksum) << "algorithm " << c.algorithm;
+    }
+}
+
+// A note held through many turns of each LFO rate, with the deepest tremolo
+// and vibrato on every operator: an LFO phase that strays by a rounding
+// anywhere in those turns moves every sample after it. The checksums were
+// taken from the LFO that summed its phase one sample at a time.
+TEST(Ym2612, LfoStaysBitForBitOverManyTurns)
+{
+    const uint64_t checksums[8] = {2714946728407705692ull,  5303312201663643255ull, 16531594122352812932ull,
+                                   18295371673315901002ull, 4785653197393718040ull, 17223500545954190771ull,
+                                   12718866612046020764ull, 3823530732012231274ull};
+    for (int rate = 0; rate < 8; ++rate) {
+        ChipHarness h(id::TYPE_YMFM_YM2612);
+        h.Set(id::PARAM_GEN_FREQUENCY, 220.0f).Set(id::PARAM_GEN_GAIN, 0.8f);
+        h.Set(id::PARAM_YMFM_ALGORITHM, 4.0f)
+            .Set(id::PARAM_YMFM_FEEDBACK, 5.0f)
+            .Set(id::PARAM_YMFM_LFO, static_cast<float>(rate))
+            .Set(id::PARAM_YMFM_AMS, 3.0f)
+            .Set(id::PARAM_YMFM_PMS, 7.0f);
+        for (int op = 0; op < 4; ++op)
+            h.Set(id::PARAM_YMFM_OP_INDEX, static_cast<float>(op))
+                .Set(id::PARAM_YMFM_OP_ATTACK_RATE, 31.0f)
+                .Set(id::PARAM_YMFM_OP_LEVEL, op % 2 ? 0.0f : 20.0f)
+                .Set(id::PARAM_YMFM_OP_FREQ_RATIO, static_cast<float>(op + 1))
+                .Set(id::PARAM_YMFM_OP_AM, 1.0f);
+        h.Trigger();
+        EXPECT_EQ(SampleChecksum(h.RenderSeconds(2.5)), checksums[rate]) << "LFO rate " << rate;
     }
 }
 
