@@ -35,6 +35,53 @@ constexpr bool kCarriers[8][4] = {
     {false, true, true, true},   {true, true, true, true},
 };
 
+// The first operator's feedback in fixed point. Its output times the
+// feedback's units (its scaled output) is at most 1024 in size; it is
+// approximated as the sine in 2^-30 units times the scaled gain in 2^-20
+// units, a product in 2^-50 units within 2^-19 of the exact one and so
+// within 2^-15 + 2^-19 of the float rounded from it.
+constexpr int kFixedSineBits = 30;
+constexpr int kFixedGainBits = 20;
+constexpr int kFixedBits = kFixedSineBits + kFixedGainBits;
+
+// The sine in 2^-30 units, built once.
+const int32_t* FixedSineTable()
+{
+    static const std::array<int32_t, 1 << fm::kWaveBits> table = [] {
+        std::array<int32_t, 1 << fm::kWaveBits> t{};
+        const float* sine = fm::SineTable();
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = static_cast<int32_t>(std::lround(std::ldexp(sine[i], kFixedSineBits)));
+        return t;
+    }();
+    return table.data();
+}
+
+// A scaled gain or output (a float, so the products by powers of two are
+// exact) in fixed point, truncated.
+int64_t FixedGain(float scaledGain) { return static_cast<int64_t>(scaledGain * 0x1p20f); }
+int64_t FixedOutput(float scaledOutput) { return static_cast<int64_t>(scaledOutput * 0x1p50f); }
+
+// The feedback index of two scaled outputs is their float sum truncated
+// toward zero. The fixed-point sum is within 2^-14 + 2^-18 of the float
+// one, which rounds by at most 2^-14 (the sum is below 2048): where it lies
+// 2^-12 or more from a whole index, so does the float sum, and the
+// truncations agree; a nearer sum (rare) takes its index from the floats.
+constexpr int64_t kFixedNear = int64_t{1} << (kFixedBits - 12);
+bool NearWholeIndex(int64_t sum)
+{
+    constexpr uint64_t kFraction = (uint64_t{1} << kFixedBits) - 1;
+    return ((static_cast<uint64_t>(sum) + kFixedNear) & kFraction) < 2 * kFixedNear;
+}
+// The index of a fixed-point sum not near a whole one: its floor, plus one
+// below zero, which is its truncation toward zero there (two shifts side by
+// side instead of a correction after the floor).
+uint32_t TruncatedFeedback(int64_t sum) { return static_cast<uint32_t>((sum >> kFixedBits) - (sum >> 63)); }
+
+// At most this scaled gain, with as little in the history, the scaled
+// outputs sum to at most a half: the feedback index is 0 at every sample.
+constexpr float kSilentFeedback = 0.25f;
+
 int EffectiveRate(int rate, int keyScaleOffset)
 {
     return rate == 0 ? 0 : std::min(63, 2 * rate + keyScaleOffset);
@@ -147,13 +194,6 @@ bool Ym2612Voice::IsDone() const
         if (kCarriers[algorithm_][i] && !operators_[i].Silent())
             return false;
     return true;
-}
-
-void Ym2612Voice::ScaleFeedbackWave(float gain)
-{
-    for (std::size_t i = 0; i < feedbackWave_.size(); ++i)
-        feedbackWave_[i] = sineTable_[i] * gain;
-    feedbackWaveGain_ = gain;
 }
 
 void Ym2612Voice::RefreshAttenuation()
@@ -428,10 +468,10 @@ template <int kAlgorithm, bool kLfo>
     const float feedbackUnits = fm::FeedbackUnits(feedback_);
     // The gains, looked up again when the attenuation or the tremolo moves.
     // The first operator's gain also comes times the feedback's units (a
-    // power of two, so the products are exact): its output so scaled sums to
-    // the feedback index at once, one product less on the chain from one
-    // sample to the next.
+    // power of two, so the products are exact), as a float and in fixed
+    // point: its output so scaled sums to the feedback index at once.
     float g0 = 0.0f, g1 = 0.0f, g2 = 0.0f, g3 = 0.0f, g0Feedback = 0.0f;
+    int64_t g0Fixed = 0;
     int gainAmUnits = 0;
     auto lookUpGains = [&](int amUnits) {
         float g[4];
@@ -441,18 +481,18 @@ template <int kAlgorithm, bool kLfo>
         }
         g0 = g[0], g1 = g[1], g2 = g[2], g3 = g[3];
         g0Feedback = g0 * feedbackUnits;
+        g0Fixed = FixedGain(g0Feedback);
         gainAmUnits = amUnits;
     };
     lookUpGains(0);
     const float* sine = sineTable_;
-    const float* feedbackWave = feedbackWave_.data();
+    const int32_t* fixedSine = FixedSineTable();
     // Every operator of this chip reads the sine waveform.
     auto wave = [sine](uint32_t index, float modulation) {
         return sine[(index + static_cast<uint32_t>(fm::ModulationUnits(modulation))) & 1023];
     };
-    // The feedback history as it is kept, and times the feedback's units.
+    // The feedback history: the first operator's last two outputs.
     float h0 = feedbackHistory_[0], h1 = feedbackHistory_[1];
-    float h0Units = h0 * feedbackUnits, h1Units = h1 * feedbackUnits;
     EnvelopeClock envelope{envelopeDivider_, envelopeCounter_};
     [[maybe_unused]] LfoValues lfo;
     uint32_t phases[kChunk][4], indexes[kChunk][4];
@@ -478,29 +518,71 @@ template <int kAlgorithm, bool kLfo>
     const double period = kClocksPerSample;
     double t = sampleTimer_.remaining;
     float levels[kChunk];
-    // Samples from..to-1, with the gains as they stand; the first
-    // operator's scaled output from the scaled sine or as a product (the
-    // same value either way).
-    auto runSamples = [&]<bool kScaledWave>(int from, int to) {
-        for (int s = from; s < to; ++s, t += period) {
-            const uint32_t* index = indexes[s];
-            // (h0 + h1) times the units, as fm::FeedbackIndex takes it:
-            // scaling by a power of two is exact on both sides.
-            const uint32_t feedbackIndex = static_cast<uint32_t>(static_cast<int32_t>(h0Units + h1Units));
-            const uint32_t at = (index[0] + feedbackIndex) & 1023;
-            const float o1 = sine[at] * g0;
-            h1 = h0, h0 = o1;
-            h1Units = h0Units, h0Units = kScaledWave ? feedbackWave[at] : o1 * feedbackUnits;
-            const float out = Connect<kAlgorithm>(o1, [&](int i, float modulation) {
-                return i == 1   ? wave(index[1], modulation) * g1
-                       : i == 2 ? wave(index[2], modulation) * g2
-                                : wave(index[3], modulation) * g3;
-            });
-            // The accumulator of the output stage saturates. A silent
-            // operator's zero gain on a negative wave gives -0 where
-            // FmOperator::Compute gives 0: as a modulation it is index 0, in
-            // a sum it is lost, and the + 0 makes it the 0 of the output.
-            levels[s] = std::min(std::max(out, -1.0f), 1.0f) + 0.0f;
+    // Sample s with the first operator's feedback index given; returns the
+    // first operator's waveform index.
+    auto sample = [&](int s, uint32_t feedbackIndex) __attribute__((always_inline)) {
+        const uint32_t* index = indexes[s];
+        const uint32_t at = (index[0] + feedbackIndex) & 1023;
+        const float o1 = sine[at] * g0;
+        h1 = h0, h0 = o1;
+        const float out = Connect<kAlgorithm>(o1, [&](int i, float modulation) {
+            return i == 1   ? wave(index[1], modulation) * g1
+                   : i == 2 ? wave(index[2], modulation) * g2
+                            : wave(index[3], modulation) * g3;
+        });
+        // The accumulator of the output stage saturates. A silent
+        // operator's zero gain on a negative wave gives -0 where
+        // FmOperator::Compute gives 0: as a modulation it is index 0, in
+        // a sum it is lost, and the + 0 makes it the 0 of the output.
+        levels[s] = std::min(std::max(out, -1.0f), 1.0f) + 0.0f;
+        t += period;
+        return at;
+    };
+    // (h0 + h1) times the units, as fm::FeedbackIndex takes it: scaling by
+    // a power of two is exact on both sides.
+    auto floatFeedback = [&] {
+        return static_cast<uint32_t>(static_cast<int32_t>(h0 * feedbackUnits + h1 * feedbackUnits));
+    };
+    // The history's scaled outputs in fixed point, kept from run to run: each
+    // is its sample's own product, whatever the gain since.
+    int64_t p0 = FixedOutput(h0 * feedbackUnits), p1 = FixedOutput(h1 * feedbackUnits);
+    // Samples from..to-1 with the gains as they stand, the feedback summed
+    // in fixed point: an integer load, product, sum and shifts on the chain
+    // from one sample to the next, instead of a float load, two products, a
+    // float sum and its conversion. The loop leaves at a sum near a whole
+    // index, so that the floats stay off the chain.
+    auto runWithFixedPoint = [&](int from, int to) __attribute__((always_inline)) {
+        for (int s = from; s < to; ++s) {
+            for (; s < to; ++s) {
+                const int64_t sum = p0 + p1;
+                if (NearWholeIndex(sum))
+                    break;
+                p1 = p0;
+                p0 = fixedSine[sample(s, TruncatedFeedback(sum))] * g0Fixed;
+            }
+            if (s == to)
+                break;
+            p1 = p0;
+            p0 = fixedSine[sample(s, floatFeedback())] * g0Fixed;
+        }
+    };
+    // Samples from..to-1 whose feedback index is 0 (see kSilentFeedback).
+    auto runWithoutFeedback = [&](int from, int to) __attribute__((always_inline)) {
+        for (int s = from; s < to; ++s)
+            sample(s, 0);
+        p0 = FixedOutput(h0 * feedbackUnits), p1 = FixedOutput(h1 * feedbackUnits);
+    };
+    // Without feedback, or with a first operator too quiet for it, the
+    // feedback index is 0 once the history holds two of its outputs.
+    auto runSamples = [&](int from, int to) __attribute__((always_inline)) {
+        if (g0Feedback <= kSilentFeedback) {
+            const bool quietHistory = std::fabs(h0 * feedbackUnits) <= kSilentFeedback
+                                      && std::fabs(h1 * feedbackUnits) <= kSilentFeedback;
+            const int lead = quietHistory ? from : std::min(from + 2, to);
+            runWithFixedPoint(from, lead);
+            runWithoutFeedback(lead, to);
+        } else {
+            runWithFixedPoint(from, to);
         }
     };
     while (t < clocks) {
@@ -533,22 +615,7 @@ template <int kAlgorithm, bool kLfo>
             if (tremolo)
                 end = NextChange(lfo.amUnits, s + 1, end, gainAmUnits);
             envelope.Skip(end - s - 1);
-            // Scaling the sine again costs about what the product saves over
-            // a hundred samples: while the first operator's gain moves
-            // (a fast tremolo, an envelope's slope) the product stays.
-            if (g0Feedback != heldGain_) {
-                heldGain_ = g0Feedback;
-                gainHeldSamples_ = 0;
-            }
-            const bool scaledWave = gainHeldSamples_ >= kScaledWaveHold;
-            gainHeldSamples_ = std::min(gainHeldSamples_ + (end - s), kScaledWaveHold);
-            if (scaledWave) {
-                if (g0Feedback != feedbackWaveGain_)
-                    ScaleFeedbackWave(g0Feedback);
-                runSamples.template operator()<true>(s, end);
-            } else {
-                runSamples.template operator()<false>(s, end);
-            }
+            runSamples(s, end);
             s = end;
         }
         SetDacRun(first, period, levels, n);

@@ -80,17 +80,6 @@ private:
     bool operatorsChanged_ = true;
     const float* gainTable_ = fm::GainTable();
     const float* sineTable_ = fm::SineTable();
-    // The sine times the first operator's gain and the feedback's units, as
-    // the run's feedback reads it: a lookup instead of a product on the
-    // chain from one sample to the next, made again when the gain moves.
-    std::array<float, 1 << fm::kWaveBits> feedbackWave_{};
-    float feedbackWaveGain_ = 0.0f;
-    // The first operator's scaled gain and for how many samples it has held
-    // (up to kScaledWaveHold): the sine is scaled only for a gain that holds.
-    static constexpr int kScaledWaveHold = 128;
-    float heldGain_ = 0.0f;
-    int gainHeldSamples_ = 0;
-    void ScaleFeedbackWave(float gain);
     // WriteRegisters converts the settings again only after they or the
     // frequency changed.
     bool settingsChanged_ = true;

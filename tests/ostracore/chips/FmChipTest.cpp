@@ -450,5 +450,37 @@ TEST(Ym2612, LfoStaysBitForBitOverManyTurns)
     }
 }
 
+// The first operator alone at full level with the two loudest feedbacks,
+// at four pitches, then turned down to silence mid-note: its feedback
+// indexes, the largest the chip makes, summed in fixed point where the chain
+// allows, stay those of the float sums bit for bit, in a sum near a whole
+// index and at the step down, where the history still holds the loud
+// outputs. The checksums were taken from the float sums.
+TEST(Ym2612, LoudFeedbackStaysBitForBit)
+{
+    const float notes[] = {55.0f, 146.8f, 392.0f, 1046.5f};
+    const uint64_t checksums[2][4] = {
+        {13013306527851694476ull, 9829401808853727125ull, 12927883281074904708ull, 5284596417325576804ull},
+        {7615049947104124338ull, 12736158207126969640ull, 14174357172082090231ull, 16967860888933598896ull}};
+    for (int feedback = 6; feedback <= 7; ++feedback)
+        for (int n = 0; n < 4; ++n) {
+            ChipHarness h(id::TYPE_YMFM_YM2612);
+            h.Set(id::PARAM_GEN_FREQUENCY, notes[n]).Set(id::PARAM_GEN_GAIN, 0.8f);
+            h.Set(id::PARAM_YMFM_ALGORITHM, 7.0f).Set(id::PARAM_YMFM_FEEDBACK, static_cast<float>(feedback));
+            for (int op = 0; op < 4; ++op)
+                h.Set(id::PARAM_YMFM_OP_INDEX, static_cast<float>(op))
+                    .Set(id::PARAM_YMFM_OP_ATTACK_RATE, 31.0f)
+                    .Set(id::PARAM_YMFM_OP_DECAY_RATE, 4.0f)
+                    .Set(id::PARAM_YMFM_OP_SUSTAIN_LEVEL, 2.0f)
+                    .Set(id::PARAM_YMFM_OP_LEVEL, op == 0 ? 0.0f : 127.0f);
+            h.Trigger();
+            std::vector<float> out = h.RenderSeconds(0.8);
+            h.Set(id::PARAM_YMFM_OP_INDEX, 0.0f).Set(id::PARAM_YMFM_OP_LEVEL, 127.0f);
+            const std::vector<float> quiet = h.RenderSeconds(0.2);
+            out.insert(out.end(), quiet.begin(), quiet.end());
+            EXPECT_EQ(SampleChecksum(out), checksums[feedback - 6][n]) << "feedback " << feedback << " at " << notes[n];
+        }
+}
+
 } // namespace
 } // namespace oc::test
