@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <immintrin.h>
 
 #include "dsp/ProcessorVariants.h"
 #include "system/Ids.h"
@@ -304,6 +305,15 @@ namespace {
 
 namespace {
 
+// The accumulator of the output stage saturates: std::min(std::max(x, -1),
+// 1) in two instructions, where the compiler would branch around a limit
+// (and mispredict when loud carriers saturate often).
+inline float Saturate(float x)
+{
+    const __m128 limited = _mm_min_ss(_mm_set_ss(1.0f), _mm_max_ss(_mm_set_ss(-1.0f), _mm_set_ss(x)));
+    return _mm_cvtss_f32(limited);
+}
+
 // The output of one sample by algorithm, with the additions in the order of
 // the chip's connections; op(i, modulation) is operator i's output (1..3).
 template <int kAlgorithm, class Op>
@@ -530,11 +540,11 @@ template <int kAlgorithm, bool kLfo>
                    : i == 2 ? wave(index[2], modulation) * g2
                             : wave(index[3], modulation) * g3;
         });
-        // The accumulator of the output stage saturates. A silent
-        // operator's zero gain on a negative wave gives -0 where
-        // FmOperator::Compute gives 0: as a modulation it is index 0, in
-        // a sum it is lost, and the + 0 makes it the 0 of the output.
-        levels[s] = std::min(std::max(out, -1.0f), 1.0f) + 0.0f;
+        // A silent operator's zero gain on a negative wave gives -0 where
+        // FmOperator::Compute gives 0: as a modulation it is index 0, in a
+        // sum it is lost, and the + 0 makes it the 0 of the output (added
+        // before the limits, which leave 0 and every other sum alike).
+        levels[s] = Saturate(out + 0.0f);
         t += period;
         return at;
     };
