@@ -229,9 +229,14 @@ bool Ym2612Voice::ClockEnvelopes(uint32_t counter, uint32_t (&phase)[4])
 
 struct Ym2612Voice::LfoValues {
     double triangle[kChunk]; // 0..1
-    int amUnits[kChunk];     // tremolo attenuation
+    // The tremolo's attenuation: the same `heldAmUnits` at every sample of
+    // the stretch when `amHolds`, else amUnits[s].
+    bool amHolds;
+    int heldAmUnits;
+    int amUnits[kChunk];
     // The vibrato's factor on the phase increments (only with vibrato).
     double factor[kChunk];
+    int AmUnits(int s) const { return amHolds ? heldAmUnits : amUnits[s]; }
 };
 
 namespace {
@@ -243,7 +248,8 @@ namespace {
 
 // The LFO's triangle at n samples from `phase` on, each phase the one before
 // plus `step` as a double sum, wrapping at a whole turn; returns the phase
-// after them.
+// after them, and sets `oneSlope` when the triangle only rises or only falls
+// over the stretch (its phases lie in one range, below or above a half).
 //
 // Inside one power-of-two range of the phase, [top / 2, top), the phases are
 // multiples of its spacing (top * 2^-53), so every sum rounds the step to the
@@ -252,8 +258,9 @@ namespace {
 // dependent additions. A stretch that leaves the range (or wraps), starts at
 // 0, or whose step lies halfway between two multiples (a tie, rounded to the
 // even sum, which depends on the phase) is summed one sample at a time.
-[[gnu::always_inline]] inline double FillTriangle(double phase, double step, int n, double* triangle)
+[[gnu::always_inline]] inline double FillTriangle(double phase, double step, int n, double* triangle, bool& oneSlope)
 {
+    oneSlope = false;
     if (phase > 0.0) {
         const uint64_t exponent = std::bit_cast<uint64_t>(phase) & 0x7FF0000000000000ull;
         const double top = std::bit_cast<double>(exponent + 0x0010000000000000ull);
@@ -266,6 +273,7 @@ namespace {
         if (step > spacing && last < top && halfway != 0.5 * spacing && halfway != -0.5 * spacing) {
             for (int s = 0; s < n; ++s)
                 triangle[s] = Triangle(phase + s * rounded);
+            oneSlope = true;
             return last;
         }
     }
@@ -284,17 +292,27 @@ namespace {
 // the processor has it, the same products and sums either way.
 [[gnu::always_inline]] inline void Ym2612Voice::RunLfo(int n, bool tremolo, bool vibrato, LfoValues& lfo)
 {
-    lfoPhase_ = FillTriangle(lfoPhase_, kLfoFrequencies[lfo_] / kChipRate, n, lfo.triangle);
+    bool oneSlope;
+    lfoPhase_ = FillTriangle(lfoPhase_, kLfoFrequencies[lfo_] / kChipRate, n, lfo.triangle, oneSlope);
     // The rest has no chain from sample to sample, and the compiler runs it
     // in vectors.
     // Without tremolo the units are those of an LFO at rest, so that the run
     // reads them alike either way.
+    lfo.amHolds = true;
+    lfo.heldAmUnits = 0;
     if (tremolo) {
         const double amDb = kAmDepthDb[ams_];
-        for (int s = 0; s < n; ++s)
-            lfo.amUnits[s] = static_cast<int>(amDb * lfo.triangle[s] / fm::kUnitDb);
-    } else {
-        std::fill_n(lfo.amUnits, n, 0);
+        auto units = [&](int s) { return static_cast<int>(amDb * lfo.triangle[s] / fm::kUnitDb); };
+        // The units follow the triangle (every step a rounding that keeps
+        // order, then a truncation): on one slope, the same at both ends is
+        // the same throughout, as it is for most stretches of a tremolo
+        // that steps every few hundred samples.
+        const int first = units(0);
+        lfo.amHolds = oneSlope && units(n - 1) == first;
+        lfo.heldAmUnits = first;
+        if (!lfo.amHolds)
+            for (int s = 0; s < n; ++s)
+                lfo.amUnits[s] = units(s);
     }
     if (vibrato) {
         const double pmCents = kPmDepthCents[pms_];
@@ -605,7 +623,7 @@ template <int kAlgorithm, bool kLfo>
         // an envelope clock that counts, or a tremolo step. Each run starts
         // with such a sample's bookkeeping.
         for (int s = 0; s < n;) {
-            const int amUnits = kLfo ? lfo.amUnits[s] : 0;
+            const int amUnits = kLfo ? lfo.AmUnits(s) : 0;
             bool gainsMove = amUnits != gainAmUnits;
             if (envelope.Step(idleAll_)) {
                 uint32_t phase[4] = {phases[s][0], phases[s][1], phases[s][2], phases[s][3]};
@@ -622,7 +640,7 @@ template <int kAlgorithm, bool kLfo>
             if (gainsMove)
                 lookUpGains(amUnits);
             int end = static_cast<int>(std::min<int64_t>(n, s + envelope.SamplesToNextClock(idleAll_)));
-            if (tremolo)
+            if (tremolo && !lfo.amHolds)
                 end = NextChange(lfo.amUnits, s + 1, end, gainAmUnits);
             envelope.Skip(end - s - 1);
             runSamples(s, end);
