@@ -101,17 +101,17 @@ private:
     // Adds delta times a kernel row, four taps at a time: the same products
     // and sums as one tap at a time, in a quarter of the instructions. Chips
     // add a step every chip sample, so this is much of their cost.
+    //
+    // The quads are read and written as floats (a vector of floats, aligned
+    // as a float), not copied as bytes: a copy's stores may overwrite
+    // anything, so a caller's counters and sums in memory were stored and
+    // loaded again around every step; float stores leave all but floats be.
     static void AddKernel(float* d, const float* taps, float delta)
     {
-        using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+        using Quad = float __attribute__((vector_size(4 * sizeof(float)), aligned(alignof(float))));
         const Quad scale = {delta, delta, delta, delta};
-        for (int t = 0; t < kTaps; t += 4) {
-            Quad sum, tap;
-            std::memcpy(&sum, d + t, sizeof sum);
-            std::memcpy(&tap, taps + t, sizeof tap);
-            sum += scale * tap;
-            std::memcpy(d + t, &sum, sizeof sum);
-        }
+        for (int t = 0; t < kTaps; t += 4)
+            *reinterpret_cast<Quad*>(d + t) += scale * *reinterpret_cast<const Quad*>(taps + t);
     }
 
     // Carries what reaches past a block of `frames` (kernel tails, steps
