@@ -11,8 +11,8 @@
 #include "system/EffectUnit.h"
 #include "system/GeneratorUnit.h"
 #include "system/Ids.h"
-#include "system/RenderBlock.h"
 #include "system/MixStage.h"
+#include "system/RenderBlock.h"
 #include "system/TestSeams.h"
 
 namespace oc::test {
