@@ -90,7 +90,7 @@ int EffectiveRate(int rate, int keyScaleOffset)
 
 } // namespace
 
-Ym2612Voice::Ym2612Voice(float sampleRate) : ChipVoice(sampleRate, kClock) {}
+Ym2612Voice::Ym2612Voice(float sampleRate) : ChipVoice(sampleRate, kClock), fixedSineTable_(FixedSineTable()) {}
 
 Ym2612Voice::FrequencyRegisters Ym2612Voice::FrequencyFor(double hz)
 {
@@ -514,7 +514,7 @@ template <int kAlgorithm, bool kLfo>
     };
     lookUpGains(0);
     const float* sine = sineTable_;
-    const int32_t* fixedSine = FixedSineTable();
+    const int32_t* fixedSine = fixedSineTable_;
     // Every operator of this chip reads the sine waveform.
     auto wave = [sine](uint32_t index, float modulation) {
         return sine[(index + static_cast<uint32_t>(fm::ModulationUnits(modulation))) & 1023];

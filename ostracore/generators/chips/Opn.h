@@ -80,6 +80,9 @@ private:
     bool operatorsChanged_ = true;
     const float* gainTable_ = fm::GainTable();
     const float* sineTable_ = fm::SineTable();
+    // The sine in fixed point for the first operator's feedback (built with
+    // the first voice, not in a render).
+    const int32_t* fixedSineTable_;
     // WriteRegisters converts the settings again only after they or the
     // frequency changed.
     bool settingsChanged_ = true;
