@@ -39,11 +39,6 @@ int PackedCurveLength(const float* packed)
     return 1 + 4 * static_cast<int>(vertices);
 }
 
-const OperatorWaveSteps& SilentOperatorSteps()
-{
-    return kSilentSteps;
-}
-
 const OperatorWave& FmCurveCache::Handle::Wave() const
 {
     return entry_ ? entry_->wave : kSilentWave;

@@ -102,7 +102,6 @@ private:
 
 // The silent table every empty handle gives.
 const OperatorWave& SilentOperatorWave();
-const OperatorWaveSteps& SilentOperatorSteps();
 
 // The number of floats of `packed` that decoding reads (0 for none).
 int PackedCurveLength(const float* packed);
