@@ -2,57 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "dsp/DenseBandLimitedSteps.h"
-#include "dsp/ProcessorVariants.h"
+#include "system/BlockPasses.h"
 #include "system/Ids.h"
 #include "system/TestSeams.h"
 
 namespace oc {
-
-namespace {
-
-using Eight = float __attribute__((vector_size(8 * sizeof(float))));
-using Bits = int32_t __attribute__((vector_size(8 * sizeof(int32_t))));
-using Lanes = Bits;
-
-// Each lane of `peak` becomes itself or the lane `order` moves onto it,
-// whichever is larger. (Vectors by reference: passed by value, their ABI
-// would differ between the builds for each processor.)
-[[gnu::always_inline]] inline void FoldToLarger(Eight& peak, const Lanes& order)
-{
-    const Eight moved = __builtin_shuffle(peak, order);
-    peak = moved > peak ? moved : peak;
-}
-
-// Whether a sample of the block lies beyond ±1; a NaN does not, as it
-// compares false. Two plain passes (this one and the clip) instead of one
-// with two branches per sample: the largest magnitude is kept eight floats
-// at a time (a plain or-reduction of comparisons stays scalar), each
-// magnitude the value with its sign bit cleared.
-OC_PROCESSOR_VARIANTS
-bool ExceedsFullScale(const float* block)
-{
-    constexpr int32_t kNoSign = 0x7FFFFFFF;
-    const Bits noSign = {kNoSign, kNoSign, kNoSign, kNoSign, kNoSign, kNoSign, kNoSign, kNoSign};
-    Eight peak = {};
-    for (int i = 0; i < 2 * kBlockFrames; i += 8) {
-        Bits x;
-        std::memcpy(&x, block + i, sizeof x);
-        const Eight magnitude = reinterpret_cast<Eight>(x & noSign);
-        peak = magnitude > peak ? magnitude : peak;
-    }
-    // The lanes' largest by halving (the peak holds no NaN, so taking the
-    // larger of two lanes loses nothing), then one comparison.
-    FoldToLarger(peak, Lanes{4, 5, 6, 7, 0, 1, 2, 3});
-    FoldToLarger(peak, Lanes{2, 3, 0, 1, 6, 7, 4, 5});
-    FoldToLarger(peak, Lanes{1, 0, 3, 2, 5, 4, 7, 6});
-    return peak[0] > 1.0f;
-}
-
-} // namespace
 
 AudioSystem::AudioSystem(float sampleRate) : sampleRate_(sampleRate)
 {
@@ -95,6 +51,27 @@ Synth& AudioSystem::CreateSynth(EffectChain* output)
 
 bool AudioSystem::Render(float* output)
 {
+    // A system of one synth and the master chain alone, without effects,
+    // is a plain path (the usual one of a chip tune's player): both mix
+    // stages at unity meter the same sum and pass it on unchanged, so one
+    // pass meters for both and leaves the output, the full-scale check
+    // riding along when no high-pass runs after it.
+    if (synths_.size() == 1 && chains_.size() == 1 && !Master().HasEffects()) {
+        Synth& synth = *synths_.front();
+        const bool sounding = synth.RenderSum(output, voiceBlock_.data(), generatorBlock_.data());
+        if (sounding && synth.Mix().AtUnity() && Master().Mix().AtUnity())
+            return FinishPlainPath(synth, output);
+        Master().ClearInput();
+        synth.PassOn(output, sounding);
+    } else {
+        RenderChains();
+    }
+    Master().ProcessInto(output);
+    return Finish(output);
+}
+
+void AudioSystem::RenderChains()
+{
     for (auto& chain : chains_)
         chain->ClearInput();
     for (auto& synth : synths_)
@@ -103,15 +80,41 @@ bool AudioSystem::Render(float* output)
     // destination's input as it finishes; the master, created first, is last.
     for (auto it = chains_.rbegin(); it + 1 != chains_.rend(); ++it)
         (*it)->Process();
-    Master().ProcessInto(output);
+}
 
-    constexpr int kFloats = 2 * kBlockFrames;
+bool AudioSystem::FinishPlainPath(Synth& synth, float* output)
+{
+    // The master's input would be the sum as an addition to zeros, its
+    // output that input's bits: the same squares for both meters.
+    float sums[8];
+    const bool highPass = highPass_.IsOn();
+    bool beyond = false;
+    if (highPass)
+        block::MeterAndCopySum(output, output, sums);
+    else
+        beyond = block::MeterAndCopySumInPlaceExceeding(output, sums);
+    const double energy = MixStage::EnergyOf(sums);
+    synth.Mix().AddEnergy(energy);
+    Master().Mix().AddEnergy(energy);
+    if (highPass)
+        return Finish(output);
+    Clip(output);
+    return beyond;
+}
+
+bool AudioSystem::Finish(float* output)
+{
     highPass_.Process(output, kBlockFrames);
-    const bool clipped = ExceedsFullScale(output);
-    if (clip_)
-        for (int i = 0; i < kFloats; ++i)
-            output[i] = std::clamp(output[i], -1.0f, 1.0f);
+    const bool clipped = block::ExceedsFullScale(output);
+    Clip(output);
     return clipped;
+}
+
+void AudioSystem::Clip(float* output) const
+{
+    if (clip_)
+        for (int i = 0; i < block::kFloats; ++i)
+            output[i] = std::clamp(output[i], -1.0f, 1.0f);
 }
 
 } // namespace oc

@@ -53,6 +53,16 @@ public:
     bool Render(float* output);
 
 private:
+    // Every synth into its chain and every chain but the master into its
+    // destination.
+    void RenderChains();
+    // The plain path's sum in `output`, both mix stages at unity: meters
+    // and finishes it.
+    bool FinishPlainPath(Synth& synth, float* output);
+    // The master's output's high-pass, full-scale check and clip.
+    bool Finish(float* output);
+    void Clip(float* output) const;
+
     // A value of each thread's own, read without a call into the thread
     // library (the engine asks at every parameter it sends): the address of
     // a thread-local byte, which no other living thread shares.

@@ -21,6 +21,7 @@ public:
     // Null for a type that is not an effect.
     EffectSlot* CreateEffect(uint32_t type);
     void Clear() { effects_.clear(); }
+    bool HasEffects() const { return !effects_.empty(); }
 
     // Render steps: the input is cleared, summed into, then processed.
     // Clearing only marks the input empty: the first block added is copied

@@ -18,10 +18,12 @@ public:
 
     void AddBlock(const float* stereo, int frames);
     // A block whose eight partial sums of squares the caller gathered while
-    // it read the block: `low` over the floats 8k to 8k + 3, `high` over 8k
-    // + 4 to 8k + 7, as AddBlock gathers them.
+    // it read the block (`low` over the floats 8k to 8k + 3, `high` over 8k
+    // + 4 to 8k + 7, as AddBlock gathers them) has this energy; meters that
+    // measure the same block take it once worked out.
     using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-    void AddBlockSums(Quad low, Quad high) { Push(SumOf(low, high) * 0.5); }
+    static double BlockEnergy(Quad low, Quad high) { return SumOf(low, high) * 0.5; }
+    void AddBlockEnergy(double energy) { Push(energy); }
     void AddSilentBlock();
     // Forgets the history (a disabled output meters 0).
     void Clear();

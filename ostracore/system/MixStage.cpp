@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "dsp/ProcessorVariants.h"
+#include "system/BlockPasses.h"
 #include "system/Ids.h"
 #include "system/RenderBlock.h"
 
@@ -96,65 +96,12 @@ void MixStage::UpdateUnity()
            && volume_ * BalanceLeft(balance_) == 1.0f && volume_ * BalanceRight(balance_) == 1.0f;
 }
 
-namespace {
-
-// How a unity-gain block reaches where it goes.
-enum class Passing { Add, CopyAsSum, CopyBits };
-
-// Meters a block and passes it on in one pass. The meter's two partial sums
-// of squares, over the floats 8k to 8k + 3 and 8k + 4 to 8k + 7, are the two
-// halves of one eight-wide sum, so a processor with eight-wide vectors takes
-// the same sums in half the instructions. `sums` gets the eight lanes.
-// Adding to a block, or copying as an addition to zeros (a -0.0 becomes
-// +0.0), or copying the bits.
-template <Passing kPassing>
-inline __attribute__((always_inline)) void MeterAndPass(const float* stereo, float* destination, float* sums)
-{
-    using Eight = float __attribute__((vector_size(8 * sizeof(float))));
-    const Eight zero = {};
-    Eight energy = {};
-    for (int i = 0; i < block::kFloats; i += 8) {
-        Eight a;
-        std::memcpy(&a, stereo + i, sizeof a);
-        energy += a * a;
-        if constexpr (kPassing == Passing::Add) {
-            Eight x;
-            std::memcpy(&x, destination + i, sizeof x);
-            a = x + a;
-        } else if constexpr (kPassing == Passing::CopyAsSum) {
-            a = a + zero;
-        }
-        std::memcpy(destination + i, &a, sizeof a);
-    }
-    std::memcpy(sums, &energy, sizeof energy);
-}
-
-OC_PROCESSOR_VARIANTS
-void MeterAndAdd(const float* stereo, float* destination, float* sums)
-{
-    MeterAndPass<Passing::Add>(stereo, destination, sums);
-}
-
-OC_PROCESSOR_VARIANTS
-void MeterAndCopySum(const float* stereo, float* destination, float* sums)
-{
-    MeterAndPass<Passing::CopyAsSum>(stereo, destination, sums);
-}
-
-OC_PROCESSOR_VARIANTS
-void MeterAndCopy(const float* stereo, float* destination, float* sums)
-{
-    MeterAndPass<Passing::CopyBits>(stereo, destination, sums);
-}
-
-} // namespace
-
-void MixStage::AddSums(const float* sums)
+double MixStage::EnergyOf(const float* sums)
 {
     Meter::Quad low, high;
     std::memcpy(&low, sums, sizeof low);
     std::memcpy(&high, sums + 4, sizeof high);
-    meter_.AddBlockSums(low, high);
+    return Meter::BlockEnergy(low, high);
 }
 
 void MixStage::ProcessAndAdd(float* stereo, int frames, float* destination, bool copy)
@@ -167,7 +114,7 @@ void MixStage::ProcessAndAdd(float* stereo, int frames, float* destination, bool
     // What ProcessSteady and the meter do at unity gains, and the addition,
     // in one pass: the same sums in the same order.
     float sums[8];
-    copy ? MeterAndCopySum(stereo, destination, sums) : MeterAndAdd(stereo, destination, sums);
+    copy ? block::MeterAndCopySum(stereo, destination, sums) : block::MeterAndAdd(stereo, destination, sums);
     AddSums(sums);
 }
 
@@ -181,7 +128,7 @@ void MixStage::ProcessInto(float* stereo, float* output)
     // The meter's sums in the order AddBlock takes them, and a plain copy
     // of the bits (a -0.0 stays -0.0), in one pass.
     float sums[8];
-    MeterAndCopy(stereo, output, sums);
+    block::MeterAndCopy(stereo, output, sums);
     AddSums(sums);
 }
 

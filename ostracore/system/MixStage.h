@@ -28,15 +28,21 @@ public:
     // is left as it is.
     void ProcessSilence();
 
-private:
     // Nothing to ramp and both sides at gain 1: the samples pass unchanged.
     // Kept in `unity_`, worked out again whenever a gain or its ramp moves,
     // instead of at every block.
     bool AtUnity() const { return unity_; }
+    // At unity gains, Process of a block the caller has metered while it
+    // passed the block on: the eight lanes of its sums of squares
+    // (BlockPasses.h).
+    void AddSums(const float* sums) { AddEnergy(EnergyOf(sums)); }
+    // The same in two halves, for stages that meter the same block.
+    static double EnergyOf(const float* sums);
+    void AddEnergy(double energy) { meter_.AddBlockEnergy(energy); }
+
+private:
     void UpdateUnity();
     bool SetValue(uint32_t id, float value);
-    // Meters a block from the eight lanes of its sums of squares.
-    void AddSums(const float* sums);
     void ProcessSteady(float* stereo, int frames);
 
     float volume_ = 1.0f, appliedVolume_ = 1.0f;

@@ -136,6 +136,21 @@ bool Synth::RenderSharedOutputs(float* sum, bool empty)
 
 void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
 {
+    PassOn(sum, RenderSum(sum, voiceBlock, generatorBlock));
+}
+
+void Synth::PassOn(float* sum, bool sounding)
+{
+    if (sounding) {
+        output_->AddToInputThrough(Mix(), sum);
+    } else {
+        Mix().ProcessSilence();
+        output_->AddSilenceToInput();
+    }
+}
+
+bool Synth::RenderSum(float* sum, float* voiceBlock, float* generatorBlock)
+{
     // The first voice heard renders straight into the sum, the others are
     // added: the sum is cleared only when shared outputs add to it before
     // any voice. The sum may then hold a -0.0 where adding the voice to a
@@ -172,12 +187,7 @@ void Synth::Render(float* sum, float* voiceBlock, float* generatorBlock)
     if (sharedInUse_ > 0) {
         sounding = RenderSharedOutputs(sum, !written) || sounding;
     }
-    if (sounding) {
-        output_->AddToInputThrough(Mix(), sum);
-    } else {
-        Mix().ProcessSilence();
-        output_->AddSilenceToInput();
-    }
+    return sounding;
 }
 
 } // namespace oc

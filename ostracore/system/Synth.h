@@ -32,6 +32,11 @@ public:
     // Renders every active voice and adds the mixed result to the output
     // chain's input. The scratch blocks belong to the system.
     void Render(float* sum, float* voiceBlock, float* generatorBlock);
+    // Render in two halves: the voices' sum, true when any sounded (else
+    // the sum holds nothing of use), then its mix stage and the addition
+    // to the output chain's input.
+    bool RenderSum(float* sum, float* voiceBlock, float* generatorBlock);
+    void PassOn(float* sum, bool sounding);
 
 private:
     // Outputs for chip voices alike in their output filters; voices whose
