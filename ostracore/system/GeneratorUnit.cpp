@@ -11,6 +11,9 @@ bool GeneratorUnit::SetFloat(uint32_t pid, float value)
 {
     if (!std::isfinite(value))
         return true; // a non-finite value would poison the output; keep the old one
+    if (pid == id::PARAM_BLIP_TREB_ATT || pid == id::PARAM_BLIP_TREB_FREQ || pid == id::PARAM_BLIP_HIGHPASS
+        || pid == id::PARAM_BLIP_COOLDOWN)
+        ++bandLimitChanges_;
     switch (pid) {
     case id::PARAM_GEN_FREQUENCY: frequency_ = std::clamp(value, 0.0f, sampleRate_ * 0.5f); return true;
     case id::PARAM_GEN_GAIN: gain_ = std::max(value, 0.0f); return true;

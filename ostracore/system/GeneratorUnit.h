@@ -73,6 +73,9 @@ public:
     int BlendMode() const { return blendMode_; }
     float BlendAlpha() const { return blendAlpha_; }
     const BandLimitSettings& BandLimit() const { return bandLimit_; }
+    // Counts the changes of BandLimit() after construction, so that a synth
+    // tells whether they moved since it last looked by one comparison.
+    uint32_t BandLimitChanges() const { return bandLimitChanges_; }
 
 protected:
     float sampleRate_;
@@ -82,7 +85,12 @@ protected:
     int midiNote_ = 69;
     int blendMode_ = 0; // 0 add, 1 mix
     float blendAlpha_ = 1.0f;
+    // Kinds set their own defaults here in their constructors; later
+    // changes go through SetFloat, which counts them.
     BandLimitSettings bandLimit_;
+
+private:
+    uint32_t bandLimitChanges_ = 0;
 };
 
 // What a generator is made with: the rate it renders at and, inside an audio

@@ -65,12 +65,11 @@ SharedBandLimitedOutput* Synth::SharedOutputFor(const BandLimitSettings& setting
 namespace {
 
 // The usual block: a playing voice keeps drawing where it drew, as its
-// generator's settings still match that output's.
+// generator's settings have not changed since it was placed by them (an
+// output keeps its settings while any voice draws there).
 bool KeepsItsSharedOutput(const Voice& v)
 {
-    const SharedBandLimitedOutput* current = v.SharedOutput();
-    const GeneratorUnit* g = v.SoleSharingGenerator();
-    return current && g && v.IsActive() && current->Matches(g->BandLimit());
+    return v.SharedOutput() && v.SoleSharingGenerator() && v.IsActive() && v.SharedSettingsUnchanged();
 }
 
 } // namespace
@@ -98,6 +97,8 @@ void Synth::PlaceInSharedOutput(Voice& v)
         if (want)
             v.JoinSharedOutput(*want);
     }
+    if (want && v.IsActive())
+        v.NotePlacedSettings();
 }
 
 bool Synth::RenderSharedOutputs(float* sum, bool empty)

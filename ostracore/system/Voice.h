@@ -64,6 +64,10 @@ public:
     GeneratorUnit* SoleSharingGenerator() const { return soleSharing_; }
     // The shared output the voice draws into, null while it renders alone.
     SharedBandLimitedOutput* SharedOutput() const { return shared_; }
+    // Whether the sole sharing generator's band-limit settings are as they
+    // were when the synth last placed the voice by them.
+    bool SharedSettingsUnchanged() const { return soleSharing_->BandLimitChanges() == placedAtChanges_; }
+    void NotePlacedSettings() { placedAtChanges_ = soleSharing_->BandLimitChanges(); }
     void JoinSharedOutput(SharedBandLimitedOutput& output);
     // Takes the voice's standing level out of its shared output.
     void LeaveSharedOutput();
@@ -93,6 +97,7 @@ private:
     GeneratorSlot* first_ = nullptr;
     GeneratorSlot* last_ = nullptr;
     GeneratorUnit* soleSharing_ = nullptr;
+    uint32_t placedAtChanges_ = 0;
 };
 
 } // namespace oc

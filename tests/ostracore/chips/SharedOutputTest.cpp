@@ -130,6 +130,17 @@ TEST_P(SharedOutput, APanChangeIsAStepWithoutAThump)
     EXPECT_LT(LargestDifference(r, 100 * kBlock + 16, 200 * kBlock), 5e-3f);
 }
 
+TEST_P(SharedOutput, AFilterChangeMovesTheVoiceToAnOutputOfItsNewSettings)
+{
+    // Voice 3 drops its treble cut at frame 100, while it plays: from then
+    // on it must be filtered by its new settings, in an output of its own,
+    // not by those of the output it shared. Its move is a step through the
+    // bass cuts, so the two agree again once that has rung out.
+    const Renders r = Play(GetParam(), 600, {{100, 3, id::PARAM_BLIP_TREB_ATT, 1.0f}});
+    EXPECT_LT(LargestDifference(r, 0, 100 * kBlock), 1e-5f);
+    EXPECT_LT(LargestDifference(r, 500 * kBlock, 600 * kBlock), 1e-5f);
+}
+
 std::string TypeName(const ::testing::TestParamInfo<uint32_t>& info)
 {
     for (std::string_view name : kIdentifierNames)
