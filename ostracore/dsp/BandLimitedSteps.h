@@ -83,7 +83,7 @@ public:
     // Such a caller never reads the level, so Advance does not work it out
     // (Level stays where the last Read left it).
     const float* Changes() const { return deltas_.data(); }
-    void Advance(int frames) { ShiftOut(frames < maxFrames_ ? frames : maxFrames_); }
+    void Advance(int frames) { ShiftOutInEights(frames < maxFrames_ ? frames : maxFrames_); }
     // Builds the shared kernel table (a few milliseconds, once per process)
     // if nothing has yet: the audio system does so when it is made, so that
     // no render waits for it.
@@ -119,6 +119,35 @@ private:
     void StartNextBlock(int frames);
     // Moves what lies beyond the first `frames` samples to the start.
     void ShiftOut(int frames);
+    // ShiftOut for a caller built for AVX2 (the shared chip output's read,
+    // which filters the changes itself), eight floats at a time inline. The
+    // usual block reaches no further than kShiftWindow: entries at and
+    // beyond `end` are zero, so moving that many floats down by `frames`
+    // moves what remains and leaves zeros behind it, in a few straight moves,
+    // where the library's move and fill cost more in their set-up than the
+    // few dozen floats take. Moving forward eight at a time is safe for any
+    // shift: each eight are read before anything of theirs is overwritten.
+    // (Callers built for any processor keep ShiftOut: there an eight-float
+    // vector goes through the stack, and four-float moves of the whole
+    // window cost more than the library's of what the oscillators leave.)
+    void ShiftOutInEights(int frames)
+    {
+        using Eight = float __attribute__((vector_size(8 * sizeof(float))));
+        constexpr int kShiftWindow = 96;
+        const int end = used_ > frames ? used_ : frames;
+        if (end > kShiftWindow || frames + kShiftWindow > static_cast<int>(deltas_.size())) {
+            ShiftOut(frames);
+            return;
+        }
+        float* d = deltas_.data();
+#pragma GCC unroll 12
+        for (int i = 0; i < kShiftWindow; i += 8) {
+            Eight eight;
+            __builtin_memcpy(&eight, d + frames + i, sizeof eight);
+            __builtin_memcpy(d + i, &eight, sizeof eight);
+        }
+        used_ = end - frames;
+    }
 
     // Single precision holds the kernel and the drawn steps to 1e-7 of a
     // step; the running level is kept in double.

@@ -154,6 +154,44 @@ TEST(BandLimitedSteps, StepsAheadOfTheBlockCarryOver)
     EXPECT_NEAR(second[127], 1.0f, 1e-6);
 }
 
+// Steps drawn over a whole long block and taken in pieces of many lengths,
+// as changes (the shared chip output's way) or as levels: each piece moves
+// what lies beyond it to the start of the next, whether it reaches far into
+// the buffer or not, by small shifts and large.
+TEST(BandLimitedSteps, PiecesOfAnyLengthCarryTheRestOver)
+{
+    const std::vector<std::vector<int>> pieceLengths = {
+        {1, 7, 8, 9, 31, 32, 33, 64, 71}, {150, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 6}, {256}, {200, 56}, {177, 79},
+        {90, 90, 76}, {32, 32, 32, 32, 32, 32, 32, 32},
+    };
+    auto drawn = [] {
+        oc::BandLimitedSteps steps(256);
+        for (int k = 0; k < 40; ++k)
+            steps.AddStep(0.37 + 6.31 * k, (k % 3 ? 0.25f : -0.4f) * (1.0f + 0.01f * k));
+        return steps;
+    };
+    oc::BandLimitedSteps whole = drawn();
+    const std::vector<float> changes(whole.Changes(), whole.Changes() + 256);
+    std::vector<float> levels(256);
+    whole.Read(levels.data(), 256);
+    for (const std::vector<int>& lengths : pieceLengths) {
+        oc::BandLimitedSteps byChanges = drawn(), byLevels = drawn();
+        std::vector<float> changed, read;
+        for (int n : lengths) {
+            changed.insert(changed.end(), byChanges.Changes(), byChanges.Changes() + n);
+            byChanges.Advance(n);
+            std::vector<float> piece(static_cast<size_t>(n));
+            byLevels.Read(piece.data(), n);
+            read.insert(read.end(), piece.begin(), piece.end());
+        }
+        ASSERT_EQ(changed.size(), changes.size());
+        for (size_t i = 0; i < changed.size(); ++i) {
+            ASSERT_EQ(changed[i], changes[i]) << "pieces from " << lengths.front() << ", change " << i;
+            ASSERT_NEAR(read[i], levels[i], 1e-6) << "pieces from " << lengths.front() << ", sample " << i;
+        }
+    }
+}
+
 namespace oc {
 namespace {
 
