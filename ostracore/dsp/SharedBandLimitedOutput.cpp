@@ -183,10 +183,14 @@ float SharedBandLimitedOutput::Read(float* stereo, int frames, bool measure, boo
 {
     frames = std::min(frames, kMaxFrames);
     DrawHeldRuns();
-    if (!measure) {
-        into ? AddBlock<true>(stereo, frames) : AddBlock<false>(stereo, frames);
-        return 0.0f;
-    }
+    if (measure)
+        return ReadMeasuring(stereo, frames, into);
+    into ? AddBlock<true>(stereo, frames) : AddBlock<false>(stereo, frames);
+    return 0.0f;
+}
+
+float SharedBandLimitedOutput::ReadMeasuring(float* stereo, int frames, bool into)
+{
     float own[2 * kMaxFrames] = {};
     AddBlock<false>(own, frames);
     float peak = 0.0f;
@@ -252,7 +256,7 @@ bool SharedBandLimitedOutput::WriteBlockOfChanges(float* stereo, int frames)
 }
 
 template <bool kInto>
-void SharedBandLimitedOutput::AddBlock(float* stereo, int frames)
+inline void SharedBandLimitedOutput::AddBlock(float* stereo, int frames)
 {
     if (monoFilter_.BassOn()) {
         // Nothing drawn into an empty block: it is the cleared block.

@@ -154,8 +154,11 @@ private:
     // With `into`, `stereo` holds nothing yet and is written instead of
     // added to.
     float Read(float* stereo, int frames, bool measure, bool into);
+    // Read with `measure`, through a block of the output's own: apart, so
+    // that the usual read sets up no room for it.
+    [[gnu::noinline]] float ReadMeasuring(float* stereo, int frames, bool into);
     template <bool kInto>
-    void AddBlock(float* stereo, int frames);
+    [[gnu::always_inline]] inline void AddBlock(float* stereo, int frames);
     // The bass cut's block added to `stereo`, or written into it while it
     // holds nothing; the latter returns whether it still does (no part drew).
     void AddBlockOfChanges(float* stereo, int frames);
