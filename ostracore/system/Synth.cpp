@@ -62,18 +62,6 @@ SharedBandLimitedOutput* Synth::SharedOutputFor(const BandLimitSettings& setting
     return nullptr;
 }
 
-namespace {
-
-// The usual block: a playing voice keeps drawing where it drew, as its
-// generator's settings have not changed since it was placed by them (an
-// output keeps its settings while any voice draws there).
-bool KeepsItsSharedOutput(const Voice& v)
-{
-    return v.SharedOutput() && v.SoleSharingGenerator() && v.IsActive() && v.SharedSettingsUnchanged();
-}
-
-} // namespace
-
 void Synth::PlaceInSharedOutput(Voice& v)
 {
     SharedBandLimitedOutput* want = nullptr;
@@ -161,10 +149,15 @@ bool Synth::RenderSum(float* sum, float* voiceBlock, float* generatorBlock)
     bool written = false;
     for (int32_t index = 0; index < usedVoices_; ++index) {
         Voice& v = (*voices_)[index];
+        if (v.DrawsOnWhereItDrew()) {
+            v.RenderShared();
+            v.SharedOutput()->drawnThisBlock = true;
+            continue;
+        }
         if (!v.IsAllocated())
             continue;
         v.ApplyPendingEvents();
-        if (!KeepsItsSharedOutput(v))
+        if (!v.KeepsItsSharedOutput())
             PlaceInSharedOutput(v);
         if (SharedBandLimitedOutput* o = v.SharedOutput()) {
             if (v.IsActive()) {

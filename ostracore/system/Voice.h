@@ -68,6 +68,14 @@ public:
     // were when the synth last placed the voice by them.
     bool SharedSettingsUnchanged() const { return soleSharing_->BandLimitChanges() == placedAtChanges_; }
     void NotePlacedSettings() { placedAtChanges_ = soleSharing_->BandLimitChanges(); }
+    // A playing voice keeps drawing where it drew, as its generator's
+    // settings have not changed since it was placed by them (an output keeps
+    // its settings while any voice draws there).
+    bool KeepsItsSharedOutput() const { return shared_ && soleSharing_ && active_ && SharedSettingsUnchanged(); }
+    // The usual block of a chip voice: it keeps its shared output with no
+    // latched event to apply. (A voice in a shared output is allocated:
+    // freeing it leaves.)
+    bool DrawsOnWhereItDrew() const { return KeepsItsSharedOutput() && !(pendingTrigger_ | pendingRelease_); }
     void JoinSharedOutput(SharedBandLimitedOutput& output);
     // Takes the voice's standing level out of its shared output.
     void LeaveSharedOutput();
