@@ -82,7 +82,7 @@ void AudioSystem::RenderChains()
         (*it)->Process();
 }
 
-bool AudioSystem::FinishPlainPath(Synth& synth, float* output)
+inline bool AudioSystem::FinishPlainPath(Synth& synth, float* output)
 {
     // The master's input would be the sum as an addition to zeros, its
     // output that input's bits: the same squares for both meters.

@@ -58,7 +58,7 @@ private:
     void RenderChains();
     // The plain path's sum in `output`, both mix stages at unity: meters
     // and finishes it.
-    bool FinishPlainPath(Synth& synth, float* output);
+    [[gnu::always_inline]] inline bool FinishPlainPath(Synth& synth, float* output);
     // The master's output's high-pass, full-scale check and clip.
     bool Finish(float* output);
     void Clip(float* output) const;

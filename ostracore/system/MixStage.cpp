@@ -96,14 +96,6 @@ void MixStage::UpdateUnity()
            && volume_ * BalanceLeft(balance_) == 1.0f && volume_ * BalanceRight(balance_) == 1.0f;
 }
 
-double MixStage::EnergyOf(const float* sums)
-{
-    Meter::Quad low, high;
-    std::memcpy(&low, sums, sizeof low);
-    std::memcpy(&high, sums + 4, sizeof high);
-    return Meter::BlockEnergy(low, high);
-}
-
 void MixStage::ProcessAndAdd(float* stereo, int frames, float* destination, bool copy)
 {
     if (!AtUnity() || frames != kBlockFrames) {

@@ -37,7 +37,13 @@ public:
     // (BlockPasses.h).
     void AddSums(const float* sums) { AddEnergy(EnergyOf(sums)); }
     // The same in two halves, for stages that meter the same block.
-    static double EnergyOf(const float* sums);
+    static double EnergyOf(const float* sums)
+    {
+        Meter::Quad low, high;
+        __builtin_memcpy(&low, sums, sizeof low);
+        __builtin_memcpy(&high, sums + 4, sizeof high);
+        return Meter::BlockEnergy(low, high);
+    }
     void AddEnergy(double energy) { meter_.AddBlockEnergy(energy); }
 
 private:

@@ -89,7 +89,7 @@ void Synth::PlaceInSharedOutput(Voice& v)
         v.NotePlacedSettings();
 }
 
-bool Synth::RenderSharedOutputs(float* sum, bool empty)
+inline bool Synth::RenderSharedOutputs(float* sum, bool empty)
 {
     bool sounding = false;
     for (int k = 0; k < sharedInUse_; ++k) {

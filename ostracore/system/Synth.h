@@ -50,7 +50,7 @@ private:
     void PlaceInSharedOutput(Voice& v);
     // Adds the shared outputs' blocks to `sum`; true when any sounded.
     // `empty`: the sum holds nothing yet (the first output read writes it).
-    bool RenderSharedOutputs(float* sum, bool empty);
+    [[gnu::always_inline]] inline bool RenderSharedOutputs(float* sum, bool empty);
 
     // What every render reads comes first, next to the mix stage, rather
     // than after the shared outputs' buffers, some thirty kilobytes on.
