@@ -52,7 +52,8 @@ Synth& AudioSystem::CreateSynth(EffectChain* output)
 bool AudioSystem::Render(float* output)
 {
     // A system of one synth and the master chain alone, without effects,
-    // is a plain path (the usual one of a chip tune's player): both mix
+    // is a plain path (a song of one track, or one instrument played on its
+    // own; the engine gives every track a synth of its own): both mix
     // stages at unity meter the same sum and pass it on unchanged, so one
     // pass meters for both and leaves the output, the full-scale check
     // riding along when no high-pass runs after it.

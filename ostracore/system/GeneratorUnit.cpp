@@ -11,9 +11,6 @@ bool GeneratorUnit::SetFloat(uint32_t pid, float value)
 {
     if (!std::isfinite(value))
         return true; // a non-finite value would poison the output; keep the old one
-    if (pid == id::PARAM_BLIP_TREB_ATT || pid == id::PARAM_BLIP_TREB_FREQ || pid == id::PARAM_BLIP_HIGHPASS
-        || pid == id::PARAM_BLIP_COOLDOWN)
-        ++bandLimitChanges_;
     switch (pid) {
     case id::PARAM_GEN_FREQUENCY: frequency_ = std::clamp(value, 0.0f, sampleRate_ * 0.5f); return true;
     case id::PARAM_GEN_GAIN: gain_ = std::max(value, 0.0f); return true;
@@ -21,10 +18,10 @@ bool GeneratorUnit::SetFloat(uint32_t pid, float value)
     case id::PARAM_GEN_MIDI_NOTE: midiNote_ = static_cast<int>(std::lround(value)); return true;
     case id::PARAM_GEN_BLEND_MODE: blendMode_ = static_cast<int>(std::lround(value)); return true;
     case id::PARAM_GEN_BLEND_ALPHA: blendAlpha_ = std::clamp(value, 0.0f, 1.0f); return true;
-    case id::PARAM_BLIP_TREB_ATT: bandLimit_.trebleAttenuation = std::clamp(value, 0.0f, 2.0f); return true;
-    case id::PARAM_BLIP_TREB_FREQ: bandLimit_.trebleFrequency = std::max(value, 0.0f); return true;
-    case id::PARAM_BLIP_HIGHPASS: bandLimit_.highPassFrequency = std::max(value, 0.0f); return true;
-    case id::PARAM_BLIP_COOLDOWN: bandLimit_.cooldown = value != 0.0f; return true;
+    case id::PARAM_BLIP_TREB_ATT: return ChangeBandLimit(bandLimit_.trebleAttenuation, std::clamp(value, 0.0f, 2.0f));
+    case id::PARAM_BLIP_TREB_FREQ: return ChangeBandLimit(bandLimit_.trebleFrequency, std::max(value, 0.0f));
+    case id::PARAM_BLIP_HIGHPASS: return ChangeBandLimit(bandLimit_.highPassFrequency, std::max(value, 0.0f));
+    case id::PARAM_BLIP_COOLDOWN: return ChangeBandLimit(bandLimit_.cooldown, value != 0.0f);
     default: return false;
     }
 }

@@ -90,6 +90,14 @@ protected:
     BandLimitSettings bandLimit_;
 
 private:
+    template <class T>
+    bool ChangeBandLimit(T& setting, T value)
+    {
+        setting = value;
+        ++bandLimitChanges_;
+        return true;
+    }
+
     uint32_t bandLimitChanges_ = 0;
 };
 
