@@ -40,6 +40,113 @@ struct PaddedKernel {
 void LoadOctet(Octet& o, const float* at) { __builtin_memcpy(&o, at, sizeof o); }
 void StoreOctet(float* at, const Octet& o) { __builtin_memcpy(at, &o, sizeof o); }
 
+// Where the steps of a stretch of a run land: each one's clock, its sample,
+// and its kernel row's place as an offset from the row for phase 0 drawn at
+// its sample's start (phase * kRowStride - sample; see DrawSteps).
+constexpr int kStretch = 64;
+struct StepPlaces {
+    double clocks[kStretch];
+    // After the last step placed, a sample past any window, which ends the
+    // loops over the steps in a window without a count of their own.
+    int32_t wholes[kStretch + 1];
+    int32_t rowOffsets[kStretch];
+};
+
+// Places the next n (at most kStretch) steps of a run from clock t on, with
+// the sums, products, roundings and truncations AddStep makes for each, each
+// time held to the block as AddStep holds it when kClamp; returns the clock
+// after them. The clocks are summed as a chip's timer sums them; the rest
+// runs four steps at a time.
+template <bool kClamp>
+[[gnu::always_inline]] inline double PlaceSteps(double t, double period, double samplesPerClock, double top, int n,
+                                                StepPlaces& places)
+{
+    using Doubles4 = double __attribute__((vector_size(4 * sizeof(double))));
+    using Ints4 = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+    // The last four may reach past the run: those places are never read.
+    const int rounded = (n + 3) & ~3;
+    for (int k = 0; k < rounded; k += 4) {
+        places.clocks[k] = t;
+        places.clocks[k + 1] = t += period;
+        places.clocks[k + 2] = t += period;
+        places.clocks[k + 3] = t += period;
+        t += period;
+    }
+    const Doubles4 scale = {samplesPerClock, samplesPerClock, samplesPerClock, samplesPerClock};
+    const Doubles4 zero = {}, end = {top, top, top, top};
+    const double lastTime = top - 1e-9;
+    const Doubles4 last = {lastTime, lastTime, lastTime, lastTime};
+    for (int k = 0; k < rounded; k += 4) {
+        Doubles4 clock;
+        __builtin_memcpy(&clock, places.clocks + k, sizeof clock);
+        Doubles4 time = clock * scale;
+        if constexpr (kClamp) {
+            time = time < zero ? zero : time;
+            time = time >= end ? last : time;
+        }
+        const Ints4 whole = __builtin_convertvector(time, Ints4);
+        const Doubles4 fraction = time - __builtin_convertvector(whole, Doubles4);
+        const Doubles4 phases = fraction * static_cast<double>(BandLimitedSteps::kPhases) + 0.5;
+        const Ints4 phase = __builtin_convertvector(phases, Ints4);
+        const Ints4 rowOffset = phase * kRowStride - whole;
+        __builtin_memcpy(places.wholes + k, &whole, sizeof whole);
+        __builtin_memcpy(places.rowOffsets + k, &rowOffset, sizeof rowOffset);
+    }
+    places.wholes[n] = INT32_MAX;
+    return places.clocks[n - 1] + period;
+}
+
+// changes[k] = (levels[k] - the level before) * scale (`from` before the
+// first), as each step's delta is taken, eight at a time; returns whether
+// every level differs from the one before it, as an FM chip's levels do
+// through most stretches.
+[[gnu::always_inline]] inline bool ScaledChanges(const float* levels, int n, float from, float scale, float* changes)
+{
+    using Mask = int32_t __attribute__((vector_size(kOctet * sizeof(int32_t))));
+    bool held = levels[0] == from;
+    changes[0] = (levels[0] - from) * scale;
+    const Octet scales = {scale, scale, scale, scale, scale, scale, scale, scale};
+    Mask same = {};
+    int k = 1;
+    for (; k + kOctet <= n; k += kOctet) {
+        Octet now, before;
+        LoadOctet(now, levels + k);
+        LoadOctet(before, levels + k - 1);
+        same |= now == before;
+        StoreOctet(changes + k, (now - before) * scales);
+    }
+    for (; k < n; ++k) {
+        held = held || levels[k] == levels[k - 1];
+        changes[k] = (levels[k] - levels[k - 1]) * scale;
+    }
+    uint64_t lanes[4];
+    __builtin_memcpy(lanes, &same, sizeof lanes);
+    return !held && (lanes[0] | lanes[1] | lanes[2] | lanes[3]) == 0;
+}
+
+// terms[k], the area each change adds: the level it leaves times the clocks
+// since the change before (`from` since `since` for the first), four at a
+// time.
+[[gnu::always_inline]] inline void AreaTerms(const float* levels, int n, float from, double since,
+                                             const double* clocks, double* terms)
+{
+    using Floats4 = float __attribute__((vector_size(4 * sizeof(float))));
+    using Doubles4 = double __attribute__((vector_size(4 * sizeof(double))));
+    terms[0] = from * (clocks[0] - since);
+    int k = 1;
+    for (; k + 4 <= n; k += 4) {
+        Floats4 before;
+        Doubles4 now, then;
+        __builtin_memcpy(&before, levels + k - 1, sizeof before);
+        __builtin_memcpy(&now, clocks + k, sizeof now);
+        __builtin_memcpy(&then, clocks + k - 1, sizeof then);
+        const Doubles4 term = __builtin_convertvector(before, Doubles4) * (now - then);
+        __builtin_memcpy(terms + k, &term, sizeof term);
+    }
+    for (; k < n; ++k)
+        terms[k] = levels[k - 1] * (clocks[k] - clocks[k - 1]);
+}
+
 } // namespace
 
 const float* DenseBandLimitedSteps::PaddedRows()
@@ -57,71 +164,115 @@ const float* DenseBandLimitedSteps::PaddedRows()
 // as the steps do; each entry gets the same additions in the same order
 // (the padding adds zeros, which leave every sum as it is), so the output is
 // the same to the bit.
+//
+// Where each step lands hangs only on its clock, not on the levels, so the
+// sample and kernel row of a stretch of steps are worked out first, four at
+// a time (the same products, differences and truncations as one at a time),
+// and the drawing reads them.
 template <bool kClamp, bool kArea>
-inline int DenseBandLimitedSteps::DrawSteps(const DenseRun& run, float& level, float scale, const float* rows,
-                                            float* d, double top, double& target, int& end, DenseArea& area)
+[[gnu::always_inline]] inline int DenseBandLimitedSteps::DrawSteps(const DenseRun& run, float& level, float scale,
+                                                                   const float* rows, float* d, double top,
+                                                                   double& target, int& end, DenseArea& area)
 {
     // Locals, since the stores to the step buffer could otherwise alias them.
     const float* const levels = run.levels;
     const int count = run.count;
-    const double period = run.clockPeriod, samplesPerClock = run.samplesPerClock, last = top - 1e-9;
-    auto sampleTime = [&](double clock) {
-        double time = clock * samplesPerClock;
-        if constexpr (kClamp) {
-            time = time < 0.0 ? 0.0 : time;
-            time = time >= top ? last : time;
-        }
-        return time;
-    };
+    const double period = run.clockPeriod;
     double sum = target;
     int changes = 0;
     int64_t latest = -1;
     float from = level;
     double under = area.area, since = area.clock;
     double t = run.firstClock;
+    StepPlaces places;
+    int n = std::min(count, kStretch);
+    t = PlaceSteps<kClamp>(t, period, run.samplesPerClock, top, n, places);
     // The times only grow, so no step lands before the first time's sample.
-    int64_t base = static_cast<int64_t>(sampleTime(t));
+    int64_t base = places.wholes[0];
+    const float* rowBase = rows + kLargestOffset + base;
+    // The last sample a step may land in for the window as it stands.
+    int32_t last = static_cast<int32_t>(base) + kLargestOffset;
     Octet w0, w1, w2;
     LoadOctet(w0, d + base);
     LoadOctet(w1, d + base + kOctet);
     LoadOctet(w2, d + base + 2 * kOctet);
-#pragma GCC unroll 4
-    for (int k = 0; k < count; ++k, t += period) {
-        const float next = levels[k];
-        if (next == from)
-            continue;
-        if constexpr (kArea) {
-            under += from * (t - since);
-            since = t;
-        }
-        // A change too small to survive the scale draws zeros: nothing
-        // that AddStep, which leaves it out, would not also give.
-        const float delta = (next - from) * scale;
-        from = next;
-        ++changes;
-        const double time = sampleTime(t);
-        const int64_t whole = static_cast<int64_t>(time);
-        const int64_t phase = static_cast<int64_t>((time - static_cast<double>(whole)) * BandLimitedSteps::kPhases + 0.5);
-        int64_t offset = whole - base;
-        while (offset > kLargestOffset) {
+    for (int first = 0; first < count;) {
+        const float* const stretch = levels + first;
+        // The window moves on between the steps that land in it, not in
+        // their loop, where the compiler turned its three octets over in
+        // every step; moving on ahead of a step that leaves the level as it
+        // is only stores the window sooner.
+        auto moveOn = [&] {
             StoreOctet(d + base, w0);
             base += kOctet;
-            offset -= kOctet;
+            last += kOctet;
+            rowBase += kOctet;
             w0 = w1;
             w1 = w2;
             LoadOctet(w2, d + base + 2 * kOctet);
+        };
+        auto addStep = [&](int k, float delta) __attribute__((always_inline)) {
+            const float* row = rowBase + places.rowOffsets[k];
+            const Octet scaled = {delta, delta, delta, delta, delta, delta, delta, delta};
+            Octet taps;
+            LoadOctet(taps, row);
+            w0 += scaled * taps;
+            LoadOctet(taps, row + kOctet);
+            w1 += scaled * taps;
+            LoadOctet(taps, row + 2 * kOctet);
+            w2 += scaled * taps;
+        };
+        float deltas[kStretch];
+        if (ScaledChanges(stretch, n, from, scale, deltas)) {
+            // Every step is drawn, so the deltas, their sum and the area
+            // come apart from the drawing, in the same order of sums.
+            [[maybe_unused]] double terms[kStretch];
+            if constexpr (kArea) {
+                AreaTerms(stretch, n, from, since, places.clocks, terms);
+                since = places.clocks[n - 1];
+            }
+            for (int k = 0; k < n;) {
+                for (; places.wholes[k] <= last; ++k) {
+                    addStep(k, deltas[k]);
+                    sum += deltas[k];
+                    if constexpr (kArea)
+                        under += terms[k];
+                }
+                if (k < n)
+                    moveOn();
+            }
+            from = stretch[n - 1];
+            changes += n;
+            latest = places.wholes[n - 1];
+        } else {
+            for (int k = 0; k < n;) {
+                for (; places.wholes[k] <= last; ++k) {
+                    const float next = stretch[k];
+                    if (next == from)
+                        continue;
+                    if constexpr (kArea) {
+                        const double clock = places.clocks[k];
+                        under += from * (clock - since);
+                        since = clock;
+                    }
+                    // A change too small to survive the scale draws zeros:
+                    // nothing that AddStep, which leaves it out, would not
+                    // also give.
+                    const float delta = (next - from) * scale;
+                    from = next;
+                    ++changes;
+                    addStep(k, delta);
+                    sum += delta;
+                    latest = places.wholes[k];
+                }
+                if (k < n)
+                    moveOn();
+            }
         }
-        const float* row = rows + phase * kRowStride + kLargestOffset - offset;
-        const Octet scaled = {delta, delta, delta, delta, delta, delta, delta, delta};
-        Octet taps;
-        LoadOctet(taps, row);
-        w0 += scaled * taps;
-        LoadOctet(taps, row + kOctet);
-        w1 += scaled * taps;
-        LoadOctet(taps, row + 2 * kOctet);
-        w2 += scaled * taps;
-        sum += delta;
-        latest = whole;
+        first += n;
+        n = std::min(count - first, kStretch);
+        if (n > 0)
+            t = PlaceSteps<kClamp>(t, period, run.samplesPerClock, top, n, places);
     }
     StoreOctet(d + base, w0);
     StoreOctet(d + base + kOctet, w1);
