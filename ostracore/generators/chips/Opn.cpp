@@ -412,6 +412,36 @@ void FillPhases(uint32_t (&phase)[4], int from, int n, Step&& step, uint32_t (*p
     StorePhases(phase, p);
 }
 
+// FillPhases with the same step at every sample (no vibrato): two samples'
+// phases side by side in each vector, so that a sample costs half a sum,
+// half a shift and two half stores. The same sums, so the same phases.
+[[gnu::always_inline]] inline void FillSteadyPhases(uint32_t (&phase)[4], int from, int n, PhaseQuad step,
+                                                    uint32_t (*phases)[4], uint32_t (*indexes)[4])
+{
+    using PhasePair = uint32_t __attribute__((vector_size(8 * sizeof(uint32_t))));
+    PhaseQuad p = LoadPhases(phase);
+    int s = from;
+    if (s + 2 <= n) {
+        const PhaseQuad next = p + step;
+        PhasePair pair = {p[0], p[1], p[2], p[3], next[0], next[1], next[2], next[3]};
+        const PhaseQuad twice = step + step;
+        const PhasePair pairStep = {twice[0], twice[1], twice[2], twice[3], twice[0], twice[1], twice[2], twice[3]};
+        for (; s + 2 <= n; s += 2) {
+            __builtin_memcpy(phases[s], &pair, sizeof pair);
+            const PhasePair index = pair >> kIndexShift;
+            __builtin_memcpy(indexes[s], &index, sizeof index);
+            pair += pairStep;
+        }
+        __builtin_memcpy(&p, &pair, sizeof p);
+    }
+    for (; s < n; ++s) {
+        StorePhases(phases[s], p);
+        StorePhases(indexes[s], p >> kIndexShift);
+        p += step;
+    }
+    StorePhases(phase, p);
+}
+
 // The first k in from..to-1 with units[k] != units, else `to`: eight at a
 // time, since the tremolo holds its units for hundreds of samples.
 int NextChange(const int* values, int from, int to, int value)
@@ -538,7 +568,7 @@ template <int kAlgorithm, bool kLfo>
                 return reinterpret_cast<PhaseQuad>(__builtin_convertvector(wideIncrements * f, Steps));
             }, phases, indexes);
         else
-            FillPhases(p, from, n, [&](int) { return increments; }, phases, indexes);
+            FillSteadyPhases(p, from, n, increments, phases, indexes);
     };
     // The sample timer's loop, written out so that the state of the run
     // stays in registers, in stretches: the LFO values and the phases of a
