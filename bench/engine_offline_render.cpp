@@ -14,11 +14,13 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/support/ThreadCpuClock.h"
 #include "engine/players/WavPlayer.h"
 #include "ostracore/binding/OstraCore.h"
+#include "ostracore/binding/OstraCoreCalls.h"
 #include "generators/GeneratorKinds.h"
 #include "model/instruments/ISampleMapGenerator.h"
 #include "model/samples/PcmFloatSampleData.h"
@@ -215,6 +217,105 @@ void RenderAndReport(benchmark::State& state, BusySong& busy, const char* label,
     std::printf("  output checksum %016llx\n", static_cast<unsigned long long>(checksum));
 }
 
+// Every call the player makes into the library, folded into one checksum:
+// the call's kind, its target (numbered by first appearance, so that the
+// heap's addresses do not count), and its arguments' bits. Work on the
+// player's update walk must leave this unchanged, as the samples.
+class CallLog {
+public:
+    CallLog()
+    {
+        instance_ = this;
+        OstraCore::SetCallTable(&Table());
+    }
+    ~CallLog()
+    {
+        OstraCore::SetCallTable(nullptr);
+        instance_ = nullptr;
+    }
+    CallLog(const CallLog&) = delete;
+    CallLog& operator=(const CallLog&) = delete;
+
+    uint64_t Checksum() const { return hash_; }
+    uint64_t Count() const { return count_; }
+
+private:
+    enum Op : uint32_t {
+        CreateAudioSystem = 1, DeleteAudioSystem, SetAudioSystemParameter, GetMasterEffectChain, CreateEffectChain,
+        ClearEffectChain, CreateEffect, CreateSynth, AllocSynthVoice, ClearSynthVoice, FreeSynthVoice,
+        SetSynthVoiceActive, SetSynthVoiceKillVolume, SetSynthVoiceParameter, CreateGenerator, SetSynthParameter,
+        SetEffectChainParameter, SetRenderableParameter, SetEffectParameter, SetGeneratorParameter,
+        SetGeneratorParameterString, SetGeneratorParameterPointer, GetRenderableParameter, GetGeneratorParameter,
+        IsGeneratorDonePlaying, RenderAudioSystem
+    };
+
+    static uint32_t Bits(float value)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+    void Fold(uint64_t word)
+    {
+        for (int32_t byte = 0; byte < 8; ++byte)
+            hash_ = (hash_ ^ ((word >> (8 * byte)) & 0xff)) * 1099511628211ull;
+    }
+    uint64_t Target(const void* target)
+    {
+        if (!target)
+            return 0;
+        return targets_.try_emplace(target, targets_.size() + 1).first->second;
+    }
+    static void Log(Op op, const void* target, uint64_t a = 0, uint64_t b = 0, uint64_t c = 0)
+    {
+        CallLog& log = *instance_;
+        ++log.count_;
+        log.Fold(op);
+        log.Fold(log.Target(target));
+        log.Fold(a);
+        log.Fold(b);
+        log.Fold(c);
+    }
+    static const OstraCoreCalls& Native() { return NativeOstraCoreCalls(); }
+    static const OstraCoreCalls& Table()
+    {
+        static const OstraCoreCalls table{
+            [](int32_t rate) { Log(CreateAudioSystem, nullptr, uint64_t(rate)); return Native().createAudioSystem(rate); },
+            [](OcAudioSystem* s) { Log(DeleteAudioSystem, s); Native().deleteAudioSystem(s); },
+            [](OcAudioSystem* s, uint32_t id, float v) { Log(SetAudioSystemParameter, s, id, Bits(v)); Native().setAudioSystemParameter(s, id, v); },
+            [](OcAudioSystem* s) { Log(GetMasterEffectChain, s); return Native().getMasterEffectChain(s); },
+            [](OcAudioSystem* s, OcEffectChain* d) { Log(CreateEffectChain, s, instance_->Target(d)); return Native().createEffectChain(s, d); },
+            [](OcEffectChain* c) { Log(ClearEffectChain, c); Native().clearEffectChain(c); },
+            [](OcEffectChain* c, uint32_t t) { Log(CreateEffect, c, t); return Native().createEffect(c, t); },
+            [](OcAudioSystem* s, OcEffectChain* o) { Log(CreateSynth, s, instance_->Target(o)); return Native().createSynth(s, o); },
+            [](OcSynth* s) { Log(AllocSynthVoice, s); return Native().allocSynthVoice(s); },
+            [](OcSynth* s, int32_t v) { Log(ClearSynthVoice, s, uint64_t(v)); Native().clearSynthVoice(s, v); },
+            [](OcSynth* s, int32_t v) { Log(FreeSynthVoice, s, uint64_t(v)); Native().freeSynthVoice(s, v); },
+            [](OcSynth* s, int32_t v, int32_t a) { Log(SetSynthVoiceActive, s, uint64_t(v), uint64_t(a)); Native().setSynthVoiceActive(s, v, a); },
+            [](OcSynth* s, int32_t v, float g) { Log(SetSynthVoiceKillVolume, s, uint64_t(v), Bits(g)); Native().setSynthVoiceKillVolume(s, v, g); },
+            [](OcSynth* s, int32_t v, uint32_t id, float x) { Log(SetSynthVoiceParameter, s, uint64_t(v), id, Bits(x)); Native().setSynthVoiceParameter(s, v, id, x); },
+            [](OcSynth* s, int32_t v, uint32_t t) { Log(CreateGenerator, s, uint64_t(v), t); return Native().createGenerator(s, v, t); },
+            [](OcSynth* s, uint32_t id, float v) { Log(SetSynthParameter, s, id, Bits(v)); Native().setSynthParameter(s, id, v); },
+            [](OcEffectChain* c, uint32_t id, float v) { Log(SetEffectChainParameter, c, id, Bits(v)); Native().setEffectChainParameter(c, id, v); },
+            [](void* r, uint32_t id, float v) { Log(SetRenderableParameter, r, id, Bits(v)); Native().setRenderableParameter(r, id, v); },
+            [](OcEffect* e, uint32_t id, float v) { Log(SetEffectParameter, e, id, Bits(v)); Native().setEffectParameterFloat(e, id, v); },
+            [](OcGenerator* g, uint32_t id, float v) { Log(SetGeneratorParameter, g, id, Bits(v)); Native().setGeneratorParameterFloat(g, id, v); },
+            [](OcGenerator* g, uint32_t id, const char* t) { Log(SetGeneratorParameterString, g, id, t ? std::strlen(t) : 0); Native().setGeneratorParameterString(g, id, t); },
+            [](OcGenerator* g, uint32_t id, const void* d) { Log(SetGeneratorParameterPointer, g, id, d != nullptr); Native().setGeneratorParameterPointer(g, id, d); },
+            [](void* r, uint32_t id, float* v) { Log(GetRenderableParameter, r, id); return Native().getRenderableParameter(r, id, v); },
+            [](OcGenerator* g, uint32_t id, float* v) { Log(GetGeneratorParameter, g, id); return Native().getGeneratorParameter(g, id, v); },
+            [](OcGenerator* g) { Log(IsGeneratorDonePlaying, g); return Native().isGeneratorDonePlaying(g); },
+            [](OcAudioSystem* s, float* out) { Log(RenderAudioSystem, s); return Native().renderAudioSystem(s, out); },
+        };
+        return table;
+    }
+
+    static inline CallLog* instance_ = nullptr;
+    uint64_t hash_ = 14695981039346656037ull;
+    uint64_t count_ = 0;
+    std::unordered_map<const void*, uint64_t> targets_;
+};
+
 void BM_OfflineRender16Channels(benchmark::State& state)
 {
     OstraCore::Initialize();
@@ -236,6 +337,35 @@ void BM_OfflineRenderSamplesWavesArpeggio(benchmark::State& state)
     RenderAndReport(state, busy, "samples, wave tables, arpeggio, tempo steps", polyphony, polyphony == 1 ? 50 : 0);
 }
 
+// Each song rendered once through the call log: prints the checksum of the
+// calls the player made, which speed work on the player must not change.
+void BM_OfflineRenderCallLog(benchmark::State& state)
+{
+    OstraCore::Initialize();
+    RegisterGeneratorKinds();
+    const auto song = int32_t(state.range(0));
+    const auto polyphony = int32_t(state.range(1));
+    std::optional<BusySong> busy;
+    std::optional<SampleAndWaveSong> samplesAndWaves;
+    const char* label = "samples, wave tables, arpeggio, tempo steps";
+    if (song == 2) {
+        samplesAndWaves.emplace(polyphony);
+    } else {
+        busy.emplace(song == 1 ? std::span<const HashName>(kMixedKinds) : std::span<const HashName>(kChipKinds),
+                     polyphony);
+        label = song == 1 ? "chip and FM" : "chip only";
+    }
+    Song* played = busy ? busy->song : samplesAndWaves->song;
+    for (auto _ : state) {
+        CallLog log;
+        WavPlayer player(kRate, 1);
+        std::optional<std::vector<float>> samples = player.GetSongSamples(played, 0, nullptr);
+        benchmark::DoNotOptimize(samples);
+        std::printf("calls into the library, %s, polyphony %d: %llu, checksum %016llx\n", label, polyphony,
+                    static_cast<unsigned long long>(log.Count()), static_cast<unsigned long long>(log.Checksum()));
+    }
+}
+
 } // namespace
 
 // Arguments: with FM voices (1) or chip voices only (0); the channels'
@@ -249,5 +379,16 @@ BENCHMARK(BM_OfflineRender16Channels)
     ->Iterations(3);
 // Argument: the channels' polyphony.
 BENCHMARK(BM_OfflineRenderSamplesWavesArpeggio)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Arguments: the song (1 mixed, 0 chip only, 2 samples and waves); the
+// channels' polyphony.
+BENCHMARK(BM_OfflineRenderCallLog)
+    ->Args({1, 1})
+    ->Args({1, 8})
+    ->Args({0, 1})
+    ->Args({0, 8})
+    ->Args({2, 1})
+    ->Args({2, 8})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();
