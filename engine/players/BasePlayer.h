@@ -68,6 +68,7 @@ public:
     void UpdateSubTickIncrement(double bpm);
     void SetChannelMask(const ChannelMask& mask) { channelMask = mask; }
     bool IsChannelEnabled(int index) const { return channelMask.Get(index); }
+    const ChannelMask& EnabledChannels() const { return channelMask; }
 
     MasterChannelState* GetMasterChannelState() const;
     ChannelState* FindChannelState(const Channel* channel) const;

@@ -11,12 +11,14 @@
 
 namespace ostra {
 
-ChannelState::ChannelState(BasePlayer* player, Channel* channel) : player_(player), channel_(channel)
+ChannelState::ChannelState(BasePlayer* player, Channel* channel)
+    : player_(player), playerChannelMask_(player ? &player->EnabledChannels() : nullptr), channel_(channel)
 {
     if (!channel)
         return;
     channelId_ = channel->Id();
     channelIndex = channel->IndexInSong();
+    inChannelMask_ = channelIndex >= 0 && channelIndex < BasePlayer::MaxChannels;
     nativeEffectSend = player ? player->GetNativeEffectSendForChannel(channel) : nullptr;
     InitializeParameterControllerState(this, channel);
     CreateNativeEffects();
@@ -125,31 +127,9 @@ void ChannelState::UpdateChannelEnabled()
     FollowChannelMask();
 }
 
-inline void ChannelState::FollowChannelMask()
-{
-    if (!player_)
-        return;
-    // A channel beyond the mask's reach cannot be muted.
-    const bool on = channelIndex < 0 || channelIndex >= BasePlayer::MaxChannels ||
-                    player_->IsChannelEnabled(channelIndex);
-    if (on == enabled)
-        return;
-    SetNativeRenderableEnabled(on);
-    enabled = on;
-}
-
 void ChannelState::Update(const UpdateContext& context)
 {
-    if (!channel_)
-        return;
-    // Most channels and effects are driven by nothing and have nothing to
-    // update; the ones that are go through one call, which keeps this one
-    // short.
-    if (HasUpdateWork())
-        UpdateDrivenState(context);
-    FollowChannelMask();
-    for (EffectState* effect : drivenEffectsStates)
-        UpdateDrivenState(*effect, context);
+    UpdateChannel(context);
 }
 
 void ChannelState::UpdateDrivenState(ParameterControllerState& state, const UpdateContext& context)

@@ -16,6 +16,7 @@
 #include "engine/states/UpdateContext.h"
 #include "ostracore/binding/OstraCore.h"
 #include "model/parameters/ControllerParamId.h"
+#include "model/song/ChannelMask.h"
 
 namespace ostra {
 
@@ -75,6 +76,23 @@ public:
     void StartChannelAndEffectEnvelopes();
 
 protected:
+    // What Update does: the channel's driven values, its bit of the
+    // player's channel mask and its driven effects. Inline, as the update of
+    // every synth channel runs it on every update before its voices.
+    void UpdateChannel(const UpdateContext& context)
+    {
+        if (!channel_)
+            return;
+        // Most channels and effects are driven by nothing and have nothing
+        // to update; the ones that are go through one call, which keeps
+        // this one short.
+        if (HasUpdateWork())
+            UpdateDrivenState(context);
+        FollowChannelMask();
+        for (EffectState* effect : drivenEffectsStates)
+            UpdateDrivenState(*effect, context);
+    }
+
     std::vector<std::unique_ptr<EffectState>> effectsStates;
     // Those with envelopes or automation to update; most have none.
     std::vector<EffectState*> drivenEffectsStates;
@@ -88,13 +106,27 @@ protected:
     int64_t effectChainVersion = 0;
 
 private:
-    // UpdateChannelEnabled, as Update runs it for every channel; defined
-    // with Update.
-    inline void FollowChannelMask();
+    // UpdateChannelEnabled, as Update runs it for every channel.
+    void FollowChannelMask()
+    {
+        if (!playerChannelMask_)
+            return;
+        // A channel beyond the mask's reach cannot be muted.
+        const bool on = !inChannelMask_ || playerChannelMask_->Get(channelIndex);
+        if (on == enabled)
+            return;
+        SetNativeRenderableEnabled(on);
+        enabled = on;
+    }
     void UpdateDrivenState(const UpdateContext& context);
     static void UpdateDrivenState(ParameterControllerState& state, const UpdateContext& context);
 
     BasePlayer* player_;
+    // The player's mask, read in place (the player outlives its states);
+    // none without a player.
+    const ChannelMask* playerChannelMask_;
+    // Whether the channel's index has a bit in the mask.
+    bool inChannelMask_ = true;
     Channel* channel_;
     int32_t channelId_ = -1;
 };

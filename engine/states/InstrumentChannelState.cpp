@@ -77,7 +77,7 @@ void InstrumentChannelState::Update(const UpdateContext& context)
 {
     for (auto& track : pianoRollTrackStates)
         track->UpdateArpeggiator(context);
-    SynthChannelState::Update(context);
+    UpdateChannelAndVoices(context);
 }
 
 void InstrumentChannelState::ReleaseNotesEndingOnTick(int32_t playerTick)

@@ -30,12 +30,6 @@ void PianoRollTrackState::AdvanceArpeggiator(const AdvanceContext& context)
         arpeggiator->Advance(context);
 }
 
-void PianoRollTrackState::UpdateArpeggiator(const UpdateContext& context)
-{
-    if (arpeggiator)
-        arpeggiator->Update(context);
-}
-
 void PianoRollTrackState::StopArpeggiator()
 {
     if (arpeggiator)

@@ -24,7 +24,12 @@ public:
 
     // Forwarded to the arpeggiator, when the track has one.
     void AdvanceArpeggiator(const AdvanceContext& context);
-    void UpdateArpeggiator(const UpdateContext& context);
+    // Runs for every track on every update; most have no arpeggiator.
+    void UpdateArpeggiator(const UpdateContext& context)
+    {
+        if (arpeggiator)
+            arpeggiator->Update(context);
+    }
     void StopArpeggiator();
     ostra::Arpeggiator* Arpeggiator() const { return arpeggiator.get(); }
 

@@ -181,17 +181,7 @@ void SynthChannelState::UpdateHighFrequencyUpdateFlag()
 
 void SynthChannelState::Update(const UpdateContext& context)
 {
-    ChannelState::Update(context);
-    for (size_t i = activeVoices.size(); i-- > 0;) {
-        VoiceState* voice = activeVoices[i];
-        // An arpeggiator drives its own voice.
-        if (voice->IsArpeggioVoice())
-            continue;
-        if (voice->IsDonePlaying())
-            DeactivateAndFreeVoice(int32_t(i));
-        else
-            voice->Update(context);
-    }
+    UpdateChannelAndVoices(context);
 }
 
 void SynthChannelState::UpdateHighFrequency(const UpdateContext& context)

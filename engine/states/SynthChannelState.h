@@ -62,6 +62,21 @@ public:
 
 protected:
     int32_t IndexOfActiveVoice(const VoiceState* voice) const;
+    // What Update does: the channel's own state, then each voice, latest
+    // first, freed when it is done playing. Inline for the instrument
+    // channels' update, which runs it for every channel on every update.
+    void UpdateChannelAndVoices(const UpdateContext& context)
+    {
+        UpdateChannel(context);
+        for (size_t i = activeVoices.size(); i-- > 0;) {
+            VoiceState* voice = activeVoices[i];
+            // An arpeggiator drives its own voice.
+            if (voice->IsArpeggioVoice())
+                continue;
+            if (voice->UpdateUnlessDonePlaying(context))
+                DeactivateAndFreeVoice(int32_t(i));
+        }
+    }
 
     OstraCore::SynthHandle nativeSynth = nullptr;
     // Both lists point into the pool; a voice is on at most one of them

@@ -129,7 +129,7 @@ void VoiceState::ChangeNote(ostra::Note* newNote, int32_t songTick, int32_t play
         generator->ChangeNote(*note);
 }
 
-void VoiceState::Update(const UpdateContext& context)
+inline void VoiceState::UpdatePlaying(const UpdateContext& context)
 {
     ticksSinceNoteStart = float(context.PlayerTick - double(playerTickStart));
     if (killTimer >= 0.0f) {
@@ -149,6 +149,11 @@ void VoiceState::Update(const UpdateContext& context)
     }
 }
 
+void VoiceState::Update(const UpdateContext& context)
+{
+    UpdatePlaying(context);
+}
+
 void VoiceState::UpdateHighFrequency(const UpdateContext& context)
 {
     for (auto& generator : generatorStates) {
@@ -158,7 +163,7 @@ void VoiceState::UpdateHighFrequency(const UpdateContext& context)
     }
 }
 
-bool VoiceState::IsDonePlaying() const
+inline bool VoiceState::DonePlaying() const
 {
     if (!note)
         return true;
@@ -170,6 +175,19 @@ bool VoiceState::IsDonePlaying() const
         if (!generator->IsDonePlaying())
             return false;
     return true;
+}
+
+bool VoiceState::IsDonePlaying() const
+{
+    return DonePlaying();
+}
+
+bool VoiceState::UpdateUnlessDonePlaying(const UpdateContext& context)
+{
+    if (DonePlaying())
+        return true;
+    UpdatePlaying(context);
+    return false;
 }
 
 void VoiceState::CheckForUserModifications(const AdvanceContext* context)

@@ -34,6 +34,10 @@ public:
     void QuickRelease();
     void ChangeNote(ostra::Note* note, int32_t songTickStart, int32_t playerTickStart);
     void Update(const UpdateContext& context);
+    // What the channel's update does for each of its voices: true, and
+    // nothing else, when the voice is done playing; otherwise it updates.
+    // One call instead of two, as this runs for every voice on every update.
+    bool UpdateUnlessDonePlaying(const UpdateContext& context);
     void UpdateHighFrequency(const UpdateContext& context);
     bool IsDonePlaying() const;
     void CheckForUserModifications(const AdvanceContext* context);
@@ -81,6 +85,9 @@ public:
 
 private:
     void SetNote(ostra::Note* newNote);
+    // IsDonePlaying and Update, defined with them.
+    inline bool DonePlaying() const;
+    inline void UpdatePlaying(const UpdateContext& context);
     void SendKillVolume(float gain);
     float EmergencyKillDelay() const;
 
