@@ -11,14 +11,14 @@
 
 namespace ostra {
 
-ChannelState::ChannelState(BasePlayer* player, Channel* channel)
-    : player_(player), playerChannelMask_(player ? &player->EnabledChannels() : nullptr), channel_(channel)
+ChannelState::ChannelState(BasePlayer* player, Channel* channel) : player_(player), channel_(channel)
 {
+    FindChannelMaskBit();
     if (!channel)
         return;
     channelId_ = channel->Id();
     channelIndex = channel->IndexInSong();
-    inChannelMask_ = channelIndex >= 0 && channelIndex < BasePlayer::MaxChannels;
+    FindChannelMaskBit();
     nativeEffectSend = player ? player->GetNativeEffectSendForChannel(channel) : nullptr;
     InitializeParameterControllerState(this, channel);
     CreateNativeEffects();
@@ -26,6 +26,22 @@ ChannelState::ChannelState(BasePlayer* player, Channel* channel)
 }
 
 ChannelState::~ChannelState() = default;
+
+void ChannelState::FindChannelMaskBit()
+{
+    // A channel beyond the mask's reach cannot be muted: its bit is one
+    // that is always set.
+    static constexpr uint64_t kAlwaysEnabled = ~uint64_t(0);
+    if (!player_) {
+        channelMaskWord_ = nullptr;
+    } else if (channelIndex < 0 || channelIndex >= BasePlayer::MaxChannels) {
+        channelMaskWord_ = &kAlwaysEnabled;
+        channelMaskBit_ = 1;
+    } else {
+        channelMaskWord_ = &player_->EnabledChannels().WordOf(channelIndex);
+        channelMaskBit_ = ChannelMask::BitOf(channelIndex);
+    }
+}
 
 void ChannelState::CreateNativeEffects()
 {

@@ -109,10 +109,9 @@ private:
     // UpdateChannelEnabled, as Update runs it for every channel.
     void FollowChannelMask()
     {
-        if (!playerChannelMask_)
+        if (!channelMaskWord_)
             return;
-        // A channel beyond the mask's reach cannot be muted.
-        const bool on = !inChannelMask_ || playerChannelMask_->Get(channelIndex);
+        const bool on = (*channelMaskWord_ & channelMaskBit_) != 0;
         if (on == enabled)
             return;
         SetNativeRenderableEnabled(on);
@@ -122,11 +121,13 @@ private:
     static void UpdateDrivenState(ParameterControllerState& state, const UpdateContext& context);
 
     BasePlayer* player_;
-    // The player's mask, read in place (the player outlives its states);
-    // none without a player.
-    const ChannelMask* playerChannelMask_;
-    // Whether the channel's index has a bit in the mask.
-    bool inChannelMask_ = true;
+    // Points the two below at the channel index's bit of the player's mask.
+    void FindChannelMaskBit();
+    // The word of the player's mask that holds the channel's bit, read in
+    // place (the player outlives its states), and that bit; none without a
+    // player.
+    const uint64_t* channelMaskWord_ = nullptr;
+    uint64_t channelMaskBit_ = 0;
     Channel* channel_;
     int32_t channelId_ = -1;
 };

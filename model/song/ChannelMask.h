@@ -26,6 +26,11 @@ public:
             words_[size_t(i)] = value ? ~uint64_t(0) : 0;
     }
     bool Get(int index) const { return (words_[Word(index)] >> (index % NumBitsPerULong)) & 1; }
+    // The word that holds the index's bit, and that bit, for a reader that
+    // looks at one index again and again: Get(index) is
+    // (WordOf(index) & BitOf(index)) != 0.
+    const uint64_t& WordOf(int index) const { return words_[Word(index)]; }
+    static uint64_t BitOf(int index) { return uint64_t(1) << (index % NumBitsPerULong); }
     void Set(int index, bool value)
     {
         const uint64_t bit = uint64_t(1) << (index % NumBitsPerULong);

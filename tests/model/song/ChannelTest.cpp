@@ -304,5 +304,28 @@ TEST(ChannelMaskTest, WidthsAndSolo)
     EXPECT_FALSE(mask.Get(3));
 }
 
+// A reader holding one index's word and bit sees what Get sees, in every
+// word and at both ends of a word, as the mask changes after it took them.
+TEST(ChannelMaskTest, WordAndBitOfAnIndexFollowTheMask)
+{
+    for (int index : {0, 1, 62, 63, 64, 65, 127, 128, 255, 256, 1000, 2046, 2047}) {
+        ChannelMask mask;
+        const uint64_t& word = mask.WordOf(index);
+        const uint64_t bit = ChannelMask::BitOf(index);
+        EXPECT_EQ(word & bit, 0u) << index;
+        mask.Set(index, true);
+        EXPECT_NE(word & bit, 0u) << index;
+        for (int other : {index - 1, index + 1}) {
+            if (other < 0 || other >= ChannelMask::NumBits)
+                continue;
+            EXPECT_EQ((mask.WordOf(other) & ChannelMask::BitOf(other)) != 0, mask.Get(other)) << other;
+        }
+        mask = ChannelMask(true);
+        EXPECT_EQ((word & bit) != 0, mask.Get(index)) << index;
+        mask.Set(index, false);
+        EXPECT_EQ(word & bit, 0u) << index;
+    }
+}
+
 } // namespace
 } // namespace ostra
