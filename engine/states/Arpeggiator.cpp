@@ -217,10 +217,8 @@ void Arpeggiator::StartArpeggio(const AdvanceContext& context)
         voice->SetIsArpeggioVoice(true);
 }
 
-void Arpeggiator::Update(const UpdateContext& context)
+void Arpeggiator::UpdateVoice(const UpdateContext& context)
 {
-    if (!voice)
-        return;
     if (!OwnsVoice()) {
         voice = nullptr;
         return;

@@ -32,7 +32,12 @@ public:
     // The list being stepped through; none while off.
     const std::vector<ArpeggioNote>* GetStateNoteList() const;
     void Advance(const AdvanceContext& context);
-    void Update(const UpdateContext& context);
+    // Runs for every arpeggiator on every update; most have no voice.
+    void Update(const UpdateContext& context)
+    {
+        if (voice)
+            UpdateVoice(context);
+    }
     void Stop(bool clearNew);
     void NotifyTrackVersionChanged() { Stop(true); }
     void ValidateIntegrity() {}
@@ -43,6 +48,8 @@ public:
     int32_t SequenceIndex() const { return seqIndex; }
 
 private:
+    // Update with a voice.
+    void UpdateVoice(const UpdateContext& context);
     const InstrumentChannel* Settings() const;
     std::vector<ArpeggioNote>* CurrentList();
     // The voice is still ours: flagged as the arpeggio's and still active

@@ -28,6 +28,9 @@ InstrumentChannelState::InstrumentChannelState(BasePlayer* player, ostra::Instru
         for (const auto& track : channel->Tracks())
             if (PianoRollTrack* pianoRoll = track->AsPianoRoll())
                 pianoRollTrackStates.push_back(std::make_unique<PianoRollTrackState>(this, pianoRoll));
+    for (const auto& track : pianoRollTrackStates)
+        if (Arpeggiator* arpeggiator = track->Arpeggiator())
+            arpeggiators.push_back(arpeggiator);
     if (const ostra::Instrument* instrument = channel->GetInstrument()) {
         maxGeneratorGroup = instrument->GetMaxGeneratorGroup();
         instrumentPlayerVersion = instrument->PlayerVersion();
@@ -75,8 +78,8 @@ void InstrumentChannelState::Advance(const AdvanceContext& context)
 
 void InstrumentChannelState::Update(const UpdateContext& context)
 {
-    for (auto& track : pianoRollTrackStates)
-        track->UpdateArpeggiator(context);
+    for (Arpeggiator* arpeggiator : arpeggiators)
+        arpeggiator->Update(context);
     UpdateChannelAndVoices(context);
 }
 

@@ -24,12 +24,6 @@ public:
 
     // Forwarded to the arpeggiator, when the track has one.
     void AdvanceArpeggiator(const AdvanceContext& context);
-    // Runs for every track on every update; most have no arpeggiator.
-    void UpdateArpeggiator(const UpdateContext& context)
-    {
-        if (arpeggiator)
-            arpeggiator->Update(context);
-    }
     void StopArpeggiator();
     ostra::Arpeggiator* Arpeggiator() const { return arpeggiator.get(); }
 
