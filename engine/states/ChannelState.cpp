@@ -11,7 +11,7 @@
 
 namespace ostra {
 
-ChannelState::ChannelState(BasePlayer* player, Channel* channel) : player_(player), channel_(channel)
+ChannelState::ChannelState(BasePlayer* player, Channel* channel) : channel_(channel), player_(player)
 {
     FindChannelMaskBit();
     if (!channel)

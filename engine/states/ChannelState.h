@@ -93,15 +93,26 @@ protected:
             UpdateDrivenState(*effect, context);
     }
 
-    std::vector<std::unique_ptr<EffectState>> effectsStates;
+private:
+    // What the update of every channel reads, together on a line of its own
+    // (updates run between the DSP's blocks, with the states out of the
+    // cache): the channel, its bit of the player's mask (FindChannelMaskBit
+    // below), the driven effects and whether it is enabled.
+    alignas(64) Channel* channel_;
+    const uint64_t* channelMaskWord_ = nullptr;
+    uint64_t channelMaskBit_ = 0;
+
+protected:
     // Those with envelopes or automation to update; most have none.
     std::vector<EffectState*> drivenEffectsStates;
+    bool enabled = true;
+    bool needsHighFrequencyUpdate = false;
+
+    std::vector<std::unique_ptr<EffectState>> effectsStates;
     // One per automation track of the channel, in track order.
     std::vector<std::unique_ptr<AutomationTrackState>> automationTrackStates;
     OstraCore::EffectChainHandle nativeEffectChain = nullptr;
     OstraCore::EffectChainHandle nativeEffectSend = nullptr;
-    bool enabled = true;
-    bool needsHighFrequencyUpdate = false;
     int32_t channelIndex = 0;
     int64_t effectChainVersion = 0;
 
@@ -120,15 +131,12 @@ private:
     void UpdateDrivenState(const UpdateContext& context);
     static void UpdateDrivenState(ParameterControllerState& state, const UpdateContext& context);
 
-    BasePlayer* player_;
-    // Points the two below at the channel index's bit of the player's mask.
+    // Points channelMaskWord_ at the word of the player's mask that holds
+    // the channel index's bit, read in place (the player outlives its
+    // states), and channelMaskBit_ at that bit; none without a player.
     void FindChannelMaskBit();
-    // The word of the player's mask that holds the channel's bit, read in
-    // place (the player outlives its states), and that bit; none without a
-    // player.
-    const uint64_t* channelMaskWord_ = nullptr;
-    uint64_t channelMaskBit_ = 0;
-    Channel* channel_;
+
+    BasePlayer* player_;
     int32_t channelId_ = -1;
 };
 

@@ -52,10 +52,10 @@ public:
 private:
     bool ManualReleaseMode() const;
 
-    std::vector<std::unique_ptr<PianoRollTrackState>> pianoRollTrackStates;
     // The tracks' arpeggiators, in track order, reached straight from the
     // update of every frame; each lives as long as its track state.
     std::vector<Arpeggiator*> arpeggiators;
+    std::vector<std::unique_ptr<PianoRollTrackState>> pianoRollTrackStates;
     std::vector<QueuedNote> queuedNotes;
     int64_t instrumentPlayerVersion = 0;
 };

@@ -24,7 +24,7 @@ class ParameterController;
 class ParameterInfo;
 class ParameterSet;
 
-class ParameterControllerState {
+class alignas(64) ParameterControllerState {
 public:
     // Envelope states by parameter id, in creation order.
     using EnvelopeStateList = std::vector<std::pair<int32_t, std::unique_ptr<EnvelopeState>>>;
@@ -106,17 +106,21 @@ protected:
     // UpdateNativeParametersForControlGroup would.
     virtual void UpdateDrivenNativeParameters();
 
+    // What the update of every state reads, together at the start of the
+    // object: updates run between the DSP's blocks, with the states out of
+    // the cache.
+    EnvelopeStateList envelopeStates;
+    uint32_t groupMask = 0;
+    bool hasHighFrequencyEnvelopes = false;
+    ParameterMask groupBitmaskEnvelope;
+
     int64_t paramsVersion = 0;
     ostra::ParameterController* controller = nullptr;
     // The controller's descriptions, which the group masks index by
     // ordinal; read once instead of through a virtual call per update.
     const ParameterSet* parameterSet = nullptr;
     ostra::ChannelState* channelState = nullptr;
-    EnvelopeStateList envelopeStates;
-    bool hasHighFrequencyEnvelopes = false;
-    uint32_t groupMask = 0;
     ParameterMask groupBitmaskUncontrolled;
-    ParameterMask groupBitmaskEnvelope;
     ParameterMask groupBitmaskEnvelopeHighFreq;
     ParameterMask groupBitmaskAutomation;
     ParameterMask groupBitmaskPerNote;

@@ -78,11 +78,12 @@ protected:
         }
     }
 
-    OstraCore::SynthHandle nativeSynth = nullptr;
     // Both lists point into the pool; a voice is on at most one of them
-    // (none while a trigger takes it from one list to the other).
-    std::vector<VoiceState*> activeVoices;
+    // (none while a trigger takes it from one list to the other). The
+    // active ones, which every update walks, start a line of their own.
+    alignas(64) std::vector<VoiceState*> activeVoices;
     std::vector<VoiceState*> freeVoices;
+    OstraCore::SynthHandle nativeSynth = nullptr;
     int32_t maxGeneratorGroup = 0;
 
 private:

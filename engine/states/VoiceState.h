@@ -18,7 +18,7 @@ class PianoRollTrackState;
 class SynthChannelState;
 class TrackState;
 
-class VoiceState {
+class alignas(64) VoiceState {
 public:
     // Seconds of the fade that kills a voice.
     static constexpr float VoiceKillTime = 0.01f;
@@ -91,23 +91,27 @@ private:
     void SendKillVolume(float gain);
     float EmergencyKillDelay() const;
 
-    int32_t songTickStart = 0;
+    // What every update reads, together at the start of the object, so
+    // that the update of a voice (which runs between the DSP's blocks, with
+    // the voice out of the cache) reads one line of it.
+    ostra::Note* note = nullptr;
+    std::vector<std::unique_ptr<GeneratorState>> generatorStates;
+    float killTimer = -1.0f;
+    float emergencyKillTimer = -1.0f;
     int32_t playerTickStart = 0;
-    int32_t playerTickRelease = -1;
-    int32_t nativeVoiceIndex;
-    int32_t generatorGroup = 0;
     float ticksSinceNoteStart = 0.0f;
+    int32_t nativeVoiceIndex;
+    bool arpVoice = false;
     bool released = false;
     bool quickReleased = false;
     bool needsHighFrequencyUpdate = false;
-    bool arpVoice = false;
-    int64_t instrumentVersion = 0;
-    float killTimer = -1.0f;
-    float emergencyKillTimer = -1.0f;
-    ostra::Note* note = nullptr;
-    ostra::TrackState* trackState = nullptr;
+
     SynthChannelState* channelState;
-    std::vector<std::unique_ptr<GeneratorState>> generatorStates;
+    ostra::TrackState* trackState = nullptr;
+    int32_t songTickStart = 0;
+    int32_t playerTickRelease = -1;
+    int32_t generatorGroup = 0;
+    int64_t instrumentVersion = 0;
     int32_t noteValue = 0;
     int32_t noteDuration = 0;
     int32_t noteManualRelease = 0;
