@@ -78,8 +78,14 @@ void InstrumentChannelState::Advance(const AdvanceContext& context)
 
 void InstrumentChannelState::Update(const UpdateContext& context)
 {
-    for (Arpeggiator* arpeggiator : arpeggiators)
-        arpeggiator->Update(context);
+    if (arpeggiatorsMayHoldVoices) {
+        bool held = false;
+        for (Arpeggiator* arpeggiator : arpeggiators) {
+            arpeggiator->Update(context);
+            held = held || arpeggiator->Voice();
+        }
+        arpeggiatorsMayHoldVoices = held;
+    }
     UpdateChannelAndVoices(context);
 }
 
@@ -187,6 +193,8 @@ VoiceState* InstrumentChannelState::TriggerNoteAndGetVoice(Note* note, TrackStat
     LimitPolyphony();
     if (!SynthChannelState::TriggerNote(note, trackState, songTickStart, playerTickStart))
         return nullptr;
+    // Only arpeggiators ask for a voice of their own.
+    arpeggiatorsMayHoldVoices = true;
     UpdateHighFrequencyUpdateFlag();
     return activeVoices.empty() ? nullptr : activeVoices.back();
 }
