@@ -38,14 +38,14 @@ void Curve::Clear()
 {
     vertices_.clear();
     pows_.clear();
-    exponents_.clear();
+    segmentShapes_.clear();
 }
 
 void Curve::SyncExponents()
 {
-    exponents_.resize(pows_.size());
+    segmentShapes_.resize(pows_.size());
     for (size_t i = 0; i < pows_.size(); ++i)
-        exponents_[i] = ExponentOfPower(pows_[i]);
+        segmentShapes_[i] = {ExponentOfPower(pows_[i]), pows_[i] < 0};
 }
 
 void Curve::AddVertex(PointF point, float power, int32_t index)
@@ -70,7 +70,7 @@ void Curve::DeleteVertex(int32_t index)
     vertices_.erase(vertices_.begin() + index);
     if (vertices_.size() < 2) {
         pows_.clear();
-        exponents_.clear();
+        segmentShapes_.clear();
         return;
     }
     // Deleting the last vertex removes the power of the segment that ended
@@ -113,14 +113,13 @@ bool Curve::IsSegmentFlat(int32_t index, bool zeroPowerCounts) const
 
 float Curve::GetValueAtTimeInSegment(int32_t index, float t) const
 {
-    const float power = pows_[size_t(index)];
-    const float exponent = exponents_[size_t(index)];
+    const SegmentShape shape = segmentShapes_[size_t(index)];
     if (smoothStep_)
         t = t * t * (3.0f - 2.0f * t);
     const bool falling = vertices_[size_t(index) + 1].y < vertices_[size_t(index)].y;
-    if ((power < 0) != falling)
-        return 1.0f - PowerOf(1.0f - t, exponent);
-    return PowerOf(t, exponent);
+    if (shape.negativePower != falling)
+        return 1.0f - PowerOf(1.0f - t, shape.exponent);
+    return PowerOf(t, shape.exponent);
 }
 
 int32_t Curve::GetSegmentAtTime(float time) const
@@ -239,7 +238,7 @@ std::unique_ptr<Curve> Curve::Clone() const
     copy->smoothStep_ = smoothStep_;
     copy->vertices_ = vertices_;
     copy->pows_ = pows_;
-    copy->exponents_ = exponents_;
+    copy->segmentShapes_ = segmentShapes_;
     return copy;
 }
 

@@ -84,14 +84,21 @@ private:
     // Makes a curve read from a file safe to evaluate: one power per
     // segment, each finite and within -5..5.
     void RepairPowers();
-    // Recomputes exponents_ after any change of pows_.
+    // Recomputes segmentShapes_ after any change of pows_.
     void SyncExponents();
 
     std::vector<PointF> vertices_;
     std::vector<float> pows_;
-    // The exponent each segment's power stands for, kept with the powers:
-    // envelopes evaluate segments on every update of every voice.
-    std::vector<float> exponents_;
+    // What each segment's power stands for when the segment is evaluated:
+    // its exponent and its sign. Kept with the powers (SyncExponents), and
+    // all that evaluating a segment reads of them: envelopes evaluate
+    // segments on every update of every voice, with the curve out of the
+    // cache, so one array is read instead of two.
+    struct SegmentShape {
+        float exponent;
+        bool negativePower;
+    };
+    std::vector<SegmentShape> segmentShapes_;
     bool smoothStep_ = false;
 };
 
