@@ -13,12 +13,13 @@ namespace ostra {
 
 ChannelState::ChannelState(BasePlayer* player, Channel* channel) : channel_(channel), player_(player)
 {
+    if (channel) {
+        channelId_ = channel->Id();
+        channelIndex = channel->IndexInSong();
+    }
     FindChannelMaskBit();
     if (!channel)
         return;
-    channelId_ = channel->Id();
-    channelIndex = channel->IndexInSong();
-    FindChannelMaskBit();
     nativeEffectSend = player ? player->GetNativeEffectSendForChannel(channel) : nullptr;
     InitializeParameterControllerState(this, channel);
     CreateNativeEffects();
