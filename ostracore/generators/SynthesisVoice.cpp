@@ -4,28 +4,31 @@
 #include <cstring>
 
 #include "dsp/PanLaw.h"
+#include "dsp/ProcessorVariants.h"
 
 namespace oc {
 
 namespace {
 
-// out = left * gl, right * gr, interleaved; four frames at a time, with the
-// same products as one at a time.
-void InterleaveScaled(const float* left, const float* right, float gl, float gr, float* out, int n)
+// out = left * gl, right * gr, interleaved; eight frames at a time, with
+// the same products as one at a time. Where AVX2 is there, its build does
+// the eight in one register each.
+OC_PROCESSOR_VARIANTS void InterleaveScaled(const float* left, const float* right, float gl, float gr, float* out,
+                                            int n)
 {
-    using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-    using Lanes = int __attribute__((vector_size(4 * sizeof(int))));
+    using Eight = float __attribute__((vector_size(8 * sizeof(float))));
+    using Lanes = int __attribute__((vector_size(8 * sizeof(int))));
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        Quad l, r;
+    for (; i + 8 <= n; i += 8) {
+        Eight l, r;
         std::memcpy(&l, left + i, sizeof l);
         std::memcpy(&r, right + i, sizeof r);
         l *= gl;
         r *= gr;
-        const Quad first = __builtin_shuffle(l, r, Lanes{0, 4, 1, 5});
-        const Quad second = __builtin_shuffle(l, r, Lanes{2, 6, 3, 7});
+        const Eight first = __builtin_shuffle(l, r, Lanes{0, 8, 1, 9, 2, 10, 3, 11});
+        const Eight second = __builtin_shuffle(l, r, Lanes{4, 12, 5, 13, 6, 14, 7, 15});
         std::memcpy(out + 2 * i, &first, sizeof first);
-        std::memcpy(out + 2 * i + 4, &second, sizeof second);
+        std::memcpy(out + 2 * i + 8, &second, sizeof second);
     }
     for (; i < n; ++i) {
         out[2 * i] = left[i] * gl;
