@@ -3,6 +3,8 @@
 // with the second filter one sample behind the first. Each lane does the
 // sums of TwoPoleFilter::Step, so the samples are the same bit for bit, but
 // the two recursions share their instructions.
+#include <emmintrin.h>
+
 #include "dsp/TwoPoleFilter.h"
 
 namespace oc {
@@ -16,20 +18,24 @@ public:
     {
     }
 
-    // A run's first sample, through the first filter only.
-    void Begin(float input) { waiting_ = StepLane<0>(input); }
+    // A run's first sample, through the first filter only. Inputs come as
+    // doubles: a caller holding several floats converts them at once.
+    void Begin(double input) { waiting_ = static_cast<float>(StepLane<0>(input)); }
     // Takes the next sample; returns the one before it through both filters.
-    float Step(float input)
+    float Step(double input)
     {
-        const Doubles x = {static_cast<double>(input), static_cast<double>(waiting_)};
+        const Doubles x = {input, waiting_};
         const Doubles y = b0_ * x + z1_;
         z1_ = b1_ * x - a1_ * y + z2_;
         z2_ = b2_ * x - a2_ * y;
-        waiting_ = static_cast<float>(y[0]);
-        return static_cast<float>(y[1]);
+        // Both lanes rounded to float in one conversion, and back in one:
+        // the first filter's output enters the second as the float it is.
+        const __m128 rounded = _mm_cvtpd_ps(reinterpret_cast<__m128d>(y));
+        waiting_ = reinterpret_cast<Doubles>(_mm_cvtps_pd(rounded))[0];
+        return _mm_cvtss_f32(_mm_shuffle_ps(rounded, rounded, 1));
     }
     // The run's last sample through both filters.
-    float End() { return StepLane<1>(waiting_); }
+    float End() { return static_cast<float>(StepLane<1>(waiting_)); }
 
     // Hands the states back; EndBlock() on each then flushes as usual.
     void StoreInto(TwoPoleFilter& first, TwoPoleFilter& second) const
@@ -44,18 +50,19 @@ private:
     using Doubles = double __attribute__((vector_size(2 * sizeof(double))));
 
     template <int kLane>
-    float StepLane(float input)
+    double StepLane(double x)
     {
-        const double x = input;
         const double y = b0_[kLane] * x + z1_[kLane];
         z1_[kLane] = b1_[kLane] * x - a1_[kLane] * y + z2_[kLane];
         z2_[kLane] = b2_[kLane] * x - a2_[kLane] * y;
-        return static_cast<float>(y);
+        return y;
     }
 
     Doubles b0_, b1_, b2_, a1_, a2_;
     Doubles z1_, z2_;
-    float waiting_ = 0.0f;
+    // The first filter's last output, waiting for the second: a float,
+    // held as the double it converts to.
+    double waiting_ = 0.0;
 };
 
 } // namespace oc

@@ -472,6 +472,9 @@ inline uint32_t PhasesBeforeSteadySteps(uint32_t phase, uint32_t step, uint32_t*
     return phase + static_cast<uint32_t>(n) * step;
 }
 
+// Four samples in double, as the output filters take them.
+using DoubleQuad = double __attribute__((vector_size(4 * sizeof(double))));
+
 // The clip, four samples at a time, with std::clamp's comparisons: minps
 // and maxps give their second operand unless the first is strictly less or
 // greater, so NaN and signed zeros come out as std::clamp gives them.
@@ -539,11 +542,13 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
                 out[i + l] = stage.highPass.Step(sum[l]);
             return;
         }
+        // The four sums widened at once, as the filters take them.
+        const auto wide = __builtin_convertvector(sum, DoubleQuad);
         for (int l = 0; l < kLanes; ++l) {
             if (i + l == 0)
-                filters.Begin(sum[l]);
+                filters.Begin(wide[l]);
             else
-                out[i + l - 1] = filters.Step(sum[l]);
+                out[i + l - 1] = filters.Step(wide[l]);
         }
     };
     for (int i = 0; i < kLanes; ++i)
