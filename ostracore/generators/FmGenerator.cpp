@@ -465,6 +465,9 @@ inline uint32_t PhasesBeforeSteadySteps(uint32_t phase, uint32_t step, uint32_t*
 {
     PhaseQuad before = PhaseQuad{phase, phase, phase, phase} + PhaseQuad{0, 1, 2, 3} * step;
     const uint32_t four = 4 * step;
+    // A block of 32 is eight stores and adds: unrolled, the loop's own
+    // count and test do not outnumber them.
+#pragma GCC unroll 8
     for (int i = 0; i < n; i += 4) {
         std::memcpy(phases + i, &before, sizeof before);
         before += four;
