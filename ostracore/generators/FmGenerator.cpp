@@ -149,8 +149,9 @@ bool FmGenerator::SetAnyFloat(uint32_t pid, float value)
     case id::PARAM_FM_OP_INDEX: selected_ = RoundClamped(value, 0, kMaxOperators - 1); return true;
     case id::PARAM_FM_LFO_FREQ: lfoFrequency_ = std::clamp(value, 0.0f, 100.0f); return true;
     case id::PARAM_FM_CLIP_MODE: {
-        const int mode = RoundClamped(value, 0, 2);
-        clipMode_ = static_cast<ClipMode>(mode);
+        const auto mode = static_cast<ClipMode>(RoundClamped(value, 0, 2));
+        output_.clipEach = mode == ClipMode::EachCarrier;
+        output_.clipFinal = mode == ClipMode::FinalResult;
         return true;
     }
     case id::PARAM_FM_LOW_PASS_FREQ:
@@ -242,10 +243,10 @@ void FmGenerator::SelectWave(Operator& op)
 void FmGenerator::UpdateFilters()
 {
     // A low-pass at or near half the sample rate would do nothing but warp.
-    lowPassOn_ = lowPassFrequency_ < 0.45f * sampleRate_;
-    if (lowPassOn_)
-        lowPass_.Configure(TwoPoleFilter::Kind::LowPass, std::max(lowPassFrequency_, 10.0f), sampleRate_);
-    highPass_.Configure(TwoPoleFilter::Kind::HighPass, std::clamp(highPassFrequency_, 2.0f, 100.0f), sampleRate_);
+    output_.lowPassOn = lowPassFrequency_ < 0.45f * sampleRate_;
+    if (output_.lowPassOn)
+        output_.lowPass.Configure(TwoPoleFilter::Kind::LowPass, std::max(lowPassFrequency_, 10.0f), sampleRate_);
+    output_.highPass.Configure(TwoPoleFilter::Kind::HighPass, std::clamp(highPassFrequency_, 2.0f, 100.0f), sampleRate_);
     filtersDirty_ = false;
 }
 
@@ -333,20 +334,7 @@ struct Lane {
     }
 };
 
-// The carrier sum's clipping and the output filters.
-struct OutputStage {
-    bool clipEach, clipFinal, lowPassOn;
-    TwoPoleFilter lowPass, highPass;
-
-    float Carrier(float output) const { return clipEach ? std::clamp(output, -1.0f, 1.0f) : output; }
-    float Finish(float sum)
-    {
-        float result = clipFinal ? std::clamp(sum, -1.0f, 1.0f) : sum;
-        if (lowPassOn)
-            result = lowPass.Step(result);
-        return highPass.Step(result);
-    }
-};
+using OutputStage = FmOutputStage;
 
 // The first operator of a block without late routes: nothing modulates it
 // but its own feedback. Only its output is kept: what it routes is that
@@ -504,20 +492,24 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
     alignas(16) float outputs[N][kFrames];
     Lane local[N];
     std::copy(lanes, lanes + N, local);
-    OutputStage stage = outputStage;
+    // The stage's flags and, without the low-pass, its high-pass in locals;
+    // with it, the pair below holds both filters.
+    const bool clipEach = outputStage.clipEach, clipFinal = outputStage.clipFinal,
+               lowPassOn = outputStage.lowPassOn;
+    TwoPoleFilter highPass = outputStage.highPass;
     for (int j = 1; j < N; ++j)
         local[j].phase = in.steady[j] ? PhasesBeforeSteadySteps(local[j].phase, in.steps[j][0], phases[j], n)
                                       : PhasesBeforeEachStep(local[j].phase, in.steps[j], phases[j], n);
     LeadOperator<kLeadFeedback> lead{local[0], in.gains[0], in.steps[0]};
     // With the low-pass on, both output filters share one vector, the
     // high-pass a sample behind.
-    TwoPoleFilterPair filters(stage.lowPass, stage.highPass);
+    TwoPoleFilterPair filters(outputStage.lowPass, outputStage.highPass);
     auto followers = [&](int i) __attribute__((always_inline)) {
         OperatorQuad sum = {0.0f, 0.0f, 0.0f, 0.0f};
         const auto carried = LoadQuad<OperatorQuad>(leadOutput + i);
         const OperatorQuad routedByLead = carried * kUnitsPerModulation;
         if (routing.Carrier(0))
-            sum += stage.clipEach ? ClampedToFullScale(carried) : carried;
+            sum += clipEach ? ClampedToFullScale(carried) : carried;
         OperatorQuad modulation[N];
 #pragma GCC unroll 4
         for (int k = 1; k < N; ++k)
@@ -532,17 +524,17 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
             std::memcpy(outputs[j] + i, &output, sizeof output);
             const OperatorQuad routed = output * kUnitsPerModulation;
             if (routing.Carrier(j))
-                sum += stage.clipEach ? ClampedToFullScale(output) : output;
+                sum += clipEach ? ClampedToFullScale(output) : output;
 #pragma GCC unroll 4
             for (int k = j + 1; k < N; ++k)
                 if (routing.Early(j, k))
                     modulation[k] += routed;
         }
-        if (stage.clipFinal)
+        if (clipFinal)
             sum = ClampedToFullScale(sum);
-        if (!stage.lowPassOn) {
+        if (!lowPassOn) {
             for (int l = 0; l < kLanes; ++l)
-                out[i + l] = stage.highPass.Step(sum[l]);
+                out[i + l] = highPass.Step(sum[l]);
             return;
         }
         // The four sums widened at once, as the filters take them.
@@ -562,16 +554,17 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
         followers(i - kLanes);
     }
     followers(n - kLanes);
-    if (stage.lowPassOn) {
+    if (lowPassOn) {
         out[n - 1] = filters.End();
-        filters.StoreInto(stage.lowPass, stage.highPass);
+        filters.StoreInto(outputStage.lowPass, outputStage.highPass);
+    } else {
+        outputStage.highPass = highPass;
     }
     for (int j = 1; j < N; ++j) {
         local[j].output = outputs[j][n - 1];
         local[j].previous = outputs[j][n - 2];
     }
     std::copy(local, local + N, lanes);
-    outputStage = stage;
 }
 
 template <int N>
@@ -784,23 +777,18 @@ template <int N, bool kLateRoutes, bool kFeedback>
         lanes[j] = {op.phase, op.output, op.previousOutput, kFeedback ? 0.25f * op.feedback * kPeriodF : 0.0f,
                     op.steps};
     }
-    OutputStage stage{clipMode_ == ClipMode::EachCarrier, clipMode_ == ClipMode::FinalResult, lowPassOn_, lowPass_,
-                      highPass_};
     if constexpr (kLateRoutes) {
         float late[N];
         std::copy(lateModulation_.begin(), lateModulation_.begin() + N, late);
-        RenderSampleMajor<N, kFeedback>(out, n, routing, in, lanes, late, stage);
+        RenderSampleMajor<N, kFeedback>(out, n, routing, in, lanes, late, output_);
         std::copy(late, late + N, lateModulation_.begin());
     } else {
-        RenderForwardRoutes<N>(out, n, routing, in, lanes, stage);
+        RenderForwardRoutes<N>(out, n, routing, in, lanes, output_);
         std::fill(lateModulation_.begin(), lateModulation_.begin() + N, 0.0f);
     }
-    if (lowPassOn_) {
-        stage.lowPass.EndBlock();
-        lowPass_ = stage.lowPass;
-    }
-    stage.highPass.EndBlock();
-    highPass_ = stage.highPass;
+    if (output_.lowPassOn)
+        output_.lowPass.EndBlock();
+    output_.highPass.EndBlock();
     for (int j = 0; j < N; ++j) {
         Operator& op = ops_[static_cast<size_t>(j)];
         op.phase = lanes[j].phase;

@@ -5,6 +5,7 @@
 // names the operators it modulates (bit k: operator k); operators with an
 // empty mask are carriers and sum into the output, which is clipped as the
 // clip mode says and then low- and high-pass filtered.
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -15,6 +16,23 @@
 #include "generators/SynthesisVoice.h"
 
 namespace oc {
+
+// The carrier sum's clipping and the output filters, kept by the generator
+// as the blocks use them, so that a block reads and hands back the filters'
+// states in place instead of through copies of its own.
+struct FmOutputStage {
+    bool clipEach = true, clipFinal = false, lowPassOn = true;
+    TwoPoleFilter lowPass, highPass;
+
+    float Carrier(float output) const { return clipEach ? std::clamp(output, -1.0f, 1.0f) : output; }
+    float Finish(float sum)
+    {
+        float result = clipFinal ? std::clamp(sum, -1.0f, 1.0f) : sum;
+        if (lowPassOn)
+            result = lowPass.Step(result);
+        return highPass.Step(result);
+    }
+};
 
 class FmGenerator final : public SynthesisVoice {
 public:
@@ -68,10 +86,10 @@ private:
     int selected_ = 0;
     float lfoFrequency_ = 6.0f;
     double lfoPhase_ = 0.0;
-    ClipMode clipMode_ = ClipMode::EachCarrier;
     float lowPassFrequency_ = 8000.0f, highPassFrequency_ = 16.0f;
-    bool filtersDirty_ = true, lowPassOn_ = true;
-    TwoPoleFilter lowPass_, highPass_;
+    bool filtersDirty_ = true;
+    // Its clip flags follow the clip mode (at first each carrier).
+    FmOutputStage output_;
     // The routes (bit k of early[j] or late[j]: operator j modulates k,
     // later in the same sample or earlier one sample late; bit j of
     // carriers: j is heard) and what the block needs of the feedback and LFO
