@@ -305,6 +305,18 @@ struct BlockInputs {
     bool modulationNear;
 };
 
+// A steady operator after the first has only steps[j][0] written at first:
+// the blocks that run the later operators in lanes take their phases from
+// it alone. The paths that step every operator sample by sample fill the
+// rest first.
+template <int N>
+void FillSteadySteps(BlockInputs<N>& in, int n)
+{
+    for (int j = 1; j < N; ++j)
+        if (in.steady[j])
+            std::fill(in.steps[j] + 1, in.steps[j] + n, in.steps[j][0]);
+}
+
 // Modulation is summed in phase units: a full-scale modulator swings the
 // phase by 8 pi, four periods. Scaling by a power of two is exact (the gains
 // are bounded, so no product overflows), so an output scaled after its gain
@@ -568,13 +580,15 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
 }
 
 template <int N>
-void RenderForwardRoutes(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in, Lane (&lanes)[N],
+void RenderForwardRoutes(float* out, int n, const Routing<N>& routing, BlockInputs<N>& in, Lane (&lanes)[N],
                          OutputStage& stage)
 {
     const bool leadFeedback = lanes[0].feedbackUnits != 0.0f;
     bool laterFeedback = false;
     for (int j = 1; j < N; ++j)
         laterFeedback |= lanes[j].feedbackUnits != 0.0f;
+    if (laterFeedback || n % 4 != 0)
+        FillSteadySteps(in, n);
     if (leadFeedback && laterFeedback)
         RenderWithLead<N, true, true>(out, n, routing, in, lanes, stage);
     else if (laterFeedback)
@@ -763,7 +777,10 @@ template <int N, bool kLateRoutes, bool kFeedback>
             VibratoSteps(step, factors, largestFactor, in.steps[j], n);
         } else {
             const auto fixed = static_cast<uint32_t>(static_cast<int64_t>(step * kPeriod));
-            std::fill(in.steps[j], in.steps[j] + n, fixed);
+            if (j == 0)
+                std::fill(in.steps[j], in.steps[j] + n, fixed);
+            else
+                in.steps[j][0] = fixed; // the rest as FillSteadySteps says
         }
         float* gains = in.gains[j];
         if (op.tremolo > 0.0f)
@@ -780,6 +797,7 @@ template <int N, bool kLateRoutes, bool kFeedback>
     if constexpr (kLateRoutes) {
         float late[N];
         std::copy(lateModulation_.begin(), lateModulation_.begin() + N, late);
+        FillSteadySteps(in, n);
         RenderSampleMajor<N, kFeedback>(out, n, routing, in, lanes, late, output_);
         std::copy(late, late + N, lateModulation_.begin());
     } else {

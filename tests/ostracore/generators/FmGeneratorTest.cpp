@@ -513,6 +513,42 @@ TEST(FmBlocks, FourSamplesSideBySideMatchOneAtATime)
     }
 }
 
+// Routes back to the same or an earlier operator arrive one sample late, and
+// their blocks step every operator one sample at a time, each at its own
+// step for that sample: blocks of 32 must give what blocks of one sample
+// give, bit for bit, whether the operators after the first hold their pitch
+// or move with vibrato, with and without feedback on operator 0.
+TEST(FmBlocks, LateRoutesInBlocksMatchOneSampleAtATime)
+{
+    struct LateCase {
+        std::vector<OperatorSetup> ops;
+        float feedback, vibrato;
+    };
+    const LateCase cases[] = {
+        {{{0.0f, 1.0f}, {1.0f, 0.8f}}, 0.0f, 0.0f},
+        {{{2.0f, 0.6f}, {5.0f, 0.7f}, {0.0f, 1.0f}}, 0.5f, 0.0f},
+        {{{2.0f, 0.5f}, {4.0f, 0.6f}, {12.0f, 0.4f}, {0.0f, 1.0f}}, 1.0f, 0.0f},
+        {{{2.0f, 0.5f}, {5.0f, 0.7f}, {0.0f, 1.0f}}, 0.0f, 0.4f},
+    };
+    for (const LateCase& c : cases) {
+        auto inBlocks = MakeFm(c.ops, 330.0f), oneByOne = MakeFm(c.ops, 330.0f);
+        for (auto* g : {inBlocks.get(), oneByOne.get()}) {
+            g->SetFloat(id::PARAM_FM_LFO_FREQ, 5.0f);
+            for (size_t op = 0; op < c.ops.size(); ++op) {
+                g->SetFloat(id::PARAM_FM_OP_INDEX, static_cast<float>(op));
+                g->SetFloat(id::PARAM_FM_OP_FEEDBACK, op == 0 ? c.feedback : 0.0f);
+                g->SetFloat(id::PARAM_FM_OP_VIBRATO, c.vibrato);
+            }
+        }
+        const auto a = RenderInFrames(*inBlocks, 32, 9600), b = RenderInFrames(*oneByOne, 1, 9600);
+        int differing = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            differing += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
+        EXPECT_EQ(differing, 0) << c.ops.size() << " operators, vibrato " << c.vibrato;
+        EXPECT_GT(Rms(a), 1e-3);
+    }
+}
+
 // The LFO's phase runs on while no operator uses it, so that a tremolo
 // turned up during a note starts where the triangle would have been: a voice
 // whose silent operator had the tremolo all along must then sound the same
