@@ -54,10 +54,15 @@ void SynthesisVoice::Render(float* stereo, int frames)
         if (leftGain_.Flat() && rightGain_.Flat()) {
             InterleaveScaled(left_, right, leftGain_.Current(), rightGain_.Current(), out, n);
         } else {
+            // Stepped in local copies, which the stores to `out` cannot
+            // touch: the ramps then stay in registers across the frames.
+            GainRamp leftRamp = leftGain_, rightRamp = rightGain_;
             for (int i = 0; i < n; ++i) {
-                out[2 * i] = left_[i] * leftGain_.Next();
-                out[2 * i + 1] = right[i] * rightGain_.Next();
+                out[2 * i] = left_[i] * leftRamp.Next();
+                out[2 * i + 1] = right[i] * rightRamp.Next();
             }
+            leftGain_ = leftRamp;
+            rightGain_ = rightRamp;
         }
         done += n;
     }

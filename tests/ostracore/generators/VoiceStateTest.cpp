@@ -140,19 +140,34 @@ TEST_P(VoiceState, PanFollowsTheBalanceLaw)
     }
 }
 
-// A gain jump is spread over the frame that follows it.
+// The left channel of one frame of `frames` samples, in one call.
+std::vector<float> OneFrameLeft(GeneratorUnit& g, int frames)
+{
+    std::vector<float> stereo(2 * static_cast<size_t>(frames)), left(static_cast<size_t>(frames));
+    g.Render(stereo.data(), frames);
+    for (size_t i = 0; i < left.size(); ++i)
+        left[i] = stereo[2 * i];
+    return left;
+}
+
+// A gain jump is spread over the frame that follows it, also over a frame
+// longer than the blocks a kind synthesises at once (the ramp then carries
+// on from one block to the next).
 TEST_P(VoiceState, GainChangesRampAcrossTheFrame)
 {
-    auto reference = Make();
-    auto ramped = Make();
-    reference->SetFloat(id::PARAM_GEN_GAIN, 1.0f);
-    ramped->SetFloat(id::PARAM_GEN_GAIN, 0.0f);
-    RenderLeft(*reference, 3200);
-    RenderLeft(*ramped, 3200);
-    ramped->SetFloat(id::PARAM_GEN_GAIN, 1.0f);
-    const auto full = RenderLeft(*reference, kFrame), rising = RenderLeft(*ramped, kFrame);
-    for (int i = 0; i < kFrame; ++i)
-        EXPECT_NEAR(rising[static_cast<size_t>(i)], full[static_cast<size_t>(i)] * (i + 1) / kFrame, 1e-5) << i;
+    for (const int frame : {kFrame, 200}) {
+        auto reference = Make();
+        auto ramped = Make();
+        reference->SetFloat(id::PARAM_GEN_GAIN, 1.0f);
+        ramped->SetFloat(id::PARAM_GEN_GAIN, 0.0f);
+        RenderLeft(*reference, 3200);
+        RenderLeft(*ramped, 3200);
+        ramped->SetFloat(id::PARAM_GEN_GAIN, 1.0f);
+        const auto full = OneFrameLeft(*reference, frame), rising = OneFrameLeft(*ramped, frame);
+        for (int i = 0; i < frame; ++i)
+            EXPECT_NEAR(rising[static_cast<size_t>(i)], full[static_cast<size_t>(i)] * (i + 1) / frame, 1e-5)
+                << "frame of " << frame << ", sample " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VoiceState, ::testing::ValuesIn(AllKinds()), KindName);
