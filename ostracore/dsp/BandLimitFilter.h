@@ -50,8 +50,23 @@ public:
     void Reset();
 
 private:
+    // The filter's state, as a block's run carries it.
+    struct Stages {
+        float low, in, out;
+    };
+    Stages State() const { return {lowState_, prevIn_, prevOut_}; }
+    void SetState(Stages s)
+    {
+        lowState_ = s.low;
+        prevIn_ = s.in;
+        prevOut_ = s.out;
+    }
     template <bool kTreble, bool kBass>
     void ProcessBlockWith(float* block, int n);
+    // n samples from `in` to `out` (which may be `in`) from state `s`, the
+    // bass cut's flush on with kFlush; returns the state after them.
+    template <bool kTreble, bool kBass, bool kFlush>
+    Stages Run(Stages s, const float* in, float* out, int n) const;
 
     bool trebleOn_ = false;
     float trebleCoef_ = 0.0f, trebleGain_ = 1.0f, lowState_ = 0.0f;

@@ -3,7 +3,9 @@
 // handling of samples outside the block.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "dsp/BandLimitFilter.h"
@@ -83,6 +85,84 @@ TEST_P(BandLimitFilterBlocks, BlockMatchesOneSampleAtATime)
     for (size_t i = 0; i < x.size(); ++i)
         ASSERT_NEAR(x[i], expected[i], 1e-5) << i;
     EXPECT_EQ(block.IsRinging(), single.IsRinging());
+}
+
+// The block form's sums, one sample at a time with the flush at every
+// sample: the treble shelf rearranged (so not the bits of Process), the bass
+// cut as Process has it.
+struct BlockFormReference {
+    float keep, take, dry, wet, pole;
+    bool treble, bass;
+    float low = 0.0f, in = 0.0f, out = 0.0f;
+
+    BlockFormReference(const BandLimitSettings& s, float rate)
+    {
+        treble = s.trebleFrequency > 0.0f && s.trebleFrequency < rate * 0.5f;
+        take = treble ? 1.0f - std::exp(-6.28318530718f * s.trebleFrequency / rate) : 0.0f;
+        keep = 1.0f - take;
+        dry = treble ? s.trebleAttenuation : 1.0f;
+        wet = 1.0f - dry;
+        bass = s.highPassFrequency > 0.0f;
+        pole = bass ? std::exp(-6.28318530718f * s.highPassFrequency / rate) : 0.0f;
+    }
+    float Process(float x)
+    {
+        if (treble) {
+            low = keep * low + take * x;
+            x = wet * low + dry * x;
+        }
+        if (bass) {
+            const float y = x - in + pole * out;
+            in = x;
+            out = (y < 1e-20f && y > -1e-20f) ? 0.0f : y;
+            x = out;
+        }
+        return x;
+    }
+};
+
+// As a sound dies away the bass cut's output falls into the range its flush
+// turns into +0 (below 1e-20, denormals, -0), block after block: the block
+// form must give the same bits there as well as in loud passages.
+TEST_P(BandLimitFilterBlocks, BlockKeepsTheBitsAsTheSoundDiesAway)
+{
+    struct Signal {
+        const char* name;
+        float (*at)(int i);
+    };
+    const Signal signals[] = {
+        {"step then silence", [](int i) { return i < 100 ? 0.8f : 0.0f; }},
+        {"falling step then silence", [](int i) { return i < 100 ? -0.8f : -0.0f; }},
+        {"tiny alternating", [](int i) { return (i % 2 ? 1e-21f : -1e-21f) * static_cast<float>(i % 7); }},
+        {"denormals and signed zeros", [](int i) { return (i % 3 == 0 ? -0.0f : 1e-40f) * (i % 5 == 0 ? -1.0f : 1.0f); }},
+        {"tone into silence", [](int i) { return i < 3000 ? 0.5f * std::sin(0.01f * i) : 0.0f; }},
+    };
+    BandLimitSettings settings;
+    settings.trebleAttenuation = 0.3f;
+    settings.trebleFrequency = GetParam().trebleFrequency;
+    settings.highPassFrequency = GetParam().highPass;
+    for (const Signal& signal : signals) {
+        BlockFormReference single(settings, kRate);
+        BandLimitFilter block;
+        block.Configure(settings, kRate);
+        // Long enough for a 40 Hz cut to ring down past 1e-20 from full scale.
+        std::vector<float> x(20000);
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = signal.at(static_cast<int>(i));
+        std::vector<float> expected(x.size());
+        for (size_t i = 0; i < x.size(); ++i)
+            expected[i] = single.Process(x[i]);
+        // Blocks shorter and longer than the filter's pieces.
+        const int lengths[] = {32, 17, 150, 1, 64, 65};
+        for (size_t done = 0, l = 0; done < x.size(); ++l) {
+            const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(lengths[l % 6]), x.size() - done));
+            block.ProcessBlock(x.data() + done, n);
+            done += static_cast<size_t>(n);
+        }
+        for (size_t i = 0; i < x.size(); ++i)
+            ASSERT_EQ(std::bit_cast<uint32_t>(x[i]), std::bit_cast<uint32_t>(expected[i]))
+                << signal.name << ", sample " << i << ": " << x[i] << " against " << expected[i];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, BandLimitFilterBlocks, ::testing::Values(
