@@ -146,8 +146,11 @@ protected:
     // sample, exact in area, at one update per sample instead of one
     // band-limited step per change. `level` reads the current output;
     // `tick` advances the generator by one timer period.
+    // Inline, so that the generator's state in the caller's locals stays in
+    // registers through the ticks, and built for the caller's processor.
     template <class Level, class Tick>
-    void RunDense(double clocks, ChipTimer& timer, double period, Level&& level, Tick&& tick);
+    [[gnu::always_inline]] inline void RunDense(double clocks, ChipTimer& timer, double period, Level&& level,
+                                                Tick&& tick);
     double ClocksPerSample() const { return clocksPerSample_; }
     bool TriggerPending() const { return triggerPending_; }
 
@@ -253,7 +256,7 @@ inline void ChipVoice::RenderSharedAs(SharedBandLimitedOutput& output, float lev
 }
 
 template <class Level, class Tick>
-void ChipVoice::RunDense(double clocks, ChipTimer& timer, double period, Level&& level, Tick&& tick)
+inline void ChipVoice::RunDense(double clocks, ChipTimer& timer, double period, Level&& level, Tick&& tick)
 {
     period = std::max(period, ChipTimer::kMinimumPeriod);
     const int samples = static_cast<int>(clocks * samplesPerClock_ + 0.5);

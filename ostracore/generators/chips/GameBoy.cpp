@@ -202,24 +202,30 @@ void GameBoyNoiseVoice::WriteRegisters()
 [[gnu::always_inline]] inline void GameBoyNoiseVoice::RunChip(double clocks)
 {
     const float high = volume_ * kDacStep;
-    auto level = [&] { return (lfsr_ & 1) ? 0.0f : high; };
+    // The register in a local and the level a load by its low bit, as the
+    // NES noise has them.
+    uint16_t lfsr = lfsr_;
+    const bool narrow = narrow_;
+    const float levels[2] = {high, 0.0f};
+    auto level = [&] { return levels[lfsr & 1]; };
     auto shift = [&] {
-        uint16_t feedback = (lfsr_ ^ (lfsr_ >> 1)) & 1;
-        lfsr_ = static_cast<uint16_t>((lfsr_ >> 1) | (feedback << 14));
+        uint16_t feedback = (lfsr ^ (lfsr >> 1)) & 1;
+        lfsr = static_cast<uint16_t>((lfsr >> 1) | (feedback << 14));
         // The narrow mode also feeds bit 6, leaving a 7-bit register.
-        if (narrow_)
-            lfsr_ = static_cast<uint16_t>((lfsr_ & ~(1u << 6)) | (feedback << 6));
+        if (narrow)
+            lfsr = static_cast<uint16_t>((lfsr & ~(1u << 6)) | (feedback << 6));
     };
     const double period = period_;
     if (period < ClocksPerSample()) {
         RunDense(clocks, timer_, period, level, shift);
-        return;
+    } else {
+        SetDac(0.0, level());
+        timer_.Run(clocks, period, [&](double t) {
+            shift();
+            SetDac(t, level());
+        });
     }
-    SetDac(0.0, level());
-    timer_.Run(clocks, period, [&](double t) {
-        shift();
-        SetDac(t, level());
-    });
+    lfsr_ = lfsr;
 }
 
 OC_CHIP_VOICE_RUNS(GameBoyNoiseVoice)

@@ -149,20 +149,26 @@ void NesNoiseVoice::WriteRegisters()
 {
     const int tap = mode_ == kNormal ? 1 : 6;
     const float high = static_cast<float>(volume_) * nes::kNoiseStep;
-    auto level = [&] { return (lfsr_ & 1) ? 0.0f : high; };
+    // The register in a local, which stays in a register through the ticks
+    // (a member is stored and read back at every tick), and the level a load
+    // by its low bit instead of a branch on a bit that is as good as random.
+    uint16_t lfsr = lfsr_;
+    const float levels[2] = {high, 0.0f};
+    auto level = [&] { return levels[lfsr & 1]; };
     auto shift = [&] {
-        uint16_t feedback = (lfsr_ ^ (lfsr_ >> tap)) & 1;
-        lfsr_ = static_cast<uint16_t>((lfsr_ >> 1) | (feedback << 14));
+        uint16_t feedback = (lfsr ^ (lfsr >> tap)) & 1;
+        lfsr = static_cast<uint16_t>((lfsr >> 1) | (feedback << 14));
     };
     if (period_ < ClocksPerSample()) {
         RunDense(clocks, timer_, period_, level, shift);
-        return;
+    } else {
+        SetDac(0.0, level());
+        timer_.Run(clocks, period_, [&](double t) {
+            shift();
+            SetDac(t, level());
+        });
     }
-    SetDac(0.0, level());
-    timer_.Run(clocks, period_, [&](double t) {
-        shift();
-        SetDac(t, level());
-    });
+    lfsr_ = lfsr;
 }
 
 OC_CHIP_VOICE_RUNS(NesNoiseVoice)
