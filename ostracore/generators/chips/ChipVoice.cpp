@@ -12,21 +12,6 @@ ChipVoice::ChipVoice(float sampleRate, double clockRate)
     bandLimit_.cooldown = true;
 }
 
-void ChipVoice::SetDacSmooth(int sample, float level)
-{
-    if (level == dac_)
-        return;
-    if (shared_) {
-        shared_->AddSmooth(sample, level - dac_, shownGains_);
-        const double clock = (sample + 0.5) * clocksPerSample_;
-        blockArea_ += dac_ * (clock - areaClock_);
-        areaClock_ = clock;
-    } else {
-        steps_.AddSmooth(sample, level - dac_);
-    }
-    dac_ = level;
-}
-
 void ChipVoice::SetDacRun(double firstClock, double clockPeriod, const float* levels, int count)
 {
     if (count <= 0)

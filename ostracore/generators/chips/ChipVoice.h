@@ -159,7 +159,21 @@ protected:
     int hardPan_ = 0;
 
 private:
-    void SetDacSmooth(int sample, float level);
+    // Inline: the dense runs call it at every output sample.
+    void SetDacSmooth(int sample, float level)
+    {
+        if (level == dac_)
+            return;
+        if (shared_) {
+            shared_->AddSmooth(sample, level - dac_, shownGains_);
+            const double clock = (sample + 0.5) * clocksPerSample_;
+            blockArea_ += dac_ * (clock - areaClock_);
+            areaClock_ = clock;
+        } else {
+            steps_.AddSmooth(sample, level - dac_);
+        }
+        dac_ = level;
+    }
 
     static constexpr int kBlock = 64; // audio frames are 32 samples; longer renders go in pieces
 
