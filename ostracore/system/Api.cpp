@@ -232,7 +232,9 @@ void ocSetEffectParameterFloat(OcEffect* effect, uint32_t id, float value)
     EffectSlot* e = FromHandle(effect);
     if (!e)
         return;
-    CallLocked(*e->system, [&] { e->unit->SetParameter(id, value); });
+    CallLocked(
+        *e->system, [](EffectSlot* slot, uint32_t param, float v) { slot->unit->SetParameter(param, v); }, e, id,
+        value);
 }
 
 void ocSetGeneratorParameterFloat(OcGenerator* generator, uint32_t id, float value)
@@ -240,7 +242,9 @@ void ocSetGeneratorParameterFloat(OcGenerator* generator, uint32_t id, float val
     GeneratorSlot* g = FromHandle(generator);
     if (!g)
         return;
-    CallLocked(*g->system, [&] { g->unit->SetFloat(id, value); });
+    CallLocked(
+        *g->system, [](GeneratorSlot* slot, uint32_t param, float v) { slot->unit->SetFloat(param, v); }, g, id,
+        value);
 }
 
 void ocSetGeneratorParameterString(OcGenerator* generator, uint32_t id, const char* text)
@@ -290,12 +294,13 @@ int32_t ocIsGeneratorDonePlaying(OcGenerator* generator)
     GeneratorSlot* g = FromHandle(generator);
     if (!g)
         return 0;
-    SystemLock lock(*g->system);
-    // The trigger waiting for the next render restarts the sound: until it
-    // has, the sound is not over.
-    if (g->voice->HasPendingTrigger())
-        return 0;
-    return g->unit->IsDone() ? 1 : 0;
+    return CallLocked(*g->system, [](GeneratorSlot* slot) -> int32_t {
+        // The trigger waiting for the next render restarts the sound: until
+        // it has, the sound is not over.
+        if (slot->voice->HasPendingTrigger())
+            return 0;
+        return slot->unit->IsDone() ? 1 : 0;
+    }, g);
 }
 
 int32_t ocRenderAudioSystem(OcAudioSystem* system, float* output)

@@ -42,22 +42,32 @@ private:
     std::mutex* mutex_ = nullptr;
 };
 
-// Makes `call` under the system's lock, for the setters the engine calls at
-// every model update from the rendering thread. There a release build needs
-// no lock object, so the call goes straight through as the last thing the
-// setter does (a jump, with nothing to undo after it); a debug build takes
-// the lock to catch a caller breaking the rule.
-template <class Call>
-inline void CallLocked(AudioSystem& system, Call&& call)
+// Makes `call(args...)` under the system's lock from any thread but the one
+// that renders the system; kept out of line, so that the setters' path on
+// the rendering thread builds no frame for the lock object and its undoing.
+template <class Call, class... Args>
+[[gnu::noinline, gnu::cold]] auto CallLockedOffRenderThread(AudioSystem& system, Call call, Args... args)
+    -> decltype(call(args...))
+{
+    SystemLock lock(system);
+    return call(args...);
+}
+
+// Makes `call(args...)` under the system's lock, for the setters and checks
+// the engine calls at every model update from the rendering thread. There a release
+// build needs no lock object, so the call goes straight through as the last
+// thing the setter does (a jump, with nothing to undo after it, no
+// registers to save before it and the arguments where they came in); a
+// debug build takes the lock to catch a caller breaking the rule. `call`
+// captures nothing: what it needs comes as `args`, in registers.
+template <class Call, class... Args>
+inline auto CallLocked(AudioSystem& system, Call call, Args... args) -> decltype(call(args...))
 {
 #ifdef NDEBUG
-    if (system.RendersOnThisThread()) {
-        call();
-        return;
-    }
+    if (system.RendersOnThisThread()) [[likely]]
+        return call(args...);
 #endif
-    SystemLock lock(system);
-    call();
+    return CallLockedOffRenderThread(system, call, args...);
 }
 
 } // namespace oc
