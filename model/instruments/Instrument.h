@@ -30,6 +30,7 @@ public:
     ParameterSet& Parameters() const override;
 
     int32_t Id() const override { return id_; }
+    IParameterProvider* AsParameterProvider() override { return this; }
     ostra::Project* Project() const { return project_; }
     Color ParameterColor() const override { return color_; }
     const std::string& Name() const { return name_; }

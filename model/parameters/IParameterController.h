@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/base/Color.h"
+#include "model/parameters/IParameterProvider.h"
 #include "model/parameters/ParameterControlType.h"
 
 namespace ostra {
@@ -35,6 +36,10 @@ public:
     virtual bool IsEnvelopePinned(const ParameterInfo& /*description*/) const { return false; }
     virtual bool EnvelopeExists(const Envelope* /*envelope*/) const { return false; }
     virtual void EnforceEnvelopeContraints() {}
+    // The same owner as the describer of its parameters, or none: what a
+    // cross cast gives, which the owners that are both answer without the
+    // cast's walk of the class tree (a lookup when a note starts asks it).
+    virtual IParameterProvider* AsParameterProvider() { return dynamic_cast<IParameterProvider*>(this); }
 };
 
 } // namespace ostra

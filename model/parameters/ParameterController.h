@@ -24,6 +24,7 @@ public:
     ParameterController& operator=(const ParameterController&) = delete;
 
     int32_t Id() const override { return id_; }
+    IParameterProvider* AsParameterProvider() override { return this; }
     ostra::Project* Project() const { return project_; }
     int64_t ParametersPlayerVersion() const { return parametersPlayerVersion_; }
     const std::vector<std::unique_ptr<Envelope>>& Envelopes() const { return envelopes_; }

@@ -46,6 +46,7 @@ public:
     static ParameterSet& StaticParameters();
 
     int32_t Id() const override { return id_; }
+    IParameterProvider* AsParameterProvider() override { return this; }
     Color ParameterColor() const override { return color_; }
     ParameterSet& Parameters() const override { return StaticParameters(); }
     ostra::Project* Project() const { return project_; }

@@ -62,7 +62,7 @@ std::unique_ptr<CumulativeCache> AutomationTrack::CreateCumulativeCache() const
 IParameterProvider* AutomationTrack::ParameterProvider() const
 {
     Channel* channel = GetChannel();
-    return channel ? dynamic_cast<IParameterProvider*>(channel->FindParameterController(ControllerId())) : nullptr;
+    return channel ? channel->FindParameterProvider(ControllerId()) : nullptr;
 }
 
 ParameterInfo* AutomationTrack::Parameter() const

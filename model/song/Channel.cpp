@@ -225,10 +225,16 @@ IParameterController* Channel::FindParameterController(int32_t id)
     return FindEffect(id);
 }
 
+IParameterProvider* Channel::FindParameterProvider(int32_t id)
+{
+    IParameterController* controller = FindParameterController(id);
+    return controller ? controller->AsParameterProvider() : nullptr;
+}
+
 ParameterInfo* Channel::FindControllerParameter(ControllerParamId target)
 {
-    auto* controller = dynamic_cast<IParameterProvider*>(FindParameterController(target.ControllerId));
-    return controller ? controller->Parameters().Find(target.ParamId, true) : nullptr;
+    IParameterProvider* provider = FindParameterProvider(target.ControllerId);
+    return provider ? provider->Parameters().Find(target.ParamId, true) : nullptr;
 }
 
 AutomationTrack* Channel::FindAutomationTrack(ControllerParamId target) const

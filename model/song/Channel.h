@@ -93,6 +93,9 @@ public:
     Track* FindTrack(int32_t id) const;
     Pattern* FindPattern(int32_t id) const;
     virtual IParameterController* FindParameterController(int32_t id);
+    // The owner FindParameterController finds, as the describer of its
+    // parameters; none when it has no parameter set.
+    IParameterProvider* FindParameterProvider(int32_t id);
     ParameterInfo* FindControllerParameter(ControllerParamId target);
     virtual AutomationTrack* FindAutomationTrack(ControllerParamId target) const;
     int32_t FindLargestUniqueId() const override;

@@ -7,6 +7,11 @@
 #include "model/song/ChannelType.h"
 #include "model/base/CorruptedDataError.h"
 #include "model/instruments/EffectType.h"
+#include "model/parameters/ParameterInfo.h"
+#include "model/parameters/ParameterSet.h"
+#include "model/instruments/Effect.h"
+#include "model/instruments/GeneratorType.h"
+#include "model/instruments/Generator.h"
 #include "model/song/EffectChannel.h"
 #include "model/instruments/Instrument.h"
 #include "model/song/InstrumentChannel.h"
@@ -19,6 +24,7 @@
 #include "model/song/SampleChannel.h"
 #include "model/song/SampleTrack.h"
 #include "model/song/Song.h"
+#include "support/ModelTestKinds.h"
 
 namespace ostra {
 namespace {
@@ -220,6 +226,48 @@ TEST_F(ChannelTest, PerNoteParametersAndDefaults)
     lead.RemovePerNoteParameter(ControllerParamId(lead.Id(), ChannelParameters::Volume));
     EXPECT_FALSE(note.ParameterValues().has_value());
     EXPECT_FALSE(note.ParameterCurves().has_value());
+}
+
+TEST_F(ChannelTest, ParameterLookupsReachEveryOwnerAsItsOwnDescriber)
+{
+    const testing_support::KindsRegistration kinds;
+    Instrument* keys = project.CreateInstrument("Keys");
+    Generator* saw = keys->CreateGenerator(GeneratorType::Saw);
+    ASSERT_NE(saw, nullptr);
+    auto& lead = *static_cast<InstrumentChannel*>(song.CreateChannel(ChannelType::Instrument, "Lead", keys));
+    Effect* effect = lead.CreateEffect(testing_support::TestEffect::Kind);
+    ASSERT_NE(effect, nullptr);
+
+    struct Case {
+        const char* owner;
+        IParameterController* controller;
+    };
+    const Case cases[] = {{"channel", &lead}, {"effect", effect}, {"instrument", keys}, {"generator", saw}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owner);
+        IParameterProvider* provider = lead.FindParameterProvider(c.controller->Id());
+        ASSERT_EQ(provider, dynamic_cast<IParameterProvider*>(c.controller));
+        const ParameterSet& set = provider->Parameters();
+        ASSERT_GT(set.Count(), 0);
+        const ParameterInfo& first = set[0];
+        EXPECT_EQ(lead.FindControllerParameter(ControllerParamId(c.controller->Id(), first.Id())), &first);
+    }
+    EXPECT_EQ(lead.FindParameterProvider(project.FindLargestUniqueId() + 1), nullptr);
+    // Owners without a parameter set of their own are no describers.
+    EXPECT_EQ(song.AsParameterProvider(), nullptr);
+    EXPECT_EQ(project.AsParameterProvider(), nullptr);
+
+    // A generator's per-note value defaults to its description's default.
+    const ParameterInfo* perNote = nullptr;
+    for (const auto& description : saw->Parameters())
+        if (description->HasFlag(ParameterFlags::AllowPerNoteValue) && description->Type() == ParameterType::Float) {
+            perNote = description.get();
+            break;
+        }
+    ASSERT_NE(perNote, nullptr);
+    if (!lead.HasPerNoteParameter(ControllerParamId(saw->Id(), perNote->Id())))
+        lead.AddPerNoteParameter(*saw, *perNote);
+    EXPECT_EQ(lead.GetPerNoteDefaultParameterValue(perNote->Id()), perNote->DefaultValue().Float());
 }
 
 TEST_F(ChannelTest, SkippingTracksLeavesOutTracksAndPerNotePairs)
