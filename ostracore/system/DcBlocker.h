@@ -11,6 +11,17 @@ public:
     void Process(float* stereo, int frames);
 
 private:
+    // Frames filtered at a time by the recursion without flushing: one
+    // render block.
+    static constexpr int kRun = 32;
+
+    // A run of kRun frames with the flush left out of the recursion, which
+    // it then only rarely changes; false, with the run and the state
+    // untouched, when the flush would have changed a value.
+    bool ProcessRunUnflushed(float* stereo);
+    // The recursion with the flush at every step.
+    void ProcessRunFlushing(float* stereo, int frames);
+
     bool on_ = false;
     double pole_ = 0.0;
     double lastIn_[2] = {0.0, 0.0};
