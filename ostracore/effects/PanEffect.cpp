@@ -53,8 +53,13 @@ public:
         LinearRamp rightRamp = right_;
         bool mono = mode_ == PanMode::Pan;
         if (leftRamp.IsSteady() && rightRamp.IsSteady()) {
-            mono ? ProcessSteady<true>(stereo, frames, leftRamp.Target(), rightRamp.Target())
-                 : ProcessSteady<false>(stereo, frames, leftRamp.Target(), rightRamp.Target());
+            // Balance at the centre, the usual setting, leaves every sample
+            // as it is (a product with 1 is the sample itself).
+            const bool passes = !mono && leftRamp.Target() == 1.0f && rightRamp.Target() == 1.0f;
+            if (mono)
+                ProcessSteady<true>(stereo, frames, leftRamp.Target(), rightRamp.Target());
+            else if (!passes)
+                ProcessSteady<false>(stereo, frames, leftRamp.Target(), rightRamp.Target());
             left_.FinishSteadyBlock();
             right_.FinishSteadyBlock();
             return;
