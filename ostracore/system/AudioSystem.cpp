@@ -87,14 +87,13 @@ inline bool AudioSystem::FinishPlainPath(Synth& synth, float* output)
 {
     // The master's input would be the sum as an addition to zeros, its
     // output that input's bits: the same squares for both meters.
-    float sums[8];
     const bool highPass = highPass_.IsOn();
     bool beyond = false;
+    double energy = 0.0;
     if (highPass)
-        block::MeterAndCopySum(output, output, sums);
+        energy = block::MeterAndCopySum(output, output);
     else
-        beyond = block::MeterAndCopySumInPlaceExceeding(output, sums);
-    const double energy = MixStage::EnergyOf(sums);
+        beyond = block::MeterAndCopySumInPlaceExceeding(output, energy);
     synth.Mix().AddEnergy(energy);
     Master().Mix().AddEnergy(energy);
     if (highPass)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dsp/ProcessorVariants.h"
+#include "system/Meter.h"
 #include "system/RenderBlock.h"
 
 namespace oc::block {
@@ -48,11 +49,11 @@ using Lanes = Bits;
 enum class Passing { Add, CopyAsSum, CopyBits };
 
 // Meters a block and passes it on in one pass: adding to a block, copying as
-// an addition to zeros (a -0.0 becomes +0.0), or copying the bits. With
-// `peak`, also keeps the largest magnitude passed on.
+// an addition to zeros (a -0.0 becomes +0.0), or copying the bits; returns
+// the block's energy. With `peak`, also keeps the largest magnitude passed
+// on.
 template <Passing kPassing>
-[[gnu::always_inline]] inline void MeterAndPass(const float* stereo, float* destination, float* sums,
-                                                Eight* peak = nullptr)
+[[gnu::always_inline]] inline double MeterAndPass(const float* stereo, float* destination, Eight* peak = nullptr)
 {
     const Eight zero = {};
     Eight energy = {};
@@ -71,34 +72,35 @@ template <Passing kPassing>
             KeepLarger(*peak, a);
         std::memcpy(destination + i, &a, sizeof a);
     }
-    std::memcpy(sums, &energy, sizeof energy);
+    return Meter::BlockEnergy(__builtin_shufflevector(energy, energy, 0, 1, 2, 3),
+                              __builtin_shufflevector(energy, energy, 4, 5, 6, 7));
 }
 
 } // namespace
 
 OC_PROCESSOR_VARIANTS
-void MeterAndAdd(const float* stereo, float* destination, float* sums)
+double MeterAndAdd(const float* stereo, float* destination)
 {
-    MeterAndPass<Passing::Add>(stereo, destination, sums);
+    return MeterAndPass<Passing::Add>(stereo, destination);
 }
 
 OC_PROCESSOR_VARIANTS
-void MeterAndCopySum(const float* stereo, float* destination, float* sums)
+double MeterAndCopySum(const float* stereo, float* destination)
 {
-    MeterAndPass<Passing::CopyAsSum>(stereo, destination, sums);
+    return MeterAndPass<Passing::CopyAsSum>(stereo, destination);
 }
 
 OC_PROCESSOR_VARIANTS
-void MeterAndCopy(const float* stereo, float* destination, float* sums)
+double MeterAndCopy(const float* stereo, float* destination)
 {
-    MeterAndPass<Passing::CopyBits>(stereo, destination, sums);
+    return MeterAndPass<Passing::CopyBits>(stereo, destination);
 }
 
 OC_PROCESSOR_VARIANTS
-bool MeterAndCopySumInPlaceExceeding(float* stereo, float* sums)
+bool MeterAndCopySumInPlaceExceeding(float* stereo, double& energy)
 {
     Eight peak = {};
-    MeterAndPass<Passing::CopyAsSum>(stereo, stereo, sums, &peak);
+    energy = MeterAndPass<Passing::CopyAsSum>(stereo, stereo, &peak);
     return BeyondFullScale(peak);
 }
 

@@ -5,20 +5,22 @@
 //
 // The meter's two partial sums of squares, over the floats 8k to 8k + 3 and
 // 8k + 4 to 8k + 7, are the two halves of one eight-wide sum, so a processor
-// with eight-wide vectors takes the same sums in half the instructions.
-// `sums` gets the eight lanes (MixStage::AddSums takes them).
+// with eight-wide vectors takes the same sums in half the instructions. Each
+// metering pass returns the block's energy worked out from them as
+// Meter::BlockEnergy does (MixStage::AddEnergy takes it), inside the pass's
+// own build, without handing the sums over through memory.
 namespace oc::block {
 
 // Meters `stereo` and adds it to `destination`.
-void MeterAndAdd(const float* stereo, float* destination, float* sums);
+double MeterAndAdd(const float* stereo, float* destination);
 // Meters `stereo` and copies it to `destination` as an addition to zeros
 // (a -0.0 becomes +0.0).
-void MeterAndCopySum(const float* stereo, float* destination, float* sums);
+double MeterAndCopySum(const float* stereo, float* destination);
 // Meters `stereo` and copies its bits to `destination`.
-void MeterAndCopy(const float* stereo, float* destination, float* sums);
+double MeterAndCopy(const float* stereo, float* destination);
 // MeterAndCopySum in place, also telling whether a sample lies beyond ±1
 // (as ExceedsFullScale does).
-bool MeterAndCopySumInPlaceExceeding(float* stereo, float* sums);
+bool MeterAndCopySumInPlaceExceeding(float* stereo, double& energy);
 
 // Whether a sample of the block lies beyond ±1; a NaN does not, as it
 // compares false.

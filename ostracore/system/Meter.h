@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <immintrin.h>
+
 namespace oc {
 
 class Meter {
@@ -30,10 +32,15 @@ public:
     float Rms() const;
 
 private:
+    // (lanes 0 + 1) + (lanes 2 + 3) of low + high, in double: each half
+    // widened in one step and the two inner sums taken in one vector, which
+    // the compiler's lane by lane form left to scalar steps.
     static double SumOf(Quad low, Quad high)
     {
-        const Quad lanes = low + high;
-        return (static_cast<double>(lanes[0]) + lanes[1]) + (static_cast<double>(lanes[2]) + lanes[3]);
+        const __m128 lanes = low + high;
+        const __m128d first = _mm_cvtps_pd(lanes), second = _mm_cvtps_pd(_mm_movehl_ps(lanes, lanes));
+        const __m128d inner = _mm_add_pd(_mm_unpacklo_pd(first, second), _mm_unpackhi_pd(first, second));
+        return _mm_cvtsd_f64(_mm_add_sd(inner, _mm_unpackhi_pd(inner, inner)));
     }
     // Every mix stage pushes a block every render: inline, with the
     // history's length at hand instead of worked out from the vector.

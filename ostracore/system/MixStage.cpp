@@ -105,9 +105,7 @@ void MixStage::ProcessAndAdd(float* stereo, int frames, float* destination, bool
     }
     // What ProcessSteady and the meter do at unity gains, and the addition,
     // in one pass: the same sums in the same order.
-    float sums[8];
-    copy ? block::MeterAndCopySum(stereo, destination, sums) : block::MeterAndAdd(stereo, destination, sums);
-    AddSums(sums);
+    AddEnergy(copy ? block::MeterAndCopySum(stereo, destination) : block::MeterAndAdd(stereo, destination));
 }
 
 void MixStage::ProcessInto(float* stereo, float* output)
@@ -119,9 +117,7 @@ void MixStage::ProcessInto(float* stereo, float* output)
     }
     // The meter's sums in the order AddBlock takes them, and a plain copy
     // of the bits (a -0.0 stays -0.0), in one pass.
-    float sums[8];
-    block::MeterAndCopy(stereo, output, sums);
-    AddSums(sums);
+    AddEnergy(block::MeterAndCopy(stereo, output));
 }
 
 void MixStage::ProcessSteady(float* stereo, int frames)

@@ -33,17 +33,7 @@ public:
     // instead of at every block.
     bool AtUnity() const { return unity_; }
     // At unity gains, Process of a block the caller has metered while it
-    // passed the block on: the eight lanes of its sums of squares
-    // (BlockPasses.h).
-    void AddSums(const float* sums) { AddEnergy(EnergyOf(sums)); }
-    // The same in two halves, for stages that meter the same block.
-    static double EnergyOf(const float* sums)
-    {
-        Meter::Quad low, high;
-        __builtin_memcpy(&low, sums, sizeof low);
-        __builtin_memcpy(&high, sums + 4, sizeof high);
-        return Meter::BlockEnergy(low, high);
-    }
+    // passed the block on: the block's energy (BlockPasses.h).
     void AddEnergy(double energy) { meter_.AddBlockEnergy(energy); }
 
 private:
