@@ -96,16 +96,10 @@ void MixStage::UpdateUnity()
            && volume_ * BalanceLeft(balance_) == 1.0f && volume_ * BalanceRight(balance_) == 1.0f;
 }
 
-void MixStage::ProcessAndAdd(float* stereo, int frames, float* destination, bool copy)
+void MixStage::ProcessAndAddMoving(float* stereo, int frames, float* destination, bool copy)
 {
-    if (!AtUnity() || frames != kBlockFrames) {
-        Process(stereo, frames);
-        copy ? block::CopySum(destination, stereo) : block::Add(destination, stereo);
-        return;
-    }
-    // What ProcessSteady and the meter do at unity gains, and the addition,
-    // in one pass: the same sums in the same order.
-    AddEnergy(copy ? block::MeterAndCopySum(stereo, destination) : block::MeterAndAdd(stereo, destination));
+    Process(stereo, frames);
+    copy ? block::CopySum(destination, stereo) : block::Add(destination, stereo);
 }
 
 void MixStage::ProcessInto(float* stereo, float* output)

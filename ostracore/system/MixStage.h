@@ -3,7 +3,9 @@
 // across the block so changes do not click), the enabled switch and the meter.
 #include <cstdint>
 
+#include "system/BlockPasses.h"
 #include "system/Meter.h"
+#include "system/RenderBlock.h"
 
 namespace oc {
 
@@ -19,8 +21,17 @@ public:
     void Process(float* stereo, int frames);
     // Process, then adds the result to the block `destination` (or copies
     // it there as an addition to zeros, with `copy`). At unity gains, the
-    // usual case, one pass meters and adds.
-    void ProcessAndAdd(float* stereo, int frames, float* destination, bool copy);
+    // usual case, one pass meters and adds: inline, as every synth and
+    // chain but the master passes its block on through it every render.
+    void ProcessAndAdd(float* stereo, int frames, float* destination, bool copy)
+    {
+        // What ProcessSteady and the meter do at unity gains, and the
+        // addition, in one pass: the same sums in the same order.
+        if (AtUnity() && frames == kBlockFrames)
+            AddEnergy(copy ? block::MeterAndCopySum(stereo, destination) : block::MeterAndAdd(stereo, destination));
+        else
+            ProcessAndAddMoving(stereo, frames, destination, copy);
+    }
     // Process on a whole block, then copies the result to `output`. At unity
     // gains one pass meters and copies.
     void ProcessInto(float* stereo, float* output);
@@ -37,6 +48,8 @@ public:
     void AddEnergy(double energy) { meter_.AddBlockEnergy(energy); }
 
 private:
+    // ProcessAndAdd off unity gains or on a part of a block.
+    void ProcessAndAddMoving(float* stereo, int frames, float* destination, bool copy);
     void UpdateUnity();
     bool SetValue(uint32_t id, float value);
     void ProcessSteady(float* stereo, int frames);
