@@ -33,6 +33,14 @@ public:
         remaining_ = 0;
         current_ = target_;
     }
+    // A whole block of a ramp found steady before it began: what BeginBlock
+    // and FinishSteadyBlock leave, without working out a step of zero.
+    void PassSteadyBlock()
+    {
+        step_ = 0.0f;
+        running_ = true;
+        FinishSteadyBlock();
+    }
     float Next()
     {
         if (remaining_ <= 1) {

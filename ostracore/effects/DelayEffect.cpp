@@ -89,13 +89,13 @@ public:
 
     void Process(float* stereo, int frames) override
     {
-        dry_.BeginBlock(frames);
-        wet_.BeginBlock(frames);
-        feedback_.BeginBlock(frames);
         if (delaySamples_ == targetDelaySamples_ && dry_.IsSteady() && wet_.IsSteady() && feedback_.IsSteady()) {
             ProcessSteady(stereo, frames);
             return;
         }
+        dry_.BeginBlock(frames);
+        wet_.BeginBlock(frames);
+        feedback_.BeginBlock(frames);
         // Local copies: the ramps stay in registers instead of being reloaded
         // after every store to the signal.
         LinearRamp dryRamp = dry_;
@@ -142,9 +142,9 @@ private:
         case DelayMode::Cross: ProcessSteadyIn<DelayMode::Cross>(stereo, frames); break;
         case DelayMode::PingPong: ProcessSteadyIn<DelayMode::PingPong>(stereo, frames); break;
         }
-        dry_.FinishSteadyBlock();
-        wet_.FinishSteadyBlock();
-        feedback_.FinishSteadyBlock();
+        dry_.PassSteadyBlock();
+        wet_.PassSteadyBlock();
+        feedback_.PassSteadyBlock();
         started_ = true;
     }
 

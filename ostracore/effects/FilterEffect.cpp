@@ -50,11 +50,11 @@ public:
 
     void Process(float* stereo, int frames) override
     {
-        mix_.BeginBlock(frames);
         if (fadeRemaining_ == 0 && mix_.IsSteady()) {
             ProcessSteady(stereo, frames);
             return;
         }
+        mix_.BeginBlock(frames);
         // Local copies: the ramps stay in registers instead of being reloaded
         // after every store to the signal.
         LinearRamp mixRamp = mix_;
@@ -96,7 +96,7 @@ private:
         StereoBiquad filters(filters_[0], filters_[1]);
         filters.ProcessFramesMixedInFours(fours_, stereo, frames, keep, m);
         filters.StoreInto(filters_[0], filters_[1]);
-        mix_.FinishSteadyBlock();
+        mix_.PassSteadyBlock();
         started_ = true;
     }
 

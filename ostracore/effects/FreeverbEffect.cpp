@@ -310,9 +310,13 @@ public:
     {
         const float feedback = roomSize_ * kRoomScale + kRoomOffset;
         const float damp = damp_ * kDampScale;
-        dry_.BeginBlock(frames);
-        wetSame_.BeginBlock(frames);
-        wetOther_.BeginBlock(frames);
+        // Gains found steady stay so across the block.
+        const bool steady = dry_.IsSteady() && wetSame_.IsSteady() && wetOther_.IsSteady();
+        if (!steady) {
+            dry_.BeginBlock(frames);
+            wetSame_.BeginBlock(frames);
+            wetOther_.BeginBlock(frames);
+        }
         float input[Reverberator::kMaxChunk], wetL[Reverberator::kMaxChunk], wetR[Reverberator::kMaxChunk];
         for (int done = 0; done < frames;) {
             const int n = std::min(frames - done, reverb_.ChunkRoom());
@@ -325,7 +329,7 @@ public:
                 chunk[2 * i] = wetL[i] * same + wetR[i] * other + inL * d;
                 chunk[2 * i + 1] = wetR[i] * same + wetL[i] * other + inR * d;
             };
-            if (dry_.IsSteady() && wetSame_.IsSteady() && wetOther_.IsSteady()) {
+            if (steady || (dry_.IsSteady() && wetSame_.IsSteady() && wetOther_.IsSteady())) {
                 const int vectored = MixSteadyQuads(chunk, wetL, wetR, n, dry_.Target(), wetSame_.Target(),
                                                     wetOther_.Target());
                 for (int i = vectored; i < n; ++i)
@@ -337,6 +341,11 @@ public:
                 }
             }
             done += n;
+        }
+        if (steady) {
+            dry_.PassSteadyBlock();
+            wetSame_.PassSteadyBlock();
+            wetOther_.PassSteadyBlock();
         }
         reverb_.FlushStates();
     }

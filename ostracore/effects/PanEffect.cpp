@@ -45,25 +45,25 @@ public:
 
     void Process(float* stereo, int frames) override
     {
+        bool mono = mode_ == PanMode::Pan;
+        if (left_.IsSteady() && right_.IsSteady()) {
+            // Balance at the centre, the usual setting, leaves every sample
+            // as it is (a product with 1 is the sample itself).
+            const bool passes = !mono && left_.Target() == 1.0f && right_.Target() == 1.0f;
+            if (mono)
+                ProcessSteady<true>(stereo, frames, left_.Target(), right_.Target());
+            else if (!passes)
+                ProcessSteady<false>(stereo, frames, left_.Target(), right_.Target());
+            left_.PassSteadyBlock();
+            right_.PassSteadyBlock();
+            return;
+        }
         left_.BeginBlock(frames);
         right_.BeginBlock(frames);
         // Local copies: the ramps stay in registers instead of being reloaded
         // after every store to the signal.
         LinearRamp leftRamp = left_;
         LinearRamp rightRamp = right_;
-        bool mono = mode_ == PanMode::Pan;
-        if (leftRamp.IsSteady() && rightRamp.IsSteady()) {
-            // Balance at the centre, the usual setting, leaves every sample
-            // as it is (a product with 1 is the sample itself).
-            const bool passes = !mono && leftRamp.Target() == 1.0f && rightRamp.Target() == 1.0f;
-            if (mono)
-                ProcessSteady<true>(stereo, frames, leftRamp.Target(), rightRamp.Target());
-            else if (!passes)
-                ProcessSteady<false>(stereo, frames, leftRamp.Target(), rightRamp.Target());
-            left_.FinishSteadyBlock();
-            right_.FinishSteadyBlock();
-            return;
-        }
         for (int i = 0; i < frames; ++i) {
             float l = stereo[2 * i], r = stereo[2 * i + 1];
             if (mono)

@@ -56,6 +56,39 @@ TEST(VolumeEffect, ChangeGlidesAcrossOneBlockInsteadOfJumping)
     EXPECT_EQ(out[2 * (kBlock - 1)], 0.0f) << "the target is reached at the end of the block";
 }
 
+// A setting changed after the effect has sounded, even when every block so
+// far held its gains still, glides across the next block instead of
+// jumping: the first frame after the change lies between the old output
+// and the new one.
+TEST(EffectGains, ChangesAfterSteadyBlocksGlide)
+{
+    struct Case {
+        const char* name;
+        uint32_t type, id;
+        float from, to;
+    } cases[] = {
+        {"pan", id::TYPE_PAN, id::PARAM_PAN_PAN, 0.0f, -1.0f},
+        {"filter mix", id::TYPE_FILTER, id::PARAM_FILTER_MIX, 0.0f, 1.0f},
+        {"delay mix", id::TYPE_DELAY, id::PARAM_DEL_MIX, 0.0f, 1.0f},
+        {"reverb mix", id::TYPE_FREEVERB, id::PARAM_FREEVERB_MIX, 0.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        auto fx = MakeEffect(c.type, {{c.id, c.from}});
+        auto settled = MakeEffect(c.type, {{c.id, c.to}});
+        const Stereo in = Constant(kBlock, 0.5f, 0.5f);
+        for (int block = 0; block < 3; ++block) {
+            Process(*fx, in);
+            Process(*settled, in);
+        }
+        const float before = Process(*MakeEffect(c.type, {{c.id, c.from}}), in)[1];
+        fx->SetParameter(c.id, c.to);
+        const float glided = Process(*fx, in)[1], jumped = Process(*settled, in)[1];
+        EXPECT_NE(glided, jumped) << c.name;
+        EXPECT_GE(glided, std::min(before, jumped)) << c.name;
+        EXPECT_LE(glided, std::max(before, jumped)) << c.name;
+    }
+}
+
 TEST(PanEffect, BalanceAndPanLaws)
 {
     struct Case {
