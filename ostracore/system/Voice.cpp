@@ -99,6 +99,12 @@ void Voice::ApplyLatchedEvents()
 void Voice::Render(float* out, float* scratch)
 {
     constexpr int kFloats = 2 * kBlockFrames;
+    if (first_ && !first_->next && appliedKillVolume_ == 1.0f && killVolume_ == 1.0f) {
+        // The usual voice: one generator at full kill volume, its block the
+        // voice's block as it is.
+        first_->unit->Render(out, kBlockFrames);
+        return;
+    }
     if (!first_) {
         std::fill(out, out + kFloats, 0.0f);
     }
