@@ -167,8 +167,9 @@ private:
         StereoBiquad filters(loopFilters_[0], loopFilters_[1]);
         float filteredL[kRun], filteredR[kRun];
         for (int done = 0; done < frames;) {
-            const int n = std::min({delay, frames - done, kRun, lines_[0].AheadRoom(delay), lines_[1].AheadRoom(delay),
-                                    lines_[0].WriteRoom(), lines_[1].WriteRoom()});
+            // The two lines are made alike and written together, so their
+            // positions, and the room before either wraps, are the same.
+            const int n = std::min({delay, frames - done, kRun, lines_[0].AheadRoom(delay), lines_[0].WriteRoom()});
             const float* echoL = lines_[0].AheadSpan(delay);
             const float* echoR = lines_[1].AheadSpan(delay);
             lines_[0].PrefetchNextAhead(delay, n);
