@@ -157,7 +157,7 @@ bool Synth::RenderSum(float* sum, float* voiceBlock, float* generatorBlock)
         if (!v.IsAllocated())
             continue;
         v.ApplyPendingEvents();
-        if (!v.KeepsItsSharedOutput())
+        if (!v.NeverShares() && !v.KeepsItsSharedOutput())
             PlaceInSharedOutput(v);
         if (SharedBandLimitedOutput* o = v.SharedOutput()) {
             if (v.IsActive()) {

@@ -64,6 +64,9 @@ public:
     GeneratorUnit* SoleSharingGenerator() const { return soleSharing_; }
     // The shared output the voice draws into, null while it renders alone.
     SharedBandLimitedOutput* SharedOutput() const { return shared_; }
+    // A voice that cannot draw into a shared output and draws in none (an
+    // FM or oscillator voice): the synth has no output to place it in.
+    bool NeverShares() const { return !soleSharing_ && !shared_; }
     // Whether the sole sharing generator's band-limit settings are as they
     // were when the synth last placed the voice by them.
     bool SharedSettingsUnchanged() const { return soleSharing_->BandLimitChanges() == placedAtChanges_; }
