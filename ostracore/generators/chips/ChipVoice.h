@@ -151,6 +151,23 @@ protected:
     template <class Level, class Tick>
     [[gnu::always_inline]] inline void RunDense(double clocks, ChipTimer& timer, double period, Level&& level,
                                                 Tick&& tick);
+    // Advances a generator whose output may change at every tick: as
+    // RunDense while it ticks faster than the output samples come, else one
+    // band-limited step per tick.
+    template <class Level, class Tick>
+    [[gnu::always_inline]] inline void RunTicks(double clocks, ChipTimer& timer, double period, Level&& level,
+                                                Tick&& tick)
+    {
+        if (period < clocksPerSample_) {
+            RunDense(clocks, timer, period, level, tick);
+            return;
+        }
+        SetDac(0.0, level());
+        timer.Run(clocks, period, [&](double t) {
+            tick();
+            SetDac(t, level());
+        });
+    }
     double ClocksPerSample() const { return clocksPerSample_; }
     bool TriggerPending() const { return triggerPending_; }
 

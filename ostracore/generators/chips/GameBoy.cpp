@@ -215,16 +215,7 @@ void GameBoyNoiseVoice::WriteRegisters()
         if (narrow)
             lfsr = static_cast<uint16_t>((lfsr & ~(1u << 6)) | (feedback << 6));
     };
-    const double period = period_;
-    if (period < ClocksPerSample()) {
-        RunDense(clocks, timer_, period, level, shift);
-    } else {
-        SetDac(0.0, level());
-        timer_.Run(clocks, period, [&](double t) {
-            shift();
-            SetDac(t, level());
-        });
-    }
+    RunTicks(clocks, timer_, period_, level, shift);
     lfsr_ = lfsr;
 }
 

@@ -159,15 +159,7 @@ void NesNoiseVoice::WriteRegisters()
         uint16_t feedback = (lfsr ^ (lfsr >> tap)) & 1;
         lfsr = static_cast<uint16_t>((lfsr >> 1) | (feedback << 14));
     };
-    if (period_ < ClocksPerSample()) {
-        RunDense(clocks, timer_, period_, level, shift);
-    } else {
-        SetDac(0.0, level());
-        timer_.Run(clocks, period_, [&](double t) {
-            shift();
-            SetDac(t, level());
-        });
-    }
+    RunTicks(clocks, timer_, period_, level, shift);
     lfsr_ = lfsr;
 }
 
