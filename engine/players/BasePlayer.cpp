@@ -89,6 +89,8 @@ void BasePlayer::BeginPlaySong(ostra::Song* newSong)
     if (createNativeObjects) {
         system = OstraCore::CreateAudioSystem(sampleRate);
         OstraCore::SetAudioSystemParameter(system, OstraCore::PARAM_SYSTEM_CLIP, clipOutput ? 1.0f : 0.0f);
+        if (!readsMeters)
+            OstraCore::SetAudioSystemParameter(system, OstraCore::PARAM_SYSTEM_METERS, 0.0f);
     }
 
     CreateChannelStates();

@@ -138,6 +138,9 @@ protected:
     // Times every frame for CpuUsage; players whose load no one shows skip
     // the two clock reads per frame.
     bool measureCpuUsage = true;
+    // Reads the channels' meters; a player that never does tells its audio
+    // system, which then skips their sums (the same samples either way).
+    bool readsMeters = true;
     ostra::Song* song = nullptr;
     std::vector<std::unique_ptr<ChannelState>> channelStates;
     ChannelMask channelMask{MaxChannels};

@@ -13,8 +13,10 @@ namespace ostra {
 WavPlayer::WavPlayer(int32_t sampleRate, int32_t maxLoopCount) : BasePlayer(sampleRate)
 {
     this->maxLoopCount = maxLoopCount;
-    // No one watches the load of an export; it runs as fast as it can.
+    // No one watches the load or the meters of an export; it runs as fast
+    // as it can.
     measureCpuUsage = false;
+    readsMeters = false;
 }
 
 int32_t WavPlayer::TotalRenderTicks() const

@@ -17,6 +17,7 @@
     /* PARAM_SYSTEM_: audio systems */ \
     X(PARAM_SYSTEM_HIGH_PASS_FREQ) \
     X(PARAM_SYSTEM_CLIP) \
+    X(PARAM_SYSTEM_METERS) \
     /* PARAM_MIX_: effect chains and synths (renderables) */ \
     X(PARAM_MIX_VOLUME) \
     X(PARAM_MIX_BALANCE) \

@@ -31,6 +31,17 @@ void AudioSystem::SetParameter(uint32_t pid, float value)
         clip_ = value != 0.0f;
     else if (pid == id::PARAM_SYSTEM_HIGH_PASS_FREQ)
         highPass_.Configure(value, sampleRate_);
+    else if (pid == id::PARAM_SYSTEM_METERS)
+        SetMetering(value != 0.0f);
+}
+
+void AudioSystem::SetMetering(bool on)
+{
+    metering_ = on;
+    for (auto& chain : chains_)
+        chain->Mix().SetMetering(on);
+    for (auto& synth : synths_)
+        synth->Mix().SetMetering(on);
 }
 
 EffectChain& AudioSystem::CreateChain(EffectChain* destination)
@@ -38,6 +49,7 @@ EffectChain& AudioSystem::CreateChain(EffectChain* destination)
     if (!destination)
         destination = &Master();
     chains_.push_back(std::make_unique<EffectChain>(*this, sampleRate_, destination));
+    chains_.back()->Mix().SetMetering(metering_);
     return *chains_.back();
 }
 
@@ -46,6 +58,7 @@ Synth& AudioSystem::CreateSynth(EffectChain* output)
     if (!output)
         output = &Master();
     synths_.push_back(std::make_unique<Synth>(*this, sampleRate_, *output));
+    synths_.back()->Mix().SetMetering(metering_);
     return *synths_.back();
 }
 
@@ -89,13 +102,19 @@ inline bool AudioSystem::FinishPlainPath(Synth& synth, float* output)
     // output that input's bits: the same squares for both meters.
     const bool highPass = highPass_.IsOn();
     bool beyond = false;
-    double energy = 0.0;
-    if (highPass)
-        energy = block::MeterAndCopySum(output, output);
-    else
-        beyond = block::MeterAndCopySumInPlaceExceeding(output, energy);
-    synth.Mix().AddEnergy(energy);
-    Master().Mix().AddEnergy(energy);
+    if (metering_) {
+        double energy = 0.0;
+        if (highPass)
+            energy = block::MeterAndCopySum(output, output);
+        else
+            beyond = block::MeterAndCopySumInPlaceExceeding(output, energy);
+        synth.Mix().AddEnergy(energy);
+        Master().Mix().AddEnergy(energy);
+    } else if (highPass) {
+        block::CopySumUnmetered(output, output);
+    } else {
+        beyond = block::CopySumInPlaceExceeding(output);
+    }
     if (highPass)
         return Finish(output);
     Clip(output);

@@ -59,6 +59,9 @@ private:
     // The plain path's sum in `output`, both mix stages at unity: meters
     // and finishes it.
     [[gnu::always_inline]] inline bool FinishPlainPath(Synth& synth, float* output);
+    // Switches the meters of every mix stage, and of those created later
+    // (PARAM_SYSTEM_METERS).
+    void SetMetering(bool on);
     // The master's output's high-pass, full-scale check and clip.
     bool Finish(float* output);
     void Clip(float* output) const;
@@ -76,6 +79,7 @@ private:
     std::atomic<const void*> renderThread_{nullptr};
     float sampleRate_;
     bool clip_ = false;
+    bool metering_ = true;
     DcBlocker highPass_;
     // Declared before the synths, whose generators hold its tables.
     FmCurveCache curves_;

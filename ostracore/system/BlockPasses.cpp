@@ -45,22 +45,23 @@ using Lanes = Bits;
     return peak[0] > 1.0f;
 }
 
-// How a metered block reaches where it goes.
+// How a block reaches where it goes.
 enum class Passing { Add, CopyAsSum, CopyBits };
 
-// Meters a block and passes it on in one pass: adding to a block, copying as
-// an addition to zeros (a -0.0 becomes +0.0), or copying the bits; returns
-// the block's energy. With `peak`, also keeps the largest magnitude passed
-// on.
-template <Passing kPassing>
-[[gnu::always_inline]] inline double MeterAndPass(const float* stereo, float* destination, Eight* peak = nullptr)
+// Passes a block on in one pass: adding to a block, copying as an addition
+// to zeros (a -0.0 becomes +0.0), or copying the bits. With `kMetered`, also
+// meters it and returns the block's energy (else 0). With `peak`, also keeps
+// the largest magnitude passed on.
+template <Passing kPassing, bool kMetered>
+[[gnu::always_inline]] inline double Pass(const float* stereo, float* destination, Eight* peak = nullptr)
 {
     const Eight zero = {};
     Eight energy = {};
     for (int i = 0; i < kFloats; i += 8) {
         Eight a;
         std::memcpy(&a, stereo + i, sizeof a);
-        energy += a * a;
+        if constexpr (kMetered)
+            energy += a * a;
         if constexpr (kPassing == Passing::Add) {
             Eight x;
             std::memcpy(&x, destination + i, sizeof x);
@@ -72,6 +73,8 @@ template <Passing kPassing>
             KeepLarger(*peak, a);
         std::memcpy(destination + i, &a, sizeof a);
     }
+    if constexpr (!kMetered)
+        return 0.0;
     return Meter::BlockEnergy(__builtin_shufflevector(energy, energy, 0, 1, 2, 3),
                               __builtin_shufflevector(energy, energy, 4, 5, 6, 7));
 }
@@ -81,26 +84,46 @@ template <Passing kPassing>
 OC_PROCESSOR_VARIANTS
 double MeterAndAdd(const float* stereo, float* destination)
 {
-    return MeterAndPass<Passing::Add>(stereo, destination);
+    return Pass<Passing::Add, true>(stereo, destination);
 }
 
 OC_PROCESSOR_VARIANTS
 double MeterAndCopySum(const float* stereo, float* destination)
 {
-    return MeterAndPass<Passing::CopyAsSum>(stereo, destination);
+    return Pass<Passing::CopyAsSum, true>(stereo, destination);
 }
 
 OC_PROCESSOR_VARIANTS
 double MeterAndCopy(const float* stereo, float* destination)
 {
-    return MeterAndPass<Passing::CopyBits>(stereo, destination);
+    return Pass<Passing::CopyBits, true>(stereo, destination);
 }
 
 OC_PROCESSOR_VARIANTS
 bool MeterAndCopySumInPlaceExceeding(float* stereo, double& energy)
 {
     Eight peak = {};
-    energy = MeterAndPass<Passing::CopyAsSum>(stereo, stereo, &peak);
+    energy = Pass<Passing::CopyAsSum, true>(stereo, stereo, &peak);
+    return BeyondFullScale(peak);
+}
+
+OC_PROCESSOR_VARIANTS
+void AddUnmetered(const float* stereo, float* destination)
+{
+    Pass<Passing::Add, false>(stereo, destination);
+}
+
+OC_PROCESSOR_VARIANTS
+void CopySumUnmetered(const float* stereo, float* destination)
+{
+    Pass<Passing::CopyAsSum, false>(stereo, destination);
+}
+
+OC_PROCESSOR_VARIANTS
+bool CopySumInPlaceExceeding(float* stereo)
+{
+    Eight peak = {};
+    Pass<Passing::CopyAsSum, false>(stereo, stereo, &peak);
     return BeyondFullScale(peak);
 }
 

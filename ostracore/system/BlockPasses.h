@@ -1,6 +1,7 @@
 #pragma once
 // The one-pass kernels the render runs over whole blocks: metering a block
-// while passing it on, and finding a sample beyond full scale. Each is built
+// while passing it on (or passing it on alone, when the system meters
+// nothing), and finding a sample beyond full scale. Each is built
 // for AVX2 too (ProcessorVariants.h), with the same sums.
 //
 // The meter's two partial sums of squares, over the floats 8k to 8k + 3 and
@@ -21,6 +22,12 @@ double MeterAndCopy(const float* stereo, float* destination);
 // MeterAndCopySum in place, also telling whether a sample lies beyond ±1
 // (as ExceedsFullScale does).
 bool MeterAndCopySumInPlaceExceeding(float* stereo, double& energy);
+
+// The same passes without the meter's sums, for a system whose meters no
+// one reads: the same samples.
+void AddUnmetered(const float* stereo, float* destination);
+void CopySumUnmetered(const float* stereo, float* destination);
+bool CopySumInPlaceExceeding(float* stereo);
 
 // Whether a sample of the block lies beyond ±1; a NaN does not, as it
 // compares false.

@@ -23,6 +23,7 @@ namespace id {
 
 inline constexpr uint32_t PARAM_SYSTEM_HIGH_PASS_FREQ = Fnv1("PARAM_SYSTEM_HIGH_PASS_FREQ");
 inline constexpr uint32_t PARAM_SYSTEM_CLIP = Fnv1("PARAM_SYSTEM_CLIP");
+inline constexpr uint32_t PARAM_SYSTEM_METERS = Fnv1("PARAM_SYSTEM_METERS");
 inline constexpr uint32_t PARAM_MIX_VOLUME = Fnv1("PARAM_MIX_VOLUME");
 inline constexpr uint32_t PARAM_MIX_BALANCE = Fnv1("PARAM_MIX_BALANCE");
 inline constexpr uint32_t PARAM_MIX_ENABLED = Fnv1("PARAM_MIX_ENABLED");
@@ -319,6 +320,7 @@ inline constexpr uint32_t PARAM_BIT_MIX = Fnv1("PARAM_BIT_MIX");
 inline constexpr std::string_view kIdentifierNames[] = {
     "PARAM_SYSTEM_HIGH_PASS_FREQ",
     "PARAM_SYSTEM_CLIP",
+    "PARAM_SYSTEM_METERS",
     "PARAM_MIX_VOLUME",
     "PARAM_MIX_BALANCE",
     "PARAM_MIX_ENABLED",

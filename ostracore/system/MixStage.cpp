@@ -36,7 +36,7 @@ bool MixStage::SetValue(uint32_t pid, float value)
 bool MixStage::Get(uint32_t pid, float& value) const
 {
     switch (pid) {
-    case id::PARAM_MIX_METER_RMS: value = enabled_ ? meter_.Rms() : 0.0f; return true;
+    case id::PARAM_MIX_METER_RMS: value = enabled_ && metering_ ? meter_.Rms() : 0.0f; return true;
     case id::PARAM_MIX_VOLUME: value = volume_; return true;
     case id::PARAM_MIX_BALANCE: value = balance_; return true;
     case id::PARAM_MIX_ENABLED: value = enabled_ ? 1.0f : 0.0f; return true;
@@ -84,10 +84,26 @@ void MixStage::Process(float* stereo, int frames)
     appliedBalance_ = balance_;
     appliedEnabled_ = enabled;
     UpdateUnity();
+    MeterBlock(stereo, frames);
+}
+
+void MixStage::MeterBlock(const float* stereo, int frames)
+{
+    if (!metering_)
+        return;
     if (enabled_)
         meter_.AddBlock(stereo, frames);
     else
         meter_.Clear();
+}
+
+void MixStage::SetMetering(bool on)
+{
+    if (on == metering_)
+        return;
+    metering_ = on;
+    // Nothing is pushed while off, so the history is empty both ways.
+    meter_.Clear();
 }
 
 void MixStage::UpdateUnity()
@@ -111,7 +127,10 @@ void MixStage::ProcessInto(float* stereo, float* output)
     }
     // The meter's sums in the order AddBlock takes them, and a plain copy
     // of the bits (a -0.0 stays -0.0), in one pass.
-    AddEnergy(block::MeterAndCopy(stereo, output));
+    if (metering_)
+        AddEnergy(block::MeterAndCopy(stereo, output));
+    else
+        std::memcpy(output, stereo, sizeof(float) * block::kFloats);
 }
 
 void MixStage::ProcessSteady(float* stereo, int frames)
@@ -127,10 +146,7 @@ void MixStage::ProcessSteady(float* stereo, int frames)
             stereo[2 * i + 1] *= right;
         }
     }
-    if (enabled_)
-        meter_.AddBlock(stereo, frames);
-    else
-        meter_.Clear();
+    MeterBlock(stereo, frames);
 }
 
 void MixStage::ProcessSilence()
@@ -142,6 +158,8 @@ void MixStage::ProcessSilence()
     appliedBalance_ = balance_;
     appliedEnabled_ = enabled_ ? 1.0f : 0.0f;
     UpdateUnity();
+    if (!metering_)
+        return;
     if (enabled_)
         meter_.AddSilentBlock();
     else

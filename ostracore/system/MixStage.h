@@ -27,10 +27,12 @@ public:
     {
         // What ProcessSteady and the meter do at unity gains, and the
         // addition, in one pass: the same sums in the same order.
-        if (AtUnity() && frames == kBlockFrames)
+        if (!AtUnity() || frames != kBlockFrames)
+            ProcessAndAddMoving(stereo, frames, destination, copy);
+        else if (metering_)
             AddEnergy(copy ? block::MeterAndCopySum(stereo, destination) : block::MeterAndAdd(stereo, destination));
         else
-            ProcessAndAddMoving(stereo, frames, destination, copy);
+            copy ? block::CopySumUnmetered(stereo, destination) : block::AddUnmetered(stereo, destination);
     }
     // Process on a whole block, then copies the result to `output`. At unity
     // gains one pass meters and copies.
@@ -47,12 +49,20 @@ public:
     // passed the block on: the block's energy (BlockPasses.h).
     void AddEnergy(double energy) { meter_.AddBlockEnergy(energy); }
 
+    // Whether the meter is kept (the audio system's PARAM_SYSTEM_METERS):
+    // an offline render, which reads no meter, skips its sums, and the
+    // meter reads 0. Either way the samples are the same; switched on
+    // again, the meter starts from an empty history.
+    void SetMetering(bool on);
+
 private:
     // ProcessAndAdd off unity gains or on a part of a block.
     void ProcessAndAddMoving(float* stereo, int frames, float* destination, bool copy);
     void UpdateUnity();
     bool SetValue(uint32_t id, float value);
     void ProcessSteady(float* stereo, int frames);
+    // The meter's part of Process once the block is final.
+    void MeterBlock(const float* stereo, int frames);
 
     float volume_ = 1.0f, appliedVolume_ = 1.0f;
     float balance_ = 0.0f, appliedBalance_ = 0.0f;
@@ -60,6 +70,7 @@ private:
     float appliedEnabled_ = 1.0f;
     bool started_ = false;
     bool unity_ = false;
+    bool metering_ = true;
     Meter meter_;
 };
 

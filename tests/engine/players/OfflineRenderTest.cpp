@@ -9,9 +9,11 @@
 #include <optional>
 #include <vector>
 
+#include "support/RecordingCore.h"
 #include "support/VoiceTestSong.h"
 #include "platform/ISlowTaskInterface.h"
 #include "engine/players/WavPlayer.h"
+#include "engine/states/ChannelState.h"
 #include "model/song/ChannelMask.h"
 #include "model/song/MasterChannel.h"
 #include "support/GeneratorKindsEnvironment.h"
@@ -140,6 +142,51 @@ TEST_F(OfflineRender, TheSameSongRendersToTheSameBytesTwice)
     const std::vector<float> second = Render();
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(0, std::memcmp(first.data(), second.data(), first.size() * sizeof(float)));
+}
+
+// The same render with its system metering, as a live player's does.
+class MeteringWavPlayer : public WavPlayer {
+public:
+    MeteringWavPlayer() : WavPlayer(kRate, 1) { readsMeters = true; }
+};
+
+TEST_F(OfflineRender, AnExportMetersNothingAndRendersTheSameBytesAsAMeteredRender)
+{
+    voice.AddNote(69, 0, 192);
+    voice.AddNote(76, 96, 192);
+    test::RecordingCore core;
+    WavPlayer player(kRate, 1);
+    const std::optional<std::vector<float>> samples = player.GetSongSamples(&voice.song, 1, nullptr);
+    ASSERT_TRUE(samples.has_value());
+    // Told once, before the system holds a chain or a synth, so no meter
+    // ever sums a block.
+    const std::vector<test::CoreCall> calls = core.Calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0].op, "CreateAudioSystem");
+    const auto isMetersOff = [](const test::CoreCall& c) {
+        return c.op == "SetAudioSystemParameter" && c.id == OstraCore::PARAM_SYSTEM_METERS && c.value == 0.0f;
+    };
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), isMetersOff), 1);
+    const auto off = std::find_if(calls.begin(), calls.end(), isMetersOff);
+    const auto firstStage = std::find_if(calls.begin(), calls.end(), [](const test::CoreCall& c) {
+        return c.op == "CreateSynth" || c.op == "CreateEffectChain";
+    });
+    EXPECT_LT(off, firstStage);
+    // The note sounds, yet the channels' meters read 0.
+    EXPECT_GT(Rms(Left(*samples, 0.1, 0.9)), 0.05);
+    ASSERT_FALSE(player.ChannelStates().empty());
+    for (const auto& state : player.ChannelStates())
+        EXPECT_EQ(state->GetSynthRmsValue(), 0.0f);
+
+    MeteringWavPlayer metering;
+    const std::optional<std::vector<float>> metered = metering.GetSongSamples(&voice.song, 1, nullptr);
+    ASSERT_TRUE(metered.has_value());
+    ASSERT_EQ(metered->size(), samples->size());
+    EXPECT_EQ(0, std::memcmp(metered->data(), samples->data(), samples->size() * sizeof(float)));
+    bool anyMeter = false;
+    for (const auto& state : metering.ChannelStates())
+        anyMeter = anyMeter || state->GetSynthRmsValue() > 0.0f;
+    EXPECT_TRUE(anyMeter);
 }
 
 TEST_F(OfflineRender, AFixedDurationIsCutExactlyEvenWhileTheSongLoopsOn)

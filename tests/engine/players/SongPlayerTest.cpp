@@ -126,6 +126,8 @@ TEST_F(SongPlayerTest, EachFrameReadsTheModelThenRendersOnceThenReadsTheMeters)
     EXPECT_LT(master, chain);
     EXPECT_LT(chain, effect);
     EXPECT_LT(position("SetAudioSystemParameter", OstraCore::PARAM_SYSTEM_HIGH_PASS_FREQ), std::ptrdiff_t(setup.size()));
+    // It reads the meters after every frame, so its system keeps them.
+    EXPECT_EQ(position("SetAudioSystemParameter", OstraCore::PARAM_SYSTEM_METERS), std::ptrdiff_t(setup.size()));
     // The effect channel's chain feeds the master chain.
     const OcEffectChain* masterChain = OstraCore::GetMasterEffectChain(player.AudioSystem());
     EXPECT_EQ(setup[size_t(chain)].target, masterChain);

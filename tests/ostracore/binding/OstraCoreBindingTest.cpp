@@ -19,7 +19,7 @@ TEST(OstraCoreBinding, HashIsFnv1NotFnv1a)
 TEST(OstraCoreBinding, HoldsAllIdentifiersDistinctAndNamedAfterTheirHash)
 {
     const auto& ids = OstraCore::Identifiers();
-    EXPECT_EQ(ids.size(), 291u);
+    EXPECT_EQ(ids.size(), 292u);
     std::set<uint32_t> values;
     std::set<std::string_view> names;
     for (const auto& entry : ids) {
@@ -27,8 +27,8 @@ TEST(OstraCoreBinding, HoldsAllIdentifiersDistinctAndNamedAfterTheirHash)
         values.insert(entry.value);
         names.insert(entry.name);
     }
-    EXPECT_EQ(values.size(), 291u);
-    EXPECT_EQ(names.size(), 291u);
+    EXPECT_EQ(values.size(), 292u);
+    EXPECT_EQ(names.size(), 292u);
     EXPECT_EQ(ids.front().name, "PARAM_SYSTEM_HIGH_PASS_FREQ");
     EXPECT_EQ(ids.back().name, "PARAM_BIT_MIX");
 }
@@ -49,6 +49,7 @@ TEST(OstraCoreBinding, IdentifiersMatchTheLibrarysOwnValues)
         {OstraCore::PARAM_GEN_GAIN, 0x26A31EA7u, "PARAM_GEN_GAIN"},
         {OstraCore::PARAM_VOICE_TRIGGER, 0x51CF90EAu, "PARAM_VOICE_TRIGGER"},
         {OstraCore::PARAM_MIX_METER_RMS, 0x87DE1ADAu, "PARAM_MIX_METER_RMS"},
+        {OstraCore::PARAM_SYSTEM_METERS, 0xCDC17401u, "PARAM_SYSTEM_METERS"},
         {OstraCore::PARAM_SF2_REF_VOL_ENV_KEYNUM_TO_DECAY, 0x70F120CDu, "PARAM_SF2_REF_VOL_ENV_KEYNUM_TO_DECAY"},
     };
     for (const Case& c : cases)

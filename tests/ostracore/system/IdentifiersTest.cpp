@@ -23,9 +23,9 @@ TEST(Identifiers, AllNamesHashWithoutCollision)
         values.insert(Fnv1(name));
         names.insert(name);
     }
-    EXPECT_EQ(std::size(kIdentifierNames), 291u);
-    EXPECT_EQ(names.size(), 291u);
-    EXPECT_EQ(values.size(), 291u);
+    EXPECT_EQ(std::size(kIdentifierNames), 292u);
+    EXPECT_EQ(names.size(), 292u);
+    EXPECT_EQ(values.size(), 292u);
     EXPECT_EQ(values.count(0u), 0u);
 }
 
