@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "model/project/ProjectBuffer.h"
@@ -18,12 +20,36 @@ float ExponentOfPower(float power)
     return std::exp2(std::fabs(power));
 }
 
+// The last power worked out on this thread, by the bits of its base and
+// exponent. The envelopes of one voice often share their shape and their
+// time (an FM voice's operators, each with the same ADSR, are updated one
+// after the other at the same point of their curves), so the same power
+// comes again at once; std::pow gives the same bits for the same bits.
+struct LastPower {
+    uint32_t base = 0, exponent = 0;
+    float value = 1.0f; // pow(+0, +0)
+};
+thread_local LastPower lastPower;
+
+uint32_t BitsOf(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
 // std::pow, which gives every float itself back at the exponent 1 (each of
 // the 2^32 checked): straight segments, the power 0 of every ADSR segment,
 // then need no call on each envelope update.
 inline float PowerOf(float base, float exponent)
 {
-    return exponent == 1.0f ? base : std::pow(base, exponent);
+    if (exponent == 1.0f)
+        return base;
+    LastPower& last = lastPower;
+    const uint32_t baseBits = BitsOf(base), exponentBits = BitsOf(exponent);
+    if (baseBits != last.base || exponentBits != last.exponent)
+        last = {baseBits, exponentBits, std::pow(base, exponent)};
+    return last.value;
 }
 
 void RequireRoom(std::span<float> out, int32_t count, int32_t needed)

@@ -83,6 +83,30 @@ TEST(CurveTest, SegmentShapeIsThePowerOfItsPosition)
             }
 }
 
+// The envelopes of a voice are updated one after the other, often at the
+// same point of their segments: shapes that share the position or the
+// exponent, asked in turn and each twice, keep their own values.
+TEST(CurveTest, SegmentShapesAskedInTurnAtTheSamePositionKeepTheirOwnValues)
+{
+    struct Shape {
+        float power;
+        bool falling;
+    };
+    const Shape shapes[] = {{0.5f, false}, {0.5f, true}, {2.0f, false}, {-0.5f, false}, {0.5f, false}, {0.0f, false}};
+    std::vector<std::unique_ptr<Curve>> curves;
+    for (const Shape& shape : shapes)
+        curves.push_back(MakeCurve({{0, shape.falling ? 1.0f : 0.0f}, {1, shape.falling ? 0.0f : 1.0f}}, {shape.power}));
+    for (float t : {0.3f, 0.3f, 0.7f, 0.0f, 1.0f, 0.5f})
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t k = 0; k < curves.size(); ++k) {
+                const float exponent = std::exp2(std::fabs(shapes[k].power));
+                const float expected = (shapes[k].power < 0) != shapes[k].falling
+                                           ? 1.0f - std::pow(1.0f - t, exponent)
+                                           : std::pow(t, exponent);
+                EXPECT_EQ(curves[k]->GetValueAtTimeInSegment(0, t), expected) << "shape " << k << " t " << t;
+            }
+}
+
 TEST(CurveTest, OutsideTheCurveAndSingleVertex)
 {
     const auto curve = MakeCurve({{1, 0.5f}, {2, 0.8f}}, {0});
