@@ -164,13 +164,15 @@ void AdsrEnvelopeState::Update(const UpdateContext& context)
         return;
     const float dt = float(context.Delta) * speedRate;
     time += dt;
-    AdvanceThroughTimedStages();
     // A sustaining envelope holds its value; most envelopes spend most
-    // updates there.
-    if (state != State::Sustain)
+    // updates there. Only the decay leads into the sustain, and that update
+    // switched it off if the value was silent: the held value is not.
+    if (state != State::Sustain) {
+        AdvanceThroughTimedStages();
         ComputeValue();
-    if (state >= State::Decay && value <= Silence)
-        state = State::Off;
+        if (state >= State::Decay && value <= Silence)
+            state = State::Off;
+    }
     if (trackPreviewTime)
         UpdatePreviewTime(dt);
 }
