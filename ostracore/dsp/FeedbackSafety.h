@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dsp/FeedbackBendInVectors.h"
+
 namespace oc {
 
 // Tiny values would decay into denormals and slow the loop down.
@@ -89,7 +91,7 @@ inline bool AnyOfEightBeyondFullScale(const float* values)
 // scale or not finite change, the rest are left as they are. A run that
 // needs bending has only a few such values, so eight values at a time are
 // passed over on one test unless one of them is beyond.
-inline void BendFlushedRun(float* values, int n)
+inline void BendFlushedRunOneByOne(float* values, int n)
 {
     auto bend = [values](int from, int to) {
         for (int j = from; j < to; ++j)
@@ -101,6 +103,17 @@ inline void BendFlushedRun(float* values, int n)
         if (AnyOfEightBeyondFullScale(values + i))
             bend(i, i + 8);
     bend(i, n);
+}
+
+// BendFlushedRunOneByOne, with the eight bent in vectors where the processor
+// allows, to the same bits: the exponential called one value at a time, and
+// the spills around each call, cost more than all the rest of the bend.
+inline void BendFlushedRun(float* values, int n)
+{
+    if (BendsInVectors())
+        BendFlushedRunInVectors(values, n);
+    else
+        BendFlushedRunOneByOne(values, n);
 }
 
 // LimitFeedback over a run of values. Runs within full scale, by far the
