@@ -95,17 +95,39 @@ void BandLimitedOscillator::DrawEdges(int n, double increment)
     double before = limit();
     // The phase stays in a register across the samples that cross nothing.
     double phase = phase_;
-    for (int i = 0; i < n; ++i) {
+    const auto stepOne = [&](int i) {
         const double end = phase + increment;
         if (end < before) {
             phase = end;
-            continue;
+            return;
         }
         phase_ = phase;
         DrawEdgesInSample(i, increment);
         phase = phase_;
         before = limit();
+    };
+    // A rising phase is below the limit at the end of eight samples only
+    // when it is at the end of each (each sum rounds at or above the one
+    // before), so eight samples that cross nothing take one test: the same
+    // additions, in the same order. Eight that cross something are walked
+    // one at a time.
+    constexpr int kGroup = 8;
+    const bool rising = increment >= 0.0;
+    int i = 0;
+    while (rising && i + kGroup <= n) {
+        double end = phase;
+        for (int k = 0; k < kGroup; ++k)
+            end += increment;
+        if (end < before) {
+            phase = end;
+        } else {
+            for (int k = 0; k < kGroup; ++k)
+                stepOne(i + k);
+        }
+        i += kGroup;
     }
+    for (; i < n; ++i)
+        stepOne(i);
     phase_ = phase;
 }
 
