@@ -76,6 +76,9 @@ template <bool kTreble, bool kBass, bool kFlush>
     const float keep = 1.0f - trebleCoef_, take = trebleCoef_;
     const float dry = trebleGain_, wet = 1.0f - trebleGain_;
     const float pole = bassCoef_;
+    // Unrolled, so that the loop's count and test are paid once per four
+    // samples instead of once per sample; the sums are the same.
+#pragma GCC unroll 4
     for (int i = 0; i < n; ++i) {
         float x = in[i];
         if constexpr (kTreble) {
