@@ -14,6 +14,7 @@
 #include "effects/EffectKinds.h"
 #include "effects/EffectParameterValue.h"
 #include "system/Ids.h"
+#include "system/RenderBlock.h"
 
 namespace oc {
 
@@ -181,7 +182,12 @@ private:
             }
             float* feedL = lines_[0].WriteSpan();
             float* feedR = lines_[1].WriteSpan();
-            const Beyond beyond = SteadyRun<Mode>(stereo + 2 * done, echoL, echoR, feedL, feedR, n, gains);
+            // A run of a whole block, the usual one, goes through a loop of
+            // known length: whole vectors, with no tail to test for.
+            const Beyond beyond =
+                n == kBlockFrames
+                    ? SteadyRun<Mode>(stereo + 2 * done, echoL, echoR, feedL, feedR, kBlockFrames, gains)
+                    : SteadyRun<Mode>(stereo + 2 * done, echoL, echoR, feedL, feedR, n, gains);
             if (beyond.left)
                 BendFlushedRun(feedL, n);
             if (beyond.right)
@@ -206,8 +212,9 @@ private:
     // One run of the steady loop: feeds the lines (flushed, noting a side
     // with values still to bend) and mixes the echoes into the run.
     template <DelayMode Mode>
-    static Beyond SteadyRun(float* __restrict run, const float* __restrict echoL, const float* __restrict echoR,
-                          float* __restrict feedL, float* __restrict feedR, int n, SteadyGains g)
+    [[gnu::always_inline]] static Beyond SteadyRun(float* __restrict run, const float* __restrict echoL,
+                                                   const float* __restrict echoR, float* __restrict feedL,
+                                                   float* __restrict feedR, int n, SteadyGains g)
     {
         Beyond beyond{0, 0};
         for (int i = 0; i < n; ++i) {
