@@ -64,8 +64,10 @@ private:
         const QuadRecursion shelf(keep_), bass(pole_);
         const Quad take = Splat(take_), wet = Splat(wet_), dry = Splat(dry_);
         Quad low = Splat(low_), y = Splat(out_);
-        int i = 0;
-        for (; i + 4 <= n; i += 4) {
+        // Counted in whole quads, so that where n is known when built the
+        // tail's start is known too and a tail of none is no loop at all.
+        const int whole = n / 4 * 4;
+        for (int i = 0; i < whole; i += 4) {
             Quad u;
             __builtin_memcpy(&u, changes + i, sizeof u);
             if constexpr (kTreble) {
@@ -78,7 +80,7 @@ private:
             y = Last(y);
         }
         float lowLevel = low[0], last = y[0];
-        for (; i < n; ++i) {
+        for (int i = whole; i < n; ++i) {
             float u = changes[i];
             if constexpr (kTreble) {
                 lowLevel = keep_ * lowLevel + take_ * u;

@@ -255,13 +255,23 @@ bool SharedBandLimitedOutput::WriteBlockOfChanges(float* stereo, int frames)
     return AddChanges<true>(stereo, frames);
 }
 
+// The same for a whole render block, the usual read: its loops are of a
+// length known when built, with no tails to test for.
+OC_PROCESSOR_VARIANTS
+bool SharedBandLimitedOutput::WriteWholeBlockOfChanges(float* stereo)
+{
+    return AddChanges<true>(stereo, kBlockFrames);
+}
+
 template <bool kInto>
 inline void SharedBandLimitedOutput::AddBlock(float* stereo, int frames)
 {
     if (monoFilter_.BassOn()) {
         // Nothing drawn into an empty block: it is the cleared block.
         if constexpr (kInto) {
-            if (WriteBlockOfChanges(stereo, frames))
+            const bool untouched =
+                frames == kBlockFrames ? WriteWholeBlockOfChanges(stereo) : WriteBlockOfChanges(stereo, frames);
+            if (untouched)
                 std::fill_n(stereo, 2 * frames, 0.0f);
         } else {
             AddBlockOfChanges(stereo, frames);

@@ -163,6 +163,7 @@ private:
     // holds nothing; the latter returns whether it still does (no part drew).
     void AddBlockOfChanges(float* stereo, int frames);
     bool WriteBlockOfChanges(float* stereo, int frames);
+    bool WriteWholeBlockOfChanges(float* stereo);
     template <bool kInto>
     bool AddChanges(float* stereo, int frames);
     template <bool kTreble, bool kBass, bool kInto>

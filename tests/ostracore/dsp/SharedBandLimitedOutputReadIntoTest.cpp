@@ -74,22 +74,26 @@ class SharedOutputReadInto : public ::testing::TestWithParam<ReadIntoCase> {};
 TEST_P(SharedOutputReadInto, GivesTheBitsOfAddingToAClearedBlock)
 {
     const ReadIntoCase& c = GetParam();
-    for (bool measure : {false, true}) {
-        auto added = std::make_unique<SharedBandLimitedOutput>();
-        auto into = std::make_unique<SharedBandLimitedOutput>();
-        added->Configure(c.settings, kRate);
-        into->Configure(c.settings, kRate);
-        float addedLevel = 0.0f, intoLevel = 0.0f;
-        for (int b = 0; b < kBlocks; ++b) {
-            DrawBlock(*added, c, b, addedLevel);
-            DrawBlock(*into, c, b, intoLevel);
-            float cleared[2 * kBlockFrames] = {};
-            float stale[2 * kBlockFrames];
-            std::fill(stale, stale + 2 * kBlockFrames, std::numeric_limits<float>::quiet_NaN());
-            const float addedPeak = added->ReadAdd(cleared, kBlockFrames, measure);
-            const float intoPeak = into->ReadInto(stale, kBlockFrames, measure);
-            ASSERT_EQ(std::memcmp(cleared, stale, sizeof cleared), 0) << "block " << b << ", measure " << measure;
-            ASSERT_EQ(addedPeak, intoPeak) << "block " << b;
+    // Whole render blocks, which have a read of their own, and shorter ones.
+    for (int frames : {kBlockFrames, 19}) {
+        for (bool measure : {false, true}) {
+            auto added = std::make_unique<SharedBandLimitedOutput>();
+            auto into = std::make_unique<SharedBandLimitedOutput>();
+            added->Configure(c.settings, kRate);
+            into->Configure(c.settings, kRate);
+            float addedLevel = 0.0f, intoLevel = 0.0f;
+            for (int b = 0; b < kBlocks; ++b) {
+                DrawBlock(*added, c, b, addedLevel);
+                DrawBlock(*into, c, b, intoLevel);
+                float cleared[2 * kBlockFrames] = {};
+                float stale[2 * kBlockFrames];
+                std::fill(stale, stale + 2 * kBlockFrames, std::numeric_limits<float>::quiet_NaN());
+                const float addedPeak = added->ReadAdd(cleared, frames, measure);
+                const float intoPeak = into->ReadInto(stale, frames, measure);
+                ASSERT_EQ(std::memcmp(cleared, stale, 2 * sizeof(float) * static_cast<size_t>(frames)), 0)
+                    << "block " << b << " of " << frames << " frames, measure " << measure;
+                ASSERT_EQ(addedPeak, intoPeak) << "block " << b;
+            }
         }
     }
 }
