@@ -15,6 +15,7 @@
 #include "effects/EffectKinds.h"
 #include "effects/EffectParameterValue.h"
 #include "system/Ids.h"
+#include "system/RenderBlock.h"
 
 namespace oc {
 
@@ -121,11 +122,14 @@ public:
     int ChunkRoom() const { return std::min({longestChunk_, combs_.Room(), allpasses_.Room()}); }
 
     // `frames` (at most ChunkRoom()) input samples to wet samples per side.
+    // kKnown, when not 0, is `frames` known when built: the loops are then
+    // whole fours with no tails and no length tests.
+    template <int kKnown>
     void Process(const float* input, float* left, float* right, int frames, float feedback, float damp)
     {
-        Combs(input, left, right, frames, feedback, damp);
+        Combs<kKnown>(input, left, right, frames, feedback, damp);
         combs_.Advance(frames);
-        Allpasses(left, right, frames);
+        Allpasses<kKnown>(left, right, frames);
         allpasses_.Advance(frames);
     }
 
@@ -144,16 +148,19 @@ private:
     // vector, turned into four frames of eight combs for the filters, and
     // the four new samples of each comb turned back into one store; the wet
     // sum adds the combs in order, four frames at once.
+    template <int kKnown>
     void Combs(const float* input, float* left, float* right, int frames, float feedback, float damp)
     {
-        CombSide(0, input, left, frames, feedback, damp);
-        CombSide(kCombsPerSide, input, right, frames, feedback, damp);
+        CombSide<kKnown>(0, input, left, frames, feedback, damp);
+        CombSide<kKnown>(kCombsPerSide, input, right, frames, feedback, damp);
     }
 
     // Built for AVX2 too, where the eight lanes are one register.
-    OC_PROCESSOR_VARIANTS void CombSide(int first, const float* input, float* wet, int frames, float feedback,
+    template <int kKnown>
+    OC_PROCESSOR_VARIANTS void CombSide(int first, const float* input, float* wet, int anyFrames, float feedback,
                                         float damp)
     {
+        const int frames = kKnown > 0 ? kKnown : anyFrames;
         const CombGains gains{1.0f - damp, damp, feedback};
         const float* oldest[kCombsPerSide];
         float* newest[kCombsPerSide];
@@ -164,8 +171,9 @@ private:
         // The filter states held in registers: the comb writes cannot alias them.
         Eight store;
         std::memcpy(&store, store_ + first, sizeof store);
-        int i = 0;
-        for (; i + 4 <= frames; i += 4) {
+        // Counted in whole fours, so that a known length leaves no tail loop.
+        const int whole = frames / 4 * 4;
+        for (int i = 0; i < whole; i += 4) {
             Quad delayed[kCombsPerSide];
             Quad sum = {};
             for (int k = 0; k < kCombsPerSide; ++k) {
@@ -183,7 +191,7 @@ private:
                 Split(rows[j], newest[j] + i, newest[j + 4] + i);
             std::memcpy(wet + i, &sum, sizeof sum);
         }
-        for (; i < frames; ++i) {
+        for (int i = whole; i < frames; ++i) {
             float sum = 0.0f;
             Eight lanes;
             for (int k = 0; k < kCombsPerSide; ++k) {
@@ -226,8 +234,10 @@ private:
     // through all of them in registers, in a function also built for AVX2.
     // Within a chunk no allpass reads what any writes, so the order of the
     // lines' reads and writes does not matter.
-    OC_PROCESSOR_VARIANTS void Allpasses(float* left, float* right, int frames)
+    template <int kKnown>
+    OC_PROCESSOR_VARIANTS void Allpasses(float* left, float* right, int anyFrames)
     {
+        const int frames = kKnown > 0 ? kKnown : anyFrames;
         constexpr int kLines = 2 * kAllpassesPerSide;
         const float* oldest[kLines];
         float* newest[kLines];
@@ -235,8 +245,8 @@ private:
             oldest[a] = allpasses_.Oldest(a);
             newest[a] = allpasses_.Newest(a);
         }
-        int i = 0;
-        for (; i + 4 <= frames; i += 4) {
+        const int whole = frames / 4 * 4;
+        for (int i = 0; i < whole; i += 4) {
             Eight v;
             Join(v, left + i, right + i);
             for (int a = 0; a < kAllpassesPerSide; ++a) {
@@ -249,7 +259,7 @@ private:
             }
             Split(v, left + i, right + i);
         }
-        for (; i < frames; ++i) {
+        for (int i = whole; i < frames; ++i) {
             float* x[2] = {left, right};
             for (int side = 0; side < 2; ++side) {
                 float v = x[side][i];
@@ -323,7 +333,11 @@ public:
             float* chunk = stereo + 2 * done;
             for (int i = 0; i < n; ++i)
                 input[i] = (chunk[2 * i] + chunk[2 * i + 1]) * kInputGain;
-            reverb_.Process(input, wetL, wetR, n, feedback, damp);
+            // A whole render block, the usual chunk, is a length known when built.
+            if (n == kBlockFrames)
+                reverb_.Process<kBlockFrames>(input, wetL, wetR, n, feedback, damp);
+            else
+                reverb_.Process<0>(input, wetL, wetR, n, feedback, damp);
             auto mix = [&](int i, float d, float same, float other) {
                 float inL = chunk[2 * i], inR = chunk[2 * i + 1];
                 chunk[2 * i] = wetL[i] * same + wetR[i] * other + inL * d;
