@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dsp/ProcessorVariants.h"
+#include "system/RenderBlock.h"
 
 namespace oc {
 
@@ -99,15 +100,28 @@ template <bool kTreble, bool kBass, bool kFlush>
     return s;
 }
 
-// Built for AVX2 too where the processor has it (the same sums, without
-// fused products).
-OC_PROCESSOR_VARIANTS
-void BandLimitFilter::ProcessBlock(float* block, int n)
+[[gnu::always_inline]] inline void BandLimitFilter::ProcessBlockOf(float* block, int n)
 {
     if (trebleOn_)
         bassOn_ ? ProcessBlockWith<true, true>(block, n) : ProcessBlockWith<true, false>(block, n);
     else if (bassOn_)
         ProcessBlockWith<false, true>(block, n);
+}
+
+// Built for AVX2 too where the processor has it (the same sums, without
+// fused products).
+OC_PROCESSOR_VARIANTS
+void BandLimitFilter::ProcessBlock(float* block, int n)
+{
+    ProcessBlockOf(block, n);
+}
+
+// The same for a whole render block, the usual one: its loops are of a
+// length known when built, and the piece's test and copy straight vectors.
+OC_PROCESSOR_VARIANTS
+void BandLimitFilter::ProcessWholeBlock(float* block)
+{
+    ProcessBlockOf(block, kBlockFrames);
 }
 
 bool BandLimitFilter::IsRinging() const

@@ -45,6 +45,8 @@ public:
     bool BassOn() const { return bassOn_; }
     // Process over a block in place, with the stage choice made once.
     void ProcessBlock(float* block, int n);
+    // ProcessBlock of a whole render block (kBlockFrames samples).
+    void ProcessWholeBlock(float* block);
     // True while the high-passed output has not yet decayed to silence.
     bool IsRinging() const;
     void Reset();
@@ -61,6 +63,7 @@ private:
         prevIn_ = s.in;
         prevOut_ = s.out;
     }
+    void ProcessBlockOf(float* block, int n);
     template <bool kTreble, bool kBass>
     void ProcessBlockWith(float* block, int n);
     // n samples from `in` to `out` (which may be `in`) from state `s`, the

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "system/Ids.h"
+#include "system/RenderBlock.h"
 
 namespace oc {
 
@@ -47,7 +48,10 @@ int BandLimitedOscillator::Synthesize(float* left, float* /*right*/, int n)
     Draw(n, increment);
     steps_.Read(left, n);
     Shape(left, n, increment);
-    filter_.ProcessBlock(left, n);
+    if (n == kBlockFrames)
+        filter_.ProcessWholeBlock(left);
+    else
+        filter_.ProcessBlock(left, n);
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "dsp/BandLimitedSteps.h"
 #include "dsp/DelayLine.h"
 #include "dsp/TwoPoleFilter.h"
+#include "system/RenderBlock.h"
 
 namespace oc {
 namespace {
@@ -141,27 +142,36 @@ TEST_P(BandLimitFilterBlocks, BlockKeepsTheBitsAsTheSoundDiesAway)
     settings.trebleAttenuation = 0.3f;
     settings.trebleFrequency = GetParam().trebleFrequency;
     settings.highPassFrequency = GetParam().highPass;
-    for (const Signal& signal : signals) {
-        BlockFormReference single(settings, kRate);
-        BandLimitFilter block;
-        block.Configure(settings, kRate);
-        // Long enough for a 40 Hz cut to ring down past 1e-20 from full scale.
-        std::vector<float> x(20000);
-        for (size_t i = 0; i < x.size(); ++i)
-            x[i] = signal.at(static_cast<int>(i));
-        std::vector<float> expected(x.size());
-        for (size_t i = 0; i < x.size(); ++i)
-            expected[i] = single.Process(x[i]);
-        // Blocks shorter and longer than the filter's pieces.
-        const int lengths[] = {32, 17, 150, 1, 64, 65};
-        for (size_t done = 0, l = 0; done < x.size(); ++l) {
-            const int n = static_cast<int>(std::min<size_t>(static_cast<size_t>(lengths[l % 6]), x.size() - done));
-            block.ProcessBlock(x.data() + done, n);
-            done += static_cast<size_t>(n);
+    // Render blocks through the form of any length, or through the one for
+    // a whole render block.
+    for (bool whole : {false, true}) {
+        for (const Signal& signal : signals) {
+            BlockFormReference single(settings, kRate);
+            BandLimitFilter block;
+            block.Configure(settings, kRate);
+            // Long enough for a 40 Hz cut to ring down past 1e-20 from full scale.
+            std::vector<float> x(20000);
+            for (size_t i = 0; i < x.size(); ++i)
+                x[i] = signal.at(static_cast<int>(i));
+            std::vector<float> expected(x.size());
+            for (size_t i = 0; i < x.size(); ++i)
+                expected[i] = single.Process(x[i]);
+            // Blocks shorter and longer than the filter's pieces.
+            const int lengths[] = {32, 17, 150, 1, 64, 65};
+            for (size_t done = 0, l = 0; done < x.size(); ++l) {
+                const int n =
+                    static_cast<int>(std::min<size_t>(static_cast<size_t>(lengths[l % 6]), x.size() - done));
+                if (whole && n == kBlockFrames)
+                    block.ProcessWholeBlock(x.data() + done);
+                else
+                    block.ProcessBlock(x.data() + done, n);
+                done += static_cast<size_t>(n);
+            }
+            for (size_t i = 0; i < x.size(); ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(x[i]), std::bit_cast<uint32_t>(expected[i]))
+                    << signal.name << (whole ? " (whole blocks)" : "") << ", sample " << i << ": " << x[i]
+                    << " against " << expected[i];
         }
-        for (size_t i = 0; i < x.size(); ++i)
-            ASSERT_EQ(std::bit_cast<uint32_t>(x[i]), std::bit_cast<uint32_t>(expected[i]))
-                << signal.name << ", sample " << i << ": " << x[i] << " against " << expected[i];
     }
 }
 
