@@ -22,6 +22,29 @@ namespace {
 // offset: a larger one was undefined there.
 constexpr float kMaxOperatorGain = 65536.0f;
 
+// An operator index sent as the whole number it is (0 to 3, or -0), or -1.
+// The processor's truncation gives the index itself, and for anything out
+// of range or not a number a value outside 0..3; converted back, it equals
+// the value only when the value was whole.
+inline int WholeOperatorIndex(float value)
+{
+    const int whole = _mm_cvtt_ss2si(_mm_set_ss(value));
+    return static_cast<unsigned>(whole) < FmGenerator::kMaxOperators && static_cast<float>(whole) == value ? whole
+                                                                                                           : -1;
+}
+
+// A gain from +0 to the largest, which is kept as it is. The bits of a
+// float with its sign clear order as its values, so one unsigned comparison
+// asks both bounds; -0, negatives and not-a-number (all above) go to the
+// clamp, which keeps -0 as it is too.
+inline bool InGainRange(float value)
+{
+    uint32_t bits = 0, largest = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::memcpy(&largest, &kMaxOperatorGain, sizeof largest);
+    return bits <= largest;
+}
+
 // Kept inline: it sits on the path of every parameter the engine sends.
 [[gnu::always_inline]] inline int RoundClamped(float value, int lo, int hi)
 {
@@ -117,21 +140,19 @@ FmCurveCache& FmGenerator::Curves()
 
 bool FmGenerator::SetFloat(uint32_t pid, float value)
 {
-    // The engine sends every operator's index and gain at each update: both
-    // are answered here, in a body small enough to need no saved registers,
-    // before the search through every other identifier.
-    if (pid == id::PARAM_FM_OP_GAIN) {
-        if (value >= 0.0f && value <= kMaxOperatorGain) {
-            ops_[static_cast<size_t>(selected_)].gain = value;
+    // The engine sends every operator's index and gain at each update, the
+    // index twice as often: both are answered here, in a body small enough
+    // to need no saved registers, before the search through every other
+    // identifier.
+    if (pid == id::PARAM_FM_OP_INDEX) {
+        if (const int whole = WholeOperatorIndex(value); whole >= 0) {
+            selected_ = whole;
             return true;
         }
-    } else if (pid == id::PARAM_FM_OP_INDEX) {
-        if (value >= 0.0f && value <= static_cast<float>(kMaxOperators - 1)) {
-            const int whole = static_cast<int>(value);
-            if (static_cast<float>(whole) == value) {
-                selected_ = whole;
-                return true;
-            }
+    } else if (pid == id::PARAM_FM_OP_GAIN) {
+        if (InGainRange(value)) {
+            ops_[static_cast<size_t>(selected_)].gain = value;
+            return true;
         }
     }
     return SetAnyFloat(pid, value);

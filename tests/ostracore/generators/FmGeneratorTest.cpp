@@ -101,8 +101,9 @@ TEST(FmRouting, ParallelCarriersAddAndModulatorsAreNotHeard)
 // The engine selects an operator by index, then sends its gain. Two
 // carriers an octave apart, both at 0.5; the case then sends an index and a
 // gain, and each carrier's level shows where the gain went: indices round
-// and clamp, a non-finite index or gain is ignored, a negative gain is 0, a
-// huge one is held at 65536.
+// and clamp (-0 is operator 0; 3 and above, on a two-operator voice, reach
+// no operator heard), a non-finite index or gain is ignored, a negative
+// gain is 0, a huge one is held at 65536.
 TEST(FmSetter, OperatorIndexAndGainReachTheirOperator)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -114,6 +115,8 @@ TEST(FmSetter, OperatorIndexAndGainReachTheirOperator)
         {1.0f, 0.25f, 0.5, 0.25}, {0.0f, 0.25f, 0.25, 0.5}, {0.6f, 0.25f, 0.5, 0.25}, {0.4f, 0.25f, 0.25, 0.5},
         {1.0f, -0.5f, 0.5, 0.0},  {-3.0f, 0.0f, 0.0, 0.5},  {1.0f, nan, 0.5, 0.5},    {1.0f, inf, 0.5, 0.5},
         {nan, 0.25f, 0.5, 0.25},  {7.0f, 0.0f, 0.5, 0.5},   {2.5f, 0.0f, 0.5, 0.5},   {1.0f, 1e30f, 0.5, 65536.0},
+        {-0.0f, 0.25f, 0.25, 0.5}, {3.0f, 0.0f, 0.5, 0.5},  {4.0f, 0.0f, 0.5, 0.5},   {1.0f, -0.0f, 0.5, 0.0},
+        {1.0f, 65536.0f, 0.5, 65536.0},
     };
     for (const SetterCase& c : cases) {
         auto g = MakeFm({{0.0f, 0.5f}, {0.0f, 0.5f}});
