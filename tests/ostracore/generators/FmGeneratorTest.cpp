@@ -471,7 +471,8 @@ std::vector<float> RenderInFrames(GeneratorUnit& g, int frame, int samples)
 
 // Steady gains, so that both frame lengths ramp nothing and must give the
 // same samples bit for bit: stacks with and without feedback on operator 0,
-// vibrato, tremolo, both clip modes, the low-pass on (the two output
+// operator 0 heard or not, vibrato, tremolo, both clip modes and none (with
+// carriers that sum beyond full scale), the low-pass on (the two output
 // filters then share a vector) and off, modulators so loud that the phase
 // offsets pass 2^31 and 2^63 units, a pitch above half the sample rate with
 // vibrato (its phase steps pass 2^31 units) and one above the sample rate.
@@ -491,6 +492,8 @@ TEST(FmBlocks, FourSamplesSideBySideMatchOneAtATime)
         {{{2.0f, 0.5f}, {0.0f, 1.0f}}, 1.0f, 0.5f, 0.0f, 1.0f, 60000.0f, 8000.0f},
         {{{2.0f, 0.5f}, {0.0f, 1.0f}}, 0.5f, 1.0f, 0.0f, 1.0f, 30000.0f, 24000.0f},
         {{{2.0f, 0.2f}, {0.0f, 1.0f}}, 2.0f, 0.0f, 0.0f, 2.0f, 440.0f, 500.0f},
+        {{{0.0f, 0.9f}, {4.0f, 2.0f}, {0.0f, 0.8f}}, 0.7f, 0.0f, 0.0f, 1.0f, 330.0f, 8000.0f},
+        {{{0.0f, 1.5f}, {0.0f, 1.5f}}, 0.3f, 0.0f, 0.0f, 0.0f, 220.0f, 8000.0f},
     };
     for (const BlockCase& c : cases) {
         auto inLanes = MakeFm(c.ops, c.frequency), oneByOne = MakeFm(c.ops, c.frequency);
