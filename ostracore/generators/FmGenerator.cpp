@@ -514,7 +514,9 @@ inline OperatorQuad ClampedToFullScale(OperatorQuad x)
 // works out the next four. Each lane's sums are those of the one-sample
 // path, in the same order, so the samples are the same bit for bit. Where
 // AVX2 is there, its build (no fused multiply-add) is picked at run time.
-template <int N, bool kLeadFeedback>
+// Built apart for blocks whose modulation is known to stay near (most), so
+// that their quads wrap each offset the short way without asking.
+template <int N, bool kLeadFeedback, bool kModulationNear>
 OC_PROCESSOR_VARIANTS void
 RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in, Lane (&lanes)[N],
                            OutputStage& outputStage)
@@ -550,7 +552,7 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
 #pragma GCC unroll 4
         for (int j = 1; j < N; ++j) {
             const PhaseQuad offset =
-                in.modulationNear ? WrappedNearPhaseUnits(modulation[j]) : WrappedPhaseUnits(modulation[j]);
+                kModulationNear ? WrappedNearPhaseUnits(modulation[j]) : WrappedPhaseUnits(modulation[j]);
             const PhaseQuad phase = LoadQuad<PhaseQuad>(phases[j] + i) + offset;
             const OperatorQuad value = LookupOperatorWave(*local[j].steps, phase);
             const OperatorQuad output = value * LoadQuad<OperatorQuad>(in.gains[j] + i);
@@ -598,6 +600,16 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
         local[j].previous = outputs[j][n - 2];
     }
     std::copy(local, local + N, lanes);
+}
+
+template <int N, bool kLeadFeedback>
+void RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const BlockInputs<N>& in,
+                                Lane (&lanes)[N], OutputStage& stage)
+{
+    if (in.modulationNear)
+        RenderWithFollowersInLanes<N, kLeadFeedback, true>(out, n, routing, in, lanes, stage);
+    else
+        RenderWithFollowersInLanes<N, kLeadFeedback, false>(out, n, routing, in, lanes, stage);
 }
 
 template <int N>
