@@ -134,19 +134,22 @@ void FMState::SendEnvelopeRoutes()
 {
     // As UpdateNativeParameter above, parameter by parameter; the arrays
     // are made ready once, as nothing in between changes them.
+    // A route's value is read only where it goes somewhere: most routes of
+    // an operator neither hold its level or envelope nor send anything.
     EnsureOperatorArrays();
     for (const EnvelopeRoute& route : EnvelopeRoutes()) {
-        const float value = route.Value();
         const int32_t op = route.arrayIndex;
-        if (op >= 0 && op < numOperators) {
+        // One unsigned comparison: a negative index lies above any count.
+        if (uint32_t(op) < uint32_t(numOperators)) {
             CondtionalUpdateOperatorIndex(op);
             const size_t index = size_t(op);
             if (route.id == FMGeneratorParameters::Level[index])
-                opLevels[index] = value;
+                opLevels[index] = route.Value();
             else if (route.id == FMGeneratorParameters::EnvelopeOP[index])
-                opEnvs[index] = value;
+                opEnvs[index] = route.Value();
         }
-        SendEnvelopeRoute(route, value);
+        if (route.setter || route.nativeId != 0)
+            SendEnvelopeRoute(route, route.Value());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/states/VoiceState.h"
 #include "generators/expression/ExpressionGeneratorParameters.h"
 #include "generators/famicom/NesFdsGenerator.h"
+#include "generators/fm/FMGeneratorParameters.h"
 #include "generators/gameboy/GameBoyNoiseGenerator.h"
 #include "generators/ym/YMFMGeneratorParameters.h"
 #include "model/envelopes/EnvelopeType.h"
@@ -147,6 +148,29 @@ TEST(EnvelopeDrivenKindParametersTest, EachUpdateSendsEveryEnvelopeDrivenParamet
         EnvelopedVoice voice(c.kind, driven);
         for (double tick : {1.0, 2.0, 3.0})
             EXPECT_EQ(IdsAndValues(voice.UpdateSending(tick, ids)), expected) << "tick " << tick;
+    }
+}
+
+// The FM state walks its envelope routes itself: a driven value with a
+// native id goes out at every update (the first operator's feedback, the
+// second one's octave), for two and four operators.
+TEST(EnvelopeDrivenKindParametersTest, FmSendsDrivenOperatorValuesAtEveryUpdate)
+{
+    for (HashName kind : {GeneratorType::FM2Op, GeneratorType::FM4Op}) {
+        SCOPED_TRACE(int32_t(kind.hash));
+        EnvelopedVoice voice(kind, {{FMGeneratorParameters::Feedback[0], 1.5f}, {FMGeneratorParameters::Octave[1], 1.0f}});
+        const uint32_t feedback = voice.NativeIdOf(FMGeneratorParameters::Feedback[0]);
+        const uint32_t octave = voice.NativeIdOf(FMGeneratorParameters::Octave[1]);
+        ASSERT_NE(feedback, 0u);
+        ASSERT_NE(octave, 0u);
+        for (double tick : {1.0, 2.0, 3.0}) {
+            EXPECT_EQ(IdsAndValues(voice.UpdateSending(tick, {feedback})),
+                      (std::vector<std::pair<uint32_t, float>>{{feedback, 1.5f}}))
+                << "tick " << tick;
+            EXPECT_EQ(IdsAndValues(voice.UpdateSending(tick + 0.5, {octave})),
+                      (std::vector<std::pair<uint32_t, float>>{{octave, 1.0f}}))
+                << "tick " << tick;
+        }
     }
 }
 
