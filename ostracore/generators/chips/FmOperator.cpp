@@ -163,7 +163,7 @@ void FmOperator::ApplySsgBoundary()
         attenuation_ = kSsgBoundary - 1;
 }
 
-void FmOperator::ClockEnvelope(uint32_t counter)
+void FmOperator::StepEnvelope(uint32_t counter)
 {
     if (envelopePhase_ == EnvelopePhase::kOff)
         return;
@@ -190,6 +190,12 @@ void FmOperator::ClockEnvelope(uint32_t counter)
         if (envelopePhase_ == EnvelopePhase::kRelease)
             envelopePhase_ = EnvelopePhase::kOff;
     }
+}
+
+uint32_t FmOperator::ClockEnvelope(uint32_t counter)
+{
+    StepEnvelope(counter);
+    return EnvelopeIdleMask();
 }
 
 } // namespace oc

@@ -93,7 +93,9 @@ public:
     void KeyOn();
     void KeyOff();
     // One envelope clock; `counter` is the chip's global envelope counter.
-    void ClockEnvelope(uint32_t counter);
+    // Returns EnvelopeIdleMask() after it, which a chip asks for after every
+    // clock: one call instead of two, with the state still at hand.
+    uint32_t ClockEnvelope(uint32_t counter);
     // Output -1..1 at the current phase plus `modulation` (1024 = one
     // cycle), with `extraAttenuation` (total level, key scaling, AM).
     float Compute(int32_t modulation, int extraAttenuation) const
@@ -155,6 +157,8 @@ private:
     // no step (rate 0 never steps).
     static uint32_t SkippedClocks(int rate);
     static int Increment(int rate, uint32_t counter);
+    // ClockEnvelope's step, without the mask after it.
+    void StepEnvelope(uint32_t counter);
     // SSG envelopes repeat, alternate or hold when the attenuation passes
     // the half-way point.
     void ApplySsgBoundary();

@@ -321,8 +321,7 @@ void OplFamilyVoice::RunChip(double clocks)
                 for (int i = 0; i < kOperators; ++i) {
                     if (counter & idle[i])
                         continue;
-                    operators_[i].ClockEnvelope(counter);
-                    idle[i] = operators_[i].EnvelopeIdleMask();
+                    idle[i] = operators_[i].ClockEnvelope(counter);
                     gainsMove = true;
                 }
                 if (gainsMove) {

@@ -215,9 +215,8 @@ bool Ym2612Voice::ClockEnvelopes(uint32_t counter, uint32_t (&phase)[4])
         // phase of the run first, and the run takes its phase back.
         FmOperator& op = operators_[i];
         op.AdvancePhase((phase[i] - op.PhaseAccumulator()) & kPhaseMask);
-        op.ClockEnvelope(counter);
+        idle_[i] = op.ClockEnvelope(counter);
         phase[i] = op.PhaseAccumulator();
-        idle_[i] = op.EnvelopeIdleMask();
         clocked = true;
     }
     if (clocked) {

@@ -264,7 +264,9 @@ TEST(FmOperatorEnvelope, ClocksTheIdleMaskCoversChangeNothing)
             const int attenuation = op.Attenuation();
             const EnvelopePhase phase = op.Phase();
             const uint32_t accumulator = op.PhaseAccumulator();
-            op.ClockEnvelope(counter);
+            // The mask the clock hands back is the one after it.
+            const uint32_t mask = op.ClockEnvelope(counter);
+            ASSERT_EQ(mask, op.EnvelopeIdleMask()) << "trial " << trial << " step " << step;
             if (!idle)
                 continue;
             ++idleClocks;
@@ -419,6 +421,40 @@ TEST(Ym2612, RendersTheSameSamplesBitForBit)
         out.insert(out.end(), changed.begin(), changed.end());
         out.insert(out.end(), released.begin(), released.end());
         EXPECT_EQ(SampleChecksum(out), c.checksum) << "algorithm " << c.algorithm;
+    }
+}
+
+// Every SSG envelope mode on every operator at once, with fast decays so
+// that the envelopes cross their half-way point many times a second: the
+// repeating modes restart the phase there, which the run has to take up from
+// that sample on, the alternating and holding modes turn the level over or
+// stop it, and the release leaves them. Each algorithm puts different
+// operators at the output. The checksums were taken from the renderer
+// before an envelope clock handed back the operator's idle mask.
+TEST(Ym2612, SsgEnvelopesStayBitForBit)
+{
+    const uint64_t checksums[8] = {10426561162767382597ull, 14735692988665620586ull, 12221747230924308062ull,
+                                   7124247390739607953ull, 8359508063360147473ull, 14762118320285499428ull,
+                                   4157461737403277828ull, 4423752136009642180ull};
+    for (int ssg = 1; ssg <= 8; ++ssg) {
+        ChipHarness h(id::TYPE_YMFM_YM2612);
+        h.Set(id::PARAM_GEN_FREQUENCY, 233.0f).Set(id::PARAM_GEN_GAIN, 0.8f);
+        h.Set(id::PARAM_YMFM_ALGORITHM, static_cast<float>(ssg - 1)).Set(id::PARAM_YMFM_FEEDBACK, 4.0f);
+        for (int op = 0; op < 4; ++op)
+            h.Set(id::PARAM_YMFM_OP_INDEX, static_cast<float>(op))
+                .Set(id::PARAM_YMFM_OP_ATTACK_RATE, 31.0f - 3.0f * op)
+                .Set(id::PARAM_YMFM_OP_DECAY_RATE, 18.0f + 3.0f * op)
+                .Set(id::PARAM_YMFM_OP_SUSTAIN_RATE, 12.0f)
+                .Set(id::PARAM_YMFM_OP_SUSTAIN_LEVEL, 15.0f)
+                .Set(id::PARAM_YMFM_OP_LEVEL, op % 2 ? 2.0f : 18.0f)
+                .Set(id::PARAM_YMFM_OP_FREQ_RATIO, static_cast<float>(op + 1))
+                .Set(id::PARAM_YMFM_OP_SSG_ENVELOPE, static_cast<float>((ssg + op - 1) % 8 + 1));
+        h.Trigger();
+        std::vector<float> out = h.RenderSeconds(0.6);
+        h.Release();
+        const std::vector<float> released = h.RenderSeconds(0.2);
+        out.insert(out.end(), released.begin(), released.end());
+        EXPECT_EQ(SampleChecksum(out), checksums[ssg - 1]) << "SSG " << ssg;
     }
 }
 
