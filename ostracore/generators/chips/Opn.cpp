@@ -331,33 +331,113 @@ inline float Saturate(float x)
     return _mm_cvtss_f32(limited);
 }
 
+// The output of an operator that is off: its zero gain gives +0 or -0,
+// which as a modulation is index 0, and which in a sum leaves the other term
+// as it is, or gives a zero where that term is one, which the + 0 after the
+// sum makes the 0 of the output either way. So an operator that stays off
+// through a run is left out of it: Plus and Value take this in its place.
+struct Off {};
+inline float Plus(float a, float b) { return a + b; }
+inline float Plus(float a, Off) { return a; }
+inline float Plus(Off, float b) { return b; }
+inline Off Plus(Off, Off) { return {}; }
+inline float Value(float x) { return x; }
+inline float Value(Off) { return 0.0f; }
+
+// Operator i's output (1..3) from op(i, modulation), or Off when kOff has
+// its bit.
+template <int kOperator, unsigned kOff, class Op, class In>
+[[gnu::always_inline]] inline auto Output(Op& op, In modulation)
+{
+    if constexpr ((kOff >> kOperator) & 1u)
+        return Off{};
+    else
+        return op(kOperator, Value(modulation));
+}
+
 // The output of one sample by algorithm, with the additions in the order of
-// the chip's connections; op(i, modulation) is operator i's output (1..3).
-template <int kAlgorithm, class Op>
+// the chip's connections; op(i, modulation) is operator i's output (1..3),
+// and the operators in kOff are off.
+template <int kAlgorithm, unsigned kOff, class Op>
 inline float Connect(float o1, Op&& op)
 {
-    float o2, o3, o4;
-    switch (kAlgorithm) {
-    case 0: o2 = op(1, o1); o3 = op(2, o2); o4 = op(3, o3); return o4;
-    case 1: o2 = op(1, 0.0f); o3 = op(2, o1 + o2); o4 = op(3, o3); return o4;
-    case 2: o2 = op(1, 0.0f); o3 = op(2, o2); o4 = op(3, o1 + o3); return o4;
-    case 3: o2 = op(1, o1); o3 = op(2, 0.0f); o4 = op(3, o2 + o3); return o4;
-    case 4: o2 = op(1, o1); o3 = op(2, 0.0f); o4 = op(3, o3); return o2 + o4;
-    case 5: o2 = op(1, o1); o3 = op(2, o1); o4 = op(3, o1); return o2 + o3 + o4;
-    case 6: o2 = op(1, o1); o3 = op(2, 0.0f); o4 = op(3, 0.0f); return o2 + o3 + o4;
-    default: o2 = op(1, 0.0f); o3 = op(2, 0.0f); o4 = op(3, 0.0f); return o1 + o2 + o3 + o4;
+    auto out = [&op]<int kOperator>(auto modulation) __attribute__((always_inline)) {
+        return Output<kOperator, kOff>(op, modulation);
+    };
+    constexpr float none = 0.0f;
+    if constexpr (kAlgorithm == 0) {
+        const auto o2 = out.template operator()<1>(o1);
+        const auto o3 = out.template operator()<2>(o2);
+        return Value(out.template operator()<3>(o3));
+    } else if constexpr (kAlgorithm == 1) {
+        const auto o2 = out.template operator()<1>(none);
+        const auto o3 = out.template operator()<2>(Plus(o1, o2));
+        return Value(out.template operator()<3>(o3));
+    } else if constexpr (kAlgorithm == 2) {
+        const auto o2 = out.template operator()<1>(none);
+        const auto o3 = out.template operator()<2>(o2);
+        return Value(out.template operator()<3>(Plus(o1, o3)));
+    } else if constexpr (kAlgorithm == 3) {
+        const auto o2 = out.template operator()<1>(o1);
+        const auto o3 = out.template operator()<2>(none);
+        return Value(out.template operator()<3>(Plus(o2, o3)));
+    } else if constexpr (kAlgorithm == 4) {
+        const auto o2 = out.template operator()<1>(o1);
+        const auto o3 = out.template operator()<2>(none);
+        return Value(Plus(o2, out.template operator()<3>(o3)));
+    } else if constexpr (kAlgorithm == 5) {
+        const auto o2 = out.template operator()<1>(o1);
+        const auto o3 = out.template operator()<2>(o1);
+        return Value(Plus(Plus(o2, o3), out.template operator()<3>(o1)));
+    } else if constexpr (kAlgorithm == 6) {
+        const auto o2 = out.template operator()<1>(o1);
+        const auto o3 = out.template operator()<2>(none);
+        return Value(Plus(Plus(o2, o3), out.template operator()<3>(none)));
+    } else {
+        const auto o2 = out.template operator()<1>(none);
+        const auto o3 = out.template operator()<2>(none);
+        return Value(Plus(Plus(Plus(o1, o2), o3), out.template operator()<3>(none)));
     }
+}
+
+// The operators whose outputs reach the output, by algorithm, as bits.
+constexpr unsigned kCarrierBits[8] = {0x8, 0x8, 0x8, 0x8, 0xA, 0xE, 0xE, 0xF};
+
+// Whether a run is built for the later operators in `off` being off in
+// algorithm a: the carriers among them, while another carrier plays (a
+// voice whose carriers are all off is silent, and done once released).
+// Off modulators of the first four algorithms are not worth the builds.
+constexpr bool RunsWithOff(int a, unsigned off)
+{
+    const unsigned later = kCarrierBits[a] & 0xEu;
+    return (off & ~later) == 0 && (off != kCarrierBits[a]);
 }
 
 } // namespace
 
 void Ym2612Voice::RunClocks(double clocks) { RunChannel(clocks); }
 
+unsigned Ym2612Voice::OffCarriers() const
+{
+    // An operator that is off stays off until the next key-on, which comes
+    // between runs.
+    unsigned off = 0;
+    for (int i = 1; i < 4; ++i)
+        if (operators_[i].Phase() == EnvelopePhase::kOff)
+            off |= 1u << i;
+    off &= kCarrierBits[algorithm_];
+    return RunsWithOff(algorithm_, off) ? off : 0;
+}
+
 // The runs are inlined here, built for each processor: the operators' loop
 // then takes fewer instructions (the same sums; no fused products).
 OC_PROCESSOR_VARIANTS
 void Ym2612Voice::RunChannel(double clocks)
 {
+    if (const unsigned off = OffCarriers()) {
+        RunChannelWithOff(clocks, off);
+        return;
+    }
     if (lfo_ >= 0)
         RunAlgorithm<true>(clocks);
     else
@@ -368,14 +448,52 @@ template <bool kLfo>
 [[gnu::always_inline]] inline void Ym2612Voice::RunAlgorithm(double clocks)
 {
     switch (algorithm_) {
-    case 0: RunChip<0, kLfo>(clocks); break;
-    case 1: RunChip<1, kLfo>(clocks); break;
-    case 2: RunChip<2, kLfo>(clocks); break;
-    case 3: RunChip<3, kLfo>(clocks); break;
-    case 4: RunChip<4, kLfo>(clocks); break;
-    case 5: RunChip<5, kLfo>(clocks); break;
-    case 6: RunChip<6, kLfo>(clocks); break;
-    default: RunChip<7, kLfo>(clocks); break;
+    case 0: RunChip<0, kLfo, 0>(clocks); break;
+    case 1: RunChip<1, kLfo, 0>(clocks); break;
+    case 2: RunChip<2, kLfo, 0>(clocks); break;
+    case 3: RunChip<3, kLfo, 0>(clocks); break;
+    case 4: RunChip<4, kLfo, 0>(clocks); break;
+    case 5: RunChip<5, kLfo, 0>(clocks); break;
+    case 6: RunChip<6, kLfo, 0>(clocks); break;
+    default: RunChip<7, kLfo, 0>(clocks); break;
+    }
+}
+
+// RunChannel with carriers off, for the algorithms with more than one (the
+// first four have one, the fourth operator).
+void Ym2612Voice::RunChannelWithOff(double clocks, unsigned off)
+{
+    const bool lfo = lfo_ >= 0;
+    switch (algorithm_) {
+    case 4: lfo ? RunWithOff<4, true>(clocks, off) : RunWithOff<4, false>(clocks, off); break;
+    case 5: lfo ? RunWithOff<5, true>(clocks, off) : RunWithOff<5, false>(clocks, off); break;
+    case 6: lfo ? RunWithOff<6, true>(clocks, off) : RunWithOff<6, false>(clocks, off); break;
+    case 7: lfo ? RunWithOff<7, true>(clocks, off) : RunWithOff<7, false>(clocks, off); break;
+    default: break;
+    }
+}
+
+// A function for each algorithm and LFO setting, built for each processor:
+// in one function with all their runs, or with RunChannel's, the compiler
+// kept the gains, the history and the timer in memory through the operators'
+// loops, which it allocates registers for one by one only up to a hundred
+// loops a function.
+template <int kAlgorithm, bool kLfo>
+OC_PROCESSOR_VARIANTS void Ym2612Voice::RunWithOff(double clocks, unsigned off)
+{
+    auto run = [&]<unsigned kOff>() __attribute__((always_inline)) {
+        if constexpr (kOff != 0 && RunsWithOff(kAlgorithm, kOff))
+            RunChip<kAlgorithm, kLfo, kOff>(clocks);
+    };
+    switch (off) {
+    case 0x2: run.template operator()<0x2>(); break;
+    case 0x4: run.template operator()<0x4>(); break;
+    case 0x6: run.template operator()<0x6>(); break;
+    case 0x8: run.template operator()<0x8>(); break;
+    case 0xA: run.template operator()<0xA>(); break;
+    case 0xC: run.template operator()<0xC>(); break;
+    case 0xE: run.template operator()<0xE>(); break;
+    default: break;
     }
 }
 
@@ -499,7 +617,7 @@ struct EnvelopeClock {
 
 } // namespace
 
-template <int kAlgorithm, bool kLfo>
+template <int kAlgorithm, bool kLfo, unsigned kOff>
 [[gnu::always_inline]] inline void Ym2612Voice::RunChip(double clocks)
 {
     // The tremolo reaches only the operators with AM on.
@@ -582,7 +700,7 @@ template <int kAlgorithm, bool kLfo>
         const uint32_t at = (index[0] + feedbackIndex) & 1023;
         const float o1 = sine[at] * g0;
         h1 = h0, h0 = o1;
-        const float out = Connect<kAlgorithm>(o1, [&](int i, float modulation) {
+        const float out = Connect<kAlgorithm, kOff>(o1, [&](int i, float modulation) {
             return i == 1   ? wave(index[1], modulation) * g1
                    : i == 2 ? wave(index[2], modulation) * g2
                             : wave(index[3], modulation) * g3;

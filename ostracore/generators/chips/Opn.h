@@ -49,7 +49,17 @@ private:
     // RunClocks for one connection algorithm, with the LFO on or off.
     template <bool kLfo>
     [[gnu::always_inline]] inline void RunAlgorithm(double clocks);
+    // The carriers after the first operator that are off, when a run is
+    // built to leave them out (see RunChip), else 0. The voices of a release
+    // tail have carriers that have fallen silent while another still sounds.
+    unsigned OffCarriers() const;
+    // RunClocks with the carriers in `off` (OffCarriers) left out.
+    void RunChannelWithOff(double clocks, unsigned off);
     template <int kAlgorithm, bool kLfo>
+    OC_PROCESSOR_VARIANTS void RunWithOff(double clocks, unsigned off);
+    // RunClocks for one algorithm, with the later operators in kOff (bits
+    // 1..3) off through the run and left out of it.
+    template <int kAlgorithm, bool kLfo, unsigned kOff>
     [[gnu::always_inline]] inline void RunChip(double clocks);
     // The LFO's triangle, tremolo units and vibrato phase steps for the
     // next n samples; advances the LFO.

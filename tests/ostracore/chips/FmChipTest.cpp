@@ -458,6 +458,52 @@ TEST(Ym2612, SsgEnvelopesStayBitForBit)
     }
 }
 
+// Releases whose carriers fall silent one after another, in each algorithm
+// with more than one carrier, with the LFO off and on: a run leaves out the
+// carriers that are off, and must give the samples of the run that summed
+// their zeros, up to the last carrier's silence. The checksums were taken
+// from the run that summed every operator.
+TEST(Ym2612, ReleaseTailsStayBitForBit)
+{
+    struct Case {
+        int algorithm, lfo;
+        uint64_t checksum;
+    };
+    const Case cases[] = {
+        {4, -1, 14158626399826532162ull}, {5, -1, 6028513270363229050ull},
+        {6, -1, 13565205967852419405ull}, {7, -1, 10063885364841648455ull},
+        {4, 6, 16821701154425597719ull}, {5, 2, 9427730414456352849ull},
+        {6, 7, 16198545472374042857ull}, {7, 4, 10726213042326089131ull},
+    };
+    for (const Case& c : cases) {
+        ChipHarness h(id::TYPE_YMFM_YM2612);
+        h.Set(id::PARAM_GEN_FREQUENCY, 277.0f).Set(id::PARAM_GEN_GAIN, 0.8f);
+        h.Set(id::PARAM_YMFM_ALGORITHM, static_cast<float>(c.algorithm))
+            .Set(id::PARAM_YMFM_FEEDBACK, 6.0f)
+            .Set(id::PARAM_YMFM_LFO, static_cast<float>(c.lfo))
+            .Set(id::PARAM_YMFM_AMS, 2.0f)
+            .Set(id::PARAM_YMFM_PMS, 3.0f);
+        // The first operator lingers; the others go off fastest first, in
+        // an order that differs from their numbers.
+        const float releases[4] = {2.0f, 15.0f, 9.0f, 12.0f};
+        for (int op = 0; op < 4; ++op)
+            h.Set(id::PARAM_YMFM_OP_INDEX, static_cast<float>(op))
+                .Set(id::PARAM_YMFM_OP_ATTACK_RATE, 31.0f)
+                .Set(id::PARAM_YMFM_OP_DECAY_RATE, 6.0f)
+                .Set(id::PARAM_YMFM_OP_SUSTAIN_LEVEL, 2.0f)
+                .Set(id::PARAM_YMFM_OP_RELEASE_RATE, releases[op])
+                .Set(id::PARAM_YMFM_OP_LEVEL, op == 0 ? 20.0f : 6.0f * op)
+                .Set(id::PARAM_YMFM_OP_FREQ_RATIO, static_cast<float>(op + 1))
+                .Set(id::PARAM_YMFM_OP_AM, op == 2 ? 1.0f : 0.0f);
+        h.Trigger();
+        std::vector<float> out = h.RenderSeconds(0.1);
+        h.Release();
+        const std::vector<float> released = h.RenderSeconds(0.8);
+        out.insert(out.end(), released.begin(), released.end());
+        EXPECT_EQ(SampleChecksum(out), c.checksum) << "algorithm " << c.algorithm << " LFO " << c.lfo;
+    }
+}
+
 // A note held through many turns of each LFO rate, with the deepest tremolo
 // and vibrato on every operator: an LFO phase that strays by a rounding
 // anywhere in those turns moves every sample after it. The checksums were
