@@ -99,39 +99,39 @@ void BandLimitedOscillator::DrawEdges(int n, double increment)
     double before = limit();
     // The phase stays in a register across the samples that cross nothing.
     double phase = phase_;
-    const auto stepOne = [&](int i) {
-        const double end = phase + increment;
-        if (end < before) {
-            phase = end;
-            return;
-        }
-        phase_ = phase;
-        DrawEdgesInSample(i, increment);
-        phase = phase_;
-        before = limit();
-    };
     // A rising phase is below the limit at the end of eight samples only
     // when it is at the end of each (each sum rounds at or above the one
     // before), so eight samples that cross nothing take one test: the same
     // additions, in the same order. Eight that cross something are walked
-    // one at a time.
+    // one at a time, in the same loop, so that the walk of a sample is
+    // written (and inlined) once: dense edges, as a wave table's, cross
+    // something in most groups.
     constexpr int kGroup = 8;
     const bool rising = increment >= 0.0;
-    int i = 0;
-    while (rising && i + kGroup <= n) {
-        double end = phase;
-        for (int k = 0; k < kGroup; ++k)
-            end += increment;
+    int oneByOneUntil = 0;
+    for (int i = 0; i < n;) {
+        if (rising && i >= oneByOneUntil && i + kGroup <= n) {
+            double end = phase;
+            for (int k = 0; k < kGroup; ++k)
+                end += increment;
+            if (end < before) {
+                phase = end;
+                i += kGroup;
+                continue;
+            }
+            oneByOneUntil = i + kGroup;
+        }
+        const double end = phase + increment;
         if (end < before) {
             phase = end;
         } else {
-            for (int k = 0; k < kGroup; ++k)
-                stepOne(i + k);
+            phase_ = phase;
+            DrawEdgesInSample(i, increment);
+            phase = phase_;
+            before = limit();
         }
-        i += kGroup;
+        ++i;
     }
-    for (; i < n; ++i)
-        stepOne(i);
     phase_ = phase;
 }
 

@@ -77,7 +77,7 @@ protected:
 private:
     int Synthesize(float* left, float* right, int n) override;
     void ResyncEdges();
-    void DrawEdgesInSample(int sample, double increment);
+    [[gnu::always_inline]] inline void DrawEdgesInSample(int sample, double increment);
     double EdgeLevelBefore(int cursor) const;
 
     BandLimitedSteps steps_;
