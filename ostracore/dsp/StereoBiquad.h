@@ -56,8 +56,11 @@ public:
         // The states in locals: stores to the signal cannot then force them
         // back to memory between steps.
         Doubles u = z1_, v = z2_;
+        // Counted in whole fours: with `frames` known when built, a bound of
+        // i + 4 <= frames draws a spurious loop-overflow warning on the tail.
+        const int whole = frames / 4 * 4;
         int i = 0;
-        for (; i + 4 <= frames; i += 4) {
+        for (; i < whole; i += 4) {
             // Two frames per load and store, whole vectors, so that nothing
             // passes through memory in pieces of another size.
             float* frame = stereo + 2 * i;

@@ -9,6 +9,7 @@
 #include "effects/EffectKinds.h"
 #include "effects/EffectParameterValue.h"
 #include "system/Ids.h"
+#include "system/RenderBlock.h"
 
 namespace oc {
 
@@ -94,7 +95,12 @@ private:
         const float m = mix_.Target();
         const float keep = 1.0f - m;
         StereoBiquad filters(filters_[0], filters_[1]);
-        filters.ProcessFramesMixedInFours(fours_, stereo, frames, keep, m);
+        // A whole block, the usual one, runs with its length known when
+        // built: its quads with no count to test and no tail.
+        if (frames == kBlockFrames)
+            filters.ProcessFramesMixedInFours(fours_, stereo, kBlockFrames, keep, m);
+        else
+            filters.ProcessFramesMixedInFours(fours_, stereo, frames, keep, m);
         filters.StoreInto(filters_[0], filters_[1]);
         mix_.PassSteadyBlock();
         started_ = true;
