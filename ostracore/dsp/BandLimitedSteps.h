@@ -121,11 +121,14 @@ private:
     void ShiftOut(int frames);
     // ShiftOut for a caller built for AVX2 (the shared chip output's read,
     // which filters the changes itself), eight floats at a time inline. The
-    // usual block reaches no further than kShiftWindow: entries at and
-    // beyond `end` are zero, so moving that many floats down by `frames`
-    // moves what remains and leaves zeros behind it, in a few straight moves,
-    // where the library's move and fill cost more in their set-up than the
-    // few dozen floats take. Moving forward eight at a time is safe for any
+    // usual block, 32 frames whose steps lie within it, reaches no further
+    // than entry 47 (the last sample's step and its 16 taps), so a window of
+    // seven eights holds it; a block reaching further takes ShiftOut. With
+    // `end` within the window, entries at and beyond it are zero, so moving
+    // the window's floats down by `frames` moves what remains and leaves
+    // zeros behind it, and the entries past the window were zero and stay
+    // so. A few straight moves, where the library's move and fill cost more
+    // in their set-up than the few dozen floats take. Moving forward eight at a time is safe for any
     // shift: each eight are read before anything of theirs is overwritten.
     // (Callers built for any processor keep ShiftOut: there an eight-float
     // vector goes through the stack, and four-float moves of the whole
@@ -133,14 +136,14 @@ private:
     void ShiftOutInEights(int frames)
     {
         using Eight = float __attribute__((vector_size(8 * sizeof(float))));
-        constexpr int kShiftWindow = 96;
+        constexpr int kShiftWindow = 56;
         const int end = used_ > frames ? used_ : frames;
         if (end > kShiftWindow || frames + kShiftWindow > static_cast<int>(deltas_.size())) {
             ShiftOut(frames);
             return;
         }
         float* d = deltas_.data();
-#pragma GCC unroll 12
+#pragma GCC unroll 7
         for (int i = 0; i < kShiftWindow; i += 8) {
             Eight eight;
             __builtin_memcpy(&eight, d + frames + i, sizeof eight);
