@@ -148,7 +148,7 @@ void FMState::SendEnvelopeRoutes()
             else if (route.id == FMGeneratorParameters::EnvelopeOP[index])
                 opEnvs[index] = route.Value();
         }
-        if (route.setter || route.nativeId != 0)
+        if (route.Sends())
             SendEnvelopeRoute(route, route.Value());
     }
 }

@@ -110,6 +110,9 @@ protected:
         bool text = false;
 
         float Value() const { return state ? state->Value() : 0.0f; }
+        // Whether sending the route does anything: a field of the state or
+        // a native parameter to set.
+        bool Sends() const { return setter || nativeId != 0; }
     };
 
     // The routes of the envelope group, in the order of its mask as the
@@ -125,12 +128,12 @@ protected:
     // parameter with its value.
     void SendEnvelopeRoute(const EnvelopeRoute& route, float value)
     {
+        if (!route.Sends())
+            return;
         if (route.setter) {
             route.setter(*this, value);
             return;
         }
-        if (route.nativeId == 0)
-            return;
         if (route.text)
             SendTextParameter(*route.parameter);
         else
