@@ -354,12 +354,13 @@ struct Lane {
     const OperatorWaveSteps* steps = nullptr;
 
     float Feedback() const { return feedbackUnits * (output + previous); }
+    // A phase offset cut to whole units, modulo 2^32.
+    static uint32_t WholeUnits(float units) { return static_cast<uint32_t>(static_cast<int64_t>(units)); }
     // One sample at a phase offset of `units`; returns the output scaled
     // for the operators it modulates.
     float Step(float units, float gain, uint32_t step)
     {
-        const auto shift = static_cast<uint32_t>(static_cast<int64_t>(units));
-        const float value = LookupOperatorWave(*steps, phase + shift);
+        const float value = LookupOperatorWave(*steps, phase + WholeUnits(units));
         previous = output;
         output = value * gain;
         phase += step;
@@ -372,15 +373,33 @@ using OutputStage = FmOutputStage;
 // The first operator of a block without late routes: nothing modulates it
 // but its own feedback. Only its output is kept: what it routes is that
 // output scaled, worked out where it is used, off the feedback chain.
+//
+// With feedback, each sample's table entry follows from the sample before,
+// so a load that misses the cache holds up the whole chain, and the table
+// is as large as the cache. Where asked to, each sample then asks for the
+// next one's entry ahead, guessed from the offset's last two values carried
+// on in a straight line: the offset moves smoothly, so the guess mostly
+// lands on the right line. The request comes after the sample's own load,
+// which thus keeps its place on the chain. The guess only warms the cache;
+// the samples are the same whatever it is.
 template <bool kSelfFeedback>
 struct LeadOperator {
     Lane& lane;
     const float* gains;
     const uint32_t* steps;
+    bool fetchAhead = false;
+    uint32_t lastShift = kSelfFeedback ? Lane::WholeUnits(lane.Feedback()) : 0u;
 
     void Step(int i, float& output)
     {
-        lane.Step(kSelfFeedback ? lane.Feedback() : 0.0f, gains[i], steps[i]);
+        const float units = kSelfFeedback ? lane.Feedback() : 0.0f;
+        lane.Step(units, gains[i], steps[i]);
+        if constexpr (kSelfFeedback) {
+            const uint32_t shift = Lane::WholeUnits(units);
+            if (fetchAhead)
+                PrefetchOperatorWave(*lane.steps, lane.phase + 2 * shift - lastShift);
+            lastShift = shift;
+        }
         output = lane.output;
     }
 };
@@ -536,6 +555,12 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
         local[j].phase = in.steady[j] ? PhasesBeforeSteadySteps(local[j].phase, in.steps[j][0], phases[j], n)
                                       : PhasesBeforeEachStep(local[j].phase, in.steps[j], phases[j], n);
     LeadOperator<kLeadFeedback> lead{local[0], in.gains[0], in.steps[0]};
+    // The first operator's chain sets the pace where the later operators
+    // modulate none of each other. Where they do, their chain through each
+    // quad is as long, and fetching ahead costs more than it saves.
+    lead.fetchAhead = true;
+    for (int j = 1; j < N; ++j)
+        lead.fetchAhead &= routing.early[j] == 0;
     // With the low-pass on, both output filters share one vector, the
     // high-pass a sample behind.
     TwoPoleFilterPair filters(outputStage.lowPass, outputStage.highPass);

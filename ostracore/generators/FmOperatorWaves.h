@@ -65,6 +65,12 @@ inline float LookupOperatorWave(const OperatorWaveSteps& steps, uint32_t phase)
     return step.value + static_cast<float>(phase & ((1u << kFractionBits) - 1)) * step.slope;
 }
 
+// Asks for the cache line of the entry a phase looks up, ahead of the look-up.
+inline void PrefetchOperatorWave(const OperatorWaveSteps& steps, uint32_t phase)
+{
+    __builtin_prefetch(&steps[phase >> kOperatorWaveFractionBits]);
+}
+
 // Four samples side by side: float lanes and phase lanes (2^32 per period).
 using OperatorQuad = float __attribute__((vector_size(4 * sizeof(float))));
 using PhaseQuad = uint32_t __attribute__((vector_size(4 * sizeof(uint32_t))));
