@@ -620,11 +620,14 @@ RenderWithFollowersInLanes(float* out, int n, const Routing<N>& routing, const B
     } else {
         outputStage.highPass = highPass;
     }
-    for (int j = 1; j < N; ++j) {
-        local[j].output = outputs[j][n - 1];
-        local[j].previous = outputs[j][n - 2];
+    // Field by field, each value from where it was made: a copy of the
+    // local lanes in wide moves would wait for the narrow stores just made
+    // into them, which the store queue cannot hand on to a wider load.
+    for (int j = 0; j < N; ++j) {
+        lanes[j].phase = local[j].phase;
+        lanes[j].output = j == 0 ? local[0].output : outputs[j][n - 1];
+        lanes[j].previous = j == 0 ? local[0].previous : outputs[j][n - 2];
     }
-    std::copy(local, local + N, lanes);
 }
 
 template <int N, bool kLeadFeedback>
