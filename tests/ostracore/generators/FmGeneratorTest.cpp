@@ -555,6 +555,35 @@ TEST(FmBlocks, LateRoutesInBlocksMatchOneSampleAtATime)
     }
 }
 
+// Feedback turned on for a later operator during a note starts from that
+// operator's last two outputs, which the blocks that ran it in lanes must
+// have handed back: blocks of 32 (in lanes until then) and of 3 (one sample
+// at a time throughout) must give the same samples bit for bit, for a
+// follower that is heard and one that modulates the carrier.
+TEST(FmBlocks, LaterFeedbackTurnedOnContinuesFromTheLastOutputs)
+{
+    const std::vector<OperatorSetup> stacks[] = {
+        {{2.0f, 0.6f}, {0.0f, 0.8f}},
+        {{2.0f, 0.5f}, {4.0f, 0.7f}, {0.0f, 0.9f}},
+    };
+    for (const auto& ops : stacks) {
+        auto inLanes = MakeFm(ops, 330.0f), oneByOne = MakeFm(ops, 330.0f);
+        auto a = RenderInFrames(*inLanes, 32, 4800), b = RenderInFrames(*oneByOne, 3, 4800);
+        for (auto* g : {inLanes.get(), oneByOne.get()}) {
+            g->SetFloat(id::PARAM_FM_OP_INDEX, 1.0f);
+            g->SetFloat(id::PARAM_FM_OP_FEEDBACK, 1.5f);
+        }
+        const auto after = RenderInFrames(*inLanes, 32, 960), afterOneByOne = RenderInFrames(*oneByOne, 3, 960);
+        a.insert(a.end(), after.begin(), after.end());
+        b.insert(b.end(), afterOneByOne.begin(), afterOneByOne.end());
+        int differing = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            differing += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
+        EXPECT_EQ(differing, 0) << ops.size() << " operators";
+        EXPECT_GT(Rms(after), 1e-3);
+    }
+}
+
 // The LFO's phase runs on while no operator uses it, so that a tremolo
 // turned up during a note starts where the triangle would have been: a voice
 // whose silent operator had the tremolo all along must then sound the same
