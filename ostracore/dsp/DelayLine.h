@@ -81,6 +81,14 @@ public:
         for (int ahead = n; ahead < 2 * n; ahead += 16)
             __builtin_prefetch(buffer_.data() + ((write_ + ahead - ClampedAhead(delay)) & mask_));
     }
+    // Asks, for writing, for the n samples after the current WriteSpan()
+    // span of n: they were last written a whole buffer ago, long out of
+    // cache, and stores that miss hold up the next run.
+    void PrefetchNextWrite(int n) const
+    {
+        for (int ahead = n; ahead < 2 * n; ahead += 16)
+            __builtin_prefetch(buffer_.data() + ((write_ + 1 + ahead) & mask_), 1);
+    }
 
 private:
     static float Hermite(float ym1, float y0, float y1, float y2, float frac)

@@ -175,6 +175,8 @@ private:
             const float* echoR = lines_[1].AheadSpan(delay);
             lines_[0].PrefetchNextAhead(delay, n);
             lines_[1].PrefetchNextAhead(delay, n);
+            lines_[0].PrefetchNextWrite(n);
+            lines_[1].PrefetchNextWrite(n);
             if constexpr (Filtered) {
                 filters.FilterRunsScaled(echoL, echoR, filteredL, filteredR, n, loopFilterGain_);
                 echoL = filteredL;
