@@ -12,6 +12,8 @@ DelayLine::DelayLine(int maxDelaySamples) : maxDelay_(std::max(maxDelaySamples, 
         size <<= 1;
     buffer_.assign(size, 0.0f);
     mask_ = static_cast<int>(size - 1);
+    // Write moves on before it stores: the first write goes to the start.
+    write_ = mask_;
 }
 
 void DelayLine::Clear()

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "dsp/CacheLineAllocator.h"
+
 namespace oc {
 
 class DelayLine {
@@ -115,7 +117,10 @@ private:
         std::copy(buffer, buffer + (n - before), out + before);
     }
 
-    std::vector<float> buffer_;
+    // On whole cache lines, with the first write at the start: a run of
+    // writes a block long, and a run of reads a multiple of a block back,
+    // then covers whole lines, and no vector of it straddles two.
+    std::vector<float, CacheLineAllocator<float>> buffer_;
     int mask_ = 0;
     int write_ = 0;
     int maxDelay_ = 1;

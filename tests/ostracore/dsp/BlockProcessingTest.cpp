@@ -310,5 +310,23 @@ TEST(DelayLineBlocks, RunsMatchOneSampleAtATime)
     }
 }
 
+// In-place runs of a block, the delay effect's usual ones, start on cache
+// lines from the first write on, across the wrap; so do reads back a
+// multiple of a block, since both run in vectors that must not straddle two
+// lines.
+TEST(DelayLineBlocks, BlockRunsStartOnCacheLines)
+{
+    constexpr int kBlock = 32, kDelay = 7200;
+    DelayLine line(48002); // a buffer of 65536
+    auto onLine = [](const float* p) { return reinterpret_cast<uintptr_t>(p) % 64 == 0; };
+    for (int block = 0; block < 65536 / kBlock + 3; ++block) {
+        ASSERT_TRUE(onLine(line.WriteSpan())) << "block " << block;
+        ASSERT_TRUE(onLine(line.AheadSpan(kDelay))) << "block " << block;
+        ASSERT_GE(line.WriteRoom(), kBlock);
+        ASSERT_GE(line.AheadRoom(kDelay), kBlock);
+        line.Commit(kBlock);
+    }
+}
+
 } // namespace
 } // namespace oc
