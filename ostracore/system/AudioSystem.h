@@ -88,7 +88,10 @@ private:
     // so walking backwards renders every source before its destination.
     std::vector<std::unique_ptr<EffectChain>> chains_;
     std::vector<std::unique_ptr<Synth>> synths_;
-    StereoBlock synthBlock_{}, voiceBlock_{}, generatorBlock_{};
+    // Each on lines of its own: no vector of a pass over them straddles two.
+    alignas(64) StereoBlock synthBlock_{};
+    alignas(64) StereoBlock voiceBlock_{};
+    alignas(64) StereoBlock generatorBlock_{};
 };
 
 } // namespace oc

@@ -46,7 +46,8 @@ private:
     float sampleRate_;
     EffectChain* destination_;
     std::vector<std::unique_ptr<EffectSlot>> effects_;
-    StereoBlock input_{};
+    // On lines of its own: no vector of the effects' passes straddles two.
+    alignas(64) StereoBlock input_{};
     bool empty_ = true;
 };
 
