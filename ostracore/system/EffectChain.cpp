@@ -19,7 +19,9 @@ EffectSlot* EffectChain::CreateEffect(uint32_t type)
         unit = CreateEffectUnit(type, sampleRate_);
     if (!unit)
         return nullptr;
+    units_.reserve(effects_.size() + 1);
     effects_.push_back(std::make_unique<EffectSlot>(EffectSlot{&System(), std::move(unit)}));
+    units_.push_back(effects_.back()->unit.get());
     return effects_.back().get();
 }
 
@@ -42,13 +44,13 @@ bool EffectChain::RunEffects()
     if (empty)
         block::Clear(input_.data());
     empty_ = false;
-    if (empty && effects_.empty()) {
+    if (empty && units_.empty()) {
         // Nothing reached a chain without effects: its output is silence.
         Mix().ProcessSilence();
         return false;
     }
-    for (auto& effect : effects_)
-        effect->unit->Process(input_.data(), kBlockFrames);
+    for (EffectUnit* unit : units_)
+        unit->Process(input_.data(), kBlockFrames);
     return true;
 }
 

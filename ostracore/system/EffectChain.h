@@ -20,8 +20,12 @@ public:
 
     // Null for a type that is not an effect.
     EffectSlot* CreateEffect(uint32_t type);
-    void Clear() { effects_.clear(); }
-    bool HasEffects() const { return !effects_.empty(); }
+    void Clear()
+    {
+        units_.clear();
+        effects_.clear();
+    }
+    bool HasEffects() const { return !units_.empty(); }
 
     // Render steps: the input is cleared, summed into, then processed.
     // Clearing only marks the input empty: the first block added is copied
@@ -44,11 +48,16 @@ private:
     bool RunEffects();
 
     float sampleRate_;
-    EffectChain* destination_;
     std::vector<std::unique_ptr<EffectSlot>> effects_;
+    // What each render reads first sits together, in one line: each render
+    // finds it long out of cache.
+    bool empty_ = true;
+    EffectChain* destination_;
+    // The effects' units in order, apart from their slots: the render calls
+    // each without first loading its slot.
+    std::vector<EffectUnit*> units_;
     // On lines of its own: no vector of the effects' passes straddles two.
     alignas(64) StereoBlock input_{};
-    bool empty_ = true;
 };
 
 } // namespace oc
