@@ -173,10 +173,12 @@ private:
             const int n = std::min({delay, frames - done, kRun, lines_[0].AheadRoom(delay), lines_[0].WriteRoom()});
             const float* echoL = lines_[0].AheadSpan(delay);
             const float* echoR = lines_[1].AheadSpan(delay);
-            lines_[0].PrefetchNextAhead(delay, n);
-            lines_[1].PrefetchNextAhead(delay, n);
-            lines_[0].PrefetchNextWrite(n);
-            lines_[1].PrefetchNextWrite(n);
+            // A whole block's prefetch, the usual one, has its addresses
+            // worked out with the length known.
+            if (n == kBlockFrames)
+                PrefetchNextRun(delay, kBlockFrames);
+            else
+                PrefetchNextRun(delay, n);
             if constexpr (Filtered) {
                 filters.FilterRunsScaled(echoL, echoR, filteredL, filteredR, n, loopFilterGain_);
                 echoL = filteredL;
@@ -200,6 +202,15 @@ private:
         }
         if constexpr (Filtered)
             filters.StoreInto(loopFilters_[0], loopFilters_[1]);
+    }
+
+    // What the run after this one of n reads and writes.
+    [[gnu::always_inline]] void PrefetchNextRun(int delay, int n) const
+    {
+        for (const DelayLine& line : lines_) {
+            line.PrefetchNextAhead(delay, n);
+            line.PrefetchNextWrite(n);
+        }
     }
 
     struct SteadyGains {
