@@ -55,10 +55,6 @@ private:
     // The tracks' arpeggiators, in track order, reached straight from the
     // update of every frame; each lives as long as its track state.
     std::vector<Arpeggiator*> arpeggiators;
-    // Set when an arpeggiator takes a voice, cleared by the update that
-    // finds none holding one: an arpeggiator without a voice has nothing to
-    // update, and most channels never arpeggiate.
-    bool arpeggiatorsMayHoldVoices = false;
     std::vector<std::unique_ptr<PianoRollTrackState>> pianoRollTrackStates;
     std::vector<QueuedNote> queuedNotes;
     int64_t instrumentPlayerVersion = 0;

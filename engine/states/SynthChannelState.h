@@ -82,6 +82,11 @@ protected:
     // (none while a trigger takes it from one list to the other). The
     // active ones, which every update walks, start a line of their own.
     alignas(64) std::vector<VoiceState*> activeVoices;
+    // Set when an instrument channel's arpeggiator takes a voice, cleared by
+    // the update that finds none holding one: an arpeggiator without a voice
+    // has nothing to update, and most channels never arpeggiate. Here, on
+    // the line of the voices the update reads anyway.
+    bool arpeggiatorsMayHoldVoices = false;
     std::vector<VoiceState*> freeVoices;
     OstraCore::SynthHandle nativeSynth = nullptr;
     int32_t maxGeneratorGroup = 0;

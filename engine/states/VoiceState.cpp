@@ -35,6 +35,7 @@ void VoiceState::CreateNativeGenerators(int32_t group)
     if (!generatorStates.empty()) {
         OstraCore::ClearSynthVoice(channelState->NativeSynth(), nativeVoiceIndex);
         generatorStates.clear();
+        soleGenerator = nullptr;
     }
     generatorGroup = group;
     needsHighFrequencyUpdate = false;
@@ -54,6 +55,7 @@ void VoiceState::AddGeneratorState(std::unique_ptr<GeneratorState> state)
     state->UpdateUncontrolledNativeParameters();
     needsHighFrequencyUpdate = needsHighFrequencyUpdate || state->HasHighFrequencyEnvelopes();
     generatorStates.push_back(std::move(state));
+    soleGenerator = generatorStates.size() == 1 ? generatorStates.front().get() : nullptr;
 }
 
 void VoiceState::SetNote(ostra::Note* newNote)
@@ -137,8 +139,11 @@ inline void VoiceState::UpdatePlaying(const UpdateContext& context)
         SendKillVolume(std::min(killTimer / VoiceKillTime, kKillVolumeCeiling));
         return;
     }
-    for (auto& generator : generatorStates)
-        generator->Update(context);
+    if (soleGenerator)
+        soleGenerator->Update(context);
+    else
+        for (auto& generator : generatorStates)
+            generator->Update(context);
     if (emergencyKillTimer >= 0.0f) {
         emergencyKillTimer = std::max(0.0f, float(emergencyKillTimer - context.Delta));
         if (emergencyKillTimer == 0.0f) {
@@ -169,6 +174,8 @@ inline bool VoiceState::DonePlaying() const
         return true;
     if (killTimer >= 0.0f)
         return killTimer == 0.0f;
+    if (soleGenerator)
+        return soleGenerator->IsDonePlaying();
     // A plain loop: voices have one or two generators, which the unrolled
     // library algorithm handles with more work than the check itself.
     for (const auto& generator : generatorStates)

@@ -105,6 +105,9 @@ private:
     bool released = false;
     bool quickReleased = false;
     bool needsHighFrequencyUpdate = false;
+    // The generator state when the voice has exactly one, as most have, so
+    // that the update reaches it without reading the list's own block.
+    GeneratorState* soleGenerator = nullptr;
 
     SynthChannelState* channelState;
     ostra::TrackState* trackState = nullptr;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "support/VoiceTestSong.h"
 #include "engine/states/VoiceState.h"
 #include "model/instruments/Instrument.h"
@@ -19,6 +22,47 @@ protected:
 
     VoiceTestSong song;
 };
+
+// Counts its updates and is done playing when the test says so.
+class CountingGeneratorState : public GeneratorState {
+public:
+    using GeneratorState::GeneratorState;
+    void Update(const UpdateContext& context) override
+    {
+        ++updates;
+        GeneratorState::Update(context);
+    }
+    bool IsDonePlaying() const override { return done; }
+
+    int updates = 0;
+    bool done = false;
+};
+
+TEST_F(VoiceStateTest, EveryGeneratorIsUpdatedUntilAllAreDone)
+{
+    for (int count : {1, 2, 3}) {
+        SCOPED_TRACE(count);
+        VoiceTestSong local;
+        InstrumentChannelState& state = local.Start();
+        VoiceState voice(&state, OstraCore::AllocSynthVoice(state.NativeSynth()));
+        std::vector<CountingGeneratorState*> generators;
+        for (int i = 0; i < count; ++i) {
+            auto made = std::make_unique<CountingGeneratorState>(&voice, local.square);
+            generators.push_back(made.get());
+            voice.AddGeneratorState(std::move(made));
+        }
+        voice.Trigger(local.AddNote(60, 0, 96), nullptr, 0, 0);
+        // One more generator is done after each update; the voice plays on
+        // while any is not.
+        for (int i = 0; i < count; ++i) {
+            EXPECT_FALSE(voice.UpdateUnlessDonePlaying(VoiceTestSong::UpdateAt(1.0 + i))) << i;
+            generators[size_t(i)]->done = true;
+        }
+        EXPECT_TRUE(voice.UpdateUnlessDonePlaying(VoiceTestSong::UpdateAt(1.0 + count)));
+        for (const CountingGeneratorState* generator : generators)
+            EXPECT_EQ(generator->updates, count);
+    }
+}
 
 TEST_F(VoiceStateTest, KillFadeEndsTheVoiceAfterTenMillisecondsNeverBefore)
 {
@@ -107,6 +151,20 @@ TEST_F(VoiceStateTest, AVoiceWithoutGeneratorsIsDoneAtOnce)
     EXPECT_TRUE(voice->GeneratorStates().empty());
     voice->Trigger(note, nullptr, 0, 0);
     EXPECT_TRUE(voice->IsDonePlaying());
+}
+
+TEST_F(VoiceStateTest, AVoiceMovedToAnEmptyGroupKeepsNoGenerator)
+{
+    Note* note = song.AddNote(60, 0, 96);
+    InstrumentChannelState& state = song.Start();
+    VoiceState* voice = state.AllocateNewVoice(0);
+    ASSERT_NE(voice, nullptr);
+    ASSERT_EQ(voice->GeneratorStates().size(), 1u);
+    voice->CreateNativeGenerators(1); // no generator of the instrument is in group 1
+    EXPECT_TRUE(voice->GeneratorStates().empty());
+    voice->Trigger(note, nullptr, 0, 0);
+    EXPECT_TRUE(voice->IsDonePlaying());
+    EXPECT_TRUE(voice->UpdateUnlessDonePlaying(VoiceTestSong::UpdateAt(1.0)));
 }
 
 TEST_F(VoiceStateTest, TextNamesTheNoteAndItsState)
