@@ -229,8 +229,17 @@ bool BasePlayer::PlaySongFrameInternal(int32_t& numFrames)
             }
         }
         if (!seeking) {
-            for (const auto& state : channelStates)
-                state->Update(updateContext);
+            // The DSP's block since the last update has pushed the states
+            // out of the cache; the next channel's first lines are fetched
+            // while this one updates, instead of after it.
+            const size_t count = channelStates.size();
+            for (size_t i = 0; i < count; ++i) {
+                if (i + 1 < count) {
+                    __builtin_prefetch(channelStates[i + 1].get());
+                    __builtin_prefetch(channelStates[i + 1]->UpdateLine());
+                }
+                channelStates[i]->Update(updateContext);
+            }
             ++frameNumberProjectRate;
         }
     }

@@ -41,6 +41,8 @@ public:
     bool NeedsHighFrequencyUpdate() const { return needsHighFrequencyUpdate; }
     int32_t ChannelIndex() const { return channelIndex; }
     bool Enabled() const { return enabled; }
+    // The start of the line of what every update reads, to fetch ahead.
+    const void* UpdateLine() const { return &channel_; }
     const std::vector<std::unique_ptr<EffectState>>& EffectsStates() const { return effectsStates; }
     // The native chain that this channel's sound and the channels sending
     // into it feed; none for an instrument channel without effects.

@@ -74,6 +74,15 @@ public:
     }
     void UpdateEnvelopeDynamics();
 
+    // Fetches the lines of the fields Update reads beyond the first line
+    // (pitch, volume, pan, the last values sent, the envelope routes), so
+    // that they arrive while other work runs.
+    void PrefetchUpdateLines() const
+    {
+        __builtin_prefetch(&voiceState);
+        __builtin_prefetch(&lastNativeVolume);
+        __builtin_prefetch(&envelopeRoutes);
+    }
     ostra::VoiceState* GetVoiceState() const { return voiceState; }
     Generator* GetGenerator() const;
     OstraCore::GeneratorHandle NativeGenerator() const { return nativeGenerator; }

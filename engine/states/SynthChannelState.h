@@ -67,9 +67,16 @@ protected:
     // channels' update, which runs it for every channel on every update.
     void UpdateChannelAndVoices(const UpdateContext& context)
     {
+        // Each voice's first line is fetched while the one before it (or
+        // the channel's own part) updates.
+        const size_t count = activeVoices.size();
+        if (count > 0)
+            __builtin_prefetch(activeVoices[count - 1]);
         UpdateChannel(context);
-        for (size_t i = activeVoices.size(); i-- > 0;) {
+        for (size_t i = count; i-- > 0;) {
             VoiceState* voice = activeVoices[i];
+            if (i > 0)
+                __builtin_prefetch(activeVoices[i - 1]);
             // An arpeggiator drives its own voice.
             if (voice->IsArpeggioVoice())
                 continue;

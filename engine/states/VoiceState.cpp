@@ -191,6 +191,11 @@ bool VoiceState::IsDonePlaying() const
 
 bool VoiceState::UpdateUnlessDonePlaying(const UpdateContext& context)
 {
+    // The generator's update reads the note and more of its state than
+    // its done check does; those lines are fetched while the check runs.
+    __builtin_prefetch(note);
+    if (soleGenerator)
+        soleGenerator->PrefetchUpdateLines();
     if (DonePlaying())
         return true;
     UpdatePlaying(context);
