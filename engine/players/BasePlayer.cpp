@@ -230,14 +230,22 @@ bool BasePlayer::PlaySongFrameInternal(int32_t& numFrames)
         }
         if (!seeking) {
             // The DSP's block since the last update has pushed the states
-            // out of the cache; the next channel's first lines are fetched
-            // while this one updates, instead of after it.
+            // out of the cache; while a channel updates, the first lines of
+            // the channel after next are fetched, and the line the next one
+            // reads after those (found on them), instead of one after the
+            // other once each update starts.
             const size_t count = channelStates.size();
+            auto fetchFirstLines = [this](size_t i) {
+                __builtin_prefetch(channelStates[i].get());
+                __builtin_prefetch(channelStates[i]->UpdateLine());
+            };
+            if (count > 1)
+                fetchFirstLines(1);
             for (size_t i = 0; i < count; ++i) {
-                if (i + 1 < count) {
-                    __builtin_prefetch(channelStates[i + 1].get());
-                    __builtin_prefetch(channelStates[i + 1]->UpdateLine());
-                }
+                if (i + 2 < count)
+                    fetchFirstLines(i + 2);
+                if (i + 1 < count)
+                    __builtin_prefetch(channelStates[i + 1]->NextUpdateLine());
                 channelStates[i]->Update(updateContext);
             }
             ++frameNumberProjectRate;

@@ -43,6 +43,8 @@ public:
     bool Enabled() const { return enabled; }
     // The start of the line of what every update reads, to fetch ahead.
     const void* UpdateLine() const { return &channel_; }
+    // None, or the line of the kind's own that the update reads next.
+    const void* NextUpdateLine() const { return nextUpdateLine; }
     const std::vector<std::unique_ptr<EffectState>>& EffectsStates() const { return effectsStates; }
     // The native chain that this channel's sound and the channels sending
     // into it feed; none for an instrument channel without effects.
@@ -105,6 +107,9 @@ private:
     uint64_t channelMaskBit_ = 0;
 
 protected:
+    // The next line the update reads after this one, for a kind that has
+    // one (the synth channels' voice list); fetched ahead with this line.
+    const void* nextUpdateLine = nullptr;
     // Those with envelopes or automation to update; most have none.
     std::vector<EffectState*> drivenEffectsStates;
     bool enabled = true;

@@ -16,6 +16,7 @@ namespace ostra {
 
 SynthChannelState::SynthChannelState(BasePlayer* player, Channel* channel) : ChannelState(player, channel)
 {
+    nextUpdateLine = &activeVoices;
     activeVoices.reserve(ReservedVoices);
     freeVoices.reserve(ReservedVoices);
     voicePool_.reserve(ReservedVoices);
