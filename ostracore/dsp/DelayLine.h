@@ -78,21 +78,21 @@ public:
     // Asks for the n samples after the current AheadSpan(delay) span of n:
     // the next run reads them long after they were written, so they are
     // fetched now to be in cache by then.
-    void PrefetchNextAhead(int delay, int n) const
-    {
-        for (int ahead = n; ahead < 2 * n; ahead += 16)
-            __builtin_prefetch(buffer_.data() + ((write_ + ahead - ClampedAhead(delay)) & mask_));
-    }
+    void PrefetchNextAhead(int delay, int n) const { PrefetchAfterSpan<false>(write_ - ClampedAhead(delay), n); }
     // Asks, for writing, for the n samples after the current WriteSpan()
     // span of n: they were last written a whole buffer ago, long out of
     // cache, and stores that miss hold up the next run.
-    void PrefetchNextWrite(int n) const
-    {
-        for (int ahead = n; ahead < 2 * n; ahead += 16)
-            __builtin_prefetch(buffer_.data() + ((write_ + 1 + ahead) & mask_), 1);
-    }
+    void PrefetchNextWrite(int n) const { PrefetchAfterSpan<true>(write_ + 1, n); }
 
 private:
+    // Asks for the n samples after the span of n from `start` (a position
+    // before wrapping), a cache line (16 samples) at a time.
+    template <bool kForWriting>
+    void PrefetchAfterSpan(int start, int n) const
+    {
+        for (int ahead = n; ahead < 2 * n; ahead += 16)
+            __builtin_prefetch(buffer_.data() + ((start + ahead) & mask_), kForWriting ? 1 : 0);
+    }
     static float Hermite(float ym1, float y0, float y1, float y2, float frac)
     {
         float c1 = 0.5f * (y1 - ym1);
