@@ -128,8 +128,9 @@ private:
     // the window's floats down by `frames` moves what remains and leaves
     // zeros behind it, and the entries past the window were zero and stay
     // so. A few straight moves, where the library's move and fill cost more
-    // in their set-up than the few dozen floats take. Moving forward eight at a time is safe for any
-    // shift: each eight are read before anything of theirs is overwritten.
+    // in their set-up than the few dozen floats take. Moving forward eight
+    // at a time is safe for any shift: each eight are read before anything
+    // of theirs is overwritten.
     // (Callers built for any processor keep ShiftOut: there an eight-float
     // vector goes through the stack, and four-float moves of the whole
     // window cost more than the library's of what the oscillators leave.)
