@@ -469,6 +469,15 @@ std::vector<float> RenderInFrames(GeneratorUnit& g, int frame, int samples)
     return left;
 }
 
+// How many samples of two renders differ in any bit (the first a.size()).
+int DifferingSamples(const std::vector<float>& a, const std::vector<float>& b)
+{
+    int differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differing += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
+    return differing;
+}
+
 // Steady gains, so that both frame lengths ramp nothing and must give the
 // same samples bit for bit: stacks with and without feedback on operator 0,
 // operator 0 heard or not, vibrato, tremolo, both clip modes and none (with
@@ -511,10 +520,7 @@ TEST(FmBlocks, FourSamplesSideBySideMatchOneAtATime)
         }
         const auto a = RenderInFrames(*inLanes, 32, 9600), b = RenderInFrames(*oneByOne, 3, 9600);
         ASSERT_EQ(a.size(), b.size());
-        int differing = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            differing += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
-        EXPECT_EQ(differing, 0) << c.ops.size() << " operators at " << c.frequency << " Hz";
+        EXPECT_EQ(DifferingSamples(a, b), 0) << c.ops.size() << " operators at " << c.frequency << " Hz";
         EXPECT_GT(Rms(a), 1e-3);
     }
 }
@@ -547,10 +553,7 @@ TEST(FmBlocks, LateRoutesInBlocksMatchOneSampleAtATime)
             }
         }
         const auto a = RenderInFrames(*inBlocks, 32, 9600), b = RenderInFrames(*oneByOne, 1, 9600);
-        int differing = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            differing += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
-        EXPECT_EQ(differing, 0) << c.ops.size() << " operators, vibrato " << c.vibrato;
+        EXPECT_EQ(DifferingSamples(a, b), 0) << c.ops.size() << " operators, vibrato " << c.vibrato;
         EXPECT_GT(Rms(a), 1e-3);
     }
 }
@@ -576,10 +579,7 @@ TEST(FmBlocks, LaterFeedbackTurnedOnContinuesFromTheLastOutputs)
         const auto after = RenderInFrames(*inLanes, 32, 960), afterOneByOne = RenderInFrames(*oneByOne, 3, 960);
         a.insert(a.end(), after.begin(), after.end());
         b.insert(b.end(), afterOneByOne.begin(), afterOneByOne.end());
-        int differing = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            differing += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
-        EXPECT_EQ(differing, 0) << ops.size() << " operators";
+        EXPECT_EQ(DifferingSamples(a, b), 0) << ops.size() << " operators";
         EXPECT_GT(Rms(after), 1e-3);
     }
 }
@@ -603,10 +603,7 @@ TEST(FmLfo, PhaseRunsOnWhileUnused)
         g->SetFloat(id::PARAM_FM_OP_GAIN, 0.8f);
     }
     const auto a = RenderInFrames(*used, 32, 24000), b = RenderInFrames(*unused, 32, 24000);
-    int differing = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        differing += std::memcmp(&a[i], &b[i], sizeof(float)) != 0;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingSamples(a, b), 0);
     EXPECT_GT(Rms(a), 0.1);
 }
 
